@@ -1,0 +1,59 @@
+#include "engine/base/Ref.h"
+
+#include <cassert>
+#include <thread>
+#include <utility>
+
+namespace engine {
+namespace {
+std::thread::id gGameThread;
+bool gGameThreadKnown = false;
+} // namespace
+
+void markGameThread() {
+    gGameThread = std::this_thread::get_id();
+    gGameThreadKnown = true;
+}
+
+bool isGameThread() { return !gGameThreadKnown || std::this_thread::get_id() == gGameThread; }
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    assert(isGameThread() && "reference counts change only on the game thread");
+    assert(_referenceCount > 0);
+    ++_referenceCount;
+}
+
+void Ref::release() {
+    assert(isGameThread() && "reference counts change only on the game thread");
+    assert(_referenceCount > 0 && "release below zero");
+    if (--_referenceCount == 0) {
+        delete this;
+    }
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::getInstance().addObject(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::getInstance() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
+
+void AutoreleasePool::drain() {
+    if (_draining) return;
+    _draining = true;
+    std::vector<Ref*> batch;
+    batch.swap(_objects);
+    for (Ref* object : batch) {
+        object->release();
+    }
+    _draining = false;
+}
+
+} // namespace engine

@@ -1,0 +1,8 @@
+#include <cstdio>
+
+#include "engine/Engine.h"
+
+int main() {
+    engine::log("skerrin: host placeholder");
+    return 0;
+}

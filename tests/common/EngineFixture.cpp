@@ -1,0 +1,1 @@
+// Filled by the engine runtime: the common fixture of every test.

@@ -1,0 +1,8 @@
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void Renderer::beginFrame() {}
+void Renderer::endFrame() {}
+
+} // namespace engine

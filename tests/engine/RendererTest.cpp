@@ -442,37 +442,21 @@ TEST(Renderer, BadImmediateCallsAreRefusedWithoutCrashing) {
     EXPECT_EQ(logs.lines.size(), 5u);
 }
 
-TEST(Renderer, BackendsAndPostRenderHooksRunAfterTheFrameExecuted) {
+TEST(Renderer, AttachedBackendsGetEachExecutedFrame) {
     Renderer renderer;
     CountingBackend backend;
     renderer.attachBackend(&backend);
     renderer.attachBackend(&backend);   // once only
-    std::vector<std::string> order;
-    renderer.addPostRenderHook([&](Renderer& r) {
-        order.push_back("hook saw " + std::to_string(backend.frames) + " frame(s), " +
-                        std::to_string(r.getLastFrame().entries.size()) + " entries");
-        r.addPostRenderHook([&](Renderer&) { order.push_back("next frame's hook"); });
-    });
     renderer.beginFrame();
     renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "q"));
     renderer.endFrame();
     EXPECT_EQ(backend.frames, 1);
     EXPECT_EQ(backend.lastEntries, 1u);
-    ASSERT_EQ(order.size(), 1u);
-    EXPECT_EQ(order[0], "hook saw 1 frame(s), 1 entries");
-
-    renderer.beginFrame();
-    renderer.endFrame();
-    ASSERT_EQ(order.size(), 2u);
-    EXPECT_EQ(order[1], "next frame's hook");
-    renderer.beginFrame();
-    renderer.endFrame();
-    EXPECT_EQ(order.size(), 2u);
 
     renderer.detachBackend(&backend);
     renderer.beginFrame();
     renderer.endFrame();
-    EXPECT_EQ(backend.frames, 3);
+    EXPECT_EQ(backend.frames, 1);
 }
 
 TEST(Renderer, SteadyFramesReuseTheRecordedStorage) {

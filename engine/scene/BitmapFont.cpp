@@ -1,11 +1,10 @@
 #include "engine/scene/BitmapFont.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -86,16 +85,20 @@ uint64_t pairKey(char32_t a, char32_t b) { return (static_cast<uint64_t>(a) << 3
 } // namespace
 
 BitmapFont* BitmapFont::createWithFile(const std::string& fntFile) {
-    std::ifstream in(fntFile, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) bytes.clear();
-    if (bytes.empty()) {
-        log("BitmapFont: cannot read %s", fntFile.c_str());
+    FileUtils* files = FileUtils::getInstance();
+    std::string path = fntFile.empty() ? std::string() : files->fullPathFor(fntFile);
+    if (path.empty()) {
+        log("BitmapFont: cannot find \"%s\"", fntFile.c_str());
         return nullptr;
     }
-    size_t slash = fntFile.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : fntFile.substr(0, slash);
-    return createWithData(bytes.data(), bytes.size(), fntFile, folder);
+    std::string text = files->readText(path);  // logs when unreadable
+    if (text.empty()) {
+        if (files->exists(path)) log("BitmapFont: %s is empty", fntFile.c_str());
+        return nullptr;
+    }
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    return createWithData(text.data(), text.size(), fntFile, folder);
 }
 
 BitmapFont* BitmapFont::createWithData(const char* data, size_t size, const std::string& name,

@@ -211,6 +211,8 @@ bool ParticleSystem::initWithDefinition(const ValueMap& definition, const std::s
 
 void ParticleSystem::loadTexture(const std::string&) {}
 
+void ParticleSystem::setTexture(Texture* texture) { _texture = texture; }
+
 void ParticleSystem::setTotalParticles(int count) {
     if (count > kMaxParticles) {
         log("ParticleSystem: %d particles asked, %d kept", count, kMaxParticles);
@@ -387,7 +389,7 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
     const Color3B tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
     QuadCommand command;
-    command.texture = nullptr;
+    command.texture = _texture.get();
     command.blend = _blendFunc;
     command.globalZ = getGlobalZOrder();
     command.source.type = "ParticleSystem";

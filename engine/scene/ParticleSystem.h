@@ -25,13 +25,14 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/TextureHolder.h"
 
 namespace engine {
 
-class Texture;
 
-class ParticleSystem : public Node {
+class ParticleSystem : public Node, public TextureHolder {
 public:
     enum class Mode { Gravity, Radius };
     // Free: particles stay where they were emitted in the world. Relative: they
@@ -151,8 +152,10 @@ public:
     void setRotatePerSecondVariance(float degrees) { _rotatePerSecondVariance = degrees; }
 
     // --- Drawing ---------------------------------------------------------------------------
-    const BlendFunc& getBlendFunc() const { return _blendFunc; }
-    void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
+    Texture* getTexture() const override { return _texture.get(); }
+    void setTexture(Texture* texture) override;  // retained; null draws untextured squares
+    BlendFunc getBlendFunc() const override { return _blendFunc; }
+    void setBlendFunc(const BlendFunc& blend) override { _blendFunc = blend; }
     void setBlendAdditive(bool additive) { _blendFunc = additive ? kAdditive : kAlphaNonPremultiplied; }
     bool isBlendAdditive() const { return _blendFunc == kAdditive; }
     // The texture file the definition named ("" when none).
@@ -224,6 +227,7 @@ private:
     float _endRadius = kStartRadiusEqualToEndRadius, _endRadiusVariance = 0.0f;
     float _rotatePerSecond = 0.0f, _rotatePerSecondVariance = 0.0f;
 
+    RefPtr<Texture> _texture;
     std::string _textureFileName;
     BlendFunc _blendFunc = kAlphaNonPremultiplied;
 };

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "common/EngineFixture.h"
 #include "engine/Director.h"
 #include "engine/actions/Scheduler.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
@@ -421,7 +423,7 @@ TEST_F(ParticleSystemTest, SameDefinitionGivesTheSameParticles) {
     for (size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(first[i] == second[i]) << i;
 }
 
-TEST_F(ParticleSystemTest, LeavesTheCLibraryRandomSequenceAlone) {
+TEST_F(ParticleSystemTest, ParticlesAndLabelsLeaveTheCLibraryRandomSequenceAlone) {
     const unsigned seed = 20240607u;
     std::srand(seed);
     std::vector<int> expected;
@@ -435,7 +437,17 @@ TEST_F(ParticleSystemTest, LeavesTheCLibraryRandomSequenceAlone) {
     p->setAutoRemoveOnFinish(true);
     RefPtr<ParticleSystem> warm(ParticleSystem::create(d));
     for (int i = 0; i < 10; ++i) warm->update(1.0f);
-    advance(2);
+    Label* label = Label::createWithBitmapFont(std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/tiny.fnt",
+                                               "aa bb cc", TextHAlignment::Center, 40);
+    ASSERT_NE(label, nullptr);
+    label->enableShadow();
+    scene->addChild(label);
+    for (int i = 0; i < 60; ++i) {
+        label->setString(std::to_string(100000 + i));
+        step();
+    }
+    label->removeFromParent();
+    advance(1);
     EXPECT_EQ(p->getParent(), nullptr);
     std::vector<int> after;
     for (int i = 0; i < 16; ++i) after.push_back(std::rand());

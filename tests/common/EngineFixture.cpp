@@ -1,1 +1,68 @@
-// Filled by the engine runtime: the common fixture of every test.
+#include "common/EngineFixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/GLView.h"
+
+void EngineTest::SetUp() {
+    engine::setLogToStderr(false);
+    engine::setLogSink([this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(_logMutex);
+        _log.push_back(line);
+    });
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "skerrin-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) _tempDir = pattern;
+    ASSERT_FALSE(_tempDir.empty()) << "no temporary folder";
+
+    auto* director = engine::Director::getInstance();
+    director->reset();
+    _view = engine::GLView::create("tests");
+    _view->setFrameSize(1024, 768);
+    director->setView(_view);
+    director->setContentScaleFactor(1.0f);
+
+    // Platform services (file lookup roots, writable path, settings store) are set up here.
+}
+
+void EngineTest::TearDown() {
+    engine::Director::getInstance()->reset();
+    _view = nullptr;
+    std::error_code ignored;
+    if (!_tempDir.empty()) std::filesystem::remove_all(_tempDir, ignored);
+    engine::setLogSink({});
+    engine::setLogToStderr(true);
+    if (HasFailure()) {
+        std::lock_guard<std::mutex> lock(_logMutex);
+        for (const auto& line : _log) std::fprintf(stderr, "[log] %s\n", line.c_str());
+    }
+}
+
+void EngineTest::advance(double seconds) {
+    const long frames = std::lround(seconds * 60.0);
+    for (long i = 0; i < frames; ++i) step();
+}
+
+void EngineTest::step() { engine::Director::getInstance()->step(kFrameTime); }
+
+std::vector<std::string> EngineTest::logLines() const {
+    std::lock_guard<std::mutex> lock(_logMutex);
+    return _log;
+}
+
+bool EngineTest::logContains(const std::string& fragment) const {
+    std::lock_guard<std::mutex> lock(_logMutex);
+    for (const auto& line : _log)
+        if (line.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+void EngineTest::clearLog() {
+    std::lock_guard<std::mutex> lock(_logMutex);
+    _log.clear();
+}

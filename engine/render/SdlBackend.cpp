@@ -327,8 +327,8 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
     if (!facts.pixels || facts.width <= 0 || facts.height <= 0) return nullptr;
     std::string key(facts.key.empty() ? e.textureKey : std::string(facts.key));
     Uploaded& u = _textures[key];
-    bool stale = u.texture && (u.owner != e.texture || u.pixels != facts.pixels || u.width != facts.width ||
-                               u.height != facts.height);
+    bool stale = u.texture && (u.owner != e.texture || u.generation != facts.generation ||
+                               u.pixels != facts.pixels || u.width != facts.width || u.height != facts.height);
     if (stale) {
         SDL_DestroyTexture(u.texture);
         u.texture = nullptr;
@@ -345,6 +345,7 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
         SDL_UpdateTexture(u.texture, nullptr, facts.pixels, facts.width * 4);
         u.owner = e.texture;
         u.pixels = facts.pixels;
+        u.generation = facts.generation;
         u.width = facts.width;
         u.height = facts.height;
         u.nearest = !facts.nearest;   // forces the scale mode below

@@ -67,6 +67,7 @@ private:
         SDL_Texture* texture = nullptr;
         const void* owner = nullptr;         // identity of what was uploaded
         const uint8_t* pixels = nullptr;
+        uint32_t generation = 0;
         int width = 0, height = 0;
         bool nearest = false;
         bool repeat = false;

@@ -512,6 +512,16 @@ void SdlBackend::drawQuad(const DrawEntry& e) {
                 s.indices.insert(s.indices.end(), quad, quad + 6);
             }
         }
+    } else if (tex && !repeat) {
+        // SDL leaves coordinates outside 0..1 undrawn; clamping them keeps the
+        // picture's edges in place as a clamped texture would.
+        auto clamp01 = [](Vec2 uv) { return Vec2(std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)); };
+        push(bl.position, clamp01(bl.texCoord), bl.color);
+        push(br.position, clamp01(br.texCoord), br.color);
+        push(tl.position, clamp01(tl.texCoord), tl.color);
+        push(tr.position, clamp01(tr.texCoord), tr.color);
+        int quad[6] = {0, 1, 2, 2, 1, 3};
+        s.indices.assign(quad, quad + 6);
     } else {
         push(bl.position, bl.texCoord, bl.color);
         push(br.position, br.texCoord, br.color);

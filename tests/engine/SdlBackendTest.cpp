@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 
@@ -27,19 +29,118 @@ QuadCommand flat(const Rect& r, const Color4B& c, float z = 0) {
 }
 
 // A renderer with an off-screen backend of 64x48 points attached.
-class Offscreen : public ::testing::Test {
+class Offscreen : public EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         ASSERT_TRUE(backend.createOffscreen(64, 48));
         renderer.attachBackend(&backend);
     }
-    void TearDown() override { renderer.detachBackend(&backend); }
+    void TearDown() override {
+        renderer.detachBackend(&backend);
+        EngineTest::TearDown();
+    }
 
     SdlBackend backend;
     Renderer renderer;
 };
 
+// 2x2 pixels: red, green on the top row; blue, white below.
+Texture* fourColours(const std::string& key) {
+    DecodedPixels p;
+    p.width = 2;
+    p.height = 2;
+    p.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    Texture* t = Texture::createWithPixels(std::move(p), key);
+    if (t) t->setFiltering(Texture::Filter::Nearest);
+    return t;
+}
+
+QuadCommand textured(Texture* t, const Rect& r, const TexRect& uv = TexRect()) {
+    QuadCommand q;
+    q.texture = t;
+    q.quad = Quad::fromRect(Mat4::IDENTITY, r, Color4B::WHITE, uv);
+    q.source.type = "Sprite";
+    return q;
+}
+
 } // namespace
+
+TEST_F(Offscreen, TexturesShowUprightAndTintedByTheVertexColour) {
+    Texture* t = fourColours("four.png");
+    ASSERT_NE(t, nullptr);
+    renderer.beginFrame();
+    renderer.addQuad(textured(t, Rect(0, 0, 40, 40)));
+    QuadCommand mirrored = textured(t, Rect(44, 0, 20, 20), TexRect{1, 0, 0, 1});
+    renderer.addQuad(mirrored);
+    renderer.endFrame();
+
+    EXPECT_EQ(backend.readPixel(10, 30), Color4B(255, 0, 0, 255));     // top-left of the picture
+    EXPECT_EQ(backend.readPixel(30, 30), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(backend.readPixel(10, 10), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(backend.readPixel(30, 10), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(backend.readPixel(48, 15), Color4B(0, 255, 0, 255));     // mirrored: green on the left
+    EXPECT_EQ(backend.readPixel(60, 15), Color4B(255, 0, 0, 255));
+
+    renderer.beginFrame();
+    QuadCommand tinted = textured(t, Rect(0, 0, 40, 40));
+    tinted.quad.setColor(Color4B(255, 255, 0, 255));
+    renderer.addQuad(tinted);
+    renderer.endFrame();
+    EXPECT_EQ(backend.readPixel(30, 10), Color4B(255, 255, 0, 255));   // white x yellow
+    EXPECT_EQ(backend.readPixel(10, 10), Color4B(0, 0, 0, 255));       // blue x yellow
+}
+
+TEST_F(Offscreen, TexturesUploadOnceAndAgainWhenTheirPixelsChange) {
+    Texture* t = fourColours("four.png");
+    ASSERT_NE(t, nullptr);
+    auto frame = [&] {
+        renderer.beginFrame();
+        renderer.addQuad(textured(t, Rect(0, 0, 40, 40)));
+        renderer.addQuad(textured(t, Rect(40, 0, 20, 20)));
+        renderer.endFrame();
+    };
+    frame();
+    frame();
+    EXPECT_EQ(backend.getUploadCount(), 1u);
+    EXPECT_EQ(backend.getUploadedTextureCount(), 1u);
+
+    DecodedPixels green;
+    green.width = 1;
+    green.height = 1;
+    green.rgba = {0, 255, 0, 255};
+    ASSERT_TRUE(t->replacePixels(std::move(green)));
+    frame();
+    EXPECT_EQ(backend.getUploadCount(), 2u);
+    EXPECT_EQ(backend.readPixel(10, 30), Color4B(0, 255, 0, 255));
+
+    backend.forgetTexture("four.png");
+    EXPECT_EQ(backend.getUploadedTextureCount(), 0u);
+    frame();
+    EXPECT_EQ(backend.getUploadCount(), 3u);
+}
+
+TEST_F(Offscreen, RepeatWrapTilesThePicture) {
+    Texture* t = fourColours("tile.png");
+    ASSERT_NE(t, nullptr);
+    t->setWrap(Texture::Wrap::Repeat);
+    renderer.beginFrame();
+    renderer.addQuad(textured(t, Rect(0, 0, 40, 40), TexRect{0, 0, 2, 2}));   // 2x2 repeats of 20x20
+    renderer.endFrame();
+    const int cells[][2] = {{5, 35}, {25, 35}, {5, 15}, {25, 15}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(backend.readPixel(c[0], c[1]), Color4B(255, 0, 0, 255)) << c[0] << "," << c[1];
+        EXPECT_EQ(backend.readPixel(c[0] + 10, c[1]), Color4B(0, 255, 0, 255)) << c[0] << "," << c[1];
+        EXPECT_EQ(backend.readPixel(c[0], c[1] - 10), Color4B(0, 0, 255, 255)) << c[0] << "," << c[1];
+    }
+
+    t->setWrap(Texture::Wrap::Clamp);   // clamped: the edge pixels stretch
+    renderer.beginFrame();
+    renderer.addQuad(textured(t, Rect(0, 0, 40, 40), TexRect{0, 0, 2, 2}));
+    renderer.endFrame();
+    EXPECT_EQ(backend.readPixel(5, 35), Color4B(255, 0, 0, 255));
+    EXPECT_NE(backend.readPixel(25, 15), Color4B(255, 0, 0, 255));
+}
 
 TEST_F(Offscreen, FlatQuadsLandWhereTheirPointsSayWithYUp) {
     renderer.beginFrame();

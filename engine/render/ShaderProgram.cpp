@@ -1,21 +1,17 @@
 #include "engine/render/ShaderProgram.h"
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 
-#if __has_include("engine/platform/FileUtils.h")
 #include "engine/platform/FileUtils.h"
-#define ENGINE_HAS_FILE_UTILS 1
-#endif
 
 namespace engine {
 
 namespace {
 ShaderProgram* g_current = nullptr;
-Mat4 g_projection;
 } // namespace
 
 ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile) {
-#ifdef ENGINE_HAS_FILE_UTILS
     FileUtils* files = FileUtils::getInstance();
     std::string sources[2];
     const std::string* names[2] = {&vertexFile, &fragmentFile};
@@ -28,11 +24,6 @@ ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, con
         sources[i] = files->readText(path);
     }
     return createWithSources(sources[0], sources[1]);
-#else
-    log("ShaderProgram: cannot read %s / %s: file lookup is not in this build", vertexFile.c_str(),
-        fragmentFile.c_str());
-    return nullptr;
-#endif
 }
 
 ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
@@ -140,7 +131,7 @@ void ShaderProgram::use() {
 
 void ShaderProgram::setBuiltinUniforms(const Mat4& modelView) {
     _modelView = modelView;
-    _mvp = g_projection * modelView;
+    _mvp = getProjection() * modelView;
 }
 
 ShaderProgram::UniformValue ShaderProgram::getUniformValue(int location) const {
@@ -155,7 +146,11 @@ std::string ShaderProgram::getUniformName(int location) const {
 
 ShaderProgram* ShaderProgram::getCurrent() { return g_current; }
 void ShaderProgram::clearCurrent() { g_current = nullptr; }
-void ShaderProgram::setProjection(const Mat4& projection) { g_projection = projection; }
-const Mat4& ShaderProgram::getProjection() { return g_projection; }
+
+Mat4 ShaderProgram::getProjection() {
+    Size size = Director::getInstance()->getWindowSize();
+    if (size.width <= 0.0f || size.height <= 0.0f) return Mat4::IDENTITY;
+    return Mat4::affine(2.0f / size.width, 0.0f, 0.0f, 2.0f / size.height, -1.0f, -1.0f);
+}
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/BitmapFontCache.h"
 
 namespace engine {
@@ -30,7 +31,18 @@ bool Label::initWithBitmapFont(const std::string& fntFile, const std::string& te
     return true;
 }
 
-void Label::loadPages() {}
+// Page images come from the texture cache, which logs a missing one; the label
+// then measures as usual and draws nothing of that page.
+void Label::loadPages() {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    _pages.clear();
+    for (int page = 0; page < BitmapFont::kMaxPages; ++page) {
+        const std::string& file = _font->getPageFile(page);
+        if (file.empty()) continue;
+        _pages.resize(static_cast<size_t>(page) + 1);
+        if (cache) _pages[static_cast<size_t>(page)] = cache->addImage(file);
+    }
+}
 
 void Label::setString(const std::string& text) {
     if (text == _text) return;

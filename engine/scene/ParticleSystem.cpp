@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureCache.h"
 
 namespace engine {
 
@@ -209,7 +212,41 @@ bool ParticleSystem::initWithDefinition(const ValueMap& definition, const std::s
     return true;
 }
 
-void ParticleSystem::loadTexture(const std::string&) {}
+// Beside the definition file first, then through the search paths. A name from
+// the file never reaches an absolute path or a parent folder.
+void ParticleSystem::loadTexture(const std::string& definitionFile) {
+    _texture.reset();
+    if (_textureFileName.empty()) return;
+    const std::string& name = _textureFileName;
+    const std::string& from = definitionFile.empty() ? std::string("a particle definition") : definitionFile;
+    bool safe = !FileUtils::isAbsolutePath(name) && name.find('\\') == std::string::npos;
+    for (size_t start = 0; safe && start <= name.size();) {
+        size_t slash = name.find('/', start);
+        size_t end = slash == std::string::npos ? name.size() : slash;
+        if (end - start == 2 && name.compare(start, 2, "..") == 0) safe = false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (!safe) {
+        log("ParticleSystem: %s names texture \"%s\" outside the asset folders; drawing untextured squares",
+            from.c_str(), name.c_str());
+        return;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    std::string path;
+    if (!definitionFile.empty()) {
+        std::string beside = FileUtils::resolveRelative(name, definitionFile);
+        if (files->exists(beside)) path = files->fullPathFor(beside);
+    }
+    if (path.empty()) path = files->fullPathFor(name);
+    if (path.empty()) {
+        log("ParticleSystem: texture \"%s\" of %s not found; drawing untextured squares", name.c_str(),
+            from.c_str());
+        return;
+    }
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    if (cache) _texture = cache->addImage(path);  // logs an undecodable file
+}
 
 void ParticleSystem::setTexture(Texture* texture) { _texture = texture; }
 

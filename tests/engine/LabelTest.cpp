@@ -204,3 +204,93 @@ TEST_F(LabelTest, LabelsCascadeNothing) {
     EXPECT_EQ(child->getDisplayedOpacity(), 255);
     EXPECT_EQ(label->getDisplayedColor(), Color3B(255, 0, 0));
 }
+
+TEST_F(LabelTest, DrawsOneTexturedQuadPerGlyph) {
+    Label* label = make("Hi A");
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(100, 200);
+    label->setTag(7);
+    scene->addChild(label);
+    step();
+    auto quads = labelQuads();
+    ASSERT_EQ(quads.size(), 3u);  // the space has no picture
+    const DrawEntry& h = *quads[0];
+    EXPECT_EQ(h.sourceDetail, "Hi A");
+    EXPECT_EQ(h.sourceTag, 7);
+    EXPECT_NE(h.textureKey.find("tiny.png"), std::string::npos);
+    EXPECT_EQ(h.blend, kAlphaNonPremultiplied);
+    // 'H' is glyph 40 of the atlas: cell (80, 40), 8 x 14 pixels of 160 x 160; xoffset 1, yoffset 2.
+    EXPECT_EQ(h.getBounds(), Rect(101, 204, 8, 14));
+    EXPECT_FLOAT_EQ(h.vertices[2].texCoord.x, 80.0f / 160.0f);  // top-left
+    EXPECT_FLOAT_EQ(h.vertices[2].texCoord.y, 40.0f / 160.0f);
+    EXPECT_FLOAT_EQ(h.vertices[1].texCoord.x, 88.0f / 160.0f);  // bottom-right
+    EXPECT_FLOAT_EQ(h.vertices[1].texCoord.y, 54.0f / 160.0f);
+    EXPECT_EQ(quads[2]->getBounds().getMinX(), 131.0f);  // 'A' after "Hi "
+}
+
+TEST_F(LabelTest, AlignmentPlacesEachLineWithinTheContentWidth) {
+    struct Case {
+        TextHAlignment align;
+        float x;  // of the "b" on the second line; the first line "aaa" is 30 wide
+    };
+    const Case cases[] = {{TextHAlignment::Left, 1}, {TextHAlignment::Center, 11}, {TextHAlignment::Right, 21}};
+    for (const Case& c : cases) {
+        Label* label = make("aaa\nb", c.align);
+        label->setAnchorPoint(Vec2(0, 0));
+        scene->addChild(label);
+        step();
+        auto quads = labelQuads();
+        ASSERT_EQ(quads.size(), 4u);
+        EXPECT_EQ(quads[3]->getBounds(), Rect(c.x, 4, 8, 14));
+        EXPECT_EQ(quads[0]->getBounds(), Rect(1, 24, 8, 14));
+        label->removeFromParent();
+    }
+}
+
+TEST_F(LabelTest, ColourAndOpacityTintTheGlyphsAndTheShadowLiesUnder) {
+    Label* label = make("ab");
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(10, 10);
+    label->setColor(Color3B(255, 243, 47));
+    label->setOpacity(128);
+    label->setBlendFunc(kAdditive);
+    label->enableShadow(Color4B(96, 57, 36, 255), Size(2, -2), 0);
+    const Size size = label->getContentSize();
+    EXPECT_EQ(size, Size(20, 20));  // the shadow leaves the size alone
+    scene->addChild(label);
+    step();
+    auto quads = labelQuads();
+    ASSERT_EQ(quads.size(), 4u);
+    for (size_t i = 0; i < 2; ++i) {
+        const DrawEntry& shadow = *quads[i];
+        const DrawEntry& glyph = *quads[i + 2];
+        EXPECT_EQ(shadow.vertices[0].color, Color4B(96, 57, 36, 128));
+        EXPECT_EQ(glyph.vertices[0].color, Color4B(255, 243, 47, 128));
+        EXPECT_EQ(shadow.getBounds().origin, glyph.getBounds().origin + Vec2(2, -2));
+        EXPECT_EQ(glyph.blend, kAdditive);
+    }
+    label->disableShadow();
+    step();
+    EXPECT_EQ(labelQuads().size(), 2u);
+}
+
+TEST_F(LabelTest, MissingPageImageStillMeasuresAndDrawsNothing) {
+    Label* label = Label::createWithBitmapFont(dataPath("tinyNoPage.fnt"), "AV ab");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(46, 20));
+    EXPECT_TRUE(logContains("absent.png"));
+    scene->addChild(label);
+    step();
+    EXPECT_TRUE(labelQuads().empty());
+}
+
+TEST_F(LabelTest, ScaleFactorTwoDrawsHalfSizedGlyphs) {
+    Director::getInstance()->setContentScaleFactor(2.0f);
+    Label* label = make("a");
+    label->setAnchorPoint(Vec2(0, 0));
+    scene->addChild(label);
+    step();
+    auto quads = labelQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0]->getBounds(), Rect(0.5f, 2, 4, 7));
+}

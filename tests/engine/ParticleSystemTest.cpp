@@ -9,6 +9,9 @@
 #include "common/EngineFixture.h"
 #include "engine/Director.h"
 #include "engine/actions/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
@@ -452,4 +455,71 @@ TEST_F(ParticleSystemTest, ParticlesAndLabelsLeaveTheCLibraryRandomSequenceAlone
     std::vector<int> after;
     for (int i = 0; i < 16; ++i) after.push_back(std::rand());
     EXPECT_EQ(after, expected);
+}
+
+TEST_F(ParticleSystemTest, FindsItsTextureBesideTheDefinitionOrThroughTheSearchPaths) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string oldRoot = files->getResourceRoot();
+    const std::vector<std::string> oldPaths = files->getSearchPaths();
+    files->setResourceRoot(SKERRIN_ASSETS_DIR);
+    files->setSearchPaths({"fonts/SD"});
+    const std::string definitionFile = std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/sparks.plist";
+
+    struct Case {
+        const char* texture;
+        std::string definitionFile;
+        const char* key;  // part of the drawn texture key; "" for untextured
+        bool logged;
+    };
+    const Case cases[] = {
+        {"tiny.png", definitionFile, "tests/engine/data/tiny.png", false},  // beside the definition
+        {"fontSmall.png", definitionFile, "fonts/SD/fontSmall.png", false}, // not beside: search paths
+        {"fontSmall.png", "", "fonts/SD/fontSmall.png", false},
+        {"tiny.png", "", "", true},                                         // found nowhere
+        {"../data/tiny.png", definitionFile, "", true},                     // leaves the folders
+        {"/etc/hostname", definitionFile, "", true},
+    };
+    for (const Case& c : cases) {
+        clearLog();
+        ValueMap d = definition(0.5f, 1.0f, 0.0f);
+        d["textureFileName"] = Value(c.texture);
+        RefPtr<ParticleSystem> p(ParticleSystem::create(d, c.definitionFile));
+        ASSERT_TRUE(p) << c.texture;
+        EXPECT_EQ(p->getTexture() != nullptr, c.key[0] != '\0') << c.texture;
+        EXPECT_EQ(logLines().size(), c.logged ? 1u : 0u) << c.texture;
+        scene->addChild(p.get());
+        advance(0.25);
+        const DrawEntry* e = frame().find("ParticleSystem");
+        ASSERT_NE(e, nullptr) << c.texture;  // textured or not, particles are drawn
+        if (c.key[0]) {
+            EXPECT_NE(e->textureKey.find(c.key), std::string::npos) << e->textureKey;
+        } else {
+            EXPECT_EQ(e->texture, nullptr);
+            EXPECT_NEAR(e->getBounds().size.width, 10.0f, 1e-3f);  // a square of the particle's size
+        }
+        p->removeFromParent();
+    }
+    files->setResourceRoot(oldRoot);
+    files->setSearchPaths(oldPaths);
+}
+
+TEST_F(ParticleSystemTest, SetTextureAndBlendThroughTheTextureHolder) {
+    auto p = addSystem(definition(ParticleSystem::kDurationInfinity, 1.0f, 0.0f));
+    TextureHolder* holder = p.get();
+    Texture* texture = Director::getInstance()->getTextureCache()->addImage(
+        std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/tiny.png");
+    ASSERT_NE(texture, nullptr);
+    holder->setTexture(texture);
+    holder->setBlendFunc(kAdditive);
+    EXPECT_EQ(holder->getTexture(), texture);
+    EXPECT_TRUE(p->isBlendAdditive());
+    p->setBlendAdditive(false);
+    EXPECT_EQ(holder->getBlendFunc(), kAlphaNonPremultiplied);
+    p->setBlendAdditive(true);
+    advance(0.5);
+    const DrawEntry* e = frame().find("ParticleSystem");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->texture, texture);
+    EXPECT_EQ(e->blend, kAdditive);
+    EXPECT_EQ(frame().count("ParticleSystem"), static_cast<size_t>(p->getParticleCount()));
 }

@@ -2,12 +2,13 @@
 // every advance 10 px, line height 20, one kerning pair A-V of -4.
 #include <gtest/gtest.h>
 
+#include "common/EngineFixture.h"
+
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/BitmapFont.h"
 
@@ -27,18 +28,6 @@ RefPtr<BitmapFont> fontFrom(const std::string& text, const std::string& folder =
     return RefPtr<BitmapFont>(BitmapFont::createWithData(text.data(), text.size(), "test.fnt", folder));
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogToStderr(false);
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        setLogSink(nullptr);
-        setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-};
 
 std::u32string u32(const std::string& utf8) {
     std::u32string out;
@@ -46,9 +35,11 @@ std::u32string u32(const std::string& utf8) {
     return out;
 }
 
+class BitmapFontTest : public EngineTest {};
+
 } // namespace
 
-TEST(BitmapFontTest, ReadsTheTinyFont) {
+TEST_F(BitmapFontTest, ReadsTheTinyFont) {
     auto font = fontFrom(readAll(dataPath("tiny.fnt")), "/data");
     ASSERT_TRUE(font);
     EXPECT_EQ(font->getLineHeight(), 20);
@@ -70,7 +61,7 @@ TEST(BitmapFontTest, ReadsTheTinyFont) {
     EXPECT_EQ(font->getChar(U'\u00F1'), nullptr);  // ñ is not in it
 }
 
-TEST(BitmapFontTest, SkipsUnknownKeysAndMalformedLines) {
+TEST_F(BitmapFontTest, SkipsUnknownKeysAndMalformedLines) {
     const std::string text =
         "info face=\"x y\" size=20 padding=1,1,1,1 whatever\n"
         "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 extra=7\r\n"
@@ -101,8 +92,8 @@ TEST(BitmapFontTest, SkipsUnknownKeysAndMalformedLines) {
     EXPECT_EQ(font->getKerning(U'A', U'A'), -2);
 }
 
-TEST(BitmapFontTest, RefusesTextWithoutAUsableCommonLine) {
-    LogCapture logs;
+TEST_F(BitmapFontTest, RefusesTextWithoutAUsableCommonLine) {
+    clearLog();
     const std::vector<std::string> cases = {
         "",
         "char id=65 xadvance=10\n",
@@ -115,12 +106,12 @@ TEST(BitmapFontTest, RefusesTextWithoutAUsableCommonLine) {
     for (const std::string& text : cases) {
         EXPECT_FALSE(fontFrom(text)) << text;
     }
-    EXPECT_EQ(logs.lines.size(), cases.size());
-    EXPECT_NE(logs.lines[0].find("test.fnt"), std::string::npos);
+    EXPECT_EQ(logLines().size(), cases.size());
+    EXPECT_NE(logLines()[0].find("test.fnt"), std::string::npos);
 }
 
-TEST(BitmapFontTest, PageNamesStayInsideTheFontFolder) {
-    LogCapture logs;
+TEST_F(BitmapFontTest, PageNamesStayInsideTheFontFolder) {
+    clearLog();
     auto font = fontFrom(
         "common lineHeight=20\n"
         "page id=0 file=\"../../secret.png\"\n"
@@ -132,10 +123,10 @@ TEST(BitmapFontTest, PageNamesStayInsideTheFontFolder) {
     EXPECT_EQ(font->getPageFile(1), "");
     EXPECT_EQ(font->getPageFile(2), "");
     EXPECT_EQ(font->getPageFile(3), "fonts/sub/ok..png");
-    EXPECT_EQ(logs.lines.size(), 3u);
+    EXPECT_EQ(logLines().size(), 3u);
 }
 
-TEST(BitmapFontTest, DecodesUtf8AndReplacesBrokenSequences) {
+TEST_F(BitmapFontTest, DecodesUtf8AndReplacesBrokenSequences) {
     struct Case {
         std::string in;
         std::u32string out;
@@ -157,9 +148,10 @@ TEST(BitmapFontTest, DecodesUtf8AndReplacesBrokenSequences) {
     for (const Case& c : cases) EXPECT_EQ(u32(c.in), c.out) << c.in;
 }
 
-class TinyLayoutTest : public ::testing::Test {
+class TinyLayoutTest : public EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         font = fontFrom(readAll(dataPath("tiny.fnt")));
         ASSERT_TRUE(font);
     }
@@ -262,13 +254,13 @@ TEST_F(TinyLayoutTest, PlacesGlyphsByAlignmentFromTheTopLine) {
 }
 
 TEST_F(TinyLayoutTest, MissingCharactersTakeNoSpaceAndAreLoggedOnce) {
-    LogCapture logs;
+    clearLog();
     TextLayout l = lay("a\xC3\xB1" "b\xE2\x82\xAC");  // añb€
     EXPECT_EQ(l.width, 20);
     EXPECT_EQ(l.glyphs.size(), 2u);
     lay("\xC3\xB1\xC3\xB1");
-    ASSERT_EQ(logs.lines.size(), 1u);
-    EXPECT_NE(logs.lines[0].find("test.fnt"), std::string::npos);
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_NE(logLines()[0].find("test.fnt"), std::string::npos);
 }
 
 TEST_F(TinyLayoutTest, ReusesItsStorageForTextOfTheSameLength) {
@@ -283,7 +275,7 @@ TEST_F(TinyLayoutTest, ReusesItsStorageForTextOfTheSameLength) {
 }
 
 // The fonts the build makes hold what the game's languages write.
-TEST(BitmapFontTest, GeneratedFontsCoverTheGamesLanguages) {
+TEST_F(BitmapFontTest, GeneratedFontsCoverTheGamesLanguages) {
     const std::string letters = "AZaz09!?%+-\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xB9\xC3\xA7\xC5\x93\xC3\xA4\xC3\xB6\xC3\xBC"
                                 "\xC3\x9F\xC3\xB1\xC2\xBF\xC2\xA1\xC3\xA3\xC3\xB5\xC2\xAC\xC2\xAB\xC2\xBB\xE2\x82\xAC";
     std::u32string cps;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 struct Rgb {
@@ -212,8 +214,12 @@ void compose(const Glyph& g, const Options& o, uint8_t* pixels, int pitch) {
     }
 }
 
+// Two builds (dev and asan) may write the same files at once: each writes its own
+// temporary file and renames it over the old one.
+std::string temporaryName(const std::string& path) { return path + "." + std::to_string(getpid()) + ".tmp"; }
+
 bool writeAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
+    std::string tmp = temporaryName(path);
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -314,7 +320,7 @@ int main(int argc, char** argv) {
             for (const Glyph& g : glyphs)
                 if (g.width > 0) compose(g, o, static_cast<uint8_t*>(surface->pixels), surface->pitch);
             std::string png = o.outDir + "/" + o.name + ".png";
-            std::string pngTmp = png + ".tmp";
+            std::string pngTmp = temporaryName(png);
             std::string fnt = o.outDir + "/" + o.name + ".fnt";
             bool ok = IMG_SavePNG(surface, pngTmp.c_str()) == 0 && std::rename(pngTmp.c_str(), png.c_str()) == 0;
             ok = ok && writeAtomically(fnt, describe(o, face, glyphs, indices, atlasHeight));

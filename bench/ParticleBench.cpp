@@ -54,7 +54,8 @@ Scene* sceneWithSystems(std::vector<ParticleSystem*>& systems) {
     for (int i = 0; i < 20; ++i) {
         ParticleSystem* p = ParticleSystem::create(definition);
         p->setPosition(50.0f + 45.0f * i, 200.0f + 10.0f * (i % 5));
-        for (int k = 0; k < 3; ++k) p->update(1.0f);  // pre-warm to a full pool
+        for (int k = 0; k < 3; ++k)
+            p->update(1.0f); // pre-warm to a full pool
         scene->addChild(p);
         systems.push_back(p);
     }
@@ -65,10 +66,12 @@ void BM_ParticleUpdate(benchmark::State& state) {
     std::vector<ParticleSystem*> systems;
     sceneWithSystems(systems);
     for (auto _ : state) {
-        for (ParticleSystem* p : systems) p->update(1.0f / 60.0f);
+        for (ParticleSystem* p : systems)
+            p->update(1.0f / 60.0f);
     }
     int live = 0;
-    for (ParticleSystem* p : systems) live += p->getParticleCount();
+    for (ParticleSystem* p : systems)
+        live += p->getParticleCount();
     state.counters["particles"] = live;
     Director::getInstance()->reset();
 }
@@ -78,9 +81,11 @@ BENCHMARK(BM_ParticleUpdate);
 void BM_ParticleFrame(benchmark::State& state) {
     std::vector<ParticleSystem*> systems;
     sceneWithSystems(systems);
-    for (auto _ : state) Director::getInstance()->step(1.0f / 60.0f);
+    for (auto _ : state)
+        Director::getInstance()->step(1.0f / 60.0f);
     int live = 0;
-    for (ParticleSystem* p : systems) live += p->getParticleCount();
+    for (ParticleSystem* p : systems)
+        live += p->getParticleCount();
     state.counters["particles"] = live;
     Director::getInstance()->reset();
 }

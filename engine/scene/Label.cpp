@@ -9,8 +9,8 @@
 
 namespace engine {
 
-Label* Label::createWithBitmapFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
-                                   float maxLineWidth) {
+Label* Label::createWithBitmapFont(const std::string& fntFile, const std::string& text,
+                                   TextHAlignment alignment, float maxLineWidth) {
     return createRef(new (std::nothrow) Label(),
                      [&](Label* l) { return l->initWithBitmapFont(fntFile, text, alignment, maxLineWidth); });
 }
@@ -74,10 +74,12 @@ void Label::relayout() {
     BitmapFont::decodeUtf8(_text, _codePoints);
     _font->layout(_codePoints, _maxLineWidth * _scale, _alignment, _layout);
     ++_layoutCount;
-    setContentSize(Size(static_cast<float>(_layout.width) / _scale, static_cast<float>(_layout.height) / _scale));
+    setContentSize(
+        Size(static_cast<float>(_layout.width) / _scale, static_cast<float>(_layout.height) / _scale));
 }
 
-void Label::addGlyphQuads(Renderer& renderer, const Mat4& transform, const Vec2& offset, const Color4B& color) {
+void Label::addGlyphQuads(Renderer& renderer, const Mat4& transform, const Vec2& offset,
+                          const Color4B& color) {
     QuadCommand command;
     command.blend = _blendFunc;
     command.globalZ = getGlobalZOrder();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -727,10 +728,21 @@ bool SdlBackend::savePng(const std::string& path) {
         log("SdlBackend: cannot save %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(image, path.c_str()) == 0;
+    // Written beside and renamed over: a reader never sees half a picture.
+    std::string part = path + ".part";
+    bool ok = IMG_SavePNG(image, part.c_str()) == 0;
     SDL_FreeSurface(image);
-    if (!ok) log("SdlBackend: cannot save %s: %s", path.c_str(), IMG_GetError());
-    return ok;
+    if (!ok) {
+        log("SdlBackend: cannot save %s: %s", path.c_str(), IMG_GetError());
+        std::remove(part.c_str());
+        return false;
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        log("SdlBackend: cannot save %s: rename failed", path.c_str());
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

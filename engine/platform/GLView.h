@@ -41,7 +41,12 @@ public:
     void injectTouchCancelled(int id, const Vec2& viewPoint);
     void injectKeyReleased(KeyCode key);
 
-    // The scissor rectangle is added by its module.
+    // --- Scissor -------------------------------------------------------------------------
+    // Points (= pixels), origin bottom-left; the director's renderer holds the state, so
+    // these read and write what the frame executes with. Negative sizes count as 0.
+    void setScissorInPoints(float x, float y, float width, float height);
+    Rect getScissorRect() const;
+    bool isScissorEnabled() const;
 
 protected:
     GLView() = default;

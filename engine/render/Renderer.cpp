@@ -259,13 +259,6 @@ void Renderer::endFrame() {
     execute();
     const RecordedFrame& frame = _recording->_frame;
     for (RenderBackend* backend : _backends) backend->renderFrame(frame);
-
-    // Hooks asked for during a hook wait for the next frame.
-    _runningHooks.swap(_hooks);
-    for (PostRenderHook& hook : _runningHooks) {
-        if (hook) hook(*this);
-    }
-    _runningHooks.clear();
 }
 
 void Renderer::execute() {
@@ -562,9 +555,5 @@ void Renderer::detachBackend(RenderBackend* backend) {
 }
 
 const RecordedFrame& Renderer::getLastFrame() const { return _recording->_frame; }
-
-void Renderer::addPostRenderHook(PostRenderHook hook) {
-    if (hook) _hooks.push_back(std::move(hook));
-}
 
 } // namespace engine

@@ -248,7 +248,7 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void beginFrame();
-    void endFrame();                          // sort, execute, record; then pending captures
+    void endFrame();                          // sort, execute, record, hand to the backends
 
     // Queueing (between beginFrame and endFrame).
     void addQuad(const QuadCommand& command);                // copied
@@ -291,20 +291,11 @@ public:
     const std::vector<RenderBackend*>& getBackends() const { return _backends; }
     RecordingBackend& getRecordingBackend() { return *_recording; }
 
-    // The window size in points (= pixels), for off-screen captures.
-    void setViewSize(const Size& size) { _viewSize = size; }
-    const Size& getViewSize() const { return _viewSize; }
-
     // What the last endFrame executed.
     const RecordedFrame& getLastFrame() const;
     // The frame being built has this many commands queued (tests, statistics).
     size_t getQueuedCommandCount() const { return _commands.size(); }
     bool isExecuting() const { return _executing; }
-
-    // Captures of the next rendered frame. `write` runs after the backends, with
-    // the executed frame; the renderer calls them once and forgets them.
-    using PostRenderHook = std::function<void(Renderer&)>;
-    void addPostRenderHook(PostRenderHook hook);
 
 private:
     enum class CommandKind : uint8_t { Quad, Placeholder, Custom, ScissorPush, ScissorPop, TargetBegin, TargetEnd };
@@ -375,10 +366,6 @@ private:
     std::vector<uint32_t> _targetStack;
     uint32_t _currentTarget = 0;
     bool _warnedImmediate = false;
-
-    Size _viewSize;
-    std::vector<PostRenderHook> _hooks;
-    std::vector<PostRenderHook> _runningHooks;
 };
 
 } // namespace engine

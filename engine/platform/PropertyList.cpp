@@ -1,6 +1,7 @@
 #include "engine/platform/PropertyList.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -206,42 +207,55 @@ private:
     std::string _error;
 };
 
-// Parses the document down to its one top-level value.
-bool parseRoot(const void* bytes, size_t size, Value& out, const std::string& source) {
-    if (!bytes || size == 0) {
-        log("plist: %s is empty", source.c_str());
+// One line per fault: to the log, or to the caller's string.
+class Report {
+public:
+    Report(const std::string& source, std::string* error) : _source(source), _error(error) {}
+    bool operator()(const char* format, const char* detail = "", long long number = 0) const {
+        char buffer[512];
+        std::snprintf(buffer, sizeof(buffer), format, detail, number);
+        if (_error) {
+            *_error = buffer;
+        } else {
+            log("plist: %s %s", _source.c_str(), buffer);
+        }
         return false;
+    }
+
+private:
+    const std::string& _source;
+    std::string* _error;
+};
+
+// Parses the document down to its one top-level value.
+bool parseRoot(const void* bytes, size_t size, Value& out, const Report& report) {
+    if (!bytes || size == 0) {
+        return report("is empty");
     }
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_buffer(bytes, size, kParseOptions, pugi::encoding_auto);
     if (!res) {
-        log("plist: %s is not well-formed XML (%s at %lld)", source.c_str(), res.description(),
-            static_cast<long long>(res.offset));
-        return false;
+        return report("is not well-formed XML (%s at %lld)", res.description(), static_cast<long long>(res.offset));
     }
     pugi::xml_node root;
     for (const pugi::xml_node& n : doc.children()) {
         if (n.type() == pugi::node_doctype) {
             if (hasInternalSubset(n.value())) {
-                log("plist: %s refused: a DOCTYPE with declarations", source.c_str());
-                return false;
+                return report("refused: a DOCTYPE with declarations");
             }
         } else if (isTextNode(n)) {
             if (!isBlank(n.value())) {
-                log("plist: %s has text outside the document element", source.c_str());
-                return false;
+                return report("has text outside the document element");
             }
         } else if (n.type() == pugi::node_element) {
             if (root) {
-                log("plist: %s has more than one document element", source.c_str());
-                return false;
+                return report("has more than one document element");
             }
             root = n;
         }
     }
     if (!root) {
-        log("plist: %s has no document element", source.c_str());
-        return false;
+        return report("has no document element");
     }
     pugi::xml_node top = root;
     if (std::strcmp(root.name(), "plist") == 0) {
@@ -249,31 +263,26 @@ bool parseRoot(const void* bytes, size_t size, Value& out, const std::string& so
         for (const pugi::xml_node& c : root.children()) {
             if (isTextNode(c)) {
                 if (!isBlank(c.value())) {
-                    log("plist: %s has text outside an element in <plist>", source.c_str());
-                    return false;
+                    return report("has text outside an element in <plist>");
                 }
             } else if (c.type() == pugi::node_element) {
                 if (top) {
-                    log("plist: %s holds more than one top value", source.c_str());
-                    return false;
+                    return report("holds more than one top value");
                 }
                 top = c;
             }
         }
         if (!top) {
-            log("plist: %s holds no value", source.c_str());
-            return false;
+            return report("holds no value");
         }
     }
     Reader reader;
     bool present = true;
     if (!reader.value(top, 1, out, present)) {
-        log("plist: %s is malformed: %s", source.c_str(), reader.error().c_str());
-        return false;
+        return report("is malformed: %s", reader.error().c_str());
     }
     if (!present) {
-        log("plist: %s holds no value", source.c_str());
-        return false;
+        return report("holds no value");
     }
     return true;
 }
@@ -372,26 +381,24 @@ const char kFooter[] = "</plist>\n";
 
 } // namespace
 
-bool PropertyList::parseMap(const void* bytes, size_t size, ValueMap& out, const std::string& source) {
+bool PropertyList::parseMap(const void* bytes, size_t size, ValueMap& out, const std::string& source,
+                             std::string* error) {
     out.clear();
     Value root;
-    if (!parseRoot(bytes, size, root, source)) return false;
-    if (root.getType() != Value::Type::Map) {
-        log("plist: %s does not hold a dictionary", source.c_str());
-        return false;
-    }
+    Report report(source, error);
+    if (!parseRoot(bytes, size, root, report)) return false;
+    if (root.getType() != Value::Type::Map) return report("does not hold a dictionary");
     out = std::move(root.asValueMap());
     return true;
 }
 
-bool PropertyList::parseVector(const void* bytes, size_t size, ValueVector& out, const std::string& source) {
+bool PropertyList::parseVector(const void* bytes, size_t size, ValueVector& out, const std::string& source,
+                                std::string* error) {
     out.clear();
     Value root;
-    if (!parseRoot(bytes, size, root, source)) return false;
-    if (root.getType() != Value::Type::Vector) {
-        log("plist: %s does not hold an array", source.c_str());
-        return false;
-    }
+    Report report(source, error);
+    if (!parseRoot(bytes, size, root, report)) return false;
+    if (root.getType() != Value::Type::Vector) return report("does not hold an array");
     out = std::move(root.asValueVector());
     return true;
 }

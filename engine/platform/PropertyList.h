@@ -21,9 +21,12 @@ class PropertyList {
 public:
     static constexpr int kMaxDepth = 64;
 
-    // Thread-safe; `source` only names the input in the log line.
-    static bool parseMap(const void* bytes, size_t size, ValueMap& out, const std::string& source);
-    static bool parseVector(const void* bytes, size_t size, ValueVector& out, const std::string& source);
+    // Thread-safe; `source` only names the input in the log line. With `error` given, the
+    // fault is described there instead of logged (for callers that log their own line).
+    static bool parseMap(const void* bytes, size_t size, ValueMap& out, const std::string& source,
+                         std::string* error = nullptr);
+    static bool parseVector(const void* bytes, size_t size, ValueVector& out, const std::string& source,
+                            std::string* error = nullptr);
 
     static std::string writeMap(const ValueMap& map);
     static std::string writeVector(const ValueVector& vector);

@@ -48,6 +48,12 @@ struct AudioState_ {
 
 AudioState_& state() {
     static AudioState_ s;
+    static bool hooked = [] {
+        // A fresh director stops every sound; ids keep increasing.
+        Director::getInstance()->addCacheHooks("audio", nullptr, [] { AudioEngine::reset(); });
+        return true;
+    }();
+    (void)hooked;
     return s;
 }
 

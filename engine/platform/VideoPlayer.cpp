@@ -7,7 +7,9 @@
 
 namespace engine {
 
-VideoPlayer* VideoPlayer::create() { return createRef(new (std::nothrow) VideoPlayer()); }
+VideoPlayer* VideoPlayer::create() {
+    return createRef(new (std::nothrow) VideoPlayer(), [](VideoPlayer* v) { return v->init(); });
+}
 
 bool VideoPlayer::init() {
     if (!Node::init()) return false;

@@ -34,7 +34,7 @@ public:
 
 protected:
     VideoPlayer() = default;
-    bool init();
+    bool init() override;
 
 private:
     enum class Phase { Idle, Starting, Playing, Done };

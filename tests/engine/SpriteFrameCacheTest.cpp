@@ -19,8 +19,12 @@ using spritetest::SpriteFixture;
 
 namespace {
 
-SpriteFrameCache* frames() { return SpriteFrameCache::getInstance(); }
-TextureCache* textures() { return Director::getInstance()->getTextureCache(); }
+SpriteFrameCache* frames() {
+    return SpriteFrameCache::getInstance();
+}
+TextureCache* textures() {
+    return Director::getInstance()->getTextureCache();
+}
 
 std::string str(const std::string& key, const std::string& value) {
     return "<key>" + key + "</key><string>" + value + "</string>";
@@ -37,7 +41,9 @@ std::string boolean(const std::string& key, bool value) {
 std::string frame(const std::string& name, const std::string& fields) {
     return "<key>" + name + "</key><dict>" + fields + "</dict>";
 }
-std::string format(int f) { return integer("format", f); }
+std::string format(int f) {
+    return integer("format", f);
+}
 
 class SpriteFrameCacheTest : public SpriteFixture {};
 
@@ -54,8 +60,8 @@ TEST_F(SpriteFrameCacheTest, ReadsEachSheetFormatWithItsFieldRules) {
     };
     const std::vector<Case> cases = {
         {"format 0, no metadata, negative untrimmed sizes",
-         sheetPlist(frame("f.png", real("x", "2") + real("y", "3") + real("width", "10") + real("height", "12") +
-                                       real("offsetX", "1.5") + real("offsetY", "-2") +
+         sheetPlist(frame("f.png", real("x", "2") + real("y", "3") + real("width", "10") +
+                                       real("height", "12") + real("offsetX", "1.5") + real("offsetY", "-2") +
                                        integer("originalWidth", -14) + integer("originalHeight", -16))),
          Rect(2, 3, 10, 12), false, Vec2(1.5f, -2), Size(14, 16)},
         {"format 1 never rotates",
@@ -110,18 +116,19 @@ TEST_F(SpriteFrameCacheTest, TheTextureIsNamedBesideTheSheet) {
     struct Case {
         const char* label;
         std::string metadata;
-        std::string expected;  // relative to the temporary folder
+        std::string expected; // relative to the temporary folder
         bool logs;
     };
     const std::vector<Case> cases = {
         {"no name: the sheet's own name", format(1), "sheets/pack.png", false},
-        {"empty name: the sheet's own name", format(1) + str("textureFileName", ""), "sheets/pack.png", false},
-        {"a name beside the sheet", format(1) + str("textureFileName", "art/other.png"), "sheets/art/other.png",
+        {"empty name: the sheet's own name", format(1) + str("textureFileName", ""), "sheets/pack.png",
          false},
+        {"a name beside the sheet", format(1) + str("textureFileName", "art/other.png"),
+         "sheets/art/other.png", false},
         {"a name outside the sheet's folder is not followed",
          format(1) + str("textureFileName", "../../secret.png"), "sheets/pack.png", true},
-        {"an absolute name is not followed", format(1) + str("textureFileName", "/etc/passwd"), "sheets/pack.png",
-         true},
+        {"an absolute name is not followed", format(1) + str("textureFileName", "/etc/passwd"),
+         "sheets/pack.png", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -138,15 +145,16 @@ TEST_F(SpriteFrameCacheTest, TheTextureIsNamedBesideTheSheet) {
 
 TEST_F(SpriteFrameCacheTest, TexturesLoadOnlyWhenAFrameIsFirstDrawn) {
     writePng("lazy.png", 16, 16);
-    writeText("lazy.plist", sheetPlist(frame("a.png", str("frame", "{{0,0},{8,8}}") + str("sourceSize", "{8,8}")) +
-                                           frame("b.png", str("frame", "{{8,0},{8,8}}") + str("sourceSize", "{8,8}")),
-                                       format(1)));
+    writeText("lazy.plist",
+              sheetPlist(frame("a.png", str("frame", "{{0,0},{8,8}}") + str("sourceSize", "{8,8}")) +
+                             frame("b.png", str("frame", "{{8,0},{8,8}}") + str("sourceSize", "{8,8}")),
+                         format(1)));
     frames()->addSpriteFramesWithFile("lazy.plist");
     EXPECT_TRUE(frames()->isSheetLoaded("lazy.plist"));
     EXPECT_EQ(textures()->getTextureCount(), 0u);
     SpriteFrame* a = frames()->getSpriteFrameByName("a.png");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->getOriginalSize(), Size(8, 8));  // sizes are known without the texture
+    EXPECT_EQ(a->getOriginalSize(), Size(8, 8)); // sizes are known without the texture
 
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
@@ -165,8 +173,9 @@ TEST_F(SpriteFrameCacheTest, TexturesLoadOnlyWhenAFrameIsFirstDrawn) {
 
 TEST_F(SpriteFrameCacheTest, ATextureLoadedAheadIsTakenAtRegistration) {
     writePng("ahead.png", 8, 8);
-    writeText("ahead.plist", sheetPlist(frame("x.png", str("frame", "{{0,0},{8,8}}") + str("sourceSize", "{8,8}")),
-                                        format(1)));
+    writeText(
+        "ahead.plist",
+        sheetPlist(frame("x.png", str("frame", "{{0,0},{8,8}}") + str("sourceSize", "{8,8}")), format(1)));
     Texture* t = nullptr;
     textures()->addImageAsync("ahead.png", [&](Texture* texture) { t = texture; });
     ASSERT_TRUE(stepUntil([&] { return t != nullptr; }));
@@ -188,7 +197,7 @@ TEST_F(SpriteFrameCacheTest, TheLoadedMarkStopsRereadingUntilTheSheetIsRemoved) 
     frames()->addSpriteFramesWithFile("m.plist");
     ASSERT_EQ(frames()->getSpriteFrameCount(), 2u);
     frames()->removeSpriteFrameByName("m1.png");
-    frames()->addSpriteFramesWithFile("m.plist");  // loaded: not read again
+    frames()->addSpriteFramesWithFile("m.plist"); // loaded: not read again
     EXPECT_EQ(frames()->getSpriteFrameByName("m1.png"), nullptr);
 
     // Removal goes by the sheet's names, whoever added the frame under them.
@@ -226,12 +235,13 @@ TEST_F(SpriteFrameCacheTest, BadSheetsRegisterNothingWithOneLogLine) {
     struct Case {
         const char* label;
         const char* file;
-        std::string contents;  // empty: no file at all
+        std::string contents; // empty: no file at all
     };
     const std::vector<Case> cases = {
         {"missing", "gone.plist", ""},
         {"not a property list", "junk.plist", "<<<not xml"},
-        {"unsupported format", "f7.plist", sheetPlist(frame("a.png", str("frame", "{{0,0},{1,1}}")), format(7))},
+        {"unsupported format", "f7.plist",
+         sheetPlist(frame("a.png", str("frame", "{{0,0},{1,1}}")), format(7))},
         {"no frames", "empty.plist", "<plist><dict><key>metadata</key><dict></dict></dict></plist>"},
     };
     for (const Case& c : cases) {
@@ -242,7 +252,8 @@ TEST_F(SpriteFrameCacheTest, BadSheetsRegisterNothingWithOneLogLine) {
         EXPECT_EQ(frames()->getSpriteFrameCount(), 0u);
         EXPECT_FALSE(frames()->isSheetLoaded(c.file));
         EXPECT_EQ(logLines().size(), 1u);
-        for (const auto& l : logLines()) EXPECT_NE(l.find(c.file), std::string::npos) << l;
+        for (const auto& l : logLines())
+            EXPECT_NE(l.find(c.file), std::string::npos) << l;
     }
 }
 
@@ -254,9 +265,9 @@ TEST_F(SpriteFrameCacheTest, RemoveUnusedFramesKeepsHeldOnesAndFreesTheirTexture
                                     format(1)));
     frames()->addSpriteFramesWithFile("u.plist");
     RefPtr<SpriteFrame> dropped = frames()->getSpriteFrameByName("dropped.png");
-    ASSERT_NE(dropped->getTexture(), nullptr);  // loads u.png
+    ASSERT_NE(dropped->getTexture(), nullptr); // loads u.png
     dropped.reset();
-    ASSERT_NE(textures()->addImage("ahead.png"), nullptr);  // unused, loaded for later
+    ASSERT_NE(textures()->addImage("ahead.png"), nullptr); // unused, loaded for later
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     scene->addChild(Sprite::createWithSpriteFrameName("kept.png"));
@@ -299,7 +310,8 @@ TEST_F(SpriteFrameCacheTest, ReadSheetSurvivesOddValues) {
     SpriteFrame* f = SpriteFrame::create("x.png", info.frames[0].rect);
     ASSERT_NE(f, nullptr);
     const Rect& r = f->getRectInPixels();
-    for (float v : {r.origin.x, r.origin.y, r.size.width, r.size.height}) EXPECT_TRUE(std::isfinite(v));
+    for (float v : {r.origin.x, r.origin.y, r.size.width, r.size.height})
+        EXPECT_TRUE(std::isfinite(v));
     EXPECT_GE(r.size.width, 0.0f);
     EXPECT_GE(r.size.height, 0.0f);
 }

@@ -80,7 +80,8 @@ protected:
 
     size_t logCount(const std::string& fragment) const {
         size_t n = 0;
-        for (const auto& line : logLines()) n += line.find(fragment) != std::string::npos;
+        for (const auto& line : logLines())
+            n += line.find(fragment) != std::string::npos;
         return n;
     }
 
@@ -91,7 +92,8 @@ private:
 // A sheet property list around the given "frames" entries and metadata.
 inline std::string sheetPlist(const std::string& frames, const std::string& metadata = "") {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
-                       "<key>frames</key><dict>" + frames + "</dict>\n";
+                       "<key>frames</key><dict>" +
+                       frames + "</dict>\n";
     if (!metadata.empty()) text += "<key>metadata</key><dict>" + metadata + "</dict>\n";
     return text + "</dict></plist>\n";
 }

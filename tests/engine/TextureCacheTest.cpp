@@ -15,7 +15,9 @@ using spritetest::SpriteFixture;
 
 namespace {
 
-TextureCache* cache() { return Director::getInstance()->getTextureCache(); }
+TextureCache* cache() {
+    return Director::getInstance()->getTextureCache();
+}
 
 class TextureCacheTest : public SpriteFixture {};
 
@@ -94,14 +96,17 @@ TEST_F(TextureCacheTest, AsyncCallbacksComeThroughTheQueueInRequestOrder) {
     auto request = [&](const std::string& name) {
         cache()->addImageAsync(name, [&results, name](Texture* t) { results.push_back({name, t}); });
     };
-    const std::vector<std::string> order = {"a.png", "missing.png", "bad.png", "b.png", "a.png", "cached.png"};
-    for (const auto& name : order) request(name);
+    const std::vector<std::string> order = {"a.png", "missing.png", "bad.png",
+                                            "b.png", "a.png",       "cached.png"};
+    for (const auto& name : order)
+        request(name);
     EXPECT_TRUE(results.empty()) << "a callback ran inside the call";
 
     ASSERT_TRUE(stepUntil([&] { return results.size() == order.size(); }));
     step();
     ASSERT_EQ(results.size(), order.size());
-    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(results[i].name, order[i]) << i;
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(results[i].name, order[i]) << i;
     ASSERT_NE(results[0].texture, nullptr);
     EXPECT_EQ(results[1].texture, nullptr);
     EXPECT_EQ(results[2].texture, nullptr);
@@ -130,7 +135,8 @@ TEST_F(TextureCacheTest, AsyncRequestForACachedFileStillAnswersLater) {
 TEST_F(TextureCacheTest, ACallbackMayRequestTheNextTexture) {
     // The scene manager's chain: each completion asks for the next file.
     const std::vector<std::string> names = {"one.png", "two.png", "three.png"};
-    for (const auto& n : names) writePng(n, 2, 2);
+    for (const auto& n : names)
+        writePng(n, 2, 2);
     std::vector<std::string> done;
     std::function<void(size_t)> next = [&](size_t i) {
         if (i == names.size()) return;
@@ -145,13 +151,16 @@ TEST_F(TextureCacheTest, ACallbackMayRequestTheNextTexture) {
 }
 
 TEST_F(TextureCacheTest, ResetDropsPendingRequestsAndTheLoaderRestarts) {
-    for (int i = 0; i < 6; ++i) writePng("p" + std::to_string(i) + ".png", 32, 32);
+    for (int i = 0; i < 6; ++i)
+        writePng("p" + std::to_string(i) + ".png", 32, 32);
     int calls = 0;
-    for (int i = 0; i < 6; ++i) cache()->addImageAsync("p" + std::to_string(i) + ".png", [&](Texture*) { ++calls; });
+    for (int i = 0; i < 6; ++i)
+        cache()->addImageAsync("p" + std::to_string(i) + ".png", [&](Texture*) { ++calls; });
     Director::getInstance()->reset();
     EXPECT_EQ(cache()->getTextureCount(), 0u);
     EXPECT_EQ(cache()->getPendingAsyncCount(), 0u);
-    for (int i = 0; i < 5; ++i) step();
+    for (int i = 0; i < 5; ++i)
+        step();
     EXPECT_EQ(calls, 0);
 
     Texture* late = nullptr;
@@ -197,7 +206,7 @@ TEST_F(TextureCacheTest, TextureSettingsAndReplacedPixels) {
     DecodedPixels wrong;
     wrong.width = 3;
     wrong.height = 3;
-    wrong.rgba.assign(4, 0);  // far too few bytes
+    wrong.rgba.assign(4, 0); // far too few bytes
     EXPECT_FALSE(t->replacePixels(wrong));
     EXPECT_EQ(t->getGeneration(), generation);
     EXPECT_EQ(t->getPixelSize(), Size(2, 2));

@@ -98,7 +98,8 @@ SdlBackend::SdlBackend() : _scratch(new Scratch()) {}
 SdlBackend::~SdlBackend() { destroy(); }
 
 void SdlBackend::preferHeadlessVideo() {
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // "dummy" windows draw with the software renderer: no display, no GL, same pixels everywhere.
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 }
 
 void SdlBackend::destroy() {

@@ -63,8 +63,9 @@ public:
     size_t getUploadedTextureCount() const { return _textures.size(); }
     uint64_t getUploadCount() const { return _uploads; }
 
-    // For processes without a display: makes SDL's video use its off-screen
-    // driver unless the environment chose one.
+    // For processes without a display: makes SDL's video use its display-less
+    // driver (windows then draw in software) unless the environment chose one.
+    // Off-screen mode needs no video at all.
     static void preferHeadlessVideo();
 
 private:

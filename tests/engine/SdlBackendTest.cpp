@@ -422,3 +422,25 @@ TEST(SdlBackend, RefusesBadSizesAndSecondCreation) {
     unready.renderFrame(RecordedFrame());
     EXPECT_FALSE(unready.savePng(::testing::TempDir() + "never.png"));
 }
+
+TEST(SdlBackend, WindowModeDrawsAndReadsBackWithoutADisplay) {
+    SdlBackend::preferHeadlessVideo();
+    SdlBackend backend;
+    setLogToStderr(false);
+    bool made = backend.createWindow("test", 64, 48);
+    setLogToStderr(true);
+    if (!made) GTEST_SKIP() << "no SDL video driver here";
+    EXPECT_FALSE(backend.isOffscreen());
+    Renderer renderer;
+    renderer.attachBackend(&backend);
+    for (int frame = 0; frame < 2; ++frame) {   // the second frame must not show through the first
+        renderer.beginFrame();
+        renderer.addQuad(flat(frame == 0 ? Rect(0, 0, 20, 10) : Rect(40, 30, 20, 15), frame == 0 ? kRed : kBlue));
+        renderer.endFrame();
+    }
+    EXPECT_EQ(backend.readPixel(50, 37), kBlue);
+    EXPECT_EQ(backend.readPixel(10, 5), kBlack);
+    std::vector<uint8_t> pixels = backend.readPixels();
+    ASSERT_EQ(pixels.size(), 64u * 48u * 4u);
+    renderer.detachBackend(&backend);
+}

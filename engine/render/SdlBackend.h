@@ -49,7 +49,7 @@ public:
     // Clears the screen and draws the entries from `first` on (0: also the render
     // targets drawn before the frame, for a one-off capture of a recorded frame).
     void renderFrom(const RecordedFrame& frame, size_t first);
-    bool savePng(const std::string& path) override;   // the last rendered frame
+    bool savePng(const std::string& path) override; // the last rendered frame
     bool hasPixels() const override { return _renderer != nullptr; }
     void releaseRenderTarget(uint32_t id) override;
     void forgetTexture(const std::string& key) override;
@@ -71,7 +71,7 @@ public:
 private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
-        const void* owner = nullptr;         // identity of what was uploaded
+        const void* owner = nullptr; // identity of what was uploaded
         const uint8_t* pixels = nullptr;
         uint32_t generation = 0;
         int width = 0, height = 0;
@@ -91,7 +91,7 @@ private:
     void applyScissor(const DrawEntry& entry);
     void drawEntries(const RecordedFrame& frame, size_t first, bool screen);
     void setSdlClip(bool on);
-    void submitTriangles(SDL_Texture* texture);   // the scratch triangles, cut to the scissor
+    void submitTriangles(SDL_Texture* texture); // the scratch triangles, cut to the scissor
     void drawQuad(const DrawEntry& entry);
     void drawPlaceholder(const DrawEntry& entry);
     void drawGeometry(const DrawEntry& entry);
@@ -106,8 +106,8 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
-    SDL_Texture* _screen = nullptr;           // window mode draws here first, so it can be read back
-    SDL_Texture* _white = nullptr;            // flat colour is drawn as white x colour
+    SDL_Texture* _screen = nullptr; // window mode draws here first, so it can be read back
+    SDL_Texture* _white = nullptr;  // flat colour is drawn as white x colour
     bool _ownsVideo = false;
     int _width = 0, _height = 0;
 
@@ -120,7 +120,7 @@ private:
     int _clip[4] = {0, 0, 0, 0};
     uint64_t _frames = 0;
     uint64_t _uploads = 0;
-    struct Scratch;                           // vertex and index buffers, reused
+    struct Scratch; // vertex and index buffers, reused
     std::unique_ptr<Scratch> _scratch;
 };
 

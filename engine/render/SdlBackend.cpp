@@ -337,8 +337,10 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
     if (!e.texture) return nullptr;
     TextureFacts facts = textureFacts(e.texture);
     if (!facts.pixels || facts.width <= 0 || facts.height <= 0) return nullptr;
-    std::string key(facts.key.empty() ? e.textureKey : std::string(facts.key));
-    Uploaded& u = _textures[key];
+    std::string_view key = facts.key.empty() ? std::string_view(e.textureKey) : facts.key;
+    auto found = _textures.find(key);   // no string made per draw
+    if (found == _textures.end()) found = _textures.emplace(std::string(key), Uploaded()).first;
+    Uploaded& u = found->second;
     bool stale =
         u.texture && (u.owner != e.texture || u.generation != facts.generation || u.pixels != facts.pixels ||
                       u.width != facts.width || u.height != facts.height);
@@ -350,9 +352,9 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
         u.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                       facts.width, facts.height);
         if (!u.texture) {
-            log("SdlBackend: upload of %s (%dx%d) failed: %s", key.c_str(), facts.width, facts.height,
-                SDL_GetError());
-            _textures.erase(key);
+            log("SdlBackend: upload of %.*s (%dx%d) failed: %s", static_cast<int>(key.size()), key.data(),
+                facts.width, facts.height, SDL_GetError());
+            _textures.erase(found);
             return nullptr;
         }
         SDL_UpdateTexture(u.texture, nullptr, facts.pixels, facts.width * 4);
@@ -430,7 +432,8 @@ void SdlBackend::renderOutsideFrame(const RecordedFrame& frame, size_t first) {
 }
 
 void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, bool screen) {
-    std::vector<uint32_t> stack;
+    std::vector<uint32_t>& stack = _targetStack;
+    stack.clear();
     bindTarget(0);
     _clipOn = false;
     for (size_t i = first; i < frame.entries.size(); ++i) {

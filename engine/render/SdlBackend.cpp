@@ -520,8 +520,17 @@ void SdlBackend::drawQuad(const DrawEntry& e) {
         push(br.position, clamp01(br.texCoord), br.color);
         push(tl.position, clamp01(tl.texCoord), tl.color);
         push(tr.position, clamp01(tr.texCoord), tr.color);
-        int quad[6] = {0, 1, 2, 2, 1, 3};
-        s.indices.assign(quad, quad + 6);
+        if (axisAligned) {
+            int quad[6] = {0, 1, 2, 2, 1, 3};
+            s.indices.assign(quad, quad + 6);
+        } else {
+            // SDL's software renderer turns two triangles that make a rectangle
+            // into a plain blit, which loses a quarter-turned picture (rotated
+            // sheet frames). Four triangles round the centre keep the mapping.
+            push((bl.position + tr.position) * 0.5f, clamp01((bl.texCoord + tr.texCoord) * 0.5f), bl.color);
+            int fan[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
+            s.indices.assign(fan, fan + 12);
+        }
     } else {
         push(bl.position, bl.texCoord, bl.color);
         push(br.position, br.texCoord, br.color);

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderProgramCache.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -68,6 +69,7 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rectInPixels) {
 bool Sprite::init() {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    _program = ShaderProgramCache::getInstance()->getProgram(ShaderProgramCache::kPositionTextureColor);
     return true;
 }
 

@@ -58,7 +58,8 @@ public:
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
 
-    // Recorded with each quad; null draws with the default textured program.
+    // Recorded with each quad; default (and after null) the built-in
+    // "engine.positionTextureColor".
     void setProgram(ShaderProgram* program);
     ShaderProgram* getProgram() const { return _program.get(); }
 

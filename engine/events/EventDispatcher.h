@@ -13,8 +13,9 @@
 // node while calling them, so a callback may remove both (a handler must not replace its
 // own std::function while it runs).
 //
-// Game thread only. Dispatch walks the running scene once per event (only when listeners
-// of that kind exist) into reused scratch storage.
+// Game thread only. Each began, key or custom event takes its order from the tree once,
+// entering only the branches that lead to a listener of that kind, into reused scratch
+// storage; moved, ended and cancelled go straight to the touch's claimers.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,18 +72,21 @@ public:
 private:
     struct Claim {
         RefPtr<EventListener> listener;
-        bool dropped = false;  // removed, paused or off the scene since it claimed
+        bool dropped = false; // removed, paused or off the scene since it claimed
     };
     struct TrackedTouch {
         RefPtr<Touch> touch;
-        std::vector<Claim> claims;  // began order; entries are only marked, never erased
+        std::vector<Claim> claims; // began order; entries are only marked, never erased
     };
     enum class TouchPhase { Moved, Ended, Cancelled };
     class DispatchScope;
 
-    // Fills `out` in drawing order with the listeners of `type` (and name) under `node`.
-    void collect(Node* node, EventListener::Type type, const std::string* name,
-                 std::vector<EventListener*>& out) const;
+    // Fills `out` in drawing order with the listeners of `type` (and name) in the scene.
+    void collect(Scene* scene, EventListener::Type type, const std::string* name,
+                 std::vector<EventListener*>& out);
+    void collectFrom(Node* node, EventListener::Type type, const std::string* name,
+                     std::vector<EventListener*>& out) const;
+    static bool matches(const EventListener* listener, EventListener::Type type, const std::string* name);
     bool isActive(const EventListener* listener, const Scene* runningScene) const;
     void unregister(EventListener* listener);
     void dropClaims(const EventListener* listener);
@@ -91,11 +95,11 @@ private:
     void ensureHooks();
     void dropTouches();
 
-    std::unordered_map<const Node*, std::vector<EventListener*>> _byNode;  // each retained once
+    std::unordered_map<const Node*, std::vector<EventListener*>> _byNode; // each retained once
     size_t _listenerCount = 0;
     size_t _touchListeners = 0;
     size_t _keyboardListeners = 0;
-    std::unordered_map<std::string, size_t> _customListeners;  // by event name
+    std::unordered_map<std::string, size_t> _customListeners; // by event name
     uint64_t _nextStamp = 1;
 
     // One scratch list per nesting level of dispatch; reused, never shrunk.
@@ -104,6 +108,9 @@ private:
     // Listeners removed while a dispatch runs are released once the outermost one ends,
     // so every scratch entry stays valid.
     std::vector<EventListener*> _pendingRelease;
+    // Ancestors of the nodes that hear the event being collected, sorted: the walk enters
+    // only these, so a big tree with a few listening layers costs little.
+    std::vector<const Node*> _routes;
 
     std::vector<std::shared_ptr<TrackedTouch>> _touches;
     bool _hooksRegistered = false;

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "PlatformTestSupport.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/PropertyList.h"
+#include "engine/platform/SettingsStore.h"
+
+using engine::SettingsStore;
+using engine::Value;
+using engine::ValueMap;
+using platformtest::LogCapture;
+using platformtest::TempDir;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { _path = _dir.file("settings.plist"); }
+    void TearDown() override { SettingsStore::destroyInstance(); }
+
+    SettingsStore* reopen() { return SettingsStore::open(_path); }
+    ValueMap onDisk() const {
+        std::string text = platformtest::readFile(_path);
+        return engine::FileUtils::getInstance()->parseValueMap(text.data(), text.size());
+    }
+
+    TempDir _dir;
+    std::string _path;
+};
+
+TEST_F(SettingsStoreTest, AbsentKeysGiveTheDefaults) {
+    SettingsStore* s = reopen();
+    EXPECT_FALSE(s->getBool("missing"));
+    EXPECT_TRUE(s->getBool("missing", true));
+    EXPECT_EQ(s->getInt("missing"), 0);
+    EXPECT_EQ(s->getInt("missing", -4), -4);
+    EXPECT_EQ(s->getFloat("missing"), 0.0f);
+    EXPECT_EQ(s->getFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(s->getString("missing"), "");
+    EXPECT_EQ(s->getString("missing", "d"), "d");
+    EXPECT_FALSE(std::filesystem::exists(_path)) << "reading never creates the file";
+}
+
+TEST_F(SettingsStoreTest, EveryTypeReadsBackAtOnceAndAfterAReopen) {
+    const std::string text = "caf\xC3\xA9 <&> \"q\" \r\n\ttab";
+    auto write = [&](SettingsStore* s) {
+        s->setBool("b", true);
+        s->setBool("f", false);
+        s->setInt("i", -42);
+        s->setInt("imax", std::numeric_limits<int>::max());
+        s->setInt("imin", std::numeric_limits<int>::min());
+        s->setFloat("x", 0.1f);
+        s->setFloat("tiny", 1.0e-38f);
+        s->setString("s", text);
+        s->setString("empty", "");
+    };
+    auto check = [&](SettingsStore* s, const char* when) {
+        EXPECT_TRUE(s->getBool("b")) << when;
+        EXPECT_FALSE(s->getBool("f", true)) << when;
+        EXPECT_EQ(s->getInt("i"), -42) << when;
+        EXPECT_EQ(s->getInt("imax"), std::numeric_limits<int>::max()) << when;
+        EXPECT_EQ(s->getInt("imin"), std::numeric_limits<int>::min()) << when;
+        EXPECT_EQ(s->getFloat("x"), 0.1f) << when;
+        EXPECT_EQ(s->getFloat("tiny"), 1.0e-38f) << when;
+        EXPECT_EQ(s->getString("s"), text) << when;
+        EXPECT_EQ(s->getString("empty", "default"), "") << when;
+        // The type survives: conversions give the same answers before and after.
+        EXPECT_EQ(s->getString("x"), "0.1") << when;
+        EXPECT_EQ(s->getString("b"), "true") << when;
+    };
+    SettingsStore* s = reopen();
+    write(s);
+    check(s, "at once");
+    check(reopen(), "after a reopen");
+}
+
+TEST_F(SettingsStoreTest, OtherTypesConvertByValueRules) {
+    SettingsStore* s = reopen();
+    s->setString("num", "42");
+    s->setString("word", "Yes");
+    s->setInt("zero", 0);
+    s->setFloat("f", 2.75f);
+    s->setBool("t", true);
+    struct Case { const char* key; bool b; int i; float f; const char* str; };
+    const Case cases[] = {
+        {"num", true, 42, 42.0f, "42"},
+        {"word", true, 0, 0.0f, "Yes"},
+        {"zero", false, 0, 0.0f, "0"},
+        {"f", true, 2, 2.75f, "2.75"},
+        {"t", true, 1, 1.0f, "true"},
+    };
+    for (SettingsStore* store : {s, reopen()}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(store->getBool(c.key), c.b) << c.key;
+            EXPECT_EQ(store->getInt(c.key), c.i) << c.key;
+            EXPECT_EQ(store->getFloat(c.key), c.f) << c.key;
+            EXPECT_EQ(store->getString(c.key), c.str) << c.key;
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, EverySetAndRemoveIsOnDiskAtOnceAsASortedPlist) {
+    SettingsStore* s = reopen();
+    s->setInt("b", 1);
+    EXPECT_EQ(onDisk(), (ValueMap{{"b", Value(1)}}));
+    s->setString("a", "x");
+    s->setInt("b", 2);
+    EXPECT_EQ(onDisk(), (ValueMap{{"a", Value("x")}, {"b", Value(2)}}));
+    s->remove("a");
+    EXPECT_EQ(onDisk(), (ValueMap{{"b", Value(2)}}));
+    s->setBool("C", true);
+    std::string text = platformtest::readFile(_path);
+    EXPECT_LT(text.find("<key>C</key>"), text.find("<key>b</key>"));
+    EXPECT_NE(text.find("<plist"), std::string::npos);
+    s->flush();
+    EXPECT_EQ(onDisk(), (ValueMap{{"C", Value(true)}, {"b", Value(2)}}));
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
+    const std::string damaged = "<plist><dict><key>gameManagerCoins</key><integer>12";
+    _dir.write("settings.plist", damaged);
+    LogCapture logs;
+    SettingsStore* s = reopen();
+    ASSERT_EQ(logs.count(), 1u);
+    EXPECT_NE(logs.lines()[0].find("settings.plist"), std::string::npos);
+    EXPECT_EQ(s->getInt("gameManagerCoins", -1), -1);
+    EXPECT_EQ(platformtest::readFile(_path + ".bad"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(_path));
+
+    s->setInt("gameManagerCoins", 3);
+    EXPECT_EQ(reopen()->getInt("gameManagerCoins"), 3);
+    EXPECT_EQ(platformtest::readFile(_path + ".bad"), damaged) << "the damaged copy is kept";
+    EXPECT_EQ(logs.count(), 1u);
+}
+
+TEST_F(SettingsStoreTest, MissingFileStartsEmptySilently) {
+    LogCapture logs;
+    EXPECT_EQ(reopen()->getInt("k", 7), 7);
+    EXPECT_EQ(logs.count(), 0u);
+}
+
+TEST_F(SettingsStoreTest, DefaultFileLivesInTheWritablePath) {
+    std::string saved = engine::FileUtils::getInstance()->getWritablePath();
+    engine::FileUtils::getInstance()->setWritablePath(_dir.path());
+    SettingsStore::destroyInstance();
+    SettingsStore* s = SettingsStore::getInstance();
+    engine::FileUtils::getInstance()->setWritablePath(saved);
+    EXPECT_EQ(s->getPath(), _dir.path() + "/settings.plist");
+    s->setInt("k", 1);
+    EXPECT_TRUE(std::filesystem::exists(_dir.file("settings.plist")));
+    EXPECT_EQ(SettingsStore::getInstance(), s);
+}
+
+TEST_F(SettingsStoreTest, TemporariesOfInterruptedWritesAreSweptAtOpen) {
+    _dir.write("settings.plist.tmp-99999-3", "half a fi");
+    _dir.write("other.plist.tmp-1-1", "not ours");
+    reopen()->setInt("k", 1);
+    EXPECT_FALSE(std::filesystem::exists(_dir.file("settings.plist.tmp-99999-3")));
+    EXPECT_TRUE(std::filesystem::exists(_dir.file("other.plist.tmp-1-1")));
+}
+
+TEST_F(SettingsStoreTest, SaveThreadsAndTheGameThreadShareTheStore) {
+    SettingsStore* s = reopen();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([s, t] {
+            for (int i = 0; i < 25; ++i) {
+                s->setInt("t" + std::to_string(t) + "_" + std::to_string(i), i);
+                s->getInt("t0_0");
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    SettingsStore* again = reopen();
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < 25; ++i) EXPECT_EQ(again->getInt("t" + std::to_string(t) + "_" + std::to_string(i), -1), i);
+    }
+}
+
+TEST_F(SettingsStoreTest, WriteFailureIsLoggedOnceAndRetriedByTheNextSet) {
+    std::string blocked = _dir.file("gone/settings.plist");
+    SettingsStore* s = SettingsStore::open(blocked);
+    LogCapture logs;
+    s->setInt("a", 1);
+    s->setInt("b", 2);
+    EXPECT_EQ(logs.count(), 1u);
+    EXPECT_EQ(s->getInt("a"), 1) << "the value is kept in memory";
+    std::filesystem::create_directories(_dir.file("gone"));
+    s->flush();
+    EXPECT_EQ(SettingsStore::open(blocked)->getInt("a"), 1);
+    EXPECT_EQ(SettingsStore::getInstance()->getInt("b"), 2);
+}
+
+// A child process sets "k<i>" = i for i = 0, 1, 2, ... and reports each i through a pipe
+// once its set has returned. It is killed at a drawn point, most likely in the middle of
+// a write. After every kill the file must parse and hold exactly a prefix k0..kM with M
+// at least the last reported i: no set that returned is lost and nothing is half-written.
+TEST_F(SettingsStoreTest, KilledWriterNeverLeavesADamagedOrOlderFile) {
+    std::mt19937 draw(20240611u);
+    std::uniform_int_distribution<int> killAfter(0, 24);
+    int next = 0;  // the child continues from the store's state, like a restarted game
+    for (int round = 0; round < 12; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const int target = next + killAfter(draw);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            SettingsStore* s = SettingsStore::open(_path);
+            for (int i = next;; ++i) {
+                s->setInt("k" + std::to_string(i), i);
+                if (::write(fds[1], &i, sizeof(i)) != sizeof(i)) ::_exit(1);
+            }
+        }
+        ::close(fds[1]);
+        int reported = -1;
+        int value = 0;
+        while (reported < target && ::read(fds[0], &value, sizeof(value)) == sizeof(value)) reported = value;
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        // What the child reported between our last read and the kill counts as well.
+        while (::read(fds[0], &value, sizeof(value)) == sizeof(value)) reported = value;
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        ASSERT_GE(reported, target);
+
+        LogCapture logs;
+        SettingsStore* s = reopen();
+        EXPECT_EQ(logs.count(), 0u) << "round " << round << ": the file must parse";
+        ASSERT_FALSE(std::filesystem::exists(_path + ".bad")) << "round " << round;
+        int last = -1;
+        while (s->getInt("k" + std::to_string(last + 1), -1) == last + 1) ++last;
+        EXPECT_GE(last, reported) << "round " << round << ": a set that returned was lost";
+        EXPECT_EQ(onDisk().size(), static_cast<size_t>(last + 1)) << "round " << round << ": not a prefix";
+        next = last + 1;
+        SettingsStore::destroyInstance();
+    }
+}
+
+} // namespace

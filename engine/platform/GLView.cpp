@@ -1,8 +1,11 @@
 #include "engine/platform/GLView.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -30,5 +33,21 @@ void GLView::setFrameSize(float width, float height) {
     }
     _frameSize = Size(width, height);
 }
+
+// --- Scissor ---------------------------------------------------------------------------
+
+void GLView::setScissorInPoints(float x, float y, float width, float height) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height)) {
+        log("GLView: scissor %g,%g %gx%g refused", static_cast<double>(x), static_cast<double>(y),
+            static_cast<double>(width), static_cast<double>(height));
+        return;
+    }
+    Director::getInstance()->getRenderer()->setScissorRect(
+        Rect(x, y, std::max(0.0f, width), std::max(0.0f, height)));
+}
+
+Rect GLView::getScissorRect() const { return Director::getInstance()->getRenderer()->getScissorRect(); }
+
+bool GLView::isScissorEnabled() const { return Director::getInstance()->getRenderer()->isScissorEnabled(); }
 
 } // namespace engine

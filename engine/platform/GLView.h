@@ -33,6 +33,13 @@ public:
 
     // Input injection and the scissor rectangle are added by their modules.
 
+    // --- Scissor -------------------------------------------------------------------------
+    // Points (= pixels), origin bottom-left; the director's renderer holds the state, so
+    // these read and write what the frame executes with. Negative sizes count as 0.
+    void setScissorInPoints(float x, float y, float width, float height);
+    Rect getScissorRect() const;
+    bool isScissorEnabled() const;
+
 protected:
     GLView() = default;
     bool init(const std::string& viewName);

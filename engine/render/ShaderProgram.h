@@ -1,0 +1,92 @@
+#pragma once
+// A shader program, recorded: there is no GPU, so the sources are kept, linking
+// always succeeds, and uniform values and attribute bindings are stored for
+// tests to read. The SDL backend draws every program as texture x colour.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class ShaderProgram : public Ref {
+public:
+    // Built-in attribute and uniform names.
+    static constexpr const char* kAttributePosition = "a_position";   // location 0
+    static constexpr const char* kAttributeColor = "a_color";         // location 1
+    static constexpr const char* kAttributeTexCoord = "a_texCoord";   // location 2
+    static constexpr const char* kUniformMVP = "u_mvp";               // projection x model-view
+    static constexpr const char* kUniformColor = "u_color";
+
+    // Autoreleased; null (one log line) when a file is missing. Names resolve
+    // through the search paths.
+    static ShaderProgram* createWithFiles(const std::string& vertexFile, const std::string& fragmentFile);
+    static ShaderProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
+
+    void bindAttribLocation(const std::string& name, int location);
+    int getAttribLocation(const std::string& name) const;   // -1 when unbound
+    bool link();                                            // true; binds the built-in attributes left unbound
+    bool isLinked() const { return _linked; }
+    void updateUniforms();                                  // looks up the built-in uniforms
+
+    // Stable per name: the first request of a name gives it the next location.
+    // An empty name gives -1.
+    int getUniformLocation(const std::string& name);
+    void setUniformInt(int location, int value);
+    void setUniformFloat(int location, float value);
+    void setUniformVec2(int location, float x, float y);
+    void setUniformVec4(int location, float x, float y, float z, float w);
+    void setUniformVec4(int location, const Color4F& value) {
+        setUniformVec4(location, value.r, value.g, value.b, value.a);
+    }
+
+    // Makes this the program in use until the next use() or the end of the
+    // custom command (draws inside a custom command record it).
+    void use();
+    // Records model-view and u_mvp = projection x model-view.
+    void setBuiltinUniforms(const Mat4& modelView);
+
+    // What was recorded.
+    struct UniformValue {
+        enum class Type { None, Int, Float, Vec2, Vec4 } type = Type::None;
+        int i = 0;
+        float f[4] = {0, 0, 0, 0};
+        int sets = 0;     // how many times it was set
+    };
+    UniformValue getUniformValue(int location) const;   // Type::None when never set
+    std::string getUniformName(int location) const;     // "" when unknown
+    const Mat4& getModelView() const { return _modelView; }
+    const Mat4& getMVP() const { return _mvp; }
+    const std::string& getVertexSource() const { return _vertexSource; }
+    const std::string& getFragmentSource() const { return _fragmentSource; }
+    int getUseCount() const { return _useCount; }
+
+    // The program last made current with use(); null outside custom commands.
+    static ShaderProgram* getCurrent();
+    static void clearCurrent();
+    // The projection of u_mvp (the director sets the window's orthographic one).
+    static void setProjection(const Mat4& projection);
+    static const Mat4& getProjection();
+
+    ~ShaderProgram() override;
+
+private:
+    ShaderProgram() = default;
+    bool initWithSources(const std::string& vertexSource, const std::string& fragmentSource);
+    UniformValue* slot(int location, const char* what);
+
+    std::string _vertexSource, _fragmentSource;
+    std::map<std::string, int> _attributes;
+    std::map<std::string, int> _uniformLocations;
+    std::vector<std::string> _uniformNames;
+    std::vector<UniformValue> _uniformValues;
+    bool _linked = false;
+    int _useCount = 0;
+    Mat4 _modelView, _mvp;
+};
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// What the renderer and the backends read of a texture, in one place.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Texture;
+
+struct TextureFacts {
+    std::string_view key;
+    int width = 0, height = 0;            // pixels
+    const uint8_t* pixels = nullptr;      // RGBA, straight alpha, rows top-down; may be null
+    bool nearest = false;                 // nearest filtering instead of linear
+    bool repeat = false;                  // repeat wrapping instead of clamp
+};
+
+TextureFacts textureFacts(const Texture* texture);
+
+} // namespace engine

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PropertyList.h"
@@ -60,7 +61,11 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-FileUtils::FileUtils() : _resourceRoot(absoluteDirectory("")), _writablePath(absoluteDirectory("")) {}
+FileUtils::FileUtils() : _resourceRoot(absoluteDirectory("")), _writablePath(absoluteDirectory("")) {
+    // The lookup cache is emptied with the other caches; the paths themselves persist.
+    Director::getInstance()->addCacheHooks(
+        "FileUtils", [this] { purgeLookupCache(); }, [this] { purgeLookupCache(); });
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(_mutex);

@@ -1,6 +1,7 @@
 #pragma once
 // A place the executed frame goes: the recording backend keeps it for tests, the
 // SDL backend draws it into a window or an off-screen surface.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,11 @@ public:
         return false;
     }
     virtual bool hasPixels() const { return false; }
+
+    // A render target that will not be drawn again (its render texture died).
+    virtual void releaseRenderTarget(uint32_t id) { (void)id; }
+    // The texture under this key changed or went away: drop any upload of it.
+    virtual void forgetTexture(const std::string& key) { (void)key; }
 };
 
 } // namespace engine

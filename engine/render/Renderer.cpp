@@ -554,6 +554,14 @@ void Renderer::detachBackend(RenderBackend* backend) {
     _backends.erase(std::remove(_backends.begin(), _backends.end(), backend), _backends.end());
 }
 
+void Renderer::releaseRenderTarget(uint32_t id) {
+    for (RenderBackend* backend : _backends) backend->releaseRenderTarget(id);
+}
+
+void Renderer::forgetTexture(const std::string& key) {
+    for (RenderBackend* backend : _backends) backend->forgetTexture(key);
+}
+
 const RecordedFrame& Renderer::getLastFrame() const { return _recording->_frame; }
 
 } // namespace engine

@@ -290,6 +290,9 @@ public:
     void detachBackend(RenderBackend* backend);
     const std::vector<RenderBackend*>& getBackends() const { return _backends; }
     RecordingBackend& getRecordingBackend() { return *_recording; }
+    // Passed on to every attached backend.
+    void releaseRenderTarget(uint32_t id);
+    void forgetTexture(const std::string& key);
 
     // What the last endFrame executed.
     const RecordedFrame& getLastFrame() const;

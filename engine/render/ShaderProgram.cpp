@@ -2,10 +2,7 @@
 
 #include "engine/base/Log.h"
 
-#if __has_include("engine/platform/FileUtils.h")
 #include "engine/platform/FileUtils.h"
-#define ENGINE_HAS_FILE_UTILS 1
-#endif
 
 namespace engine {
 
@@ -15,7 +12,6 @@ Mat4 g_projection;
 } // namespace
 
 ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile) {
-#ifdef ENGINE_HAS_FILE_UTILS
     FileUtils* files = FileUtils::getInstance();
     std::string sources[2];
     const std::string* names[2] = {&vertexFile, &fragmentFile};
@@ -28,11 +24,6 @@ ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, con
         sources[i] = files->readText(path);
     }
     return createWithSources(sources[0], sources[1]);
-#else
-    log("ShaderProgram: cannot read %s / %s: file lookup is not in this build", vertexFile.c_str(),
-        fragmentFile.c_str());
-    return nullptr;
-#endif
 }
 
 ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {

@@ -1,12 +1,20 @@
 #include "engine/render/TextureAccess.h"
 
+#include "engine/render/Texture.h"
+
 namespace engine {
 
-// The texture type comes with the sprites module; until it is in this build the
-// renderer sees every texture as an empty, keyless one.
 TextureFacts textureFacts(const Texture* texture) {
-    (void)texture;
-    return {};
+    TextureFacts facts;
+    if (!texture) return facts;
+    facts.key = texture->getKey();
+    facts.width = texture->getPixelsWide();
+    facts.height = texture->getPixelsHigh();
+    facts.pixels = texture->getPixels();
+    facts.nearest = texture->getFiltering() == Texture::Filter::Nearest;
+    facts.repeat = texture->getWrap() == Texture::Wrap::Repeat;
+    facts.generation = texture->getGeneration();
+    return facts;
 }
 
 } // namespace engine

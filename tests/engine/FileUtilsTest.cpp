@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "PlatformTestSupport.h"
+#include "engine/Director.h"
 #include "engine/platform/FileUtils.h"
 
 using engine::FileUtils;
@@ -89,6 +90,18 @@ TEST_F(FileUtilsTest, HitsAreCachedMissesAreNot) {
     EXPECT_EQ(files()->fullPathFor("f.txt"), path) << "a hit is served from the cache";
     files()->purgeLookupCache();
     EXPECT_EQ(files()->fullPathFor("f.txt"), "");
+}
+
+TEST_F(FileUtilsTest, DirectorPurgeAndResetEmptyTheLookupCache) {
+    for (auto clear : {+[] { engine::Director::getInstance()->purgeCachedData(); },
+                       +[] { engine::Director::getInstance()->reset(); }}) {
+        std::string path = _root.write("g.txt", "x");
+        EXPECT_EQ(files()->fullPathFor("g.txt"), path);
+        std::filesystem::remove(path);
+        clear();
+        EXPECT_EQ(files()->fullPathFor("g.txt"), "");
+    }
+    EXPECT_EQ(files()->getResourceRoot(), _root.path() + "/") << "the paths are not a cache";
 }
 
 TEST_F(FileUtilsTest, ChangingSearchPathsOrRootDropsCachedAnswers) {

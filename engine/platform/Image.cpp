@@ -1,0 +1,237 @@
+#include "engine/platform/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+enum class Kind { Unknown, Png, Jpeg, DamagedJpeg };
+
+struct Header {
+    Kind kind = Kind::Unknown;
+    int width = 0;
+    int height = 0;
+};
+
+uint32_t be16(const uint8_t* p) {
+    return (uint32_t(p[0]) << 8) | p[1];
+}
+uint32_t be32(const uint8_t* p) {
+    return (be16(p) << 16) | be16(p + 2);
+}
+
+// Reads the picture's size from its header so that oversized or forged
+// pictures are refused before the decoder allocates anything.
+Header sniff(const uint8_t* bytes, size_t size) {
+    Header h;
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (size >= 24 && std::memcmp(bytes, kPng, 8) == 0 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+        uint32_t w = be32(bytes + 16), hgt = be32(bytes + 20);
+        if (w <= 0x7fffffffu && hgt <= 0x7fffffffu) {
+            h.kind = Kind::Png;
+            h.width = static_cast<int>(w);
+            h.height = static_cast<int>(hgt);
+        }
+        return h;
+    }
+    if (size >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        h.kind = Kind::DamagedJpeg; // until a frame header is found
+        size_t pos = 2;
+        while (pos + 4 <= size) {
+            if (bytes[pos] != 0xFF) return h; // not at a marker
+            while (pos < size && bytes[pos] == 0xFF)
+                ++pos;
+            if (pos >= size) return h;
+            uint8_t marker = bytes[pos++];
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue; // no length field
+            if (marker == 0xD9 || marker == 0xDA) return h; // end or scan before any frame header
+            if (pos + 2 > size) return h;
+            uint32_t length = be16(bytes + pos);
+            if (length < 2) return h;
+            bool isFrame =
+                marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (isFrame) {
+                if (length < 7 || pos + 7 > size) return h;
+                h.kind = Kind::Jpeg;
+                h.height = static_cast<int>(be16(bytes + pos + 3));
+                h.width = static_cast<int>(be16(bytes + pos + 5));
+                return h;
+            }
+            pos += length;
+        }
+    }
+    return h;
+}
+
+void initDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+        int got = IMG_Init(wanted);
+        if ((got & wanted) != wanted) log("Image: decoder set-up incomplete: %s", IMG_GetError());
+    });
+}
+
+bool isJpegName(const std::string& path) {
+    auto dot = path.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "jpg" || ext == "jpeg";
+}
+
+} // namespace
+
+Image* Image::create() {
+    return createRef(new (std::nothrow) Image(), [](Image*) { return true; });
+}
+
+DecodedPixels Image::decode(const uint8_t* bytes, size_t size, const std::string& what) {
+    DecodedPixels out;
+    if (!bytes || size == 0) {
+        log("Image: no bytes for %s", what.c_str());
+        return out;
+    }
+    Header header = sniff(bytes, size);
+    if (header.kind == Kind::Unknown) {
+        log("Image: %s is neither PNG nor JPEG", what.c_str());
+        return out;
+    }
+    if (header.kind == Kind::DamagedJpeg) {
+        log("Image: %s is a damaged JPEG (no frame header)", what.c_str());
+        return out;
+    }
+    if (header.width <= 0 || header.height <= 0 || header.width > kMaxSide || header.height > kMaxSide) {
+        log("Image: %s has an unsupported size %dx%d", what.c_str(), header.width, header.height);
+        return out;
+    }
+    if (size > static_cast<size_t>(INT32_MAX)) {
+        log("Image: %s is too large", what.c_str());
+        return out;
+    }
+    initDecoders();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (!rw) {
+        log("Image: cannot read %s: %s", what.c_str(), SDL_GetError());
+        return out;
+    }
+    // The format's own loader: the generic one would sniff for every format
+    // the library knows (SVG, TGA, ...), far more than we accept.
+    SDL_Surface* loaded = header.kind == Kind::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (!loaded) {
+        log("Image: cannot decode %s: %s", what.c_str(), IMG_GetError());
+        return out;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        log("Image: cannot convert %s: %s", what.c_str(), SDL_GetError());
+        return out;
+    }
+    if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > kMaxSide || rgba->h > kMaxSide) {
+        log("Image: %s decoded to an unsupported size %dx%d", what.c_str(), rgba->w, rgba->h);
+        SDL_FreeSurface(rgba);
+        return out;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    const size_t rowBytes = static_cast<size_t>(out.width) * 4;
+    out.rgba.resize(rowBytes * static_cast<size_t>(out.height));
+    bool locked = SDL_MUSTLOCK(rgba) ? SDL_LockSurface(rgba) == 0 : true;
+    if (locked) {
+        const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+        for (int y = 0; y < out.height; ++y) {
+            std::memcpy(out.rgba.data() + rowBytes * static_cast<size_t>(y),
+                        src + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), rowBytes);
+        }
+        if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+    } else {
+        log("Image: cannot read the pixels of %s", what.c_str());
+        out = DecodedPixels();
+    }
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+DecodedPixels Image::decodeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) {
+        log("Image: cannot open \"%s\"", path.c_str());
+        return DecodedPixels();
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decode(bytes.data(), bytes.size(), "\"" + path + "\"");
+}
+
+bool Image::initWithFile(const std::string& path) {
+    _pixels = decodeFile(path);
+    return !_pixels.empty();
+}
+
+bool Image::initWithData(const uint8_t* bytes, size_t size) {
+    _pixels = decode(bytes, size, "image data");
+    return !_pixels.empty();
+}
+
+bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        log("Image: refused raw pixels of size %dx%d", width, height);
+        _pixels = DecodedPixels();
+        return false;
+    }
+    _pixels.width = width;
+    _pixels.height = height;
+    _pixels.rgba.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return true;
+}
+
+bool Image::initWithPixels(DecodedPixels pixels) {
+    const size_t expected = static_cast<size_t>(pixels.width > 0 ? pixels.width : 0) *
+                            static_cast<size_t>(pixels.height > 0 ? pixels.height : 0) * 4;
+    if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != expected) {
+        log("Image: refused pixels of size %dx%d", pixels.width, pixels.height);
+        _pixels = DecodedPixels();
+        return false;
+    }
+    _pixels = std::move(pixels);
+    return true;
+}
+
+DecodedPixels Image::takePixels() {
+    DecodedPixels out = std::move(_pixels);
+    _pixels = DecodedPixels();
+    return out;
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    if (_pixels.empty()) {
+        log("Image: nothing to write to \"%s\"", path.c_str());
+        return false;
+    }
+    initDecoders();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(_pixels.rgba.data()), _pixels.width,
+                                           _pixels.height, 32, _pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("Image: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    bool ok = isJpegName(path) ? IMG_SaveJPG(surface, path.c_str(), 92) == 0
+                               : IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) log("Image: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// Draws the executed frame with SDL2: into a window, or into an off-screen
+// surface with SDL's software renderer (no display needed: headless runs, tests,
+// screenshots). Off-screen pixels depend only on the frame's entries.
+//
+// Points are pixels, y up; SDL's pixels are y down, so the screen is flipped.
+// Render targets are stored bottom-up (row 0 is y = 0), as a GPU stores them: a
+// sprite over a render texture needs flipping to show upright.
+//
+// Everything is drawn as texture x vertex colour; shader programs are ignored.
+// Blend pairs SDL has no mode for get the nearest one (see blendModeFor).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+struct DrawEntry;
+
+class SdlBackend : public RenderBackend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // One of the two, once. False (one log line) when SDL refuses.
+    bool createWindow(const std::string& title, int width, int height);
+    bool createOffscreen(int width, int height);
+    bool isOffscreen() const { return _surface != nullptr; }
+    bool isReady() const { return _renderer != nullptr; }
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+
+    void renderFrame(const RecordedFrame& frame) override;
+    bool savePng(const std::string& path) override;   // the last rendered frame
+    bool hasPixels() const override { return _renderer != nullptr; }
+    void releaseRenderTarget(uint32_t id) override;
+    void forgetTexture(const std::string& key) override;
+
+    // The last frame's pixel at (x, y) in points (y up); black outside.
+    Color4B readPixel(int x, int y);
+    // The whole last frame, RGBA rows top-down; empty when not ready.
+    std::vector<uint8_t> readPixels();
+
+    // Uploads held (tests check re-uploads).
+    size_t getUploadedTextureCount() const { return _textures.size(); }
+    uint64_t getUploadCount() const { return _uploads; }
+
+    // For processes without a display: makes SDL's video use its off-screen
+    // driver unless the environment chose one.
+    static void preferHeadlessVideo();
+
+private:
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        const void* owner = nullptr;         // identity of what was uploaded
+        const uint8_t* pixels = nullptr;
+        uint32_t generation = 0;
+        int width = 0, height = 0;
+        bool nearest = false;
+        bool repeat = false;
+        uint64_t lastUsed = 0;
+    };
+    struct Target {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::string key;
+    };
+
+    SDL_Texture* textureFor(const DrawEntry& entry, bool* repeat);
+    Target* targetFor(uint32_t id, int width, int height);
+    void bindTarget(uint32_t id);
+    void applyScissor(const DrawEntry& entry, bool force);
+    void setSdlClip(bool on);
+    void submitTriangles(SDL_Texture* texture);   // the scratch triangles, cut to the scissor
+    void drawQuad(const DrawEntry& entry);
+    void drawPlaceholder(const DrawEntry& entry);
+    void drawGeometry(const DrawEntry& entry);
+    void drawLines(const DrawEntry& entry);
+    void drawText(const std::string& text, float x, float y, float maxWidth, const Color4B& color);
+    float toPixelY(float y) const;
+    void evictUnused();
+    bool selectScreen();
+    bool makeWhite();
+    void destroy();
+
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _screen = nullptr;           // window mode draws here first, so it can be read back
+    SDL_Texture* _white = nullptr;            // flat colour is drawn as white x colour
+    bool _ownsVideo = false;
+    int _width = 0, _height = 0;
+
+    std::map<std::string, Uploaded> _textures;
+    std::map<uint32_t, Target> _targets;
+    uint32_t _currentTarget = 0;
+    int _currentHeight = 0;
+    bool _flipY = true;
+    bool _clipOn = false;
+    int _clip[4] = {0, 0, 0, 0};
+    uint64_t _frames = 0;
+    uint64_t _uploads = 0;
+    struct Scratch;                           // vertex and index buffers, reused
+    std::unique_ptr<Scratch> _scratch;
+};
+
+} // namespace engine

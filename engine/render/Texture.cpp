@@ -1,0 +1,73 @@
+#include "engine/render/Texture.h"
+
+#include "engine/Director.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+bool pixelsMatch(const DecodedPixels& p) {
+    if (p.width <= 0 || p.height <= 0 || p.width > Image::kMaxSide || p.height > Image::kMaxSide) return false;
+    return p.rgba.size() == static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
+}
+
+} // namespace
+
+Texture* Texture::createWithImage(const Image* image, const std::string& key) {
+    if (!image || !image->getData()) {
+        log("Texture: no picture for \"%s\"", key.c_str());
+        return nullptr;
+    }
+    return createWithPixels(image->getPixels(), key);
+}
+
+Texture* Texture::createWithPixels(DecodedPixels pixels, const std::string& key) {
+    return createRef(new (std::nothrow) Texture(),
+                     [&](Texture* t) { return t->initWithPixels(std::move(pixels), key); });
+}
+
+Texture* Texture::createEmpty(int width, int height, const std::string& key) {
+    return createRef(new (std::nothrow) Texture(), [&](Texture* t) { return t->initEmpty(width, height, key); });
+}
+
+bool Texture::initWithPixels(DecodedPixels pixels, const std::string& key) {
+    if (!pixelsMatch(pixels)) {
+        log("Texture: refused pixels of size %dx%d for \"%s\"", pixels.width, pixels.height, key.c_str());
+        return false;
+    }
+    _key = key;
+    _width = pixels.width;
+    _height = pixels.height;
+    _pixels = std::move(pixels.rgba);
+    return true;
+}
+
+bool Texture::initEmpty(int width, int height, const std::string& key) {
+    if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) {
+        log("Texture: refused size %dx%d for \"%s\"", width, height, key.c_str());
+        return false;
+    }
+    _key = key;
+    _width = width;
+    _height = height;
+    return true;
+}
+
+Size Texture::getContentSize() const {
+    const float f = Director::getInstance()->getContentScaleFactor();
+    return getPixelSize() / f;
+}
+
+bool Texture::replacePixels(DecodedPixels pixels) {
+    if (!pixelsMatch(pixels)) {
+        log("Texture: refused new pixels of size %dx%d for \"%s\"", pixels.width, pixels.height, _key.c_str());
+        return false;
+    }
+    _width = pixels.width;
+    _height = pixels.height;
+    _pixels = std::move(pixels.rgba);
+    ++_generation;
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// A picture in memory, ready to draw: RGBA8888 pixels with straight alpha, rows
+// top to bottom. There is no GPU; the SDL backend uploads the pixels on first
+// draw and again whenever the generation changes.
+//
+// Sizes: getPixelSize() in pixels, getContentSize() in points (pixels divided
+// by the director's content scale factor). Game thread only.
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/Image.h"
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    enum class Filter { Linear, Nearest };
+    enum class Wrap { Clamp, Repeat };
+
+    // Autoreleased; null (one log line) for an empty image. The key names the
+    // texture in caches and recorded frames: a file's full path, or what the
+    // caller chose for pictures made in memory.
+    static Texture* createWithImage(const Image* image, const std::string& key);
+    static Texture* createWithPixels(DecodedPixels pixels, const std::string& key);
+    // A texture of known size whose pixels live elsewhere (a render target):
+    // getPixels() is null until replacePixels.
+    static Texture* createEmpty(int width, int height, const std::string& key);
+
+    Size getPixelSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const;  // points
+    const uint8_t* getPixels() const { return _pixels.empty() ? nullptr : _pixels.data(); }
+    const std::string& getKey() const { return _key; }
+
+    void setFiltering(Filter filter) { _filter = filter; }
+    Filter getFiltering() const { return _filter; }
+    void setWrap(Wrap wrap) { _wrap = wrap; }
+    Wrap getWrap() const { return _wrap; }
+    bool hasPremultipliedAlpha() const { return false; }
+
+    // New content of the same or another size (a render target's result, a
+    // rewritten file). Refused, keeping the old content, when the pixels do not
+    // match their size. Each accepted call advances the generation.
+    bool replacePixels(DecodedPixels pixels);
+    uint32_t getGeneration() const { return _generation; }
+
+private:
+    Texture() = default;
+    bool initWithPixels(DecodedPixels pixels, const std::string& key);
+    bool initEmpty(int width, int height, const std::string& key);
+
+    std::string _key;
+    int _width = 0;
+    int _height = 0;
+    std::vector<uint8_t> _pixels;
+    Filter _filter = Filter::Linear;
+    Wrap _wrap = Wrap::Clamp;
+    uint32_t _generation = 1;
+};
+
+} // namespace engine

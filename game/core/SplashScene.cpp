@@ -10,7 +10,9 @@ const char* const kOldDataLoadedKey = "OldDataLoaded";
 const char* const kOldApplicationIdentifier = "com.brastovelin.skerrin";
 } // namespace
 
-SplashScene* SplashScene::create() { return engine::createRef(new (std::nothrow) SplashScene()); }
+SplashScene* SplashScene::create() {
+    return engine::createRef(new (std::nothrow) SplashScene(), [](SplashScene* s) { return s->init(); });
+}
 
 bool SplashScene::init() { return engine::Scene::init(); }
 

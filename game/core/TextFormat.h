@@ -19,8 +19,8 @@
 
 class TextFormat {
 public:
-    // One argument, taken by kind. Strings are referenced, not copied: an argument lives only
-    // for the call it is passed to.
+    // One argument, taken by kind. Texts are copied, so an argument may outlive what it was
+    // made from.
     class Arg {
     public:
         enum class Kind { Integer, Real, Text };
@@ -36,19 +36,19 @@ public:
         Arg(T value) : Arg(static_cast<std::underlying_type_t<T>>(value)) {}  // NOLINT
         Arg(float value) : _kind(Kind::Real), _real(value) {}                  // NOLINT
         Arg(double value) : _kind(Kind::Real), _real(value) {}                 // NOLINT
-        Arg(const char* value) : _kind(Kind::Text), _text(value ? value : "") {}      // NOLINT
-        Arg(const std::string& value) : _kind(Kind::Text), _text(value.c_str()) {}    // NOLINT
+        Arg(const char* value) : _kind(Kind::Text), _text(value ? value : "") {}  // NOLINT
+        Arg(std::string value) : _kind(Kind::Text), _text(std::move(value)) {}    // NOLINT
 
         Kind kind() const { return _kind; }
         long long integer() const { return _integer; }
         double real() const { return _real; }
-        const char* text() const { return _text; }
+        const char* text() const { return _text.c_str(); }
 
     private:
         Kind _kind;
         long long _integer = 0;
         double _real = 0.0;
-        const char* _text = "";
+        std::string _text;
     };
 
     // Formats into out and returns true; on a mismatch returns false and leaves out empty.

@@ -11,9 +11,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 using namespace engine;
 
@@ -368,6 +371,59 @@ TEST_F(MenuTest, ItemsPassColourAndOpacityToTheirImages) {
     labelItem->setOpacity(51);
     EXPECT_EQ(text->getDisplayedOpacity(), 51);
     EXPECT_EQ(MenuItemLabel::create(nullptr), nullptr);
+}
+
+TEST_F(MenuTest, APopUpClosesOnATapItsButtonsDoNotTake) {
+    // A dimmed pop-up: a colour layer that claims every touch while visible and closes on
+    // the end, with a menu of its own content above it.
+    LayerColor* popUp = LayerColor::create(Color4B(0, 0, 0, 150));
+    scene()->addChild(popUp);
+    int closes = 0;
+    auto* listener = TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [popUp](Touch*, Event*) { return popUp->isVisible(); };
+    listener->onTouchEnded = [&closes](Touch*, Event*) { ++closes; };
+    Director::getInstance()->getEventDispatcher()->addListener(listener, popUp);
+    popUp->addChild(Menu::create(makeItem("ok")));
+
+    tap(100, 100);  // the button takes it
+    EXPECT_EQ(activated, (Names{"ok"}));
+    EXPECT_EQ(closes, 0);
+
+    begin(500, 500);  // on the dimmed area, lifted over the button
+    move(100, 100);
+    end(100, 100);
+    EXPECT_EQ(activated, (Names{"ok"}));
+    EXPECT_EQ(closes, 1);
+
+    popUp->setVisible(false);  // neither the pop-up nor its menu takes anything now
+    tap(100, 100);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(belowBegan, 1);
+}
+
+TEST_F(MenuTest, ImageItemsAreMadeFromFrameNames) {
+    auto* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFrame(SpriteFrame::create("noArt.png", Rect(0, 0, 40, 20)), "play.png");
+    frames->addSpriteFrame(SpriteFrame::create("noArt.png", Rect(0, 0, 40, 20)), "playOn.png");
+    MenuItemImage* item = MenuItemImage::create("play.png", "playOn.png", [this](Ref*) { activated.push_back("play"); });
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(40, 20));
+    ASSERT_NE(item->getSelectedImage(), nullptr);
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+    item->setPosition(100, 100);
+    scene()->addChild(Menu::create(item));
+    begin(100, 100);
+    EXPECT_TRUE(item->getSelectedImage()->isVisible());
+    end(100, 100);
+    EXPECT_EQ(activated, (Names{"play"}));
+
+    EXPECT_EQ(MenuItemImage::create("nowhere.png", "playOn.png"), nullptr);
+    EXPECT_TRUE(logContains("nowhere.png"));
+    MenuItemImage* noPressed = MenuItemImage::create("play.png", "gone.png");
+    ASSERT_NE(noPressed, nullptr);
+    EXPECT_EQ(noPressed->getSelectedImage(), nullptr);
+    EXPECT_TRUE(logContains("gone.png"));
 }
 
 // --- Colour layers ---------------------------------------------------------------------------

@@ -445,7 +445,6 @@ RecordedCall* Renderer::recordCall(CallType type) {
     c.vertexType = VertexType::Float;
     c.blend = BlendFunc();
     c.texture = nullptr;
-    c.program = nullptr;
     c.textureKey.clear();
     return &c;
 }

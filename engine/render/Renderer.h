@@ -180,21 +180,28 @@ struct DrawEntry {
 };
 
 enum class CallType {
-    BindTexture, SetBlendFunc, SetLineWidth, EnableVertexAttributes, SetVertexAttribute,
-    DrawArrays, GetError, AddDrawCalls, SetScissorEnabled, UseProgram
+    BindTexture, SetBlendFunc, SetLineWidth, EnableVertexAttributes, SetVertexAttribute, DrawArrays,
+    AddDrawCalls, SetScissorEnabled
 };
 
-// One immediate call of a custom command, in call order.
+// One immediate call of a custom command, in call order. The arguments:
+//   BindTexture             ints[0] unit; texture, textureKey
+//   SetBlendFunc            blend
+//   SetLineWidth            value
+//   EnableVertexAttributes  ints[0] location mask
+//   SetVertexAttribute      ints[0] location, [1] components, [2] stride, [3] normalised; vertexType
+//   DrawArrays              ints[0] Primitive, [1] first, [2] count; entry
+//   AddDrawCalls            ints[0] calls, [1] vertices
+//   SetScissorEnabled       ints[0] 1 or 0
 struct RecordedCall {
-    CallType type = CallType::GetError;
+    CallType type = CallType::BindTexture;
     int command = -1;           // index of the custom command in this frame's execution order
     int entry = -1;             // DrawArrays: index of the Geometry entry it produced, else -1
-    int ints[4] = {0, 0, 0, 0}; // unit | location, components, stride, normalized | mode, first, count | calls, vertices | mask | enabled
-    float value = 0.0f;         // SetLineWidth
+    int ints[4] = {0, 0, 0, 0};
+    float value = 0.0f;
     VertexType vertexType = VertexType::Float;
     BlendFunc blend;
     const Texture* texture = nullptr;
-    const ShaderProgram* program = nullptr;
     std::string textureKey;
 };
 

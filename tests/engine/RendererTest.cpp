@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
@@ -112,6 +113,7 @@ TEST(Renderer, QuadEntryKeepsVerticesBlendProgramAndSource) {
     EXPECT_FALSE(e.scissorEnabled);
     EXPECT_EQ(e.getBounds(), Rect(100, 50, 20, 10));
     program->release();
+    AutoreleasePool::getInstance().drain();   // no director here: drain by hand
 }
 
 TEST(Renderer, FindAndCountBySourceTypeAndDetail) {
@@ -382,6 +384,7 @@ TEST(Renderer, CustomCommandCallsAreRecordedInOrderWithCopiedVertexData) {
     EXPECT_EQ(frame.drawnVertices, 8);
     EXPECT_EQ(ShaderProgram::getCurrent(), nullptr);   // the program in use ends with the command
     program->release();
+    AutoreleasePool::getInstance().drain();   // no director here: drain by hand
 }
 
 TEST(Renderer, CustomCommandsSortWithQuadsAndStartFromCleanState) {

@@ -185,6 +185,37 @@ TEST_F(Offscreen, ATargetDrawnBetweenFramesKeepsItsPictureForLaterFrames) {
     EXPECT_EQ(backend.readPixel(16, 16), kBlack);
 }
 
+TEST_F(Offscreen, CustomGeometrySamplesTheBoundTextureAndRecordsTheBinding) {
+    Texture* picture = fourColours("water.png");
+    ASSERT_NE(picture, nullptr);
+    // A strip over the whole frame, the picture upright.
+    float xy[8] = {0, 0, 64, 0, 0, 48, 64, 48};
+    float uv[8] = {0, 1, 1, 1, 0, 0, 1, 0};
+    CustomCommand cmd;
+    cmd.init(0);
+    cmd.func = [&] {
+        renderer.bindTexture(0, picture);
+        renderer.enableVertexAttributes(kVertexAttribFlagPosition | kVertexAttribFlagTexCoord);
+        renderer.setVertexAttribute(kVertexAttribPosition, 2, VertexType::Float, false, 0, xy);
+        renderer.setVertexAttribute(kVertexAttribTexCoord, 2, VertexType::Float, false, 0, uv);
+        renderer.drawArrays(Primitive::TriangleStrip, 0, 4);
+    };
+    renderer.beginFrame();
+    renderer.addCommand(&cmd);
+    renderer.endFrame();
+
+    const RecordedFrame& frame = renderer.getLastFrame();
+    ASSERT_GE(frame.calls.size(), 1u);
+    EXPECT_EQ(frame.calls[0].type, CallType::BindTexture);
+    EXPECT_EQ(frame.calls[0].textureKey, "water.png");
+    ASSERT_EQ(frame.entries.size(), 1u);
+    EXPECT_EQ(frame.entries[0].textureKey, "water.png");
+    EXPECT_EQ(backend.readPixel(10, 40), kRed);
+    EXPECT_EQ(backend.readPixel(50, 40), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(backend.readPixel(10, 10), kBlue);
+    EXPECT_EQ(backend.readPixel(50, 10), Color4B(255, 255, 255, 255));
+}
+
 TEST_F(Offscreen, FlatQuadsLandWhereTheirPointsSayWithYUp) {
     renderer.beginFrame();
     renderer.addQuad(flat(Rect(0, 0, 20, 10), kRed));       // bottom-left corner of the frame

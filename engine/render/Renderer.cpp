@@ -31,7 +31,9 @@ Rect intersect(const Rect& a, const Rect& b) {
     return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
 }
 
-void assignView(std::string& to, std::string_view from) { to.assign(from.data(), from.size()); }
+void assignView(std::string& to, std::string_view from) {
+    to.assign(from.data(), from.size());
+}
 
 Vertex cornerOf(const Mat4& t, float x, float y, float u, float v, const Color4B& c) {
     Vertex out;
@@ -42,7 +44,7 @@ Vertex cornerOf(const Mat4& t, float x, float y, float u, float v, const Color4B
 }
 
 uint8_t toByte(float f) {
-    if (!(f > 0.0f)) return 0;   // also NaN
+    if (!(f > 0.0f)) return 0; // also NaN
     if (f >= 1.0f) return 255;
     return static_cast<uint8_t>(f * 255.0f + 0.5f);
 }
@@ -61,7 +63,9 @@ Quad Quad::fromRect(const Mat4& transform, const Rect& rect, const Color4B& colo
     return q;
 }
 
-void Quad::setColor(const Color4B& color) { bl.color = br.color = tl.color = tr.color = color; }
+void Quad::setColor(const Color4B& color) {
+    bl.color = br.color = tl.color = tr.color = color;
+}
 
 Rect Quad::getBounds() const {
     Vertex v[4] = {bl, br, tl, tr};
@@ -78,7 +82,9 @@ void CustomCommand::init(float globalZ, const Mat4& transform, uint32_t flags) {
 
 // --- Recorded frame -----------------------------------------------------------
 
-Rect DrawEntry::getBounds() const { return boundsOf(vertices.data(), vertices.size()); }
+Rect DrawEntry::getBounds() const {
+    return boundsOf(vertices.data(), vertices.size());
+}
 
 bool DrawEntry::isClippedAway() const {
     if (!scissorEnabled) return false;
@@ -91,6 +97,7 @@ bool DrawEntry::isClippedAway() const {
 }
 
 void RecordedFrame::clear() {
+    frameStart = 0;
     entries.clear();
     calls.clear();
     customCommands = 0;
@@ -120,12 +127,23 @@ Renderer::Renderer() : _recording(new RecordingBackend()) {}
 Renderer::~Renderer() = default;
 
 void Renderer::beginFrame() {
+    if (!_commands.empty()) {
+        // Only whole render-target spans may be drawn outside a frame (they run at
+        // their end); anything else queued then would point at nodes that may be gone.
+        log("Renderer: %zu command(s) queued outside a frame dropped", _commands.size());
+        clearQueue();
+    }
+    _inFrame = true;
+}
+
+void Renderer::clearQueue() {
     _commands.clear();
     _quads.clear();
     _customs.clear();
     _scissorRects.clear();
     _placeholderCount = 0;
     _targetCount = 0;
+    _openTargets = 0;
 }
 
 void Renderer::pushCommand(CommandKind kind, float globalZ, uint32_t index) {
@@ -182,11 +200,12 @@ void Renderer::popScissor(float globalZ) {
 void Renderer::beginRenderTarget(const RenderTargetInfo& target, bool clear, const Color4F& clearColor,
                                  float globalZ) {
     if (_executing) return;
+    ++_openTargets;
     if (_targetCount == _targets.size()) _targets.emplace_back();
     StoredTarget& t = _targets[_targetCount];
     t.info = target;
     assignView(t.key, target.key);
-    t.info.key = std::string_view();   // the stored copy is the key
+    t.info.key = std::string_view(); // the stored copy is the key
     t.clear = clear;
     t.clearColor = clearColor;
     pushCommand(CommandKind::TargetBegin, globalZ, static_cast<uint32_t>(_targetCount));
@@ -196,6 +215,21 @@ void Renderer::beginRenderTarget(const RenderTargetInfo& target, bool clear, con
 void Renderer::endRenderTarget(float globalZ) {
     if (_executing) return;
     pushCommand(CommandKind::TargetEnd, globalZ, 0);
+    if (_openTargets > 0) --_openTargets;
+    if (!_inFrame && _openTargets == 0) flushOutsideFrame();
+}
+
+void Renderer::flushOutsideFrame() {
+    // A render texture drawn between frames (a backdrop rendered once, on a tap)
+    // is drawn now, while everything it points at is alive.
+    sortCommands();
+    RecordedFrame& frame = _recording->_frame;
+    size_t first = frame.entries.size();
+    if (_frameEnded) first = 0;
+    execute();
+    for (RenderBackend* backend : _backends)
+        backend->renderOutsideFrame(frame, first);
+    clearQueue();
 }
 
 // --- Renderer: executing ------------------------------------------------------
@@ -256,15 +290,26 @@ void Renderer::endFrame() {
         return;
     }
     sortCommands();
+    RecordedFrame& frame = _recording->_frame;
+    size_t first = _frameEnded ? 0 : frame.entries.size();
     execute();
-    const RecordedFrame& frame = _recording->_frame;
-    for (RenderBackend* backend : _backends) backend->renderFrame(frame);
+    frame.frameStart = first;
+    ++frame.frameNumber;
+    _frameEnded = true;
+    _inFrame = false;
+    for (RenderBackend* backend : _backends)
+        backend->renderFrame(frame);
+    clearQueue();
 }
 
 void Renderer::execute() {
     RecordedFrame& frame = _recording->_frame;
-    frame.clear();
-    ++frame.frameNumber;
+    if (_frameEnded) {
+        // The first execution after a frame ended starts the next record; render
+        // targets drawn outside the frame come first in it.
+        frame.clear();
+        _frameEnded = false;
+    }
     _executing = true;
     _scissorEnabled = false;
     _scissorStack.clear();
@@ -317,14 +362,16 @@ void Renderer::execute() {
             _blend = kAlphaNonPremultiplied;
             _lineWidth = 1.0f;
             _enabledAttribs = 0;
-            for (AttribPointer& a : _attribs) a = AttribPointer();
+            for (AttribPointer& a : _attribs)
+                a = AttribPointer();
             ShaderProgram::clearCurrent();
             ++frame.customCommands;
             if (c->func) c->func();
             _inCustom = false;
             _currentCustom = nullptr;
             _boundTexture = nullptr;
-            for (AttribPointer& a : _attribs) a = AttribPointer();
+            for (AttribPointer& a : _attribs)
+                a = AttribPointer();
             ShaderProgram::clearCurrent();
             break;
         }
@@ -408,7 +455,6 @@ RecordedCall* Renderer::recordCall(CallType type) {
     c.vertexType = VertexType::Float;
     c.blend = BlendFunc();
     c.texture = nullptr;
-    c.program = nullptr;
     c.textureKey.clear();
     return &c;
 }
@@ -449,8 +495,8 @@ void Renderer::setVertexAttribute(int location, int components, VertexType type,
     c->ints[2] = stride;
     c->ints[3] = normalized ? 1 : 0;
     c->vertexType = type;
-    if (location < 0 || location >= static_cast<int>(std::size(_attribs)) || components < 1 || components > 4 ||
-        stride < 0) {
+    if (location < 0 || location >= static_cast<int>(std::size(_attribs)) || components < 1 ||
+        components > 4 || stride < 0) {
         log("Renderer: setVertexAttribute(%d, %d, stride %d) refused", location, components, stride);
         return;
     }
@@ -513,10 +559,11 @@ void Renderer::drawArrays(Primitive mode, int first, int count) {
     }
     RecordedFrame& frame = _recording->_frame;
     c->entry = static_cast<int>(frame.entries.size());
-    DrawEntry& e = nextEntry(DrawKind::Geometry);   // `c` stays valid: entries and calls are separate lists
+    DrawEntry& e = nextEntry(DrawKind::Geometry); // `c` stays valid: entries and calls are separate lists
     e.primitive = mode;
     e.vertices.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) readVertex(first + i, _customTransform, e.vertices[static_cast<size_t>(i)]);
+    for (int i = 0; i < count; ++i)
+        readVertex(first + i, _customTransform, e.vertices[static_cast<size_t>(i)]);
     e.texture = _boundTexture;
     if (_boundTexture) assignView(e.textureKey, textureFacts(_boundTexture).key);
     e.blend = _blend;
@@ -547,7 +594,8 @@ void Renderer::setScissorEnabled(bool enabled) {
 
 void Renderer::attachBackend(RenderBackend* backend) {
     if (!backend || backend == _recording.get()) return;
-    if (std::find(_backends.begin(), _backends.end(), backend) == _backends.end()) _backends.push_back(backend);
+    if (std::find(_backends.begin(), _backends.end(), backend) == _backends.end())
+        _backends.push_back(backend);
 }
 
 void Renderer::detachBackend(RenderBackend* backend) {
@@ -555,13 +603,17 @@ void Renderer::detachBackend(RenderBackend* backend) {
 }
 
 void Renderer::releaseRenderTarget(uint32_t id) {
-    for (RenderBackend* backend : _backends) backend->releaseRenderTarget(id);
+    for (RenderBackend* backend : _backends)
+        backend->releaseRenderTarget(id);
 }
 
 void Renderer::forgetTexture(const std::string& key) {
-    for (RenderBackend* backend : _backends) backend->forgetTexture(key);
+    for (RenderBackend* backend : _backends)
+        backend->forgetTexture(key);
 }
 
-const RecordedFrame& Renderer::getLastFrame() const { return _recording->_frame; }
+const RecordedFrame& Renderer::getLastFrame() const {
+    return _recording->_frame;
+}
 
 } // namespace engine

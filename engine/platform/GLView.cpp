@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -32,6 +33,28 @@ void GLView::setFrameSize(float width, float height) {
         return;
     }
     _frameSize = Size(width, height);
+}
+
+// --- Input injection -------------------------------------------------------------------------
+
+void GLView::injectTouchBegan(int id, const Vec2& viewPoint) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(id, viewPoint);
+}
+
+void GLView::injectTouchMoved(int id, const Vec2& viewPoint) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(id, viewPoint);
+}
+
+void GLView::injectTouchEnded(int id, const Vec2& viewPoint) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(id, viewPoint);
+}
+
+void GLView::injectTouchCancelled(int id, const Vec2& viewPoint) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(id, viewPoint);
+}
+
+void GLView::injectKeyReleased(KeyCode key) {
+    Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(key);
 }
 
 // --- Scissor ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/events/KeyCode.h"
 
 namespace engine {
 
@@ -31,7 +32,14 @@ public:
     void setFrameSize(float width, float height);
     const Size& getFrameSize() const { return _frameSize; }
 
-    // Input injection and the scissor rectangle are added by their modules.
+    // --- Input injection (host and tests) ------------------------------------------------
+    // View points: y down, origin top-left. Each call dispatches at once, between frame
+    // steps, to the director's event dispatcher.
+    void injectTouchBegan(int id, const Vec2& viewPoint);
+    void injectTouchMoved(int id, const Vec2& viewPoint);
+    void injectTouchEnded(int id, const Vec2& viewPoint);
+    void injectTouchCancelled(int id, const Vec2& viewPoint);
+    void injectKeyReleased(KeyCode key);
 
     // --- Scissor -------------------------------------------------------------------------
     // Points (= pixels), origin bottom-left; the director's renderer holds the state, so

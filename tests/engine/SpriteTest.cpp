@@ -275,7 +275,9 @@ TEST_F(SpriteTest, RotatedAndFlippedPicturesShowUprightOnScreen) {
             put(1 + (kH - 1 - y), 1 + x, c);
             put(20 + x, 40 + y, c);
         }
-    Texture* texture = Texture::createWithPixels(std::move(px), "packed");
+    // Held here: each case's sprite, and with it the last hold on the texture, goes.
+    RefPtr<Texture> held = Texture::createWithPixels(std::move(px), "packed");
+    Texture* texture = held.get();
     ASSERT_NE(texture, nullptr);
     texture->setFiltering(Texture::Filter::Nearest);
 

@@ -9,14 +9,8 @@ namespace {
 float gLayoutScale = 2.0f;  // the reference screen's; the launch sets the real one first
 } // namespace
 
-void LayoutReaderHelper::initWithScaleFactor(float scale) {
-    gLayoutScale = scale;
-}
+void LayoutReaderHelper::initWithScaleFactor(float scale) { gLayoutScale = scale; }
 
-<<<<<<< HEAD
-float LayoutReaderHelper::getScaleFactor() {
-    return gLayoutScale;
-=======
 float LayoutReaderHelper::getScaleFactor() { return gLayoutScale; }
 
 bool LayoutReaderHelper::readNodeFromFile(const std::string& file, engine::Node* node) {
@@ -45,5 +39,4 @@ bool LayoutReaderHelper::readNodeFromFile(const std::string& file, engine::Node*
     }
     root->cleanup();
     return true;
->>>>>>> game-uikit
 }

@@ -12,7 +12,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
-  python3
+  python3 openssl
 )
 
 missing=()

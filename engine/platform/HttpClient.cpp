@@ -29,7 +29,12 @@ namespace {
 // Ids are never reused, so a reply that outlives a reset or a client finds nobody.
 std::atomic<uint64_t> gNextId{1};
 std::unique_ptr<HttpClient>& instanceStorage() {
+    // curl (and the TLS library under it) is set up before the instance's storage exists,
+    // so at exit the instance, joining the worker, goes first and the worker's TLS
+    // thread state is freed while that library is still alive.
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     static std::unique_ptr<HttpClient> instance;
+    (void)curlReady;
     return instance;
 }
 
@@ -241,8 +246,6 @@ HttpClient* HttpClient::getInstance() {
 void HttpClient::destroyInstance() { instanceStorage().reset(); }
 
 HttpClient::HttpClient() {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     // A fresh director drops the queue the replies travel through: cancel with it.
     Director::getInstance()->addCacheHooks("HttpClient", nullptr, [] {
         if (auto& instance = instanceStorage()) instance->reset();

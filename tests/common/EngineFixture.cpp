@@ -7,7 +7,9 @@
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/SettingsStore.h"
 
 void EngineTest::SetUp() {
     engine::setLogToStderr(false);
@@ -27,11 +29,19 @@ void EngineTest::SetUp() {
     director->setView(_view);
     director->setContentScaleFactor(1.0f);
 
-    // Platform services (file lookup roots, writable path, settings store) are set up here.
+    // The repository's assets under the game's search paths, the writable path in the
+    // test's folder, and an empty settings store there.
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(SKERRIN_ASSETS_DIR);
+    files->setSearchPaths({"sprites/SD", "fonts/SD", "sprites/flags", "ccbi", "localization", "particles", "shaders",
+                           "physics", "config/velmor", "config/tarnwick", "sounds/android"});
+    files->setWritablePath(_tempDir);
+    engine::SettingsStore::open(files->getWritablePath() + engine::SettingsStore::kFileName);
 }
 
 void EngineTest::TearDown() {
     engine::Director::getInstance()->reset();
+    engine::SettingsStore::destroyInstance();
     _view = nullptr;
     std::error_code ignored;
     if (!_tempDir.empty()) std::filesystem::remove_all(_tempDir, ignored);

@@ -1,6 +1,8 @@
 #pragma once
 // The common fixture: each test gets a fresh director with a 1024x768 view at content
 // scale 1, a manual clock (frames of 1/60 s), its own temporary folder and the log lines.
+// File lookup reads the repository's assets through the game's search paths; the
+// writable path is the temporary folder, holding a fresh settings store.
 #include <gtest/gtest.h>
 
 #include <mutex>

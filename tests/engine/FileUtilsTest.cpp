@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
 
 #include "PlatformTestSupport.h"
+#include "common/EngineFixture.h"
 #include "engine/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
 
 using engine::FileUtils;
 using engine::Value;
@@ -240,6 +243,29 @@ TEST_F(FileUtilsTest, LookupsFromSeveralThreadsWhileTheCacheIsPurged) {
     stop = true;
     purger.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class PlatformFixtureTest : public EngineTest {};
+
+TEST_F(PlatformFixtureTest, EachTestGetsAssetsSearchPathsAWritableFolderAndAnEmptyStore) {
+    auto* files = FileUtils::getInstance();
+    EXPECT_EQ(files->getResourceRoot(), std::string(SKERRIN_ASSETS_DIR) + "/");
+    const std::vector<std::string> paths = files->getSearchPaths();
+    ASSERT_EQ(paths.size(), 11u);
+    EXPECT_EQ(paths.front(), "sprites/SD");
+    EXPECT_LT(std::find(paths.begin(), paths.end(), "config/velmor"),
+              std::find(paths.begin(), paths.end(), "config/tarnwick"));
+    EXPECT_EQ(files->getWritablePath(), tempDir() + "/");
+
+    auto* store = engine::SettingsStore::getInstance();
+    EXPECT_EQ(store->getPath(), tempDir() + "/settings.plist");
+    EXPECT_EQ(store->getInt("gameManagerCoins", -1), -1);
+    store->setInt("gameManagerCoins", 5);
+    EXPECT_TRUE(std::filesystem::exists(tempDir() + "/settings.plist"));
 }
 
 } // namespace

@@ -97,14 +97,16 @@ TEST_F(SettingsStoreTest, OtherTypesConvertByValueRules) {
         {"f", true, 2, 2.75f, "2.75"},
         {"t", true, 1, 1.0f, "true"},
     };
-    for (SettingsStore* store : {s, reopen()}) {
+    auto check = [&](SettingsStore* store, const char* when) {
         for (const Case& c : cases) {
-            EXPECT_EQ(store->getBool(c.key), c.b) << c.key;
-            EXPECT_EQ(store->getInt(c.key), c.i) << c.key;
-            EXPECT_EQ(store->getFloat(c.key), c.f) << c.key;
-            EXPECT_EQ(store->getString(c.key), c.str) << c.key;
+            EXPECT_EQ(store->getBool(c.key), c.b) << c.key << " " << when;
+            EXPECT_EQ(store->getInt(c.key), c.i) << c.key << " " << when;
+            EXPECT_EQ(store->getFloat(c.key), c.f) << c.key << " " << when;
+            EXPECT_EQ(store->getString(c.key), c.str) << c.key << " " << when;
         }
-    }
+    };
+    check(s, "at once");
+    check(reopen(), "after a reopen");  // s is gone from here on
 }
 
 TEST_F(SettingsStoreTest, EverySetAndRemoveIsOnDiskAtOnceAsASortedPlist) {

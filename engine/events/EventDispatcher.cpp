@@ -187,24 +187,49 @@ size_t EventDispatcher::getListenerCountForNode(const Node* node) const {
 
 // --- Order and activity --------------------------------------------------------------------
 
-void EventDispatcher::collect(Node* node, EventListener::Type type, const std::string* name,
-                              std::vector<EventListener*>& out) const {
-    const auto& children = node->getChildren().data();
+bool EventDispatcher::matches(const EventListener* listener, EventListener::Type type, const std::string* name) {
+    if (listener->_type != type) return false;
+    return !name || static_cast<const CustomEventListener*>(listener)->getEventName() == *name;
+}
+
+void EventDispatcher::collect(Scene* scene, EventListener::Type type, const std::string* name,
+                              std::vector<EventListener*>& out) {
+    // Mark the way down to every node in this scene with a matching listener. The sorted
+    // scratch vector keeps its storage, so a steady dispatch allocates nothing.
+    _routes.clear();
+    for (const auto& entry : _byNode) {
+        const auto& listeners = entry.second;
+        if (std::none_of(listeners.begin(), listeners.end(),
+                         [&](const EventListener* l) { return matches(l, type, name); }))
+            continue;
+        const Node* top = entry.first;
+        while (top->getParent()) top = top->getParent();
+        if (top != scene) continue;
+        for (const Node* n = entry.first->getParent(); n; n = n->getParent()) _routes.push_back(n);
+    }
+    std::sort(_routes.begin(), _routes.end());
+    _routes.erase(std::unique(_routes.begin(), _routes.end()), _routes.end());
+    collectFrom(scene, type, name, out);
+}
+
+void EventDispatcher::collectFrom(Node* node, EventListener::Type type, const std::string* name,
+                                  std::vector<EventListener*>& out) const {
+    const bool enter = std::binary_search(_routes.begin(), _routes.end(), static_cast<const Node*>(node));
+    const std::vector<Node*>* children = enter ? &node->getChildren().data() : nullptr;
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collect(children[i], type, name, out);
+    if (children)
+        for (; i < children->size() && (*children)[i]->getLocalZOrder() < 0; ++i)
+            collectFrom((*children)[i], type, name, out);
     auto it = _byNode.find(node);
     if (it != _byNode.end()) {
         // Pushed backwards: the list is read from its end, so one node's listeners come
         // in the order they were added.
         const auto& own = it->second;
-        for (auto l = own.rbegin(); l != own.rend(); ++l) {
-            EventListener* listener = *l;
-            if (listener->_type != type) continue;
-            if (name && static_cast<CustomEventListener*>(listener)->getEventName() != *name) continue;
-            out.push_back(listener);
-        }
+        for (auto l = own.rbegin(); l != own.rend(); ++l)
+            if (matches(*l, type, name)) out.push_back(*l);
     }
-    for (; i < children.size(); ++i) collect(children[i], type, name, out);
+    if (children)
+        for (; i < children->size(); ++i) collectFrom((*children)[i], type, name, out);
 }
 
 bool EventDispatcher::isActive(const EventListener* listener, const Scene* runningScene) const {

@@ -13,8 +13,9 @@
 // node while calling them, so a callback may remove both (a handler must not replace its
 // own std::function while it runs).
 //
-// Game thread only. Dispatch walks the running scene once per event (only when listeners
-// of that kind exist) into reused scratch storage.
+// Game thread only. Each began, key or custom event takes its order from the tree once,
+// entering only the branches that lead to a listener of that kind, into reused scratch
+// storage; moved, ended and cancelled go straight to the touch's claimers.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -80,9 +81,12 @@ private:
     enum class TouchPhase { Moved, Ended, Cancelled };
     class DispatchScope;
 
-    // Fills `out` in drawing order with the listeners of `type` (and name) under `node`.
-    void collect(Node* node, EventListener::Type type, const std::string* name,
-                 std::vector<EventListener*>& out) const;
+    // Fills `out` in drawing order with the listeners of `type` (and name) in the scene.
+    void collect(Scene* scene, EventListener::Type type, const std::string* name,
+                 std::vector<EventListener*>& out);
+    void collectFrom(Node* node, EventListener::Type type, const std::string* name,
+                     std::vector<EventListener*>& out) const;
+    static bool matches(const EventListener* listener, EventListener::Type type, const std::string* name);
     bool isActive(const EventListener* listener, const Scene* runningScene) const;
     void unregister(EventListener* listener);
     void dropClaims(const EventListener* listener);
@@ -104,6 +108,9 @@ private:
     // Listeners removed while a dispatch runs are released once the outermost one ends,
     // so every scratch entry stays valid.
     std::vector<EventListener*> _pendingRelease;
+    // Ancestors of the nodes that hear the event being collected, sorted: the walk enters
+    // only these, so a big tree with a few listening layers costs little.
+    std::vector<const Node*> _routes;
 
     std::vector<std::shared_ptr<TrackedTouch>> _touches;
     bool _hooksRegistered = false;

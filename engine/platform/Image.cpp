@@ -5,11 +5,10 @@
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -165,12 +164,12 @@ DecodedPixels Image::decode(const uint8_t* bytes, size_t size, const std::string
 }
 
 DecodedPixels Image::decodeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
-        log("Image: cannot open \"%s\"", path.c_str());
+    // readBytes resolves the name and logs the miss itself.
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->readBytes(path);
+    if (bytes.empty()) {
+        if (FileUtils::getInstance()->exists(path)) log("Image: \"%s\" is empty", path.c_str());
         return DecodedPixels();
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return decode(bytes.data(), bytes.size(), "\"" + path + "\"");
 }
 

@@ -29,7 +29,7 @@ public:
 
     static Image* create(); // autoreleased, empty
 
-    // The path is used as given (callers resolve names through FileUtils).
+    // A name is looked up through the search paths; an absolute path is used as it is.
     bool initWithFile(const std::string& path);
     // PNG or JPEG bytes; anything else, truncated or oversized is refused with one log line.
     bool initWithData(const uint8_t* bytes, size_t size);
@@ -48,7 +48,8 @@ public:
     // one log line) when the file cannot be written.
     bool saveToFile(const std::string& path) const;
 
-    // Thread-safe decoding used by initWithData and the texture loader thread.
+    // Decoding for initWithData, initWithFile and the texture loader thread; safe
+    // on any thread.
     // `what` names the source in the log line. Empty pixels on failure.
     static DecodedPixels decode(const uint8_t* bytes, size_t size, const std::string& what);
     static DecodedPixels decodeFile(const std::string& path);

@@ -28,7 +28,7 @@ class Texture;
 
 class TextureCache {
 public:
-    using Callback = std::function<void(Texture* texture)>;  // null texture: missing or undecodable
+    using Callback = std::function<void(Texture* texture)>; // null texture: missing or undecodable
 
     TextureCache();
     ~TextureCache();
@@ -60,12 +60,12 @@ public:
     void reset();
 
 private:
-    struct Job {           // loader-thread side: plain data only
+    struct Job { // loader-thread side: plain data only
         uint64_t id;
         std::string path;
-        bool decode;       // false when an earlier job decodes the same file
+        bool decode; // false when an earlier job decodes the same file
     };
-    struct Request {       // game-thread side
+    struct Request { // game-thread side
         Callback callback;
         RefPtr<Texture> texture;
         std::string path;
@@ -81,7 +81,7 @@ private:
 
     // Game thread only.
     std::map<uint64_t, Request> _requests;
-    std::unordered_map<std::string, int> _decodesInFlight;  // path -> requests still to finish
+    std::unordered_map<std::string, int> _decodesInFlight; // path -> requests still to finish
     uint64_t _nextId = 1;
 
     // Shared with the loader thread.
@@ -89,7 +89,7 @@ private:
     std::condition_variable _wake;
     std::deque<Job> _jobs;
     bool _stopping = false;
-    uint64_t _epoch = 0;   // advances at reset; results of an older epoch are dropped
+    uint64_t _epoch = 0; // advances at reset; results of an older epoch are dropped
     std::thread _loader;
 };
 

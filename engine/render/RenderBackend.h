@@ -1,6 +1,7 @@
 #pragma once
 // A place the executed frame goes: the recording backend keeps it for tests, the
 // SDL backend draws it into a window or an off-screen surface.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,8 +13,15 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
 
-    // Called once per frame, after the list executed, with everything it drew.
+    // Called once per frame, after the list executed: draw the entries from
+    // frame.frameStart on (earlier ones went through renderOutsideFrame).
     virtual void renderFrame(const RecordedFrame& frame) = 0;
+    // Render targets drawn between frames: entries from `first` on, into their
+    // targets only; the screen is left alone.
+    virtual void renderOutsideFrame(const RecordedFrame& frame, size_t first) {
+        (void)frame;
+        (void)first;
+    }
 
     // Writes the last rendered frame as a PNG; false when this backend keeps no
     // pixels or the write failed.

@@ -91,6 +91,7 @@ bool DrawEntry::isClippedAway() const {
 }
 
 void RecordedFrame::clear() {
+    frameStart = 0;
     entries.clear();
     calls.clear();
     customCommands = 0;
@@ -120,12 +121,23 @@ Renderer::Renderer() : _recording(new RecordingBackend()) {}
 Renderer::~Renderer() = default;
 
 void Renderer::beginFrame() {
+    if (!_commands.empty()) {
+        // Only whole render-target spans may be drawn outside a frame (they run at
+        // their end); anything else queued then would point at nodes that may be gone.
+        log("Renderer: %zu command(s) queued outside a frame dropped", _commands.size());
+        clearQueue();
+    }
+    _inFrame = true;
+}
+
+void Renderer::clearQueue() {
     _commands.clear();
     _quads.clear();
     _customs.clear();
     _scissorRects.clear();
     _placeholderCount = 0;
     _targetCount = 0;
+    _openTargets = 0;
 }
 
 void Renderer::pushCommand(CommandKind kind, float globalZ, uint32_t index) {
@@ -182,6 +194,7 @@ void Renderer::popScissor(float globalZ) {
 void Renderer::beginRenderTarget(const RenderTargetInfo& target, bool clear, const Color4F& clearColor,
                                  float globalZ) {
     if (_executing) return;
+    ++_openTargets;
     if (_targetCount == _targets.size()) _targets.emplace_back();
     StoredTarget& t = _targets[_targetCount];
     t.info = target;
@@ -196,6 +209,20 @@ void Renderer::beginRenderTarget(const RenderTargetInfo& target, bool clear, con
 void Renderer::endRenderTarget(float globalZ) {
     if (_executing) return;
     pushCommand(CommandKind::TargetEnd, globalZ, 0);
+    if (_openTargets > 0) --_openTargets;
+    if (!_inFrame && _openTargets == 0) flushOutsideFrame();
+}
+
+void Renderer::flushOutsideFrame() {
+    // A render texture drawn between frames (a backdrop rendered once, on a tap)
+    // is drawn now, while everything it points at is alive.
+    sortCommands();
+    RecordedFrame& frame = _recording->_frame;
+    size_t first = frame.entries.size();
+    if (_frameEnded) first = 0;
+    execute();
+    for (RenderBackend* backend : _backends) backend->renderOutsideFrame(frame, first);
+    clearQueue();
 }
 
 // --- Renderer: executing ------------------------------------------------------
@@ -256,15 +283,25 @@ void Renderer::endFrame() {
         return;
     }
     sortCommands();
+    RecordedFrame& frame = _recording->_frame;
+    size_t first = _frameEnded ? 0 : frame.entries.size();
     execute();
-    const RecordedFrame& frame = _recording->_frame;
+    frame.frameStart = first;
+    ++frame.frameNumber;
+    _frameEnded = true;
+    _inFrame = false;
     for (RenderBackend* backend : _backends) backend->renderFrame(frame);
+    clearQueue();
 }
 
 void Renderer::execute() {
     RecordedFrame& frame = _recording->_frame;
-    frame.clear();
-    ++frame.frameNumber;
+    if (_frameEnded) {
+        // The first execution after a frame ended starts the next record; render
+        // targets drawn outside the frame come first in it.
+        frame.clear();
+        _frameEnded = false;
+    }
     _executing = true;
     _scissorEnabled = false;
     _scissorStack.clear();

@@ -222,7 +222,10 @@ private:
 };
 
 struct RecordedFrame {
+    // Entries before frameStart were drawn into render targets outside the frame
+    // (between the previous frame and this one); the frame itself starts there.
     ReusedList<DrawEntry> entries;
+    size_t frameStart = 0;
     ReusedList<RecordedCall> calls;
     int customCommands = 0;    // custom commands executed
     int drawCalls = 0;         // one per quad, placeholder and drawArrays, plus addDrawCalls
@@ -249,6 +252,12 @@ public:
 
     void beginFrame();
     void endFrame();                          // sort, execute, record, hand to the backends
+
+    // Outside beginFrame/endFrame only render-target spans may be queued: each is
+    // drawn when its outermost endRenderTarget is queued (a picture rendered once,
+    // from an input handler). Other commands queued then are dropped at the next
+    // beginFrame with a log line.
+    bool isInFrame() const { return _inFrame; }
 
     // Queueing (between beginFrame and endFrame).
     void addQuad(const QuadCommand& command);                // copied
@@ -333,6 +342,8 @@ private:
     };
 
     void pushCommand(CommandKind kind, float globalZ, uint32_t index);
+    void clearQueue();
+    void flushOutsideFrame();
     void sortCommands();
     void execute();
     DrawEntry& nextEntry(DrawKind kind);
@@ -353,7 +364,11 @@ private:
     std::vector<StoredTarget> _targets;
     size_t _targetCount = 0;
 
+    int _openTargets = 0;                 // begins queued without their end
+
     // Execution state.
+    bool _inFrame = false;
+    bool _frameEnded = true;              // the record holds a finished frame
     bool _executing = false;
     bool _inCustom = false;
     const CustomCommand* _currentCustom = nullptr;

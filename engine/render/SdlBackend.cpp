@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -224,7 +225,7 @@ void SdlBackend::bindTarget(uint32_t id) {
 
 float SdlBackend::toPixelY(float y) const { return _flipY ? static_cast<float>(_currentHeight) - y : y; }
 
-void SdlBackend::applyScissor(const DrawEntry& e, bool force) {
+void SdlBackend::applyScissor(const DrawEntry& e) {
     bool on = e.scissorEnabled;
     int rect[4] = {0, 0, 0, 0};
     if (on) {
@@ -236,7 +237,6 @@ void SdlBackend::applyScissor(const DrawEntry& e, bool force) {
         rect[2] = static_cast<int>(std::max(0L, x1 - x0));
         rect[3] = static_cast<int>(std::max(0L, y1 - y0));
     }
-    (void)force;
     _clipOn = on;
     std::memcpy(_clip, rect, sizeof rect);
 }
@@ -389,18 +389,37 @@ void SdlBackend::evictUnused() {
 
 // --- Drawing ----------------------------------------------------------------------
 
-void SdlBackend::renderFrame(const RecordedFrame& frame) {
+void SdlBackend::renderFrame(const RecordedFrame& frame) { renderFrom(frame, frame.frameStart); }
+
+void SdlBackend::renderFrom(const RecordedFrame& frame, size_t first) {
     if (!_renderer) return;
     ++_frames;
-    std::vector<uint32_t> stack;
     bindTarget(0);
     SDL_RenderSetClipRect(_renderer, nullptr);
-    _clipOn = false;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
+    drawEntries(frame, first, true);
+    if (_window) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _screen, nullptr, nullptr);
+        SDL_RenderPresent(_renderer);
+    }
+    evictUnused();
+}
 
-    for (const DrawEntry& e : frame.entries) {
+void SdlBackend::renderOutsideFrame(const RecordedFrame& frame, size_t first) {
+    if (!_renderer) return;
+    drawEntries(frame, first, false);
+    if (_window) SDL_SetRenderTarget(_renderer, nullptr);
+}
+
+void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, bool screen) {
+    std::vector<uint32_t> stack;
+    bindTarget(0);
+    _clipOn = false;
+    for (size_t i = first; i < frame.entries.size(); ++i) {
+        const DrawEntry& e = frame.entries[i];
         switch (e.kind) {
         case DrawKind::TargetBegin: {
             int w = static_cast<int>(e.targetSize.width), h = static_cast<int>(e.targetSize.height);
@@ -410,7 +429,6 @@ void SdlBackend::renderFrame(const RecordedFrame& frame) {
             t->key = e.textureKey;
             stack.push_back(_currentTarget);
             bindTarget(e.targetId);
-            applyScissor(e, true);
             if (e.clear) {
                 // A clear fills the whole target whatever the scissor, like a fresh render texture.
                 SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -424,13 +442,14 @@ void SdlBackend::renderFrame(const RecordedFrame& frame) {
             if (stack.empty() || e.targetId != _currentTarget) break;
             bindTarget(stack.back());
             stack.pop_back();
-            applyScissor(e, true);
             break;
         case DrawKind::Quad:
         case DrawKind::Placeholder:
         case DrawKind::Geometry:
             if (e.isClippedAway()) break;
-            applyScissor(e, false);
+            if (!screen && _currentTarget == 0) break;   // outside a frame only targets are drawn
+            if (e.target != _currentTarget) break;       // its target failed to be made
+            applyScissor(e);
             if (e.kind == DrawKind::Quad) drawQuad(e);
             else if (e.kind == DrawKind::Placeholder) drawPlaceholder(e);
             else drawGeometry(e);
@@ -440,12 +459,6 @@ void SdlBackend::renderFrame(const RecordedFrame& frame) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     _clipOn = false;
     bindTarget(0);
-    if (_window) {
-        SDL_SetRenderTarget(_renderer, nullptr);
-        SDL_RenderCopy(_renderer, _screen, nullptr, nullptr);
-        SDL_RenderPresent(_renderer);
-    }
-    evictUnused();
 }
 
 void SdlBackend::drawQuad(const DrawEntry& e) {
@@ -520,8 +533,17 @@ void SdlBackend::drawQuad(const DrawEntry& e) {
         push(br.position, clamp01(br.texCoord), br.color);
         push(tl.position, clamp01(tl.texCoord), tl.color);
         push(tr.position, clamp01(tr.texCoord), tr.color);
-        int quad[6] = {0, 1, 2, 2, 1, 3};
-        s.indices.assign(quad, quad + 6);
+        if (axisAligned) {
+            int quad[6] = {0, 1, 2, 2, 1, 3};
+            s.indices.assign(quad, quad + 6);
+        } else {
+            // SDL's software renderer turns two triangles that make a rectangle
+            // into a plain blit, which loses a quarter-turned picture (rotated
+            // sheet frames). Four triangles round the centre keep the mapping.
+            push((bl.position + tr.position) * 0.5f, clamp01((bl.texCoord + tr.texCoord) * 0.5f), bl.color);
+            int fan[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
+            s.indices.assign(fan, fan + 12);
+        }
     } else {
         push(bl.position, bl.texCoord, bl.color);
         push(br.position, br.texCoord, br.color);
@@ -715,10 +737,21 @@ bool SdlBackend::savePng(const std::string& path) {
         log("SdlBackend: cannot save %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(image, path.c_str()) == 0;
+    // Written beside and renamed over: a reader never sees half a picture.
+    std::string part = path + ".part";
+    bool ok = IMG_SavePNG(image, part.c_str()) == 0;
     SDL_FreeSurface(image);
-    if (!ok) log("SdlBackend: cannot save %s: %s", path.c_str(), IMG_GetError());
-    return ok;
+    if (!ok) {
+        log("SdlBackend: cannot save %s: %s", path.c_str(), IMG_GetError());
+        std::remove(part.c_str());
+        return false;
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        log("SdlBackend: cannot save %s: rename failed", path.c_str());
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

@@ -27,6 +27,7 @@ struct SDL_Window;
 namespace engine {
 
 struct DrawEntry;
+struct RecordedFrame;
 
 class SdlBackend : public RenderBackend {
 public:
@@ -44,6 +45,10 @@ public:
     int getHeight() const { return _height; }
 
     void renderFrame(const RecordedFrame& frame) override;
+    void renderOutsideFrame(const RecordedFrame& frame, size_t first) override;
+    // Clears the screen and draws the entries from `first` on (0: also the render
+    // targets drawn before the frame, for a one-off capture of a recorded frame).
+    void renderFrom(const RecordedFrame& frame, size_t first);
     bool savePng(const std::string& path) override;   // the last rendered frame
     bool hasPixels() const override { return _renderer != nullptr; }
     void releaseRenderTarget(uint32_t id) override;
@@ -82,7 +87,8 @@ private:
     SDL_Texture* textureFor(const DrawEntry& entry, bool* repeat);
     Target* targetFor(uint32_t id, int width, int height);
     void bindTarget(uint32_t id);
-    void applyScissor(const DrawEntry& entry, bool force);
+    void applyScissor(const DrawEntry& entry);
+    void drawEntries(const RecordedFrame& frame, size_t first, bool screen);
     void setSdlClip(bool on);
     void submitTriangles(SDL_Texture* texture);   // the scratch triangles, cut to the scissor
     void drawQuad(const DrawEntry& entry);

@@ -1,5 +1,6 @@
 #include "engine/render/ShaderProgram.h"
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 
 #include "engine/platform/FileUtils.h"
@@ -8,7 +9,6 @@ namespace engine {
 
 namespace {
 ShaderProgram* g_current = nullptr;
-Mat4 g_projection;
 } // namespace
 
 ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile) {
@@ -131,7 +131,7 @@ void ShaderProgram::use() {
 
 void ShaderProgram::setBuiltinUniforms(const Mat4& modelView) {
     _modelView = modelView;
-    _mvp = g_projection * modelView;
+    _mvp = getProjection() * modelView;
 }
 
 ShaderProgram::UniformValue ShaderProgram::getUniformValue(int location) const {
@@ -146,7 +146,11 @@ std::string ShaderProgram::getUniformName(int location) const {
 
 ShaderProgram* ShaderProgram::getCurrent() { return g_current; }
 void ShaderProgram::clearCurrent() { g_current = nullptr; }
-void ShaderProgram::setProjection(const Mat4& projection) { g_projection = projection; }
-const Mat4& ShaderProgram::getProjection() { return g_projection; }
+
+Mat4 ShaderProgram::getProjection() {
+    Size size = Director::getInstance()->getWindowSize();
+    if (size.width <= 0.0f || size.height <= 0.0f) return Mat4::IDENTITY;
+    return Mat4::affine(2.0f / size.width, 0.0f, 0.0f, 2.0f / size.height, -1.0f, -1.0f);
+}
 
 } // namespace engine

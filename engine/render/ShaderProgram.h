@@ -68,9 +68,9 @@ public:
     // The program last made current with use(); null outside custom commands.
     static ShaderProgram* getCurrent();
     static void clearCurrent();
-    // The projection of u_mvp (the director sets the window's orthographic one).
-    static void setProjection(const Mat4& projection);
-    static const Mat4& getProjection();
+    // The projection of u_mvp: the window's orthographic one (points to -1..1),
+    // identity while there is no window size.
+    static Mat4 getProjection();
 
     ~ShaderProgram() override;
 

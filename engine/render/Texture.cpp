@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 
 bool pixelsMatch(const DecodedPixels& p) {
-    if (p.width <= 0 || p.height <= 0 || p.width > Image::kMaxSide || p.height > Image::kMaxSide) return false;
+    if (p.width <= 0 || p.height <= 0 || p.width > Image::kMaxSide || p.height > Image::kMaxSide)
+        return false;
     return p.rgba.size() == static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
 }
 
@@ -27,7 +28,8 @@ Texture* Texture::createWithPixels(DecodedPixels pixels, const std::string& key)
 }
 
 Texture* Texture::createEmpty(int width, int height, const std::string& key) {
-    return createRef(new (std::nothrow) Texture(), [&](Texture* t) { return t->initEmpty(width, height, key); });
+    return createRef(new (std::nothrow) Texture(),
+                     [&](Texture* t) { return t->initEmpty(width, height, key); });
 }
 
 bool Texture::initWithPixels(DecodedPixels pixels, const std::string& key) {
@@ -60,7 +62,8 @@ Size Texture::getContentSize() const {
 
 bool Texture::replacePixels(DecodedPixels pixels) {
     if (!pixelsMatch(pixels)) {
-        log("Texture: refused new pixels of size %dx%d for \"%s\"", pixels.width, pixels.height, _key.c_str());
+        log("Texture: refused new pixels of size %dx%d for \"%s\"", pixels.width, pixels.height,
+            _key.c_str());
         return false;
     }
     _width = pixels.width;

@@ -31,7 +31,7 @@ public:
     Size getPixelSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
-    Size getContentSize() const;  // points
+    Size getContentSize() const; // points
     const uint8_t* getPixels() const { return _pixels.empty() ? nullptr : _pixels.data(); }
     const std::string& getKey() const { return _key; }
 

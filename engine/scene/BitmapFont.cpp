@@ -19,15 +19,19 @@ struct Cursor {
     const char* end;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // Reads "key=value" or "key="quoted value""; false at the end of the line.
 // A token without "=" gives an empty value (and is ignored by the callers).
 bool nextPair(Cursor& c, std::string_view& key, std::string_view& value, bool& quoted) {
-    while (c.p < c.end && isBlank(*c.p)) ++c.p;
+    while (c.p < c.end && isBlank(*c.p))
+        ++c.p;
     if (c.p >= c.end) return false;
     const char* k = c.p;
-    while (c.p < c.end && !isBlank(*c.p) && *c.p != '=') ++c.p;
+    while (c.p < c.end && !isBlank(*c.p) && *c.p != '=')
+        ++c.p;
     key = std::string_view(k, static_cast<size_t>(c.p - k));
     value = {};
     quoted = false;
@@ -36,13 +40,15 @@ bool nextPair(Cursor& c, std::string_view& key, std::string_view& value, bool& q
         if (c.p < c.end && *c.p == '"') {
             ++c.p;
             const char* v = c.p;
-            while (c.p < c.end && *c.p != '"') ++c.p;
+            while (c.p < c.end && *c.p != '"')
+                ++c.p;
             value = std::string_view(v, static_cast<size_t>(c.p - v));
             quoted = true;
             if (c.p < c.end) ++c.p;
         } else {
             const char* v = c.p;
-            while (c.p < c.end && !isBlank(*c.p)) ++c.p;
+            while (c.p < c.end && !isBlank(*c.p))
+                ++c.p;
             value = std::string_view(v, static_cast<size_t>(c.p - v));
         }
     }
@@ -80,7 +86,9 @@ bool isSafePageName(const std::string& name) {
     return true;
 }
 
-uint64_t pairKey(char32_t a, char32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
+uint64_t pairKey(char32_t a, char32_t b) {
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
 
 } // namespace
 
@@ -91,7 +99,7 @@ BitmapFont* BitmapFont::createWithFile(const std::string& fntFile) {
         log("BitmapFont: cannot find \"%s\"", fntFile.c_str());
         return nullptr;
     }
-    std::string text = files->readText(path);  // logs when unreadable
+    std::string text = files->readText(path); // logs when unreadable
     if (text.empty()) {
         if (files->exists(path)) log("BitmapFont: %s is empty", fntFile.c_str());
         return nullptr;
@@ -147,10 +155,14 @@ bool BitmapFont::parse(const char* data, size_t size, const std::string& folder)
             int lineHeight = 0, base = 0, scaleW = 0, scaleH = 0;
             bool haveLineHeight = false;
             while (ok && nextPair(c, key, value, quoted)) {
-                if (key == "lineHeight") ok = toInt(value, lineHeight), haveLineHeight = true;
-                else if (key == "base") ok = toInt(value, base);
-                else if (key == "scaleW") ok = toInt(value, scaleW);
-                else if (key == "scaleH") ok = toInt(value, scaleH);
+                if (key == "lineHeight")
+                    ok = toInt(value, lineHeight), haveLineHeight = true;
+                else if (key == "base")
+                    ok = toInt(value, base);
+                else if (key == "scaleW")
+                    ok = toInt(value, scaleW);
+                else if (key == "scaleH")
+                    ok = toInt(value, scaleH);
             }
             if (!ok || !haveLineHeight || lineHeight <= 0) continue;
             _lineHeight = lineHeight;
@@ -163,8 +175,10 @@ bool BitmapFont::parse(const char* data, size_t size, const std::string& folder)
             std::string file;
             bool haveFile = false;
             while (ok && nextPair(c, key, value, quoted)) {
-                if (key == "id") ok = toInt(value, id);
-                else if (key == "file") file.assign(value), haveFile = true;
+                if (key == "id")
+                    ok = toInt(value, id);
+                else if (key == "file")
+                    file.assign(value), haveFile = true;
             }
             if (!ok || id < 0 || id >= kMaxPages || !haveFile) continue;
             if (!isSafePageName(file)) {
@@ -178,15 +192,24 @@ bool BitmapFont::parse(const char* data, size_t size, const std::string& folder)
             BitmapFontChar ch;
             int id = -1;
             while (ok && nextPair(c, key, value, quoted)) {
-                if (key == "id") ok = toInt(value, id);
-                else if (key == "x") ok = toInt(value, ch.x);
-                else if (key == "y") ok = toInt(value, ch.y);
-                else if (key == "width") ok = toInt(value, ch.width) && ch.width >= 0;
-                else if (key == "height") ok = toInt(value, ch.height) && ch.height >= 0;
-                else if (key == "xoffset") ok = toInt(value, ch.xoffset);
-                else if (key == "yoffset") ok = toInt(value, ch.yoffset);
-                else if (key == "xadvance") ok = toInt(value, ch.xadvance);
-                else if (key == "page") ok = toInt(value, ch.page) && ch.page >= 0 && ch.page < kMaxPages;
+                if (key == "id")
+                    ok = toInt(value, id);
+                else if (key == "x")
+                    ok = toInt(value, ch.x);
+                else if (key == "y")
+                    ok = toInt(value, ch.y);
+                else if (key == "width")
+                    ok = toInt(value, ch.width) && ch.width >= 0;
+                else if (key == "height")
+                    ok = toInt(value, ch.height) && ch.height >= 0;
+                else if (key == "xoffset")
+                    ok = toInt(value, ch.xoffset);
+                else if (key == "yoffset")
+                    ok = toInt(value, ch.yoffset);
+                else if (key == "xadvance")
+                    ok = toInt(value, ch.xadvance);
+                else if (key == "page")
+                    ok = toInt(value, ch.page) && ch.page >= 0 && ch.page < kMaxPages;
             }
             if (!ok || id < 0 || id > 0x10FFFF) continue;
             ch.id = static_cast<char32_t>(id);
@@ -195,11 +218,15 @@ bool BitmapFont::parse(const char* data, size_t size, const std::string& folder)
             int first = -1, second = -1, amount = 0;
             bool haveAmount = false;
             while (ok && nextPair(c, key, value, quoted)) {
-                if (key == "first") ok = toInt(value, first);
-                else if (key == "second") ok = toInt(value, second);
-                else if (key == "amount") ok = toInt(value, amount), haveAmount = true;
+                if (key == "first")
+                    ok = toInt(value, first);
+                else if (key == "second")
+                    ok = toInt(value, second);
+                else if (key == "amount")
+                    ok = toInt(value, amount), haveAmount = true;
             }
-            if (!ok || !haveAmount || first < 0 || second < 0 || first > 0x10FFFF || second > 0x10FFFF) continue;
+            if (!ok || !haveAmount || first < 0 || second < 0 || first > 0x10FFFF || second > 0x10FFFF)
+                continue;
             _kernings[pairKey(static_cast<char32_t>(first), static_cast<char32_t>(second))] = amount;
         }
         // "info", "chars", "kernings" and unknown lines carry nothing we use.
@@ -213,7 +240,9 @@ const BitmapFontChar* BitmapFont::glyphFor(char32_t id) const {
     return it == _high.end() ? nullptr : &it->second;
 }
 
-const BitmapFontChar* BitmapFont::getChar(char32_t id) const { return glyphFor(id); }
+const BitmapFontChar* BitmapFont::getChar(char32_t id) const {
+    return glyphFor(id);
+}
 
 int BitmapFont::getKerning(char32_t first, char32_t second) const {
     if (_kernings.empty()) return 0;
@@ -281,7 +310,7 @@ void BitmapFont::layout(const std::u32string& text, float maxLineWidth, TextHAli
         }
         const bool lineHasContent = out.glyphs.size() > lineStart;
         if (cp == U' ') {
-            if (pendingBreak) continue;  // spaces at a break are dropped
+            if (pendingBreak) continue; // spaces at a break are dropped
             int after = pen + (prev ? getKerning(prev, cp) : 0) + g->xadvance;
             if (wrap && lineHasContent && static_cast<float>(after) > maxLineWidth) {
                 pendingBreak = true;
@@ -302,7 +331,8 @@ void BitmapFont::layout(const std::u32string& text, float maxLineWidth, TextHAli
                 size_t space = static_cast<size_t>(lastSpace);
                 size_t moved = out.glyphs.size() - space - 1;
                 int width = widthBeforeSpace;
-                for (size_t i = 0; i < moved; ++i) out.glyphs[space + i] = out.glyphs[space + 1 + i];
+                for (size_t i = 0; i < moved; ++i)
+                    out.glyphs[space + i] = out.glyphs[space + 1 + i];
                 out.glyphs.resize(space + moved);
                 finishLine(width);
                 lineStart = space;
@@ -323,7 +353,9 @@ void BitmapFont::layout(const std::u32string& text, float maxLineWidth, TextHAli
     int lines = static_cast<int>(out.lineWidths.size());
     out.width = *std::max_element(out.lineWidths.begin(), out.lineWidths.end());
     out.height = lines * _lineHeight;
-    const float share = alignment == TextHAlignment::Center ? 0.5f : alignment == TextHAlignment::Right ? 1.0f : 0.0f;
+    const float share = alignment == TextHAlignment::Center  ? 0.5f
+                        : alignment == TextHAlignment::Right ? 1.0f
+                                                             : 0.0f;
     for (PlacedGlyph& pg : out.glyphs) {
         float offset = static_cast<float>(out.width - out.lineWidths[static_cast<size_t>(pg.line)]) * share;
         pg.x = offset + static_cast<float>(pg.pen + pg.glyph->xoffset);

@@ -15,8 +15,8 @@ enum class TextHAlignment { Left, Center, Right };
 
 struct BitmapFontChar {
     char32_t id = 0;
-    int x = 0, y = 0, width = 0, height = 0;  // rectangle on the page, pixels, y down from the page's top
-    int xoffset = 0, yoffset = 0;             // from the pen position and the line's top
+    int x = 0, y = 0, width = 0, height = 0; // rectangle on the page, pixels, y down from the page's top
+    int xoffset = 0, yoffset = 0;            // from the pen position and the line's top
     int xadvance = 0;
     int page = 0;
 };
@@ -27,16 +27,16 @@ struct PlacedGlyph {
     const BitmapFontChar* glyph = nullptr;
     float x = 0.0f, y = 0.0f;
     int line = 0;
-    int pen = 0;  // pen position within the line before alignment (layout's scratch)
+    int pen = 0; // pen position within the line before alignment (layout's scratch)
 };
 
 // The result of BitmapFont::layout; kept by its owner so that laying out text of
 // the same length again allocates nothing.
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
-    std::vector<int> lineWidths;  // pixels, one per line
-    int width = 0;                // pixels: the widest line
-    int height = 0;               // pixels: lines x line height
+    std::vector<int> lineWidths; // pixels, one per line
+    int width = 0;               // pixels: the widest line
+    int height = 0;              // pixels: lines x line height
 };
 
 class BitmapFont : public Ref {
@@ -60,7 +60,7 @@ public:
     size_t getCharCount() const { return _charCount; }
     size_t getKerningCount() const { return _kernings.size(); }
 
-    const BitmapFontChar* getChar(char32_t id) const;  // null when the font lacks it
+    const BitmapFontChar* getChar(char32_t id) const; // null when the font lacks it
     int getKerning(char32_t first, char32_t second) const;
     // Path of a page image ("" when the font declares no such page).
     const std::string& getPageFile(int page) const;
@@ -69,7 +69,8 @@ public:
     // wrapping at spaces (the space at a break is dropped, a single word wider
     // than the limit stays whole); "\n" always breaks. Characters the font
     // lacks take no space; the first one is logged once for this font.
-    void layout(const std::u32string& text, float maxLineWidth, TextHAlignment alignment, TextLayout& out) const;
+    void layout(const std::u32string& text, float maxLineWidth, TextHAlignment alignment,
+                TextLayout& out) const;
 
     // UTF-8 to code points; broken sequences become U+FFFD. Reuses `out`.
     static void decodeUtf8(const std::string& text, std::u32string& out);
@@ -86,8 +87,8 @@ private:
     int _scaleW = 0;
     int _scaleH = 0;
     size_t _charCount = 0;
-    std::vector<BitmapFontChar> _low;      // ids below 256, indexed by id (id 0 marks "absent" except for 0)
-    std::vector<bool> _lowPresent;
+    std::vector<BitmapFontChar> _low;  // ids below 256, indexed by id
+    std::vector<bool> _lowPresent;     // which of them the font has
     std::unordered_map<char32_t, BitmapFontChar> _high;
     std::unordered_map<uint64_t, int> _kernings;
     std::vector<std::string> _pages;

@@ -8,7 +8,7 @@ namespace engine {
 
 BitmapFontCache& BitmapFontCache::getInstance() {
     static BitmapFontCache* instance = [] {
-        auto* cache = new BitmapFontCache();  // lives for the process, like the director
+        auto* cache = new BitmapFontCache(); // lives for the process, like the director
         Director::getInstance()->addCacheHooks(
             "BitmapFontCache", [cache] { cache->purge(); }, [cache] { cache->purge(); });
         return cache;
@@ -30,6 +30,8 @@ BitmapFont* BitmapFontCache::getFont(const std::string& fntFile) {
     return font;
 }
 
-void BitmapFontCache::purge() { _fonts.clear(); }
+void BitmapFontCache::purge() {
+    _fonts.clear();
+}
 
 } // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 
 class BitmapFontCache {
 public:
-    static BitmapFontCache& getInstance();  // registers its hooks with the director on first use
+    static BitmapFontCache& getInstance(); // registers its hooks with the director on first use
 
     // The font of that file, parsed once; null (one log line) when missing or unreadable.
     BitmapFont* getFont(const std::string& fntFile);

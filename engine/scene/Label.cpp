@@ -4,12 +4,13 @@
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/BitmapFontCache.h"
 
 namespace engine {
 
-Label* Label::createWithBitmapFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
-                                   float maxLineWidth) {
+Label* Label::createWithBitmapFont(const std::string& fntFile, const std::string& text,
+                                   TextHAlignment alignment, float maxLineWidth) {
     return createRef(new (std::nothrow) Label(),
                      [&](Label* l) { return l->initWithBitmapFont(fntFile, text, alignment, maxLineWidth); });
 }
@@ -30,7 +31,18 @@ bool Label::initWithBitmapFont(const std::string& fntFile, const std::string& te
     return true;
 }
 
-void Label::loadPages() {}
+// Page images come from the texture cache, which logs a missing one; the label
+// then measures as usual and draws nothing of that page.
+void Label::loadPages() {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    _pages.clear();
+    for (int page = 0; page < BitmapFont::kMaxPages; ++page) {
+        const std::string& file = _font->getPageFile(page);
+        if (file.empty()) continue;
+        _pages.resize(static_cast<size_t>(page) + 1);
+        if (cache) _pages[static_cast<size_t>(page)] = cache->addImage(file);
+    }
+}
 
 void Label::setString(const std::string& text) {
     if (text == _text) return;
@@ -62,10 +74,12 @@ void Label::relayout() {
     BitmapFont::decodeUtf8(_text, _codePoints);
     _font->layout(_codePoints, _maxLineWidth * _scale, _alignment, _layout);
     ++_layoutCount;
-    setContentSize(Size(static_cast<float>(_layout.width) / _scale, static_cast<float>(_layout.height) / _scale));
+    setContentSize(
+        Size(static_cast<float>(_layout.width) / _scale, static_cast<float>(_layout.height) / _scale));
 }
 
-void Label::addGlyphQuads(Renderer& renderer, const Mat4& transform, const Vec2& offset, const Color4B& color) {
+void Label::addGlyphQuads(Renderer& renderer, const Mat4& transform, const Vec2& offset,
+                          const Color4B& color) {
     QuadCommand command;
     command.blend = _blendFunc;
     command.globalZ = getGlobalZOrder();

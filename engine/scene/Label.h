@@ -25,7 +25,8 @@ public:
     // is missing or unreadable. A font whose page image is missing still measures
     // and draws nothing.
     static Label* createWithBitmapFont(const std::string& fntFile, const std::string& text,
-                                       TextHAlignment alignment = TextHAlignment::Left, float maxLineWidth = 0);
+                                       TextHAlignment alignment = TextHAlignment::Left,
+                                       float maxLineWidth = 0);
 
     // UTF-8. The same text does nothing; other text is laid out at once.
     virtual void setString(const std::string& text);
@@ -50,7 +51,7 @@ public:
     void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
-    const std::string& getFontFile() const { return _fontFile; }  // as given
+    const std::string& getFontFile() const { return _fontFile; } // as given
     BitmapFont* getFont() const { return _font.get(); }
     size_t getLineCount() const { return _layout.lineWidths.size(); }
     // Glyphs placed by the last layout, and how many layouts ran (tests, benchmarks).
@@ -71,14 +72,14 @@ private:
 
     std::string _fontFile;
     RefPtr<BitmapFont> _font;
-    std::vector<RefPtr<Texture>> _pages;  // by page id; null when the image is missing
+    std::vector<RefPtr<Texture>> _pages; // by page id; null when the image is missing
     std::string _text;
-    std::u32string _codePoints;  // reused between layouts
-    TextLayout _layout;          // reused between layouts
+    std::u32string _codePoints; // reused between layouts
+    TextLayout _layout;         // reused between layouts
     unsigned _layoutCount = 0;
     float _maxLineWidth = 0.0f;
     TextHAlignment _alignment = TextHAlignment::Left;
-    float _scale = 1.0f;  // content scale factor at the last layout
+    float _scale = 1.0f; // content scale factor at the last layout
 
     bool _shadowEnabled = false;
     Color4B _shadowColor = Color4B::BLACK;

@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureCache.h"
 
 namespace engine {
 
@@ -28,11 +31,14 @@ bool isNumber(const Value& v) {
 }
 
 std::string lowered(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-float clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+float clamp01(float v) {
+    return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+}
 
 struct Reader {
     const ValueMap& map;
@@ -113,21 +119,34 @@ int blendFactor(const Reader& r, const char* key) {
                            {"dstColor", 0x306},
                            {"oneMinusDstColor", 0x307}});
     switch (v) {
-    case 0: return static_cast<int>(BlendFactor::Zero);
-    case 1: return static_cast<int>(BlendFactor::One);
-    case 0x300: return static_cast<int>(BlendFactor::SrcColor);
-    case 0x301: return static_cast<int>(BlendFactor::OneMinusSrcColor);
-    case 0x302: return static_cast<int>(BlendFactor::SrcAlpha);
-    case 0x303: return static_cast<int>(BlendFactor::OneMinusSrcAlpha);
-    case 0x304: return static_cast<int>(BlendFactor::DstAlpha);
-    case 0x305: return static_cast<int>(BlendFactor::OneMinusDstAlpha);
-    case 0x306: return static_cast<int>(BlendFactor::DstColor);
-    case 0x307: return static_cast<int>(BlendFactor::OneMinusDstColor);
-    default: return -1;
+    case 0:
+        return static_cast<int>(BlendFactor::Zero);
+    case 1:
+        return static_cast<int>(BlendFactor::One);
+    case 0x300:
+        return static_cast<int>(BlendFactor::SrcColor);
+    case 0x301:
+        return static_cast<int>(BlendFactor::OneMinusSrcColor);
+    case 0x302:
+        return static_cast<int>(BlendFactor::SrcAlpha);
+    case 0x303:
+        return static_cast<int>(BlendFactor::OneMinusSrcAlpha);
+    case 0x304:
+        return static_cast<int>(BlendFactor::DstAlpha);
+    case 0x305:
+        return static_cast<int>(BlendFactor::OneMinusDstAlpha);
+    case 0x306:
+        return static_cast<int>(BlendFactor::DstColor);
+    case 0x307:
+        return static_cast<int>(BlendFactor::OneMinusDstColor);
+    default:
+        return -1;
     }
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));
+}
 
 } // namespace
 
@@ -162,7 +181,9 @@ bool ParticleSystem::initWithDefinition(const ValueMap& definition, const std::s
     int mode = r.choice("emitterMode", {{"gravity", 0}, {"radius", 1}});
     _mode = mode == 1 ? Mode::Radius : Mode::Gravity;
     int type = r.choice("positionType", {{"free", 0}, {"relative", 1}, {"grouped", 2}});
-    _positionType = type == 1 ? PositionType::Relative : type == 2 ? PositionType::Grouped : PositionType::Free;
+    _positionType = type == 1   ? PositionType::Relative
+                    : type == 2 ? PositionType::Grouped
+                                : PositionType::Free;
 
     _sourcePosition = r.point("sourcePosition", Vec2::ZERO);
     _positionVariance = r.point("positionVariance", Vec2::ZERO);
@@ -209,9 +230,45 @@ bool ParticleSystem::initWithDefinition(const ValueMap& definition, const std::s
     return true;
 }
 
-void ParticleSystem::loadTexture(const std::string&) {}
+// Beside the definition file first, then through the search paths. A name from
+// the file never reaches an absolute path or a parent folder.
+void ParticleSystem::loadTexture(const std::string& definitionFile) {
+    _texture.reset();
+    if (_textureFileName.empty()) return;
+    const std::string& name = _textureFileName;
+    const std::string& from = definitionFile.empty() ? std::string("a particle definition") : definitionFile;
+    bool safe = !FileUtils::isAbsolutePath(name) && name.find('\\') == std::string::npos;
+    for (size_t start = 0; safe && start <= name.size();) {
+        size_t slash = name.find('/', start);
+        size_t end = slash == std::string::npos ? name.size() : slash;
+        if (end - start == 2 && name.compare(start, 2, "..") == 0) safe = false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (!safe) {
+        log("ParticleSystem: %s names texture \"%s\" outside the asset folders; drawing untextured squares",
+            from.c_str(), name.c_str());
+        return;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    std::string path;
+    if (!definitionFile.empty()) {
+        std::string beside = FileUtils::resolveRelative(name, definitionFile);
+        if (files->exists(beside)) path = files->fullPathFor(beside);
+    }
+    if (path.empty()) path = files->fullPathFor(name);
+    if (path.empty()) {
+        log("ParticleSystem: texture \"%s\" of %s not found; drawing untextured squares", name.c_str(),
+            from.c_str());
+        return;
+    }
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    if (cache) _texture = cache->addImage(path); // logs an undecodable file
+}
 
-void ParticleSystem::setTexture(Texture* texture) { _texture = texture; }
+void ParticleSystem::setTexture(Texture* texture) {
+    _texture = texture;
+}
 
 void ParticleSystem::setTotalParticles(int count) {
     if (count > kMaxParticles) {
@@ -281,8 +338,9 @@ void ParticleSystem::emitParticle(const Mat4& toReference) {
                            (end.a - start.a) / life);
 
     float startSize = std::max(0.0f, _startSize + _startSizeVariance * random11());
-    float endSize = _endSize == kStartSizeEqualToEndSize ? startSize
-                                                         : std::max(0.0f, _endSize + _endSizeVariance * random11());
+    float endSize = _endSize == kStartSizeEqualToEndSize
+                        ? startSize
+                        : std::max(0.0f, _endSize + _endSizeVariance * random11());
     p.size = startSize;
     p.deltaSize = (endSize - startSize) / life;
 
@@ -299,8 +357,9 @@ void ParticleSystem::emitParticle(const Mat4& toReference) {
         p.tangentialAcceleration = _tangentialAcceleration + _tangentialAccelerationVariance * random11();
     } else {
         float startRadius = _startRadius + _startRadiusVariance * random11();
-        float endRadius =
-            _endRadius == kStartRadiusEqualToEndRadius ? startRadius : _endRadius + _endRadiusVariance * random11();
+        float endRadius = _endRadius == kStartRadiusEqualToEndRadius
+                              ? startRadius
+                              : _endRadius + _endRadiusVariance * random11();
         p.angle = angle;
         p.radius = startRadius;
         p.deltaRadius = (endRadius - startRadius) / life;
@@ -319,8 +378,10 @@ void ParticleSystem::update(float dt) {
             _emitCounter += dt;
             if (_emitCounter >= interval) {
                 Mat4 toReference;
-                if (_positionType == PositionType::Free) toReference = getNodeToWorldTransform();
-                else if (_positionType == PositionType::Relative) toReference = getNodeToParentTransform();
+                if (_positionType == PositionType::Free)
+                    toReference = getNodeToWorldTransform();
+                else if (_positionType == PositionType::Relative)
+                    toReference = getNodeToParentTransform();
                 while (_particleCount < _totalParticles && _emitCounter >= interval) {
                     emitParticle(toReference);
                     _emitCounter -= interval;
@@ -349,7 +410,8 @@ void ParticleSystem::update(float dt) {
         if (_mode == Mode::Gravity) {
             Vec2 radial = p.offset.getNormalized();
             Vec2 tangential = radial.perp();
-            Vec2 acceleration = _gravity + radial * p.radialAcceleration + tangential * p.tangentialAcceleration;
+            Vec2 acceleration =
+                _gravity + radial * p.radialAcceleration + tangential * p.tangentialAcceleration;
             p.direction += acceleration * dt;
             p.offset += p.direction * dt;
         } else {
@@ -366,7 +428,7 @@ void ParticleSystem::update(float dt) {
         ++i;
     }
 
-    finishIfDone();  // last: it may release this system
+    finishIfDone(); // last: it may release this system
 }
 
 void ParticleSystem::finishIfDone() {
@@ -377,14 +439,16 @@ void ParticleSystem::finishIfDone() {
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
-    scheduleUpdate();  // again after a clean-up: scheduling twice keeps one entry
+    scheduleUpdate(); // again after a clean-up: scheduling twice keeps one entry
 }
 
 void ParticleSystem::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
     if (_particleCount == 0) return;
-    Mat4 toWorld;  // from the space particles live in to window points
-    if (_positionType == PositionType::Grouped) toWorld = transform;
-    else if (_positionType == PositionType::Relative) toWorld = transform * getNodeToParentTransform().getInversed();
+    Mat4 toWorld; // from the space particles live in to window points
+    if (_positionType == PositionType::Grouped)
+        toWorld = transform;
+    else if (_positionType == PositionType::Relative)
+        toWorld = transform * getNodeToParentTransform().getInversed();
 
     const Color3B tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
@@ -401,7 +465,7 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
         const Particle& p = _particles[static_cast<size_t>(i)];
         const Vec2 centre = p.start + p.offset;
         const float half = p.size * 0.5f;
-        const float radians = -degreesToRadians(p.rotation);  // spin is clockwise
+        const float radians = -degreesToRadians(p.rotation); // spin is clockwise
         const float c = std::cos(radians) * half, s = std::sin(radians) * half;
         auto corner = [&](float dx, float dy) {
             return toWorld.transformPoint(Vec2(centre.x + dx * c - dy * s, centre.y + dx * s + dy * c));

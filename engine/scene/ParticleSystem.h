@@ -31,7 +31,6 @@
 
 namespace engine {
 
-
 class ParticleSystem : public Node, public TextureHolder {
 public:
     enum class Mode { Gravity, Radius };
@@ -57,9 +56,9 @@ public:
     // (with clean-up) from inside this call.
     void update(float dt) override;
 
-    void stopEmitting();  // emission ends now; live particles finish their life
-    void restart();       // emission starts again from time 0
-    bool isActive() const { return _active; }  // true while it emits
+    void stopEmitting();                      // emission ends now; live particles finish their life
+    void restart();                           // emission starts again from time 0
+    bool isActive() const { return _active; } // true while it emits
     // Emission has ended and life + life variance has passed since.
     bool isFinished() const;
     void setAutoRemoveOnFinish(bool remove) { _autoRemoveOnFinish = remove; }
@@ -67,7 +66,7 @@ public:
 
     int getParticleCount() const { return _particleCount; }
     int getTotalParticles() const { return _totalParticles; }
-    void setTotalParticles(int count);  // clamped to 0..kMaxParticles
+    void setTotalParticles(int count); // clamped to 0..kMaxParticles
     float getElapsed() const { return static_cast<float>(_elapsed); }
 
     // --- Emitter ---------------------------------------------------------------------------
@@ -98,7 +97,7 @@ public:
     void setStartSize(float size) { _startSize = size; }
     float getStartSizeVariance() const { return _startSizeVariance; }
     void setStartSizeVariance(float size) { _startSizeVariance = size; }
-    float getEndSize() const { return _endSize; }  // kStartSizeEqualToEndSize: as the start
+    float getEndSize() const { return _endSize; } // kStartSizeEqualToEndSize: as the start
     void setEndSize(float size) { _endSize = size; }
     float getEndSizeVariance() const { return _endSizeVariance; }
     void setEndSizeVariance(float size) { _endSizeVariance = size; }
@@ -142,7 +141,7 @@ public:
     void setStartRadius(float radius) { _startRadius = radius; }
     float getStartRadiusVariance() const { return _startRadiusVariance; }
     void setStartRadiusVariance(float radius) { _startRadiusVariance = radius; }
-    float getEndRadius() const { return _endRadius; }  // kStartRadiusEqualToEndRadius: as the start
+    float getEndRadius() const { return _endRadius; } // kStartRadiusEqualToEndRadius: as the start
     void setEndRadius(float radius) { _endRadius = radius; }
     float getEndRadiusVariance() const { return _endRadiusVariance; }
     void setEndRadiusVariance(float radius) { _endRadiusVariance = radius; }
@@ -153,7 +152,7 @@ public:
 
     // --- Drawing ---------------------------------------------------------------------------
     Texture* getTexture() const override { return _texture.get(); }
-    void setTexture(Texture* texture) override;  // retained; null draws untextured squares
+    void setTexture(Texture* texture) override; // retained; null draws untextured squares
     BlendFunc getBlendFunc() const override { return _blendFunc; }
     void setBlendFunc(const BlendFunc& blend) override { _blendFunc = blend; }
     void setBlendAdditive(bool additive) { _blendFunc = additive ? kAdditive : kAlphaNonPremultiplied; }
@@ -172,31 +171,31 @@ protected:
 
 private:
     struct Particle {
-        Vec2 start;        // emission point in the space of the position type
-        Vec2 offset;       // travelled from the emission point
-        Vec2 direction;    // gravity mode: velocity
+        Vec2 start;     // emission point in the space of the position type
+        Vec2 offset;    // travelled from the emission point
+        Vec2 direction; // gravity mode: velocity
         float radialAcceleration, tangentialAcceleration;
-        float angle, degreesPerSecond, radius, deltaRadius;  // radius mode (radians, degrees/s)
+        float angle, degreesPerSecond, radius, deltaRadius; // radius mode (radians, degrees/s)
         Color4F color, deltaColor;
         float size, deltaSize;
         float rotation, deltaRotation;
         float timeToLive;
     };
 
-    float random11();  // uniform in [-1, 1]
+    float random11(); // uniform in [-1, 1]
     void emitParticle(const Mat4& toReference);
     void finishIfDone();
     void loadTexture(const std::string& definitionFile);
 
     ValueMap _definition;
     std::mt19937 _random{0x5EED5EEDu};
-    std::vector<Particle> _particles;  // the first _particleCount are alive
+    std::vector<Particle> _particles; // the first _particleCount are alive
     int _particleCount = 0;
     int _totalParticles = 0;
 
-    double _elapsed = 0.0;       // system time since the (re)start
+    double _elapsed = 0.0; // system time since the (re)start
     double _emitCounter = 0.0;
-    double _emissionEnd = 0.0;   // system time emission ended
+    double _emissionEnd = 0.0; // system time emission ended
     bool _active = true;
     bool _autoRemoveOnFinish = false;
 

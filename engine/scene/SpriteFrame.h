@@ -20,13 +20,13 @@ class SpriteFrame : public Ref {
 public:
     // The texture file is loaded through the texture cache the first time the
     // texture is asked for; a missing file is tried once and logged once.
-    static SpriteFrame* create(const std::string& textureFile, const Rect& rect, bool rotated, const Vec2& offset,
-                               const Size& originalSize);
-    static SpriteFrame* create(const std::string& textureFile, const Rect& rect);  // untrimmed, upright
-    static SpriteFrame* createWithTexture(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* create(const std::string& textureFile, const Rect& rect, bool rotated,
+                               const Vec2& offset, const Size& originalSize);
+    static SpriteFrame* create(const std::string& textureFile, const Rect& rect); // untrimmed, upright
+    static SpriteFrame* createWithTexture(Texture* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
     static SpriteFrame* createWithTexture(Texture* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture* texture);  // the whole texture
+    static SpriteFrame* createWithTexture(Texture* texture); // the whole texture
 
     // Held from the first call on. Null when the file is missing.
     Texture* getTexture();
@@ -54,8 +54,8 @@ public:
 
 private:
     SpriteFrame() = default;
-    bool init(const std::string& textureFile, Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
-              const Size& originalSize);
+    bool init(const std::string& textureFile, Texture* texture, const Rect& rect, bool rotated,
+              const Vec2& offset, const Size& originalSize);
 
     std::string _textureFile;
     RefPtr<Texture> _texture;

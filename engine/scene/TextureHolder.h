@@ -12,7 +12,7 @@ public:
     virtual ~TextureHolder() = default;
 
     virtual Texture* getTexture() const = 0;
-    virtual void setTexture(Texture* texture) = 0;  // retained by the holder; null allowed
+    virtual void setTexture(Texture* texture) = 0; // retained by the holder; null allowed
     virtual BlendFunc getBlendFunc() const = 0;
     virtual void setBlendFunc(const BlendFunc& blend) = 0;
 };

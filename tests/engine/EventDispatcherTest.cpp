@@ -118,6 +118,25 @@ TEST_F(EventDispatcherTest, KeysFollowReverseDrawingOrderTakenAtDispatchTime) {
     }
 }
 
+TEST_F(EventDispatcherTest, ListenersDeepUnderQuietNodesKeepTheirPlace) {
+    // Only the leaves listen; the groups between them and the scene do not.
+    Node* front = addNode(scene(), "frontGroup", 1);
+    Node* back = addNode(scene(), "backGroup", -1);
+    Node* middle = addNode(scene(), "middle");
+    Node* frontInner = addNode(front, "frontInner", -3);
+    listenKeys(addNode(addNode(frontInner, "quiet"), "frontDeep"));
+    listenKeys(addNode(front, "frontLeaf"));
+    listenKeys(addNode(addNode(back, "quiet"), "backDeep"));
+    listenKeys(middle);
+    for (int i = 0; i < 50; ++i) addNode(middle, "filler", i % 3 - 1);  // nobody listens here
+    view()->injectKeyReleased(KeyCode::Back);
+    EXPECT_EQ(heard, (Names{"frontLeaf", "frontDeep", "middle", "backDeep"}));
+    heard.clear();
+    front->setLocalZOrder(-2);  // now drawn first of all
+    view()->injectKeyReleased(KeyCode::Back);
+    EXPECT_EQ(heard, (Names{"middle", "backDeep", "frontLeaf", "frontDeep"}));
+}
+
 TEST_F(EventDispatcherTest, ListenersOfOneNodeComeInTheOrderAdded) {
     Node* node = addNode(scene(), "n");
     for (const char* tag : {"first", "second", "third"}) {

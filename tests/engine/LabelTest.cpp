@@ -18,7 +18,9 @@ using namespace engine;
 
 namespace {
 
-std::string dataPath(const std::string& name) { return std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/" + name; }
+std::string dataPath(const std::string& name) {
+    return std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/" + name;
+}
 
 class LabelTest : public EngineTest {
 protected:
@@ -69,13 +71,13 @@ TEST_F(LabelTest, MeasuresFromTheFontFile) {
     const Case cases[] = {
         {"", 0, {0, 0}},
         {"Score", 0, {50, 20}},
-        {"AV", 0, {16, 20}},                          // kerning
+        {"AV", 0, {16, 20}}, // kerning
         {"WAVE", 0, {36, 20}},
         {"one\ntwo lines", 0, {90, 40}},
-        {"aa bb cc", 50, {50, 40}},                   // wraps at the space
-        {"aa bbbbbbbbbb cc", 50, {100, 60}},          // too wide word stays whole
+        {"aa bb cc", 50, {50, 40}},          // wraps at the space
+        {"aa bbbbbbbbbb cc", 50, {100, 60}}, // too wide word stays whole
         {"aa\nbb cc dd", 55, {50, 60}},
-        {"\xC3\xA9t\xC3\xA9 \xC2\xAC", 0, {50, 20}},  // "été ¬"
+        {"\xC3\xA9t\xC3\xA9 \xC2\xAC", 0, {50, 20}}, // "été ¬"
     };
     for (const Case& c : cases) {
         Label* label = make(c.text, TextHAlignment::Left, c.maxWidth);
@@ -87,7 +89,7 @@ TEST_F(LabelTest, MeasuresFromTheFontFile) {
 
 TEST_F(LabelTest, ContentScaleFactorDividesEverySize) {
     Director::getInstance()->setContentScaleFactor(2.0f);
-    Label* label = make("aa bb cc", TextHAlignment::Left, 25);  // 25 points = 50 pixels
+    Label* label = make("aa bb cc", TextHAlignment::Left, 25); // 25 points = 50 pixels
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getContentSize(), Size(25, 20));
     EXPECT_EQ(label->getLineCount(), 2u);
@@ -112,13 +114,13 @@ TEST_F(LabelTest, SetStringLaysOutOnlyWhenTheTextChanges) {
     EXPECT_EQ(label->getLayoutCount(), layouts);
     label->setString("1000");
     EXPECT_EQ(label->getLayoutCount(), layouts + 1);
-    EXPECT_EQ(label->getContentSize(), Size(40, 20));  // at once, before any frame
+    EXPECT_EQ(label->getContentSize(), Size(40, 20)); // at once, before any frame
     label->setString("");
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
 
     label->setMaxLineWidth(0);
     label->setAlignment(TextHAlignment::Left);
-    EXPECT_EQ(label->getLayoutCount(), layouts + 2);  // nothing changed
+    EXPECT_EQ(label->getLayoutCount(), layouts + 2); // nothing changed
 }
 
 TEST_F(LabelTest, MaxLineWidthAndAlignmentTakeEffectAtOnce) {
@@ -129,7 +131,7 @@ TEST_F(LabelTest, MaxLineWidthAndAlignmentTakeEffectAtOnce) {
     EXPECT_EQ(label->getContentSize(), Size(50, 40));
     label->setMaxLineWidth(20);
     EXPECT_EQ(label->getContentSize(), Size(20, 60));
-    label->setMaxLineWidth(-4);  // refused as "none"
+    label->setMaxLineWidth(-4); // refused as "none"
     EXPECT_EQ(label->getMaxLineWidth(), 0);
     EXPECT_EQ(label->getContentSize(), Size(80, 20));
 }
@@ -168,8 +170,9 @@ TEST_F(LabelTest, FindsTheGeneratedFontsThroughTheSearchPath) {
 }
 
 TEST_F(LabelTest, MissingCharactersTakeNoSpaceAndAreLoggedOncePerFont) {
-    Label* a = make("a\xC3\xB1" "b");  // añb
-    Label* b = make("\xE2\x82\xAC\xE2\x82\xAC");   // €€
+    Label* a = make("a\xC3\xB1"
+                    "b");                        // añb
+    Label* b = make("\xE2\x82\xAC\xE2\x82\xAC"); // €€
     EXPECT_EQ(a->getContentSize(), Size(20, 20));
     EXPECT_EQ(b->getContentSize(), Size(0, 20));
     size_t lines = 0;
@@ -187,10 +190,10 @@ TEST_F(LabelTest, FontsAreParsedOnceAndPurgedWithCachedData) {
     RefPtr<Label> kept(first);
     Director::getInstance()->purgeCachedData();
     EXPECT_EQ(cache.size(), 0u);
-    kept->setString("still measured");  // the label keeps its font
+    kept->setString("still measured"); // the label keeps its font
     EXPECT_EQ(kept->getContentSize(), Size(140, 20));
     Label* third = make("three");
-    EXPECT_NE(third->getFont(), kept->getFont());  // parsed again
+    EXPECT_NE(third->getFont(), kept->getFont()); // parsed again
     EXPECT_EQ(cache.size(), 1u);
 }
 
@@ -203,4 +206,95 @@ TEST_F(LabelTest, LabelsCascadeNothing) {
     EXPECT_EQ(child->getDisplayedColor(), Color3B::WHITE);
     EXPECT_EQ(child->getDisplayedOpacity(), 255);
     EXPECT_EQ(label->getDisplayedColor(), Color3B(255, 0, 0));
+}
+
+TEST_F(LabelTest, DrawsOneTexturedQuadPerGlyph) {
+    Label* label = make("Hi A");
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(100, 200);
+    label->setTag(7);
+    scene->addChild(label);
+    step();
+    auto quads = labelQuads();
+    ASSERT_EQ(quads.size(), 3u); // the space has no picture
+    const DrawEntry& h = *quads[0];
+    EXPECT_EQ(h.sourceDetail, "Hi A");
+    EXPECT_EQ(h.sourceTag, 7);
+    EXPECT_NE(h.textureKey.find("tiny.png"), std::string::npos);
+    EXPECT_EQ(h.blend, kAlphaNonPremultiplied);
+    // 'H' is glyph 40 of the atlas: cell (80, 40), 8 x 14 pixels of 160 x 160; xoffset 1, yoffset 2.
+    EXPECT_EQ(h.getBounds(), Rect(101, 204, 8, 14));
+    EXPECT_FLOAT_EQ(h.vertices[2].texCoord.x, 80.0f / 160.0f); // top-left
+    EXPECT_FLOAT_EQ(h.vertices[2].texCoord.y, 40.0f / 160.0f);
+    EXPECT_FLOAT_EQ(h.vertices[1].texCoord.x, 88.0f / 160.0f); // bottom-right
+    EXPECT_FLOAT_EQ(h.vertices[1].texCoord.y, 54.0f / 160.0f);
+    EXPECT_EQ(quads[2]->getBounds().getMinX(), 131.0f); // 'A' after "Hi "
+}
+
+TEST_F(LabelTest, AlignmentPlacesEachLineWithinTheContentWidth) {
+    struct Case {
+        TextHAlignment align;
+        float x; // of the "b" on the second line; the first line "aaa" is 30 wide
+    };
+    const Case cases[] = {
+        {TextHAlignment::Left, 1}, {TextHAlignment::Center, 11}, {TextHAlignment::Right, 21}};
+    for (const Case& c : cases) {
+        Label* label = make("aaa\nb", c.align);
+        label->setAnchorPoint(Vec2(0, 0));
+        scene->addChild(label);
+        step();
+        auto quads = labelQuads();
+        ASSERT_EQ(quads.size(), 4u);
+        EXPECT_EQ(quads[3]->getBounds(), Rect(c.x, 4, 8, 14));
+        EXPECT_EQ(quads[0]->getBounds(), Rect(1, 24, 8, 14));
+        label->removeFromParent();
+    }
+}
+
+TEST_F(LabelTest, ColourAndOpacityTintTheGlyphsAndTheShadowLiesUnder) {
+    Label* label = make("ab");
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(10, 10);
+    label->setColor(Color3B(255, 243, 47));
+    label->setOpacity(128);
+    label->setBlendFunc(kAdditive);
+    label->enableShadow(Color4B(96, 57, 36, 255), Size(2, -2), 0);
+    const Size size = label->getContentSize();
+    EXPECT_EQ(size, Size(20, 20)); // the shadow leaves the size alone
+    scene->addChild(label);
+    step();
+    auto quads = labelQuads();
+    ASSERT_EQ(quads.size(), 4u);
+    for (size_t i = 0; i < 2; ++i) {
+        const DrawEntry& shadow = *quads[i];
+        const DrawEntry& glyph = *quads[i + 2];
+        EXPECT_EQ(shadow.vertices[0].color, Color4B(96, 57, 36, 128));
+        EXPECT_EQ(glyph.vertices[0].color, Color4B(255, 243, 47, 128));
+        EXPECT_EQ(shadow.getBounds().origin, glyph.getBounds().origin + Vec2(2, -2));
+        EXPECT_EQ(glyph.blend, kAdditive);
+    }
+    label->disableShadow();
+    step();
+    EXPECT_EQ(labelQuads().size(), 2u);
+}
+
+TEST_F(LabelTest, MissingPageImageStillMeasuresAndDrawsNothing) {
+    Label* label = Label::createWithBitmapFont(dataPath("tinyNoPage.fnt"), "AV ab");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(46, 20));
+    EXPECT_TRUE(logContains("absent.png"));
+    scene->addChild(label);
+    step();
+    EXPECT_TRUE(labelQuads().empty());
+}
+
+TEST_F(LabelTest, ScaleFactorTwoDrawsHalfSizedGlyphs) {
+    Director::getInstance()->setContentScaleFactor(2.0f);
+    Label* label = make("a");
+    label->setAnchorPoint(Vec2(0, 0));
+    scene->addChild(label);
+    step();
+    auto quads = labelQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0]->getBounds(), Rect(0.5f, 2, 4, 7));
 }

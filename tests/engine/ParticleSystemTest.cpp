@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "common/EngineFixture.h"
 #include "engine/Director.h"
 #include "engine/actions/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
@@ -18,7 +23,8 @@ namespace {
 
 Value reals(std::initializer_list<double> values) {
     ValueVector v;
-    for (double d : values) v.push_back(Value(d));
+    for (double d : values)
+        v.push_back(Value(d));
     return Value(v);
 }
 
@@ -103,7 +109,7 @@ TEST_F(ParticleSystemTest, ReadsTheDefinition) {
     ASSERT_TRUE(p);
     EXPECT_FLOAT_EQ(p->getDuration(), 2.5f);
     EXPECT_EQ(p->getTotalParticles(), 120);
-    EXPECT_FLOAT_EQ(p->getEmissionRate(), 80.0f);  // absent: totalParticles / life
+    EXPECT_FLOAT_EQ(p->getEmissionRate(), 80.0f); // absent: totalParticles / life
     EXPECT_EQ(p->getEmitterMode(), ParticleSystem::Mode::Radius);
     EXPECT_EQ(p->getSourcePosition(), Vec2(10, -20));
     EXPECT_EQ(p->getPositionVariance(), Vec2(3, 4));
@@ -146,11 +152,17 @@ TEST_F(ParticleSystemTest, ChoiceKeysTakeTheirNamesAndRefuseOthers) {
         bool logged;
     };
     const Case cases[] = {
-        {"srcAlpha", "oneMinusSrcAlpha", "free", kAlphaNonPremultiplied, ParticleSystem::PositionType::Free, false},
-        {"one", "oneMinusSrcAlpha", "relative", kAlphaPremultiplied, ParticleSystem::PositionType::Relative, false},
+        {"srcAlpha", "oneMinusSrcAlpha", "free", kAlphaNonPremultiplied, ParticleSystem::PositionType::Free,
+         false},
+        {"one", "oneMinusSrcAlpha", "relative", kAlphaPremultiplied, ParticleSystem::PositionType::Relative,
+         false},
         {"one", "zero", "grouped", kDisable, ParticleSystem::PositionType::Grouped, false},
         {"SRCALPHA", "One", "Grouped", kAdditive, ParticleSystem::PositionType::Grouped, false},
-        {"purple", "one", "sideways", {BlendFactor::SrcAlpha, BlendFactor::One}, ParticleSystem::PositionType::Free,
+        {"purple",
+         "one",
+         "sideways",
+         {BlendFactor::SrcAlpha, BlendFactor::One},
+         ParticleSystem::PositionType::Free,
          true},
     };
     for (const Case& c : cases) {
@@ -174,11 +186,11 @@ TEST_F(ParticleSystemTest, BadDefinitionsGiveNullOrKeepDefaults) {
     EXPECT_TRUE(logContains("particles.plist"));
 
     ValueMap d = definition(1, 2, 0);
-    d["startColor"] = Value("red");                 // not four reals
-    d["endColor"] = reals({1, 1, 1});                // three
-    d["sourcePosition"] = Value(12);                 // not "{x,y}"
-    d["startSize"] = Value(ValueMap{});              // not a number
-    d["totalParticles"] = Value(1000000000);         // far too many
+    d["startColor"] = Value("red");          // not four reals
+    d["endColor"] = reals({1, 1, 1});        // three
+    d["sourcePosition"] = Value(12);         // not "{x,y}"
+    d["startSize"] = Value(ValueMap{});      // not a number
+    d["totalParticles"] = Value(1000000000); // far too many
     RefPtr<ParticleSystem> p(ParticleSystem::create(d));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->getStartColor(), Color4F(1, 1, 1, 1));
@@ -213,14 +225,15 @@ TEST_F(ParticleSystemTest, IsActiveWhileItsTimeIsBelowTheDuration) {
 TEST_F(ParticleSystemTest, FinishesAtDurationPlusLifePlusVarianceAndRemovesItselfThen) {
     struct Case {
         float duration, life, variance;
-        int finishFrame;  // 60 frames a second
+        int finishFrame; // 60 frames a second
     };
     const Case cases[] = {{1.0f, 0.5f, 0.25f, 105}, {0.5f, 1.0f, 0.0f, 90}, {2.0f, 0.25f, 0.5f, 165}};
     for (const Case& c : cases) {
         auto removing = addSystem(definition(c.duration, c.life, c.variance));
         auto staying = addSystem(definition(c.duration, c.life, c.variance));
         removing->setAutoRemoveOnFinish(true);
-        for (int frame = 1; frame < c.finishFrame; ++frame) step();
+        for (int frame = 1; frame < c.finishFrame; ++frame)
+            step();
         EXPECT_EQ(removing->getParent(), scene) << c.duration;
         EXPECT_FALSE(removing->isFinished());
         step();
@@ -239,7 +252,7 @@ TEST_F(ParticleSystemTest, RemovedSystemIsDeletedWhenNothingElseHoldsIt) {
     p->setAutoRemoveOnFinish(true);
     scene->addChild(p);
     advance(1);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);  // and asan sees no use after the free
+    EXPECT_EQ(scene->getChildrenCount(), 0u); // and asan sees no use after the free
 }
 
 TEST_F(ParticleSystemTest, AutoRemoveCanBeSwitchedOffAndOnAgain) {
@@ -263,31 +276,32 @@ TEST_F(ParticleSystemTest, StopEmittingEndsNowAndRestartBeginsAgain) {
     p->stopEmitting();
     EXPECT_FALSE(p->isActive());
     step();
-    EXPECT_LE(p->getParticleCount(), emitted);  // none new
+    EXPECT_LE(p->getParticleCount(), emitted); // none new
 
     advance(0.5);
     p->restart();
     EXPECT_TRUE(p->isActive());
     EXPECT_FLOAT_EQ(p->getElapsed(), 0.0f);
     advance(2);
-    EXPECT_EQ(p->getParent(), scene);  // restarted: the earlier stop does not finish it
+    EXPECT_EQ(p->getParent(), scene); // restarted: the earlier stop does not finish it
 
     p->stopEmitting();
     advance(44.0 / 60.0);
     EXPECT_EQ(p->getParent(), scene);
-    step();  // 0.75 s after the stop
+    step(); // 0.75 s after the stop
     EXPECT_EQ(p->getParent(), nullptr);
 }
 
 TEST_F(ParticleSystemTest, DirectUpdatesPreWarm) {
     RefPtr<ParticleSystem> warmed(ParticleSystem::create(definition(12.0f, 3.0f, 0.0f)));
-    for (int i = 0; i < 10; ++i) warmed->update(1.0f);
+    for (int i = 0; i < 10; ++i)
+        warmed->update(1.0f);
     EXPECT_FLOAT_EQ(warmed->getElapsed(), 10.0f);
     EXPECT_TRUE(warmed->isActive());
     EXPECT_GT(warmed->getParticleCount(), 0);
     warmed->update(1.0f);
     warmed->update(1.0f);
-    EXPECT_FALSE(warmed->isActive());  // 12 s passed
+    EXPECT_FALSE(warmed->isActive()); // 12 s passed
 
     // Frames advance a system added to the scene in the same way.
     auto framed = addSystem(definition(12.0f, 3.0f, 0.0f));
@@ -323,7 +337,7 @@ TEST_F(ParticleSystemTest, ValuesSetBeforeTheFirstFrameTakeFullEffect) {
     d.erase("emissionRate");
     auto p = addSystem(d);
     p->setDuration(ParticleSystem::kDurationInfinity);
-    p->setLife(4.0f);  // the derived rate follows: 40 / 4 = 10 a second
+    p->setLife(4.0f); // the derived rate follows: 40 / 4 = 10 a second
     p->setStartSize(24.0f);
     p->setStartColor(Color4F(0.2f, 0.4f, 0.6f, 0.5f));
     p->setEndColor(Color4F(0.2f, 0.4f, 0.6f, 0.5f));
@@ -333,7 +347,8 @@ TEST_F(ParticleSystemTest, ValuesSetBeforeTheFirstFrameTakeFullEffect) {
     EXPECT_NEAR(p->getParticleCount(), 10, 1);
     std::vector<Rect> quads = particleQuads();
     ASSERT_FALSE(quads.empty());
-    for (const Rect& q : quads) EXPECT_NEAR(q.size.width, 24.0f, 1e-3f);
+    for (const Rect& q : quads)
+        EXPECT_NEAR(q.size.width, 24.0f, 1e-3f);
     const DrawEntry* e = frame().find("ParticleSystem");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->vertices[0].color, Color4B(51, 102, 153, 128));
@@ -365,7 +380,7 @@ TEST_F(ParticleSystemTest, PositionTypeDecidesWhatParticlesFollow) {
     for (const Case& c : cases) {
         Node* holder = Node::create();
         scene->addChild(holder);
-        ValueMap d = definition(0.1f, 10.0f, 0.0f);  // a few particles that live on
+        ValueMap d = definition(0.1f, 10.0f, 0.0f); // a few particles that live on
         RefPtr<ParticleSystem> p(ParticleSystem::create(d));
         p->setPositionType(c.type);
         p->setPosition(200, 300);
@@ -418,14 +433,16 @@ TEST_F(ParticleSystemTest, SameDefinitionGivesTheSameParticles) {
     advance(1);
     std::vector<Rect> second = particleQuads();
     ASSERT_EQ(first.size(), second.size());
-    for (size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(first[i] == second[i]) << i;
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_TRUE(first[i] == second[i]) << i;
 }
 
-TEST_F(ParticleSystemTest, LeavesTheCLibraryRandomSequenceAlone) {
+TEST_F(ParticleSystemTest, ParticlesAndLabelsLeaveTheCLibraryRandomSequenceAlone) {
     const unsigned seed = 20240607u;
     std::srand(seed);
     std::vector<int> expected;
-    for (int i = 0; i < 16; ++i) expected.push_back(std::rand());
+    for (int i = 0; i < 16; ++i)
+        expected.push_back(std::rand());
 
     std::srand(seed);
     ValueMap d = definition(0.5f, 0.5f, 0.5f);
@@ -434,10 +451,90 @@ TEST_F(ParticleSystemTest, LeavesTheCLibraryRandomSequenceAlone) {
     auto p = addSystem(d);
     p->setAutoRemoveOnFinish(true);
     RefPtr<ParticleSystem> warm(ParticleSystem::create(d));
-    for (int i = 0; i < 10; ++i) warm->update(1.0f);
-    advance(2);
+    for (int i = 0; i < 10; ++i)
+        warm->update(1.0f);
+    Label* label =
+        Label::createWithBitmapFont(std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/tiny.fnt",
+                                    "aa bb cc", TextHAlignment::Center, 40);
+    ASSERT_NE(label, nullptr);
+    label->enableShadow();
+    scene->addChild(label);
+    for (int i = 0; i < 60; ++i) {
+        label->setString(std::to_string(100000 + i));
+        step();
+    }
+    label->removeFromParent();
+    advance(1);
     EXPECT_EQ(p->getParent(), nullptr);
     std::vector<int> after;
-    for (int i = 0; i < 16; ++i) after.push_back(std::rand());
+    for (int i = 0; i < 16; ++i)
+        after.push_back(std::rand());
     EXPECT_EQ(after, expected);
+}
+
+TEST_F(ParticleSystemTest, FindsItsTextureBesideTheDefinitionOrThroughTheSearchPaths) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string oldRoot = files->getResourceRoot();
+    const std::vector<std::string> oldPaths = files->getSearchPaths();
+    files->setResourceRoot(SKERRIN_ASSETS_DIR);
+    files->setSearchPaths({"fonts/SD"});
+    const std::string definitionFile = std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/sparks.plist";
+
+    struct Case {
+        const char* texture;
+        std::string definitionFile;
+        const char* key; // part of the drawn texture key; "" for untextured
+        bool logged;
+    };
+    const Case cases[] = {
+        {"tiny.png", definitionFile, "tests/engine/data/tiny.png", false},  // beside the definition
+        {"fontSmall.png", definitionFile, "fonts/SD/fontSmall.png", false}, // not beside: search paths
+        {"fontSmall.png", "", "fonts/SD/fontSmall.png", false},
+        {"tiny.png", "", "", true},                     // found nowhere
+        {"../data/tiny.png", definitionFile, "", true}, // leaves the folders
+        {"/etc/hostname", definitionFile, "", true},
+    };
+    for (const Case& c : cases) {
+        clearLog();
+        ValueMap d = definition(0.5f, 1.0f, 0.0f);
+        d["textureFileName"] = Value(c.texture);
+        RefPtr<ParticleSystem> p(ParticleSystem::create(d, c.definitionFile));
+        ASSERT_TRUE(p) << c.texture;
+        EXPECT_EQ(p->getTexture() != nullptr, c.key[0] != '\0') << c.texture;
+        EXPECT_EQ(logLines().size(), c.logged ? 1u : 0u) << c.texture;
+        scene->addChild(p.get());
+        advance(0.25);
+        const DrawEntry* e = frame().find("ParticleSystem");
+        ASSERT_NE(e, nullptr) << c.texture; // textured or not, particles are drawn
+        if (c.key[0]) {
+            EXPECT_NE(e->textureKey.find(c.key), std::string::npos) << e->textureKey;
+        } else {
+            EXPECT_EQ(e->texture, nullptr);
+            EXPECT_NEAR(e->getBounds().size.width, 10.0f, 1e-3f); // a square of the particle's size
+        }
+        p->removeFromParent();
+    }
+    files->setResourceRoot(oldRoot);
+    files->setSearchPaths(oldPaths);
+}
+
+TEST_F(ParticleSystemTest, SetTextureAndBlendThroughTheTextureHolder) {
+    auto p = addSystem(definition(ParticleSystem::kDurationInfinity, 1.0f, 0.0f));
+    TextureHolder* holder = p.get();
+    Texture* texture = Director::getInstance()->getTextureCache()->addImage(std::string(SKERRIN_SOURCE_DIR) +
+                                                                            "/tests/engine/data/tiny.png");
+    ASSERT_NE(texture, nullptr);
+    holder->setTexture(texture);
+    holder->setBlendFunc(kAdditive);
+    EXPECT_EQ(holder->getTexture(), texture);
+    EXPECT_TRUE(p->isBlendAdditive());
+    p->setBlendAdditive(false);
+    EXPECT_EQ(holder->getBlendFunc(), kAlphaNonPremultiplied);
+    p->setBlendAdditive(true);
+    advance(0.5);
+    const DrawEntry* e = frame().find("ParticleSystem");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->texture, texture);
+    EXPECT_EQ(e->blend, kAdditive);
+    EXPECT_EQ(frame().count("ParticleSystem"), static_cast<size_t>(p->getParticleCount()));
 }

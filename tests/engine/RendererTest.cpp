@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
@@ -112,6 +113,7 @@ TEST(Renderer, QuadEntryKeepsVerticesBlendProgramAndSource) {
     EXPECT_FALSE(e.scissorEnabled);
     EXPECT_EQ(e.getBounds(), Rect(100, 50, 20, 10));
     program->release();
+    AutoreleasePool::getInstance().drain();   // no director here: drain by hand
 }
 
 TEST(Renderer, FindAndCountBySourceTypeAndDetail) {
@@ -382,6 +384,7 @@ TEST(Renderer, CustomCommandCallsAreRecordedInOrderWithCopiedVertexData) {
     EXPECT_EQ(frame.drawnVertices, 8);
     EXPECT_EQ(ShaderProgram::getCurrent(), nullptr);   // the program in use ends with the command
     program->release();
+    AutoreleasePool::getInstance().drain();   // no director here: drain by hand
 }
 
 TEST(Renderer, CustomCommandsSortWithQuadsAndStartFromCleanState) {
@@ -479,4 +482,46 @@ TEST(Renderer, SteadyFramesReuseTheRecordedStorage) {
     EXPECT_EQ(f.entries[10].sourceName.data(), name);
     EXPECT_EQ(f.entries.size(), 50u);
     EXPECT_EQ(f.frameNumber, 2u);
+}
+
+TEST(Renderer, TargetSpansQueuedBetweenFramesRunAtTheirEndAndLeadTheNextRecord) {
+    LogCapture logs;
+    Renderer renderer;
+    CountingBackend backend;
+    renderer.attachBackend(&backend);
+    renderer.beginFrame();
+    renderer.endFrame();
+
+    // Between frames: a render target span runs when its outermost end is queued.
+    renderer.beginRenderTarget(RenderTargetInfo{2, 8, 8, "blurH"}, true, Color4F());
+    renderer.beginRenderTarget(RenderTargetInfo{3, 4, 4, "inner"}, false, Color4F());
+    renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "innerQuad"));
+    renderer.endRenderTarget();
+    EXPECT_EQ(renderer.getQueuedCommandCount(), 4u);   // still open: nothing ran yet
+    renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "outerQuad"));
+    renderer.endRenderTarget();
+    EXPECT_EQ(renderer.getQueuedCommandCount(), 0u);
+    EXPECT_EQ(backend.frames, 1);
+
+    // Stray commands between frames are dropped at the next frame, with a log line.
+    renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "stray"));
+    renderer.beginFrame();
+    renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "inFrame"));
+    renderer.endFrame();
+    EXPECT_EQ(logs.lines.size(), 1u);
+
+    const RecordedFrame& frame = renderer.getLastFrame();
+    EXPECT_EQ(drawnNames(frame), (std::vector<std::string>{"innerQuad", "outerQuad", "inFrame"}));
+    ASSERT_EQ(frame.frameStart, 6u);   // two begins, two ends, two quads before the frame's own
+    EXPECT_EQ(frame.entries[2].target, 3u);
+    EXPECT_EQ(frame.entries[4].target, 2u);
+    EXPECT_EQ(frame.entries[6].target, 0u);
+    EXPECT_EQ(backend.frames, 2);
+
+    // The following frame holds only its own entries.
+    renderer.beginFrame();
+    renderer.endFrame();
+    EXPECT_EQ(renderer.getLastFrame().entries.size(), 0u);
+    EXPECT_EQ(renderer.getLastFrame().frameStart, 0u);
+    renderer.detachBackend(&backend);
 }

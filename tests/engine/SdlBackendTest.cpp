@@ -142,6 +142,49 @@ TEST_F(Offscreen, RepeatWrapTilesThePicture) {
     EXPECT_NE(backend.readPixel(25, 15), Color4B(255, 0, 0, 255));
 }
 
+TEST_F(Offscreen, RenderTargetsStoreBottomUpAndShowThroughTheirTextureKey) {
+    Texture* shown = Texture::createEmpty(32, 32, "rt#1");
+    ASSERT_NE(shown, nullptr);
+    renderer.beginFrame();
+    renderer.addQuad(flat(Rect(0, 0, 64, 48), Color4B(0, 255, 0, 255)));   // the screen: green
+    renderer.beginRenderTarget(RenderTargetInfo{1, 32, 32, "rt#1"}, true, Color4F(0, 0, 1, 1));
+    renderer.addQuad(flat(Rect(0, 0, 16, 16), kRed));                      // bottom-left of the target
+    renderer.endRenderTarget();
+    renderer.addQuad(textured(shown, Rect(0, 0, 32, 32)));                 // as stored: upside down
+    renderer.addQuad(textured(shown, Rect(32, 0, 32, 32), TexRect{0, 1, 1, 0}));   // flipped: upright
+    renderer.endFrame();
+
+    EXPECT_EQ(backend.readPixel(8, 24), kRed);
+    EXPECT_EQ(backend.readPixel(8, 8), kBlue);
+    EXPECT_EQ(backend.readPixel(24, 24), kBlue);
+    EXPECT_EQ(backend.readPixel(40, 8), kRed);
+    EXPECT_EQ(backend.readPixel(40, 24), kBlue);
+    EXPECT_EQ(backend.readPixel(60, 40), Color4B(0, 255, 0, 255));        // the target did not touch the screen
+}
+
+TEST_F(Offscreen, ATargetDrawnBetweenFramesKeepsItsPictureForLaterFrames) {
+    Texture* shown = Texture::createEmpty(32, 32, "backdrop");
+    ASSERT_NE(shown, nullptr);
+    // Rendered once from outside a frame (as from a tap handler).
+    renderer.beginRenderTarget(RenderTargetInfo{7, 32, 32, "backdrop"}, true, Color4F(0, 0, 0, 0));
+    renderer.addQuad(flat(Rect(0, 0, 32, 32), kRed));
+    renderer.endRenderTarget();
+
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer.beginFrame();
+        renderer.addQuad(textured(shown, Rect(0, 0, 32, 32)));
+        renderer.endFrame();
+        EXPECT_EQ(backend.readPixel(16, 16), kRed) << frame;
+        EXPECT_EQ(backend.readPixel(48, 16), kBlack) << frame;
+    }
+    // A released target shows nothing any more.
+    renderer.releaseRenderTarget(7);
+    renderer.beginFrame();
+    renderer.addQuad(textured(shown, Rect(0, 0, 32, 32)));
+    renderer.endFrame();
+    EXPECT_EQ(backend.readPixel(16, 16), kBlack);
+}
+
 TEST_F(Offscreen, FlatQuadsLandWhereTheirPointsSayWithYUp) {
     renderer.beginFrame();
     renderer.addQuad(flat(Rect(0, 0, 20, 10), kRed));       // bottom-left corner of the frame

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 struct Rgb {
@@ -40,11 +42,11 @@ struct Options {
 
 struct Glyph {
     uint32_t codePoint = 0;
-    int width = 0, height = 0;   // bitmap size, outline included
-    int left = 0, top = 0;       // bearing from the pen position, outline included
+    int width = 0, height = 0; // bitmap size, outline included
+    int left = 0, top = 0;     // bearing from the pen position, outline included
     int advance = 0;
-    std::vector<uint8_t> fillAlpha;     // width x height
-    std::vector<uint8_t> outlineAlpha;  // width x height, empty without an outline
+    std::vector<uint8_t> fillAlpha;    // width x height
+    std::vector<uint8_t> outlineAlpha; // width x height, empty without an outline
     int atlasX = 0, atlasY = 0;
 };
 
@@ -53,8 +55,10 @@ struct Glyph {
 // French, Italian, German, Spanish and Portuguese texts use.
 std::vector<uint32_t> codePoints() {
     std::vector<uint32_t> cps;
-    for (uint32_t c = 0x20; c <= 0x7E; ++c) cps.push_back(c);
-    for (uint32_t c = 0xA0; c <= 0xFF; ++c) cps.push_back(c);
+    for (uint32_t c = 0x20; c <= 0x7E; ++c)
+        cps.push_back(c);
+    for (uint32_t c = 0xA0; c <= 0xFF; ++c)
+        cps.push_back(c);
     const uint32_t extra[] = {0x0152, 0x0153, 0x0178, 0x1E9E, 0x2013, 0x2014, 0x2018, 0x2019,
                               0x201A, 0x201C, 0x201D, 0x201E, 0x2022, 0x2026, 0x20AC};
     cps.insert(cps.end(), std::begin(extra), std::end(extra));
@@ -88,15 +92,24 @@ bool parseArgs(int argc, char** argv, Options& o) {
         }
         const char* value = argv[++i];
         bool ok = true;
-        if (key == "--font") o.font = value;
-        else if (key == "--name") o.name = value;
-        else if (key == "--out") o.outDir = value;
-        else if (key == "--size") ok = parseInt(value, o.size) && o.size > 0;
-        else if (key == "--outline") ok = parseInt(value, o.outline) && o.outline <= 16;
-        else if (key == "--width") ok = parseInt(value, o.atlasWidth) && o.atlasWidth >= 64;
-        else if (key == "--fill") ok = parseRgb(value, o.fill);
-        else if (key == "--outline-color") ok = parseRgb(value, o.outlineColor);
-        else ok = false;
+        if (key == "--font")
+            o.font = value;
+        else if (key == "--name")
+            o.name = value;
+        else if (key == "--out")
+            o.outDir = value;
+        else if (key == "--size")
+            ok = parseInt(value, o.size) && o.size > 0;
+        else if (key == "--outline")
+            ok = parseInt(value, o.outline) && o.outline <= 16;
+        else if (key == "--width")
+            ok = parseInt(value, o.atlasWidth) && o.atlasWidth >= 64;
+        else if (key == "--fill")
+            ok = parseRgb(value, o.fill);
+        else if (key == "--outline-color")
+            ok = parseRgb(value, o.outlineColor);
+        else
+            ok = false;
         if (!ok) {
             std::fprintf(stderr, "fontgen: bad option %s %s\n", key.c_str(), value);
             return false;
@@ -162,7 +175,8 @@ bool renderGlyph(FT_Face face, uint32_t cp, int outline, Glyph& g) {
 
 int nextPowerOfTwo(int v) {
     int p = 1;
-    while (p < v) p <<= 1;
+    while (p < v)
+        p <<= 1;
     return p;
 }
 
@@ -212,8 +226,14 @@ void compose(const Glyph& g, const Options& o, uint8_t* pixels, int pitch) {
     }
 }
 
+// Two builds (dev and asan) may write the same files at once: each writes its own
+// temporary file and renames it over the old one.
+std::string temporaryName(const std::string& path) {
+    return path + "." + std::to_string(getpid()) + ".tmp";
+}
+
 bool writeAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
+    std::string tmp = temporaryName(path);
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -238,9 +258,8 @@ std::string describe(const Options& o, FT_Face face, const std::vector<Glyph>& g
                   "aa=1 padding=0,0,0,0 spacing=2,2 outline=%d\n",
                   family.c_str(), o.size, bold ? 1 : 0, o.outline);
     out += line;
-    std::snprintf(line, sizeof line,
-                  "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", lineHeight, base,
-                  o.atlasWidth, atlasHeight);
+    std::snprintf(line, sizeof line, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",
+                  lineHeight, base, o.atlasWidth, atlasHeight);
     out += line;
     std::snprintf(line, sizeof line, "page id=0 file=\"%s.png\"\n", o.name.c_str());
     out += line;
@@ -265,8 +284,8 @@ std::string describe(const Options& o, FT_Face face, const std::vector<Glyph>& g
                 if (FT_Get_Kerning(face, indices[a], indices[b], FT_KERNING_DEFAULT, &k) != 0) continue;
                 int amount = static_cast<int>(std::lround(k.x / 64.0));
                 if (amount == 0) continue;
-                std::snprintf(line, sizeof line, "kerning first=%u second=%u amount=%d\n", glyphs[a].codePoint,
-                              glyphs[b].codePoint, amount);
+                std::snprintf(line, sizeof line, "kerning first=%u second=%u amount=%d\n",
+                              glyphs[a].codePoint, glyphs[b].codePoint, amount);
                 kernings += line;
                 ++pairs;
             }
@@ -301,22 +320,23 @@ int main(int argc, char** argv) {
         std::vector<uint32_t> indices;
         for (uint32_t cp : codePoints()) {
             Glyph g;
-            if (!renderGlyph(face, cp, o.outline, g)) continue;  // not in this face: left out
+            if (!renderGlyph(face, cp, o.outline, g)) continue; // not in this face: left out
             glyphs.push_back(std::move(g));
             indices.push_back(FT_Get_Char_Index(face, cp));
         }
         int atlasHeight = pack(glyphs, o.atlasWidth);
 
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.atlasWidth, atlasHeight, 32,
-                                                              SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, o.atlasWidth, atlasHeight, 32, SDL_PIXELFORMAT_RGBA32);
         if (surface) {
             std::memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * atlasHeight);
             for (const Glyph& g : glyphs)
                 if (g.width > 0) compose(g, o, static_cast<uint8_t*>(surface->pixels), surface->pitch);
             std::string png = o.outDir + "/" + o.name + ".png";
-            std::string pngTmp = png + ".tmp";
+            std::string pngTmp = temporaryName(png);
             std::string fnt = o.outDir + "/" + o.name + ".fnt";
-            bool ok = IMG_SavePNG(surface, pngTmp.c_str()) == 0 && std::rename(pngTmp.c_str(), png.c_str()) == 0;
+            bool ok =
+                IMG_SavePNG(surface, pngTmp.c_str()) == 0 && std::rename(pngTmp.c_str(), png.c_str()) == 0;
             ok = ok && writeAtomically(fnt, describe(o, face, glyphs, indices, atlasHeight));
             if (ok) {
                 std::printf("fontgen: %s (%zu glyphs, %dx%d)\n", fnt.c_str(), glyphs.size(), o.atlasWidth,

@@ -1,0 +1,125 @@
+#include "engine/render/ShaderProgramCache.h"
+
+#include "engine/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+namespace {
+
+// Kept for the record: nothing compiles them, but tests and tools can read what
+// each program is meant to do.
+const char* const kVertexPositionTextureColor = R"(attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_mvp;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = u_mvp * a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+const char* const kFragmentPositionTextureColor = R"(varying vec4 v_color;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord); }
+)";
+const char* const kVertexPositionTexture = R"(attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_mvp;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = u_mvp * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+const char* const kFragmentPositionTexture = R"(varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }
+)";
+const char* const kVertexPositionColor = R"(attribute vec4 a_position;
+attribute vec4 a_color;
+uniform mat4 u_mvp;
+varying vec4 v_color;
+void main() {
+    gl_Position = u_mvp * a_position;
+    v_color = a_color;
+}
+)";
+const char* const kFragmentPositionColor = R"(varying vec4 v_color;
+void main() { gl_FragColor = v_color; }
+)";
+const char* const kVertexPosition = R"(attribute vec4 a_position;
+uniform mat4 u_mvp;
+void main() { gl_Position = u_mvp * a_position; }
+)";
+const char* const kFragmentUniformColor = R"(uniform vec4 u_color;
+void main() { gl_FragColor = u_color; }
+)";
+const char* const kFragmentTextureUniformColor = R"(varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+void main() { gl_FragColor = u_color * texture2D(u_texture, v_texCoord); }
+)";
+
+struct Builtin {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+const Builtin kBuiltins[] = {
+    {ShaderProgramCache::kPositionTextureColor, kVertexPositionTextureColor, kFragmentPositionTextureColor},
+    {ShaderProgramCache::kPositionTexture, kVertexPositionTexture, kFragmentPositionTexture},
+    {ShaderProgramCache::kPositionColor, kVertexPositionColor, kFragmentPositionColor},
+    {ShaderProgramCache::kPositionUniformColor, kVertexPosition, kFragmentUniformColor},
+    {ShaderProgramCache::kPositionTextureUniformColor, kVertexPositionTexture, kFragmentTextureUniformColor},
+};
+
+} // namespace
+
+ShaderProgramCache* ShaderProgramCache::getInstance() {
+    static ShaderProgramCache* instance = [] {
+        auto* cache = new ShaderProgramCache();   // lives for the whole process, like the director
+        Director::getInstance()->addCacheHooks("ShaderProgramCache", nullptr, [cache] { cache->reset(); });
+        return cache;
+    }();
+    return instance;
+}
+
+ShaderProgramCache::ShaderProgramCache() { loadBuiltins(); }
+
+void ShaderProgramCache::loadBuiltins() {
+    for (const Builtin& b : kBuiltins) {
+        ShaderProgram* p = ShaderProgram::createWithSources(b.vertex, b.fragment);
+        if (!p) continue;
+        p->link();
+        p->updateUniforms();
+        _programs[b.name] = p;
+    }
+}
+
+void ShaderProgramCache::addProgram(ShaderProgram* program, const std::string& name) {
+    if (!program || name.empty()) {
+        log("ShaderProgramCache: addProgram(\"%s\") refused: %s", name.c_str(),
+            program ? "empty name" : "no program");
+        return;
+    }
+    _programs[name] = program;
+}
+
+ShaderProgram* ShaderProgramCache::getProgram(const std::string& name) const {
+    auto it = _programs.find(name);
+    return it == _programs.end() ? nullptr : it->second.get();
+}
+
+void ShaderProgramCache::removeProgram(const std::string& name) { _programs.erase(name); }
+
+void ShaderProgramCache::reset() {
+    _programs.clear();
+    loadBuiltins();
+}
+
+} // namespace engine

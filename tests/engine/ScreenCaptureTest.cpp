@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "RenderTestSupport.h"
+#include "common/EngineFixture.h"
+#include "engine/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+using rendertest::FlatNode;
+
+namespace {
+
+constexpr Color4B kRed(255, 0, 0, 255);
+constexpr Color4B kBlue(0, 0, 255, 255);
+
+struct Report {
+    int calls = 0;
+    bool ok = false;
+    std::string path;
+};
+
+class ScreenCaptureTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FileUtils::getInstance()->setWritablePath(tempDir());
+        writable = FileUtils::getInstance()->getWritablePath();
+        view()->setFrameSize(320, 240);   // small pictures keep the PNG work quick
+        scene = Scene::create();
+        scene->addChild(FlatNode::create(Rect(20, 20, 100, 50), kRed, "red"));
+        scene->addChild(FlatNode::create(Rect(200, 150, 50, 50), kBlue, "blue"));
+        Director::getInstance()->runWithScene(scene);
+    }
+
+    CaptureCallback reportTo(Report& r) {
+        return [&r](bool ok, const std::string& path) {
+            ++r.calls;
+            r.ok = ok;
+            r.path = path;
+        };
+    }
+
+    // Pixel of a written PNG at (x, y) in points, y up.
+    static Color4B pixelOf(const Image& image, int x, int y) {
+        const uint8_t* p = image.getData() + ((image.getHeight() - 1 - y) * image.getWidth() + x) * 4;
+        return Color4B(p[0], p[1], p[2], p[3]);
+    }
+
+    std::string writable;
+    Scene* scene = nullptr;
+};
+
+class ProbeScene : public Scene {
+public:
+    static ProbeScene* create(bool* destroyed) {
+        return createRef(new (std::nothrow) ProbeScene(), [&](ProbeScene* s) {
+            s->_destroyed = destroyed;
+            return s->init();
+        });
+    }
+    ~ProbeScene() override { *_destroyed = true; }
+
+private:
+    bool* _destroyed = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScreenCaptureTest, WritesThatFramesPixelsWithoutAnSdlBackendAndCallsBackAfterRendering) {
+    Report r;
+    captureScreen(reportTo(r), "screenshot.png");
+    EXPECT_EQ(r.calls, 0);   // never inside the call
+    step();
+    ASSERT_EQ(r.calls, 1);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.path, writable + "screenshot.png");
+
+    Image image;
+    ASSERT_TRUE(image.initWithFile(r.path));
+    EXPECT_EQ(image.getWidth(), 320);
+    EXPECT_EQ(image.getHeight(), 240);
+    struct Probe {
+        int x, y;
+        Color4B expected;
+    };
+    const Probe probes[] = {{70, 45, kRed},  {21, 21, kRed},  {225, 175, kBlue},
+                            {10, 10, Color4B(0, 0, 0, 255)}, {225, 45, Color4B(0, 0, 0, 255)},
+                            {70, 175, Color4B(0, 0, 0, 255)}};
+    for (const Probe& p : probes) EXPECT_EQ(pixelOf(image, p.x, p.y), p.expected) << p.x << "," << p.y;
+
+    step();
+    EXPECT_EQ(r.calls, 1);   // once only
+    EXPECT_FALSE(std::filesystem::exists(r.path + ".part"));
+}
+
+TEST_F(ScreenCaptureTest, AnAttachedSdlBackendGivesThePicture) {
+    SdlBackend backend;
+    ASSERT_TRUE(backend.createOffscreen(320, 240));
+    Director::getInstance()->getRenderer()->attachBackend(&backend);
+    Report r;
+    captureScreen(reportTo(r), "fromBackend.png");
+    step();
+    Director::getInstance()->getRenderer()->detachBackend(&backend);
+    ASSERT_TRUE(r.ok);
+    Image image;
+    ASSERT_TRUE(image.initWithFile(r.path));
+    EXPECT_EQ(pixelOf(image, 70, 45), kRed);
+    EXPECT_EQ(pixelOf(image, 225, 175), kBlue);
+}
+
+TEST_F(ScreenCaptureTest, PathsAndFailures) {
+    std::string absolute = tempDir() + "/elsewhere.png";
+    struct Case {
+        std::string name;
+        bool ok;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"shot.png", true, writable + "shot.png"},
+        {absolute, true, absolute},
+        {"../escape.png", false, writable + "../escape.png"},
+        {"a/../../escape.png", false, writable + "a/../../escape.png"},
+        {"missingFolder/shot.png", false, writable + "missingFolder/shot.png"},
+        {"", false, writable},
+    };
+    for (const Case& c : cases) {
+        Report r;
+        captureScreen(reportTo(r), c.name);
+        step();
+        ASSERT_EQ(r.calls, 1) << c.name;
+        EXPECT_EQ(r.ok, c.ok) << c.name;
+        EXPECT_EQ(r.path, c.path) << c.name;
+        EXPECT_EQ(std::filesystem::is_regular_file(c.path), c.ok) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(tempDir()).parent_path() / "escape.png"));
+}
+
+TEST_F(ScreenCaptureTest, TheTestSwitchMakesCapturesFailAndResetClearsIt) {
+    ScreenCapture::getInstance()->setFailCaptures(true);
+    Report r;
+    captureScreen(reportTo(r), "shot.png");
+    step();
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.path, writable + "shot.png");
+    EXPECT_FALSE(std::filesystem::exists(r.path));
+    Director::getInstance()->reset();
+    EXPECT_FALSE(ScreenCapture::getInstance()->getFailCaptures());
+}
+
+TEST_F(ScreenCaptureTest, SeveralCapturesOfOneFrameAndOneAskedFromACallbackWaitsAFrame) {
+    Report a, b, later;
+    captureScreen(reportTo(a), "a.png");
+    captureScreen(
+        [&](bool ok, const std::string& path) {
+            reportTo(b)(ok, path);
+            captureScreen(reportTo(later), "later.png");
+        },
+        "b.png");
+    step();
+    EXPECT_TRUE(a.ok);
+    EXPECT_TRUE(b.ok);
+    EXPECT_EQ(later.calls, 0);
+    step();
+    EXPECT_EQ(later.calls, 1);
+    EXPECT_TRUE(later.ok);
+}
+
+TEST_F(ScreenCaptureTest, HoldsTheSceneItWasAskedInUntilItCallsBack) {
+    bool destroyed = false;
+    Director::getInstance()->runWithScene(ProbeScene::create(&destroyed));
+    step();
+    Report r;
+    bool aliveInCallback = false;
+    captureScreen(
+        [&](bool ok, const std::string& path) {
+            aliveInCallback = !destroyed;
+            reportTo(r)(ok, path);
+        },
+        "held.png");
+    Director::getInstance()->replaceScene(Scene::create());
+    step();   // the swap lets go of the old scene before the frame; the capture still holds it
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_TRUE(aliveInCallback);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(ScreenCaptureTest, DropsTheTextureCachedUnderTheWrittenPath) {
+    Report first;
+    captureScreen(reportTo(first), "share.png");
+    step();
+    ASSERT_TRUE(first.ok);
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    ASSERT_NE(cache->addImage(first.path), nullptr);
+    ASSERT_NE(cache->getTextureForKey(first.path), nullptr);
+
+    Report second;
+    captureScreen(reportTo(second), "share.png");
+    step();
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(cache->getTextureForKey(first.path), nullptr);
+}
+
+TEST_F(ScreenCaptureTest, ResetDropsPendingCapturesWithoutCallingThem) {
+    Report r;
+    captureScreen(reportTo(r), "never.png");
+    EXPECT_EQ(ScreenCapture::getInstance()->getPendingCount(), 1u);
+    Director::getInstance()->reset();
+    EXPECT_EQ(ScreenCapture::getInstance()->getPendingCount(), 0u);
+    step();
+    EXPECT_EQ(r.calls, 0);
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SpriteTestSupport.h"
+#include "engine/Director.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+using spritetest::SpriteFixture;
+
+namespace {
+
+TextureCache* cache() {
+    return Director::getInstance()->getTextureCache();
+}
+
+class TextureCacheTest : public SpriteFixture {};
+
+} // namespace
+
+TEST_F(TextureCacheTest, ContentSizeIsPixelsOverTheScaleFactor) {
+    writePng("wide.png", 64, 32);
+    for (float f : {1.0f, 2.0f}) {
+        Director::getInstance()->setContentScaleFactor(f);
+        Texture* t = cache()->addImage("wide.png");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getPixelSize(), Size(64, 32)) << f;
+        EXPECT_EQ(t->getContentSize(), Size(64 / f, 32 / f)) << f;
+        EXPECT_FALSE(t->hasPremultipliedAlpha());
+    }
+}
+
+TEST_F(TextureCacheTest, FilesAreKeyedByTheirFullPath) {
+    const std::string full = writePng("uniform.png", 4, 4);
+    Texture* t = cache()->addImage("uniform.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getKey(), full);
+    EXPECT_EQ(cache()->addImage("uniform.png"), t);
+    EXPECT_EQ(cache()->addImage(full), t);
+    EXPECT_EQ(cache()->getTextureForKey(full), t);
+    EXPECT_EQ(cache()->getTextureForKey("uniform.png"), t);
+
+    // Removing by the plain name finds the file's texture; a live holder keeps it valid.
+    RefPtr<Texture> held = t;
+    cache()->removeTextureForKey("uniform.png");
+    EXPECT_EQ(cache()->getTextureForKey(full), nullptr);
+    EXPECT_EQ(held->getPixelSize(), Size(4, 4));
+    Texture* again = cache()->addImage("uniform.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, held.get());
+}
+
+TEST_F(TextureCacheTest, MissingOrUndecodableFilesGiveNullAndOneLogLine) {
+    writeText("broken.png", "not a picture");
+    for (const char* name : {"missing.png", "broken.png"}) {
+        clearLog();
+        EXPECT_EQ(cache()->addImage(name), nullptr) << name;
+        ASSERT_EQ(logLines().size(), 1u) << name;
+        EXPECT_NE(logLines()[0].find(name), std::string::npos) << logLines()[0];
+    }
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, PicturesInMemoryAreKeyedAsGiven) {
+    std::vector<uint8_t> rgba(2 * 3 * 4, 255);
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(rgba.data(), 2, 3));
+    Texture* t = cache()->addImage(&image, "player:42");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getKey(), "player:42");
+    EXPECT_EQ(cache()->getTextureForKey("player:42"), t);
+    EXPECT_EQ(cache()->addImage(&image, "player:42"), t);
+    EXPECT_EQ(cache()->addImage(static_cast<const Image*>(nullptr), "nobody"), nullptr);
+    cache()->removeTextureForKey("player:42");
+    EXPECT_EQ(cache()->getTextureForKey("player:42"), nullptr);
+}
+
+TEST_F(TextureCacheTest, AsyncCallbacksComeThroughTheQueueInRequestOrder) {
+    writePng("a.png", 8, 8);
+    writePng("b.png", 16, 8);
+    writePng("cached.png", 2, 2);
+    writeText("bad.png", "garbage");
+    Texture* cached = cache()->addImage("cached.png");
+    ASSERT_NE(cached, nullptr);
+
+    struct Result {
+        std::string name;
+        Texture* texture;
+    };
+    std::vector<Result> results;
+    auto request = [&](const std::string& name) {
+        cache()->addImageAsync(name, [&results, name](Texture* t) { results.push_back({name, t}); });
+    };
+    const std::vector<std::string> order = {"a.png", "missing.png", "bad.png",
+                                            "b.png", "a.png",       "cached.png"};
+    for (const auto& name : order)
+        request(name);
+    EXPECT_TRUE(results.empty()) << "a callback ran inside the call";
+
+    ASSERT_TRUE(stepUntil([&] { return results.size() == order.size(); }));
+    step();
+    ASSERT_EQ(results.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(results[i].name, order[i]) << i;
+    ASSERT_NE(results[0].texture, nullptr);
+    EXPECT_EQ(results[1].texture, nullptr);
+    EXPECT_EQ(results[2].texture, nullptr);
+    ASSERT_NE(results[3].texture, nullptr);
+    EXPECT_EQ(results[3].texture->getPixelSize(), Size(16, 8));
+    EXPECT_EQ(results[4].texture, results[0].texture);
+    EXPECT_EQ(results[5].texture, cached);
+    EXPECT_EQ(cache()->addImage("a.png"), results[0].texture);
+    EXPECT_EQ(cache()->getPendingAsyncCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncRequestForACachedFileStillAnswersLater) {
+    writePng("here.png", 4, 4);
+    Texture* t = cache()->addImage("here.png");
+    Texture* got = nullptr;
+    bool called = false;
+    cache()->addImageAsync("here.png", [&](Texture* texture) {
+        called = true;
+        got = texture;
+    });
+    EXPECT_FALSE(called);
+    ASSERT_TRUE(stepUntil([&] { return called; }));
+    EXPECT_EQ(got, t);
+}
+
+TEST_F(TextureCacheTest, ACallbackMayRequestTheNextTexture) {
+    // The scene manager's chain: each completion asks for the next file.
+    const std::vector<std::string> names = {"one.png", "two.png", "three.png"};
+    for (const auto& n : names)
+        writePng(n, 2, 2);
+    std::vector<std::string> done;
+    std::function<void(size_t)> next = [&](size_t i) {
+        if (i == names.size()) return;
+        cache()->addImageAsync(names[i], [&, i](Texture* t) {
+            if (t) done.push_back(names[i]);
+            next(i + 1);
+        });
+    };
+    next(0);
+    ASSERT_TRUE(stepUntil([&] { return done.size() == names.size(); }));
+    EXPECT_EQ(done, names);
+}
+
+TEST_F(TextureCacheTest, ResetDropsPendingRequestsAndTheLoaderRestarts) {
+    for (int i = 0; i < 6; ++i)
+        writePng("p" + std::to_string(i) + ".png", 32, 32);
+    int calls = 0;
+    for (int i = 0; i < 6; ++i)
+        cache()->addImageAsync("p" + std::to_string(i) + ".png", [&](Texture*) { ++calls; });
+    Director::getInstance()->reset();
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+    EXPECT_EQ(cache()->getPendingAsyncCount(), 0u);
+    for (int i = 0; i < 5; ++i)
+        step();
+    EXPECT_EQ(calls, 0);
+
+    Texture* late = nullptr;
+    cache()->addImageAsync("p0.png", [&](Texture* t) { late = t; });
+    ASSERT_TRUE(stepUntil([&] { return late != nullptr; }));
+    EXPECT_EQ(late->getPixelSize(), Size(32, 32));
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedTexturesKeepsWhatASpriteHolds) {
+    writePng("held.png", 4, 4);
+    writePng("loose.png", 4, 4);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Sprite* sprite = Sprite::create("held.png");
+    ASSERT_NE(sprite, nullptr);
+    scene->addChild(sprite);
+    ASSERT_NE(cache()->addImage("loose.png"), nullptr);
+    Director::getInstance()->drainAutoreleasePool();
+
+    cache()->removeUnusedTextures();
+    EXPECT_NE(cache()->getTextureForKey("held.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey("loose.png"), nullptr);
+    EXPECT_EQ(sprite->getTexture(), cache()->getTextureForKey("held.png"));
+
+    // The director's purge does the same; without the sprite the texture goes too.
+    sprite->removeFromParent();
+    Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, TextureSettingsAndReplacedPixels) {
+    writePng("t.png", 2, 2);
+    Texture* t = cache()->addImage("t.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getFiltering(), Texture::Filter::Linear);
+    EXPECT_EQ(t->getWrap(), Texture::Wrap::Clamp);
+    t->setFiltering(Texture::Filter::Nearest);
+    t->setWrap(Texture::Wrap::Repeat);
+    EXPECT_EQ(t->getFiltering(), Texture::Filter::Nearest);
+    EXPECT_EQ(t->getWrap(), Texture::Wrap::Repeat);
+
+    const uint32_t generation = t->getGeneration();
+    DecodedPixels wrong;
+    wrong.width = 3;
+    wrong.height = 3;
+    wrong.rgba.assign(4, 0); // far too few bytes
+    EXPECT_FALSE(t->replacePixels(wrong));
+    EXPECT_EQ(t->getGeneration(), generation);
+    EXPECT_EQ(t->getPixelSize(), Size(2, 2));
+
+    DecodedPixels right;
+    right.width = 3;
+    right.height = 1;
+    right.rgba.assign(12, 7);
+    EXPECT_TRUE(t->replacePixels(right));
+    EXPECT_EQ(t->getGeneration(), generation + 1);
+    EXPECT_EQ(t->getPixelSize(), Size(3, 1));
+    EXPECT_EQ(t->getPixels()[0], 7);
+}

@@ -23,40 +23,59 @@ void appendCodePoint(std::vector<jchar>& out, uint32_t codePoint) {
     }
 }
 
+// The length of the UTF-8 sequence that starts with `lead` and the range its second byte
+// must lie in (the ranges exclude overlong forms, surrogates and code points past
+// U+10FFFF); 0 for a byte that starts nothing.
+int sequenceLength(unsigned char lead, unsigned char& secondMin, unsigned char& secondMax) {
+    secondMin = 0x80;
+    secondMax = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (lead == 0xE0) secondMin = 0xA0;
+        if (lead == 0xED) secondMax = 0x9F;
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (lead == 0xF0) secondMin = 0x90;
+        if (lead == 0xF4) secondMax = 0x8F;
+        return 4;
+    }
+    return 0;
+}
+
 // Standard UTF-8 to UTF-16. The VM's own UTF conversion expects its modified UTF-8 and
-// mangles characters outside the basic plane; bytes that are not UTF-8 become U+FFFD.
+// mangles characters outside the basic plane. What is not UTF-8 becomes one U+FFFD per
+// maximal ill-formed part, as text decoders commonly do.
 std::vector<jchar> utf8ToUtf16(const char* text) {
     std::vector<jchar> out;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (bytes[i]) {
         const unsigned char lead = bytes[i];
-        int length = 0;
-        uint32_t codePoint = 0;
-        uint32_t minimum = 0;
         if (lead < 0x80) {
             out.push_back(lead);
             ++i;
             continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, codePoint = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, codePoint = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, codePoint = lead & 0x07, minimum = 0x10000;
-        } else {
+        }
+        unsigned char secondMin = 0;
+        unsigned char secondMax = 0;
+        const int length = sequenceLength(lead, secondMin, secondMax);
+        if (length == 0) {
             out.push_back(kReplacement);
             ++i;
             continue;
         }
+        uint32_t codePoint = lead & (0xFF >> (length + 1));
         int taken = 1;
-        while (taken < length && (bytes[i + taken] & 0xC0) == 0x80) {
-            codePoint = (codePoint << 6) | (bytes[i + taken] & 0x3F);
+        while (taken < length) {
+            const unsigned char next = bytes[i + taken];
+            const unsigned char low = taken == 1 ? secondMin : 0x80;
+            const unsigned char high = taken == 1 ? secondMax : 0xBF;
+            if (next < low || next > high) break;
+            codePoint = (codePoint << 6) | (next & 0x3F);
             ++taken;
         }
-        const bool valid = taken == length && codePoint >= minimum && codePoint <= 0x10FFFF &&
-                           (codePoint < 0xD800 || codePoint > 0xDFFF);
-        if (valid)
+        if (taken == length)
             appendCodePoint(out, codePoint);
         else
             out.push_back(kReplacement);

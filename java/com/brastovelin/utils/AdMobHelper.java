@@ -121,7 +121,7 @@ public final class AdMobHelper {
     }
 
     /** Waits until the ad events posted so far have been delivered. */
-    public static boolean waitUntilIdle(long timeoutMillis) {
+    public static boolean waitUntilIdle(int timeoutMillis) {
         return ads.waitUntilIdle(timeoutMillis);
     }
 

@@ -297,7 +297,7 @@ public final class NativeUtils {
     }
 
     /** Waits until the game-services events posted so far have been delivered. */
-    public static boolean waitUntilIdle(long timeoutMillis) {
+    public static boolean waitUntilIdle(int timeoutMillis) {
         return gameServices.waitUntilIdle(timeoutMillis);
     }
 
@@ -321,9 +321,9 @@ public final class NativeUtils {
         }
     }
 
+    /** The setting holds until the game signs in or out. */
     private static boolean signedInNow() {
-        if (signedIn == null) signedIn = DesktopSettings.bool("skerrin.gameServices.signedIn", false);
-        return signedIn;
+        return signedIn != null ? signedIn : DesktopSettings.bool("skerrin.gameServices.signedIn", false);
     }
 
     private static String myId() {

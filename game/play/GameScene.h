@@ -2,12 +2,16 @@
 // The play scene. For now it holds what the application's background handler and the
 // rewarded-video close need: the run state it owns, and the pause and resume around the
 // pause screen. Its layers, the menu mode and the run itself join it with the rest of the
-// play scene.
-#include "engine/scene/Scene.h"
+// play scene. It is a scene the scene manager switches to; its resource lists and content
+// come with the play scene's own build-up (empty until then).
+#include <string>
+#include <vector>
+
+#include "core/ResourceScene.h"
 
 class GameState;
 
-class GameScene : public engine::Scene {
+class GameScene : public ResourceScene {
 public:
     // Autoreleased; a run state handed in is taken over.
     static GameScene* create(bool startNow, int numPlayers, bool crazyMode, GameState* resumeState);
@@ -23,6 +27,12 @@ public:
     void resumeGame();
 
     GameState* getGameState() const { return gameState; }
+
+    std::vector<std::string> getNonPreloadTextureFilenames() override { return {}; }
+    std::vector<std::string> getPreloadTextureFilenames() override { return {}; }
+    std::vector<std::string> getSoundFilenames() override { return {}; }
+    void loadScene() override {}
+    void didFinishTransition() override {}
 
     GameState* gameState = nullptr;
     bool ownsGameState = true;

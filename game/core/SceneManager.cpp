@@ -1,0 +1,174 @@
+#include "core/SceneManager.h"
+
+#include <string>
+#include <vector>
+
+#include "core/DoorLayer.h"
+#include "core/LocalNotification.h"
+#include "core/ResourceScene.h"
+#include "core/SoundManager.h"
+#include "core/ui/SpriteFrameCacheHelper.h"
+#include "engine/Director.h"
+#include "engine/actions/CompoundActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/scene/AnimationCache.h"
+
+SceneManager* SceneManager::getInstance() {
+    static SceneManager* instance = new SceneManager();
+    return instance;
+}
+
+SceneManager::SceneManager() {
+    // A fresh director (a new test, a restart of the host) starts with no switch running;
+    // the scenes of the old one are gone by then.
+    engine::Director::getInstance()->addCacheHooks("SceneManager", {}, [this] { forgetSwitch(); });
+}
+
+void SceneManager::forgetSwitch() {
+    _switching = false;
+    _doorLayer = nullptr;
+    _nextScene = nullptr;
+    _texturesLoaded = false;
+    _soundsLoaded = false;
+    _pendingTextures.clear();
+    _pendingSounds.clear();
+    ++_switchNumber;
+    _holdNextScene.reset();  // last: releasing it may destroy the scene, which calls back here
+}
+
+bool SceneManager::loadAndReplaceNextScene(ResourceScene* scene) {
+    if (_switching) return false;  // a switch runs already: this scene is simply not shown
+    if (!scene) {
+        engine::log("SceneManager: no scene to switch to");
+        return false;
+    }
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) {
+        engine::log("SceneManager: no running scene to switch from");
+        return false;
+    }
+
+    DoorLayer* doors = DoorLayer::create();
+    if (!doors) {
+        engine::log("SceneManager: the door layer could not be made; the switch is refused");
+        return false;
+    }
+
+    _switching = true;
+    _texturesLoaded = false;
+    _soundsLoaded = false;
+    _pendingTextures.clear();
+    _pendingSounds.clear();
+    ++_switchNumber;
+    _nextScene = scene;
+    _holdNextScene = scene;
+    scene->didStartTransition();
+
+    _doorLayer = doors;
+    running->stopAllActions();
+    running->addChild(doors, kDoorLayerZOnRunningScene);
+    doors->closeDoors();
+    return true;
+}
+
+void SceneManager::didCloseDoors() {
+    if (!_switching || !_doorLayer || !_nextScene) return;
+    DoorLayer* doors = _doorLayer;
+    ResourceScene* next = _nextScene;
+    engine::RefPtr<DoorLayer> holdDoors(doors);
+
+    // Without clean-up, so the door actions survive the move; they wait until the next
+    // scene runs.
+    doors->removeFromParent(false);
+    next->addChild(doors, kDoorLayerZOnNextScene);
+    engine::Director::getInstance()->replaceScene(next);
+    _holdNextScene.reset();  // the director holds it now
+
+    _soundsLoaded = true;
+    for (const std::string& sound : next->getSoundFilenames()) _pendingSounds.insert(sound);
+    for (const std::string& sound : _pendingSounds) SoundManager::preload(sound);
+
+    doors->runAction(engine::Sequence::create(engine::DelayTime::create(kReplaceDelay),
+                                              engine::CallFunc::create([this] { startLoading(); })));
+    auto* poll = engine::RepeatForever::create(engine::Sequence::create(
+        engine::DelayTime::create(kPollInterval), engine::CallFunc::create([this] { check(); })));
+    poll->setTag(kPollActionTag);
+    doors->runAction(poll);
+}
+
+void SceneManager::startLoading() {
+    if (!_switching || !_nextScene) return;
+    engine::AnimationCache::getInstance()->purge();
+    engine::Director::getInstance()->purgeCachedData();
+    for (const std::string& name : _nextScene->getPreloadTextureFilenames()) _pendingTextures.insert(name);
+    loadTexturesAsync();
+}
+
+void SceneManager::loadTexturesAsync() {
+    if (_pendingTextures.empty()) {
+        _texturesLoaded = true;
+        return;
+    }
+    const std::string name = *_pendingTextures.begin();
+    const uint64_t switchNumber = _switchNumber;
+    // A texture that fails still completes (with null) and the chain moves on.
+    engine::Director::getInstance()->getTextureCache()->addImageAsync(
+        name + ".png", [this, switchNumber, name](engine::Texture*) {
+            if (switchNumber != _switchNumber) return;  // that switch was abandoned
+            _pendingTextures.erase(name);
+            loadTexturesAsync();
+        });
+}
+
+void SceneManager::loadSoundsAsync() {
+    if (_pendingSounds.empty()) {
+        _soundsLoaded = true;
+        return;
+    }
+    const std::string name = *_pendingSounds.begin();
+    const uint64_t switchNumber = _switchNumber;
+    SoundManager::preload(name, [this, switchNumber, name](bool) {
+        if (switchNumber != _switchNumber) return;
+        _pendingSounds.erase(name);
+        loadSoundsAsync();
+    });
+}
+
+void SceneManager::check() {
+    if (!_switching || !_doorLayer || !_nextScene) return;
+    if (!_texturesLoaded || !_soundsLoaded) return;
+    // The polls run on the door layer, which runs only once its new scene does; the test
+    // keeps the promise that a scene builds itself as the running scene.
+    if (engine::Director::getInstance()->getRunningScene() != _nextScene) return;
+
+    DoorLayer* doors = _doorLayer;
+    ResourceScene* next = _nextScene;
+    engine::RefPtr<DoorLayer> holdDoors(doors);
+    engine::RefPtr<ResourceScene> holdNext(next);
+    doors->stopActionByTag(kPollActionTag);
+
+    for (const std::string& name : next->getPreloadTextureFilenames())
+        SpriteFrameCacheHelper::addSpriteFramesWithFile(name + ".plist", true);
+    for (const std::string& name : next->getNonPreloadTextureFilenames())
+        SpriteFrameCacheHelper::addSpriteFramesWithFile(name + ".plist", false);
+    next->loadScene();
+    LocalNotification::askAppTrackingTransparency();
+    next->didFinishTransition();
+    if (_doorLayer == doors) doors->openDoors();
+}
+
+void SceneManager::didOpenDoors() {
+    DoorLayer* doors = _doorLayer;
+    engine::RefPtr<DoorLayer> holdDoors(doors);
+    forgetSwitch();  // the next request is accepted from now on
+    if (doors) doors->removeFromParent(true);
+}
+
+void SceneManager::didDestroyDoorLayer(DoorLayer* layer) {
+    if (!layer || layer != _doorLayer) return;
+    engine::log("SceneManager: the doors went away during a switch; the switch is abandoned");
+    forgetSwitch();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The shop scene, as far as the scene switching needs it: one of the two scenes the scene
+// manager loads, its resource lists, the run state it takes over from a game-over screen and
+// hands back to a new play scene, the back button and the back key. The shop's body, header
+// and tutorial join it with the shop itself.
+//
+// Ownership of the run state: taken from the running play scene only when the switch to the
+// shop is accepted (didStartTransition), owned by the shop until an accepted switch hands it
+// to a new play scene, destroyed with the shop otherwise. Game thread only.
+#include <string>
+#include <vector>
+
+#include "core/ResourceScene.h"
+#include "engine/base/Ref.h"
+#include "engine/events/KeyCode.h"
+
+namespace engine {
+class Event;
+class KeyboardListener;
+}
+class GameState;
+
+class ShopScene : public ResourceScene {
+public:
+    // Autoreleased. With takeRunState the shop takes the run state of the play scene that is
+    // running when the switch to the shop is accepted (none when it is no play scene).
+    static ShopScene* create(bool takeRunState);
+    ~ShopScene() override;
+
+    std::vector<std::string> getNonPreloadTextureFilenames() override;  // 113 sheets
+    std::vector<std::string> getPreloadTextureFilenames() override;     // none
+    std::vector<std::string> getSoundFilenames() override;              // the 22 avatar voices
+    void loadScene() override;
+    void didFinishTransition() override;  // starts the shop music
+    void didStartTransition() override;   // takes the run state over when asked to
+
+    virtual bool init(bool takeRunState);
+    // Back to a play scene holding this shop's run state (the main menu with a new one when
+    // the shop holds none). A press while a switch runs does nothing.
+    virtual void didTapBackButton();
+    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+    GameState* runState = nullptr;  // owned while set
+    bool takeRunState = false;
+
+protected:
+    ShopScene() = default;
+
+private:
+    engine::RefPtr<engine::KeyboardListener> _keyboardListener;
+};

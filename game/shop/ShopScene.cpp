@@ -74,16 +74,14 @@ void ShopScene::didFinishTransition() { SoundManager::playBackgroundMusic("music
 
 void ShopScene::didTapBackButton() {
     SoundManager::playEffect("buttonClose.ogg");
-    SceneManager* manager = SceneManager::getInstance();
-    if (manager->isSwitching()) return;  // a second press on the way out
     GameScene* scene = GameScene::create(false, 1, false, runState);
     if (!scene) return;
-    if (manager->loadAndReplaceNextScene(scene)) {
+    if (SceneManager::getInstance()->loadAndReplaceNextScene(scene)) {
         runState = nullptr;  // the new play scene owns it now
         return;
     }
-    // Refused: the scene is thrown away at the end of the frame and must not take the run
-    // state with it.
+    // Refused (a second press on the way out, another switch running): the scene is thrown
+    // away at the end of the frame and must not take the run state with it.
     if (scene->gameState == runState) scene->ownsGameState = false;
 }
 

@@ -36,7 +36,8 @@ public:
 
     virtual bool init(bool takeRunState);
     // Back to a play scene holding this shop's run state (the main menu with a new one when
-    // the shop holds none). A press while a switch runs does nothing.
+    // the shop holds none). The state changes hands only when the switch is accepted; a press
+    // while a switch runs leaves it with the shop.
     virtual void didTapBackButton();
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
 

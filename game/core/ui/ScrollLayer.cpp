@@ -210,15 +210,15 @@ void ScrollLayer::removeAllChildren(bool cleanup) {
     fitScroll();
 }
 
-void ScrollLayer::pauseEntryListeners() {
-    for (engine::Node* entry : _entries) dispatcher()->pauseListenersForNode(entry, true);
+void ScrollLayer::pauseContentListeners() {
+    for (engine::Node* child : getChildren()) dispatcher()->pauseListenersForNode(child, true);
 }
 
 void ScrollLayer::onEnter() {
     engine::Layer::onEnter();
-    // The engine's enter resumed every listener below; the entries hear touches only
-    // through this layer.
-    pauseEntryListeners();
+    // The engine's enter resumed every listener below. Everything inside hears touches only
+    // through this layer: the entries, and the menus whose items are the entries.
+    pauseContentListeners();
 }
 
 // --- Geometry ----------------------------------------------------------------------------------

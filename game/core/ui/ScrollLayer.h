@@ -161,7 +161,7 @@ public:
 protected:
     const engine::Vector<engine::Node*>& getEntries() const { return _entries; }
     bool isEntry(const engine::Node* node) const;
-    void pauseEntryListeners();
+    void pauseContentListeners();
     engine::TouchListener* getTouchListener() const { return _touchListener.get(); }
     // Axis component and its inverse.
     float alongAxis(const engine::Vec2& v) const { return _vertical ? v.y : v.x; }

@@ -1,5 +1,6 @@
 #include "core/SceneManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/AnimationCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 SceneManager* SceneManager::getInstance() {
     static SceneManager* instance = new SceneManager();
@@ -35,6 +38,8 @@ void SceneManager::forgetSwitch() {
     _soundsLoaded = false;
     _pendingTextures.clear();
     _pendingSounds.clear();
+    _pendingSheets.clear();
+    _nextSheet = 0;
     ++_switchNumber;
     _holdNextScene.reset();  // last: releasing it may destroy the scene, which calls back here
 }
@@ -62,6 +67,8 @@ bool SceneManager::loadAndReplaceNextScene(ResourceScene* scene) {
     _soundsLoaded = false;
     _pendingTextures.clear();
     _pendingSounds.clear();
+    _pendingSheets.clear();
+    _nextSheet = 0;
     ++_switchNumber;
     _nextScene = scene;
     _holdNextScene = scene;
@@ -104,7 +111,30 @@ void SceneManager::startLoading() {
     engine::AnimationCache::getInstance()->purge();
     engine::Director::getInstance()->purgeCachedData();
     for (const std::string& name : _nextScene->getPreloadTextureFilenames()) _pendingTextures.insert(name);
+    std::set<std::string> seen;
+    for (const std::string& name : _nextScene->getNonPreloadTextureFilenames())
+        if (seen.insert(name).second) _pendingSheets.push_back(name);
+    _nextSheet = 0;
     loadTexturesAsync();
+
+    registerSheetBatch();
+    if (getPendingSheetCount() > 0 && _doorLayer) {
+        auto* batches = engine::RepeatForever::create(engine::CallFunc::create([this] { registerSheetBatch(); }));
+        batches->setTag(kSheetActionTag);
+        _doorLayer->runAction(batches);
+    }
+}
+
+void SceneManager::registerSheetBatch() {
+    if (!_switching) return;
+    const size_t end = std::min(_pendingSheets.size(), _nextSheet + kSheetsPerFrame);
+    for (; _nextSheet < end; ++_nextSheet)
+        SpriteFrameCacheHelper::addSpriteFramesWithFile(_pendingSheets[_nextSheet] + ".plist", false);
+    if (getPendingSheetCount() > 0) return;
+    if (_doorLayer && _doorLayer->getActionByTag(kSheetActionTag)) {
+        _doorLayer->stopActionByTag(kSheetActionTag);
+        check();  // the textures may have been ready for a while
+    }
 }
 
 void SceneManager::loadTexturesAsync() {
@@ -139,7 +169,7 @@ void SceneManager::loadSoundsAsync() {
 
 void SceneManager::check() {
     if (!_switching || !_doorLayer || !_nextScene) return;
-    if (!_texturesLoaded || !_soundsLoaded) return;
+    if (!_texturesLoaded || !_soundsLoaded || getPendingSheetCount() > 0) return;
     // The polls run on the door layer, which runs only once its new scene does; the test
     // keeps the promise that a scene builds itself as the running scene.
     if (engine::Director::getInstance()->getRunningScene() != _nextScene) return;
@@ -150,14 +180,23 @@ void SceneManager::check() {
     engine::RefPtr<ResourceScene> holdNext(next);
     doors->stopActionByTag(kPollActionTag);
 
-    for (const std::string& name : next->getPreloadTextureFilenames())
-        SpriteFrameCacheHelper::addSpriteFramesWithFile(name + ".plist", true);
-    for (const std::string& name : next->getNonPreloadTextureFilenames())
-        SpriteFrameCacheHelper::addSpriteFramesWithFile(name + ".plist", false);
+    // The first-use sheets are registered already (registerSheetBatch); the engine's loader
+    // replaces any frame of theirs that a preloaded sheet names too, as it would have after them.
+    for (const std::string& name : next->getPreloadTextureFilenames()) registerPreloadedSheet(name + ".plist");
     next->loadScene();
     LocalNotification::askAppTrackingTransparency();
     next->didFinishTransition();
     if (_doorLayer == doors) doors->openDoors();
+}
+
+void SceneManager::registerPreloadedSheet(const std::string& sheet) {
+    // The engine keeps a sheet marked as loaded after the purge has dropped its frames, and then
+    // reads it no more: a scene switched to a second time would find none of them. Such a sheet
+    // is unregistered first, so it is read again.
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    const std::string path = engine::FileUtils::getInstance()->fullPathFor(sheet);
+    if (!path.empty() && frames->isSheetLoaded(path)) frames->removeSpriteFramesFromFile(sheet);
+    SpriteFrameCacheHelper::addSpriteFramesWithFile(sheet, true);
 }
 
 void SceneManager::didOpenDoors() {

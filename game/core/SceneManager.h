@@ -10,13 +10,20 @@
 //         next frame step; its sounds are queued
 //   0.85  the engine's unused cached data is purged and the textures start to load;
 //         the manager polls every 0.25 s from here on
-//   poll after the last texture: sheets registered, loadScene, didFinishTransition, doors
-//         open (0.3 s); then the door layer goes and the next request is accepted
+//   poll after the last texture: the preloaded sheets are registered, loadScene,
+//         didFinishTransition, doors open (0.3 s); then the door layer goes and the next
+//         request is accepted
 // No step waits for a texture: each one loads on the engine's loader thread and its
-// completion comes back through the game-thread queue. Game thread only.
+// completion comes back through the game-thread queue. The sheets whose textures load on
+// first use (scenes name well over a hundred) are registered from 0.85 s on, at most
+// kSheetsPerFrame a frame, while the textures load; the same frames end up registered as if
+// all were read at the last poll (our reader never replaces a frame, the engine's always
+// does). Should they outlast the textures, the last batch runs the poll itself, so the doors
+// wait only for the frames that are needed. Game thread only.
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -51,6 +58,7 @@ public:
     bool areSoundsLoaded() const { return _soundsLoaded; }
     const std::set<std::string>& getPendingTextures() const { return _pendingTextures; }
     const std::set<std::string>& getPendingSounds() const { return _pendingSounds; }
+    size_t getPendingSheetCount() const { return _pendingSheets.size() - _nextSheet; }
 
     // The door layer tells the manager it is going away. When that happens in the middle
     // of a switch (the scene under it was replaced or destroyed by someone else), the
@@ -60,6 +68,8 @@ public:
     static constexpr int kDoorLayerZOnRunningScene = 99999999;
     static constexpr int kDoorLayerZOnNextScene = 99999998;
     static constexpr int kPollActionTag = 10;
+    static constexpr int kSheetActionTag = 11;
+    static constexpr size_t kSheetsPerFrame = 16;
     static constexpr float kReplaceDelay = 0.25f;  // doors closed -> loading starts
     static constexpr float kPollInterval = 0.25f;
 
@@ -68,6 +78,9 @@ private:
     ~SceneManager() = delete;
 
     void startLoading();
+    // Registers the next batch of first-use sheets; the poll once the last is done.
+    void registerSheetBatch();
+    void registerPreloadedSheet(const std::string& sheet);
     // Forgets a switch: no doors, no next scene, no pending work; late texture completions
     // of that switch are ignored.
     void forgetSwitch();
@@ -80,5 +93,7 @@ private:
     bool _soundsLoaded = false;
     std::set<std::string> _pendingTextures;
     std::set<std::string> _pendingSounds;
+    std::vector<std::string> _pendingSheets;  // first-use sheets in list order, each once
+    size_t _nextSheet = 0;
     uint64_t _switchNumber = 0;  // tags the async completions of one switch
 };

@@ -14,6 +14,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "menus/LoadingLayer.h"
 
@@ -376,6 +377,73 @@ TEST_F(DoorLayerTest, TheLoadingOverlayPutsTheSpinnerNearTheBottomRightAndFadesI
     EXPECT_EQ(veils, 1u);
     advance(0.5);
     EXPECT_EQ(overlay->getChildByTag(LoadingLayer::kVeilTag)->getOpacity(), LoadingLayer::kVeilOpacity);
+}
+
+TEST_F(SceneManagerTest, APreloadedSheetIsRegisteredAgainOnTheNextSwitchToIt) {
+    writeSheet("sheetA");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        bool found = false;
+        RecordingScene* next = RecordingScene::create({"sheetA"});
+        next->onLoad = [&] {
+            found = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("sheetAFrame.png") != nullptr;
+        };
+        ASSERT_TRUE(manager()->loadAndReplaceNextScene(next));
+        ASSERT_TRUE(stepUntil([&] { return !manager()->isSwitching(); }));
+        EXPECT_TRUE(found);
+        // Leave it for a scene that names nothing, so its frames are purged.
+        ASSERT_TRUE(manager()->loadAndReplaceNextScene(RecordingScene::create()));
+        ASSERT_TRUE(stepUntil([&] { return !manager()->isSwitching(); }));
+        EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("sheetAFrame.png"), nullptr);
+    }
+}
+
+TEST_F(SceneManagerTest, ManyFirstUseSheetsAreReadAFewEachFrameAndTheDoorsOpenOnceTheyAreIn) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("lazy" + std::to_string(i));
+        writeSheet(names.back());
+    }
+    size_t registeredAtLoad = 0;
+    RecordingScene* next = RecordingScene::create({}, {}, names);
+    next->onLoad = [&] {
+        for (const std::string& name : names)
+            registeredAtLoad += engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name + "Frame.png") != nullptr;
+    };
+    ASSERT_TRUE(manager()->loadAndReplaceNextScene(next));
+    steps(kLoading);
+    EXPECT_EQ(manager()->getPendingSheetCount(), 40u - SceneManager::kSheetsPerFrame);
+    EXPECT_EQ(next->loadFrame, -1);
+    step();
+    EXPECT_EQ(manager()->getPendingSheetCount(), 40u - 2 * SceneManager::kSheetsPerFrame);
+    step();
+    // The last batch ran the poll itself: no wait for the next quarter second.
+    EXPECT_EQ(next->loadFrame, kLoading + 2);
+    EXPECT_EQ(registeredAtLoad, names.size());
+}
+
+TEST_F(SceneManagerTest, APreloadedSheetWinsAFrameNameItSharesWithAFirstUseSheet) {
+    auto sheet = [&](const std::string& name, int side) {
+        writePng(name + ".png", side, side);
+        const std::string size = "{" + std::to_string(side) + "," + std::to_string(side) + "}";
+        writeText(name + ".plist",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+                  "<key>common.png</key><dict><key>frame</key><string>{{0,0}," + size +
+                      "}</string><key>offset</key><string>{0,0}</string><key>sourceSize</key><string>" + size +
+                      "</string></dict></dict><key>metadata</key><dict><key>format</key><integer>1</integer>"
+                      "</dict></dict></plist>\n");
+    };
+    sheet("preloaded", 16);
+    sheet("firstUse", 8);
+    engine::Size seen;
+    RecordingScene* next = RecordingScene::create({"preloaded"}, {}, {"firstUse"});
+    next->onLoad = [&] {
+        if (auto* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("common.png"))
+            seen = frame->getOriginalSize();
+    };
+    ASSERT_TRUE(manager()->loadAndReplaceNextScene(next));
+    ASSERT_TRUE(stepUntil([&] { return next->loadFrame >= 0; }));
+    EXPECT_EQ(seen, engine::Size(16, 16));
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 //
 //   loadingart --out DIR
 //
-// Each door frame is as large as the reference window (1024 x 768) but holds picture only on
-// one half: door 1 on its left half, door 2 on its right half. Centred on the left and the
+// Each door frame has the shape of the reference window (at half its size: the door layer
+// scales the doors to cover any window, and a small picture decodes quickly when a switch
+// starts) but holds picture only on one half: door 1 on its left half, door 2 on its right half. Centred on the left and the
 // right edge of the window the doors are open (their pictures lie off screen); centred in
 // the middle they meet and cover it. The picture is opaque, so it can be a JPEG; the
 // transparent halves exist only as the frames' trimming.
@@ -22,8 +23,8 @@
 
 namespace {
 
-constexpr int kWindowWidth = 1024;
-constexpr int kWindowHeight = 768;
+constexpr int kWindowWidth = 512;
+constexpr int kWindowHeight = 384;
 constexpr int kDoorWidth = kWindowWidth / 2;
 constexpr int kSpinnerSide = 64;
 
@@ -46,12 +47,12 @@ void drawDoor(Canvas& c, int left, bool meetsOnRight) {
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < kDoorWidth; ++x) {
             const int inner = meetsOnRight ? kDoorWidth - 1 - x : x;  // distance to the meeting edge
-            uint8_t shade = static_cast<uint8_t>(92 + (y / 96 % 2) * 10 + (x * 7 + y * 3) % 5);
+            uint8_t shade = static_cast<uint8_t>(92 + (y / 48 % 2) * 10 + (x * 7 + y * 3) % 5);
             uint8_t r = shade, g = shade, b = static_cast<uint8_t>(shade + 12);
-            const bool rim = x < 12 || x >= kDoorWidth - 12 || y < 12 || y >= c.height - 12;
+            const bool rim = x < 6 || x >= kDoorWidth - 6 || y < 6 || y >= c.height - 6;
             if (rim) r = g = b = 60;
-            if (inner < 40 && !rim) {
-                const bool yellow = ((y + inner) / 24) % 2 == 0;
+            if (inner < 20 && !rim) {
+                const bool yellow = ((y + inner) / 12) % 2 == 0;
                 r = yellow ? 230 : 30;
                 g = yellow ? 190 : 30;
                 b = yellow ? 20 : 30;
@@ -59,11 +60,11 @@ void drawDoor(Canvas& c, int left, bool meetsOnRight) {
             c.set(left + x, y, r, g, b);
         }
     }
-    for (int ry = 48; ry < c.height; ry += 96) {
-        for (int rx : {36, kDoorWidth / 2, kDoorWidth - 36}) {
-            for (int dy = -5; dy <= 5; ++dy)
-                for (int dx = -5; dx <= 5; ++dx)
-                    if (dx * dx + dy * dy <= 25) c.set(left + rx + dx, ry + dy, 170, 170, 180);
+    for (int ry = 24; ry < c.height; ry += 48) {
+        for (int rx : {18, kDoorWidth / 2, kDoorWidth - 18}) {
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (dx * dx + dy * dy <= 9) c.set(left + rx + dx, ry + dy, 170, 170, 180);
         }
     }
 }

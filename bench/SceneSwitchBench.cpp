@@ -1,0 +1,177 @@
+// The game thread during a scene switch to a scene with many big textures: every frame step
+// from the request until the doors have opened is timed, and the longest one is reported
+// (the goal: none over 4 ms of game-thread work). The loader thread decodes meanwhile; the
+// benchmark sleeps between steps as a real frame loop would, and that time is not counted.
+//
+// Counters: max_frame_ms (every step of the switch), max_frame_no_build_ms (every step but the
+// one in which the scene builds its content, which is the scene's own work), build_frame_ms,
+// mean_frame_ms and frames (steps per switch).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/ResourceScene.h"
+#include "core/SceneManager.h"
+#include "engine/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr int kSheets = 24;        // preloaded sheets, 1024 x 1024 each
+constexpr int kLazySheets = 40;    // sheets registered for loading on first use
+constexpr int kFramesPerSheet = 16;  // 256 x 256 frames of each preloaded sheet
+constexpr int kSide = 1024;
+constexpr float kStep = 1.0f / 60.0f;
+
+std::string sheetPlist(const std::string& name) {
+    std::string frames;
+    for (int i = 0; i < kFramesPerSheet; ++i) {
+        const int x = (i % 4) * 256, y = (i / 4) * 256;
+        frames += "<key>" + name + "Frame" + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" +
+                  std::to_string(x) + "," + std::to_string(y) +
+                  "},{256,256}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                  "<key>sourceSize</key><string>{256,256}</string></dict>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+           frames + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n";
+}
+
+// Sheets with structure (gradients and grain) so the pictures decode like art. Made once.
+const std::string& benchFolder() {
+    static const std::string folder = [] {
+        const std::string dir = (std::filesystem::temp_directory_path() / "scene-switch-bench").string();
+        std::filesystem::create_directories(dir);
+        std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
+        uint32_t seed = 777;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
+                p[0] = static_cast<uint8_t>(x / 4);
+                p[1] = static_cast<uint8_t>(y / 4);
+                p[2] = static_cast<uint8_t>((x ^ y) + (seed >> 29));
+                p[3] = ((x / 64 + y / 64) % 3 == 0) ? 0 : 255;
+            }
+        }
+        engine::Image image;
+        image.initWithRawData(rgba.data(), kSide, kSide);
+        for (int i = 0; i < kSheets + kLazySheets; ++i) {
+            const std::string name = "benchSheet" + std::to_string(i);
+            if (!std::filesystem::exists(dir + "/" + name + ".png")) image.saveToFile(dir + "/" + name + ".png");
+            std::ofstream(dir + "/" + name + ".plist") << sheetPlist(name);
+        }
+        return dir;
+    }();
+    return folder;
+}
+
+class BenchScene : public ResourceScene {
+public:
+    static BenchScene* create() { return engine::createRef(new BenchScene()); }
+    std::vector<std::string> getNonPreloadTextureFilenames() override {
+        std::vector<std::string> names;
+        for (int i = kSheets; i < kSheets + kLazySheets; ++i) names.push_back("benchSheet" + std::to_string(i));
+        return names;
+    }
+    std::vector<std::string> getPreloadTextureFilenames() override {
+        std::vector<std::string> names;
+        for (int i = 0; i < kSheets; ++i) names.push_back("benchSheet" + std::to_string(i));
+        return names;
+    }
+    std::vector<std::string> getSoundFilenames() override { return {"benchA.ogg", "benchB.ogg"}; }
+    // A screenful of sprites from the preloaded sheets.
+    void loadScene() override {
+        built = true;
+        for (int s = 0; s < kSheets; ++s) {
+            for (int f = 0; f < kFramesPerSheet; ++f) {
+                const std::string frame = "benchSheet" + std::to_string(s) + "Frame" + std::to_string(f) + ".png";
+                if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) {
+                    sprite->setPosition(static_cast<float>((s * 37 + f * 61) % 1024),
+                                        static_cast<float>((s * 53 + f * 29) % 768));
+                    addChild(sprite);
+                }
+            }
+        }
+    }
+    void didFinishTransition() override {}
+
+    bool built = false;
+
+private:
+    BenchScene() = default;
+};
+
+void prepareEngine() {
+    engine::setLogToStderr(false);
+    auto* director = engine::Director::getInstance();
+    director->reset();
+    engine::GLView* view = engine::GLView::create("bench");
+    view->setFrameSize(1024, 768);
+    director->setView(view);
+    director->setContentScaleFactor(1.0f);
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(SKERRIN_ASSETS_DIR);
+    files->setSearchPaths({benchFolder(), "sprites/SD", "sounds/android"});
+    files->setWritablePath(benchFolder());
+}
+
+void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
+    prepareEngine();
+    double maxFrame = 0, maxFrameNoBuild = 0, buildFrame = 0, total = 0;
+    int64_t steps = 0;
+    for (auto _ : state) {
+        auto* director = engine::Director::getInstance();
+        director->runWithScene(engine::Scene::create());
+        director->step(kStep);
+        BenchScene* next = BenchScene::create();
+        engine::RefPtr<BenchScene> hold(next);
+
+        double iterationTime = 0;
+        const auto requestStart = std::chrono::steady_clock::now();
+        if (!SceneManager::getInstance()->loadAndReplaceNextScene(next)) {
+            state.SkipWithError("the switch was refused");
+            break;
+        }
+        iterationTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
+        for (int frame = 0; frame < 2000 && SceneManager::getInstance()->isSwitching(); ++frame) {
+            const bool builtBefore = next->built;
+            const auto start = std::chrono::steady_clock::now();
+            director->step(kStep);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            iterationTime += seconds;
+            ++steps;
+            maxFrame = std::max(maxFrame, seconds);
+            if (next->built && !builtBefore)
+                buildFrame = std::max(buildFrame, seconds);
+            else
+                maxFrameNoBuild = std::max(maxFrameNoBuild, seconds);
+            // What is left of a 60 Hz frame belongs to the loader thread and the system.
+            std::this_thread::sleep_for(std::chrono::microseconds(std::max(0, 16667 - static_cast<int>(seconds * 1e6))));
+        }
+        if (SceneManager::getInstance()->isSwitching()) state.SkipWithError("the switch did not end");
+        total += iterationTime;
+        state.SetIterationTime(iterationTime);
+    }
+    state.counters["max_frame_ms"] = maxFrame * 1e3;
+    state.counters["max_frame_no_build_ms"] = maxFrameNoBuild * 1e3;
+    state.counters["build_frame_ms"] = buildFrame * 1e3;
+    state.counters["mean_frame_ms"] = steps ? total / static_cast<double>(steps) * 1e3 : 0.0;
+    state.counters["frames"] = state.iterations() ? static_cast<double>(steps) / state.iterations() : 0.0;
+    engine::Director::getInstance()->reset();
+}
+BENCHMARK(BM_SwitchToASceneWithManyTextures)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -3,9 +3,10 @@
 // (the goal: none over 4 ms of game-thread work). The loader thread decodes meanwhile; the
 // benchmark sleeps between steps as a real frame loop would, and that time is not counted.
 //
-// Counters: max_frame_ms (every step of the switch), max_frame_no_build_ms (every step but the
-// one in which the scene builds its content, which is the scene's own work), build_frame_ms,
-// mean_frame_ms and frames (steps per switch).
+// Counters: max_frame_ms (every step of the switch); build_frame_ms (the step in which the
+// scene builds its content, mostly the scene's own work); purge_frame_ms (the step at 0.85 s
+// in which the engine drops what the old scene left, freeing the memory of its textures);
+// max_other_frame_ms (every other step); mean_frame_ms; frames (steps per switch).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -130,7 +131,8 @@ void prepareEngine() {
 
 void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
     prepareEngine();
-    double maxFrame = 0, maxFrameNoBuild = 0, buildFrame = 0, total = 0;
+    constexpr int kPurgeStep = 50;  // 0-based: the 51st step after the request, at 0.85 s
+    double maxFrame = 0, maxOther = 0, buildFrame = 0, purgeFrame = 0, total = 0;
     int64_t steps = 0;
     for (auto _ : state) {
         auto* director = engine::Director::getInstance();
@@ -156,8 +158,10 @@ void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
             maxFrame = std::max(maxFrame, seconds);
             if (next->built && !builtBefore)
                 buildFrame = std::max(buildFrame, seconds);
+            else if (frame == kPurgeStep)
+                purgeFrame = std::max(purgeFrame, seconds);
             else
-                maxFrameNoBuild = std::max(maxFrameNoBuild, seconds);
+                maxOther = std::max(maxOther, seconds);
             // What is left of a 60 Hz frame belongs to the loader thread and the system.
             std::this_thread::sleep_for(std::chrono::microseconds(std::max(0, 16667 - static_cast<int>(seconds * 1e6))));
         }
@@ -166,8 +170,9 @@ void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
         state.SetIterationTime(iterationTime);
     }
     state.counters["max_frame_ms"] = maxFrame * 1e3;
-    state.counters["max_frame_no_build_ms"] = maxFrameNoBuild * 1e3;
     state.counters["build_frame_ms"] = buildFrame * 1e3;
+    state.counters["purge_frame_ms"] = purgeFrame * 1e3;
+    state.counters["max_other_frame_ms"] = maxOther * 1e3;
     state.counters["mean_frame_ms"] = steps ? total / static_cast<double>(steps) * 1e3 : 0.0;
     state.counters["frames"] = state.iterations() ? static_cast<double>(steps) / state.iterations() : 0.0;
     engine::Director::getInstance()->reset();

@@ -67,7 +67,8 @@ bool JavaVMLauncher::start(const std::string& classPath, const std::string& libr
         JNIEnv* env = nullptr;
         const jint status = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
         if (status != JNI_OK || !vm) {
-            engine::log("Java VM: could not start (%d; class path %s)", static_cast<int>(status), classPath.c_str());
+            engine::log("Java VM: could not start (%d; class path %s)", static_cast<int>(status),
+                        classPath.c_str());
             return false;
         }
         g_vm = vm;

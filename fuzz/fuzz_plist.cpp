@@ -39,7 +39,8 @@ bool same(const Value& a, const Value& b) {
         }
         return true;
     }
-    default: return a == b;
+    default:
+        return a == b;
     }
 }
 

@@ -25,7 +25,7 @@ void check(const b2Fixture* fixture) {
         const b2Vec2& a = polygon->m_vertices[i];
         const b2Vec2& b = polygon->m_vertices[(i + 1) % n];
         const b2Vec2& c = polygon->m_vertices[(i + 2) % n];
-        if (!(b2Cross(b - a, c - b) > 0.0f)) std::abort();  // counter-clockwise and convex
+        if (!(b2Cross(b - a, c - b) > 0.0f)) std::abort(); // counter-clockwise and convex
     }
     b2MassData mass;
     polygon->ComputeMass(&mass, 1.0f);
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         b2Body* b = world.CreateBody(&def);
         bool added = cache->addFixturesToBody(b, name);
         if (added != cache->hasShape(name)) std::abort();
-        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) check(f);
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            check(f);
     }
     return 0;
 }

@@ -17,7 +17,8 @@ namespace {
 constexpr float kMinSeparation = 0.5f * b2_linearSlop;
 
 void skipBlanks(const char*& p, const char* end) {
-    while (p != end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
+    while (p != end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+        ++p;
 }
 
 bool readNumber(const char*& p, const char* end, float& out) {
@@ -49,14 +50,17 @@ bool readReal(const Value& v, float& out) {
     switch (v.getType()) {
     case Value::Type::Int:
     case Value::Type::Float:
-    case Value::Type::Double: out = v.asFloat(); return std::isfinite(out);
+    case Value::Type::Double:
+        out = v.asFloat();
+        return std::isfinite(out);
     case Value::Type::String: {
         const std::string text = v.asString();
         const char* p = text.data();
         const char* end = p + text.size();
         return readNumber(p, end, out) && p == end;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -108,7 +112,8 @@ bool isStrictlyConvex(const float (*pts)[2], int n, std::string& why) {
 BodyShapeCache* BodyShapeCache::getInstance() {
     static BodyShapeCache* instance = [] {
         auto* cache = new BodyShapeCache();
-        Director::getInstance()->addCacheHooks("BodyShapeCache", nullptr, [cache] { cache->removeAllShapes(); });
+        Director::getInstance()->addCacheHooks("BodyShapeCache", nullptr,
+                                               [cache] { cache->removeAllShapes(); });
         return cache;
     }();
     return instance;
@@ -210,11 +215,13 @@ bool BodyShapeCache::addShapesWithFile(const std::string& name) {
         return false;
     }
     std::vector<uint8_t> bytes = files->readBytes(path);
-    if (bytes.empty()) return false;  // logged by the read
+    if (bytes.empty()) return false; // logged by the read
     return addShapesWithData(bytes.data(), bytes.size(), path);
 }
 
-bool BodyShapeCache::hasShape(const std::string& name) const { return _shapes.count(name) != 0; }
+bool BodyShapeCache::hasShape(const std::string& name) const {
+    return _shapes.count(name) != 0;
+}
 
 bool BodyShapeCache::addFixturesToBody(b2Body* body, const std::string& name) const {
     auto it = _shapes.find(name);
@@ -237,7 +244,8 @@ bool BodyShapeCache::addFixturesToBody(b2Body* body, const std::string& name) co
         b2CircleShape circle;
         if (f.kind == Fixture::Kind::Polygon) {
             b2Vec2 points[kMaxPolygonPoints];
-            for (int i = 0; i < f.count; ++i) points[i].Set(f.points[i][0], f.points[i][1]);
+            for (int i = 0; i < f.count; ++i)
+                points[i].Set(f.points[i][0], f.points[i][1]);
             polygon.Set(points, f.count);
             def.shape = &polygon;
         } else {
@@ -250,6 +258,8 @@ bool BodyShapeCache::addFixturesToBody(b2Body* body, const std::string& name) co
     return true;
 }
 
-void BodyShapeCache::removeAllShapes() { _shapes.clear(); }
+void BodyShapeCache::removeAllShapes() {
+    _shapes.clear();
+}
 
 } // namespace engine

@@ -29,13 +29,13 @@ std::string withSlash(std::string path) {
 
 std::string absoluteDirectory(const std::string& path) {
     std::error_code ec;
-    std::filesystem::path p = path.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(path, ec);
+    std::filesystem::path p =
+        path.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(path, ec);
     if (ec) return withSlash(path);
     return withSlash(p.lexically_normal().string());
 }
 
-template <typename Buffer>
-bool readWholeFile(const std::string& path, Buffer& out) {
+template <typename Buffer> bool readWholeFile(const std::string& path, Buffer& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     out.clear();
@@ -106,7 +106,9 @@ std::string FileUtils::getWritablePath() const {
     return _writablePath;
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 std::string FileUtils::resolveRelative(const std::string& name, const std::string& toFile) {
     if (isAbsolutePath(name)) return name;
@@ -149,9 +151,13 @@ std::string FileUtils::lookup(const std::string& name) {
     return found;
 }
 
-std::string FileUtils::fullPathFor(const std::string& name) { return lookup(name); }
+std::string FileUtils::fullPathFor(const std::string& name) {
+    return lookup(name);
+}
 
-bool FileUtils::exists(const std::string& name) { return !lookup(name).empty(); }
+bool FileUtils::exists(const std::string& name) {
+    return !lookup(name).empty();
+}
 
 template <typename Buffer>
 bool FileUtils::readFile(const std::string& name, std::string& path, Buffer& contents) {

@@ -24,28 +24,28 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
-    void setSearchPaths(const std::vector<std::string>& paths);  // replaces the list
+    void setSearchPaths(const std::vector<std::string>& paths); // replaces the list
     std::vector<std::string> getSearchPaths() const;
 
     // The repository's assets/ (host, tests); relative roots are made absolute.
     void setResourceRoot(const std::string& path);
-    std::string getResourceRoot() const;  // absolute, ends with "/"
+    std::string getResourceRoot() const; // absolute, ends with "/"
 
     // Created when missing. Relative paths are made absolute.
     void setWritablePath(const std::string& path);
-    std::string getWritablePath() const;  // absolute, ends with "/"
+    std::string getWritablePath() const; // absolute, ends with "/"
 
-    std::string fullPathFor(const std::string& name);  // "" when not found
+    std::string fullPathFor(const std::string& name); // "" when not found
     bool exists(const std::string& name);
     // `name` beside `toFile`: ("x.png", "a/sheets/s.plist") gives "a/sheets/x.png".
     static std::string resolveRelative(const std::string& name, const std::string& toFile);
     static bool isAbsolutePath(const std::string& path);
 
-    std::string readText(const std::string& name);              // "" when missing
-    std::vector<uint8_t> readBytes(const std::string& name);     // empty when missing
-    ValueMap readValueMap(const std::string& name);              // empty when missing or malformed
-    ValueVector readValueVector(const std::string& name);        // empty when missing or malformed
-    ValueMap parseValueMap(const void* bytes, size_t size);      // empty when malformed
+    std::string readText(const std::string& name);           // "" when missing
+    std::vector<uint8_t> readBytes(const std::string& name); // empty when missing
+    ValueMap readValueMap(const std::string& name);          // empty when missing or malformed
+    ValueVector readValueVector(const std::string& name);    // empty when missing or malformed
+    ValueMap parseValueMap(const void* bytes, size_t size);  // empty when malformed
 
     // Atomic replace: the old file stays whole until the new one is complete and synced.
     // A relative path lies under the writable path. False (and one log line) on failure.
@@ -57,8 +57,7 @@ public:
 private:
     FileUtils();
     std::string lookup(const std::string& name);
-    template <typename Buffer>
-    bool readFile(const std::string& name, std::string& path, Buffer& contents);
+    template <typename Buffer> bool readFile(const std::string& name, std::string& path, Buffer& contents);
     std::string resolveOutput(const std::string& path) const;
 
     mutable std::mutex _mutex;
@@ -66,7 +65,7 @@ private:
     std::string _resourceRoot;
     std::string _writablePath;
     std::unordered_map<std::string, std::string> _cache;
-    unsigned _generation = 0;  // bumped whenever cached answers may have gone stale
+    unsigned _generation = 0; // bumped whenever cached answers may have gone stale
 };
 
 } // namespace engine

@@ -57,7 +57,9 @@ std::string loggable(const std::string& url) {
     return shown;
 }
 
-long toMilliseconds(float seconds) { return static_cast<long>(std::lround(static_cast<double>(seconds) * 1000.0)); }
+long toMilliseconds(float seconds) {
+    return static_cast<long>(std::lround(static_cast<double>(seconds) * 1000.0));
+}
 
 } // namespace
 
@@ -120,7 +122,7 @@ private:
         if (n > room) {
             active->body.insert(active->body.end(), data, data + room);
             active->oversize = true;
-            return 0;  // aborts the transfer with a write error
+            return 0; // aborts the transfer with a write error
         }
         active->body.insert(active->body.end(), data, data + n);
         return n;
@@ -142,7 +144,8 @@ private:
                     _pending.pop_front();
                 }
             }
-            for (Job& job : starting) start(job);
+            for (Job& job : starting)
+                start(job);
 
             int running = 0;
             curl_multi_perform(_multi, &running);
@@ -234,7 +237,7 @@ private:
     bool _stop = false;
     unsigned _cancelRequests = 0;
     unsigned _cancelsSeen = 0;
-    std::unordered_map<CURL*, std::unique_ptr<Active>> _active;  // worker thread only
+    std::unordered_map<CURL*, std::unique_ptr<Active>> _active; // worker thread only
 };
 
 HttpClient* HttpClient::getInstance() {
@@ -243,7 +246,9 @@ HttpClient* HttpClient::getInstance() {
     return instance.get();
 }
 
-void HttpClient::destroyInstance() { instanceStorage().reset(); }
+void HttpClient::destroyInstance() {
+    instanceStorage().reset();
+}
 
 HttpClient::HttpClient() {
     // A fresh director drops the queue the replies travel through: cancel with it.
@@ -253,8 +258,9 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-    _worker.reset();  // joins the thread; no reply is posted afterwards
-    for (auto& [id, request] : _inFlight) request->release();
+    _worker.reset(); // joins the thread; no reply is posted afterwards
+    for (auto& [id, request] : _inFlight)
+        request->release();
     _inFlight.clear();
 }
 
@@ -285,9 +291,8 @@ void HttpClient::send(HttpRequest* request) {
         return;
     }
     if (!_worker) {
-        _worker = std::make_unique<Worker>([this](uint64_t doneId, std::shared_ptr<Result> result) {
-            post(doneId, std::move(result));
-        });
+        _worker = std::make_unique<Worker>(
+            [this](uint64_t doneId, std::shared_ptr<Result> result) { post(doneId, std::move(result)); });
     }
     _worker->enqueue({id, url, toMilliseconds(_connectTimeout), toMilliseconds(_totalTimeout)});
 }
@@ -301,7 +306,7 @@ void HttpClient::post(uint64_t id, std::shared_ptr<Result> result) {
 
 void HttpClient::deliver(uint64_t id, Result& result) {
     auto it = _inFlight.find(id);
-    if (it == _inFlight.end()) return;  // cancelled by a reset
+    if (it == _inFlight.end()) return; // cancelled by a reset
     HttpRequest* request = it->second;
     _inFlight.erase(it);
     if (!result.succeeded) {
@@ -321,7 +326,8 @@ void HttpClient::reset() {
     if (_worker) _worker->cancelAll();
     auto cancelled = std::move(_inFlight);
     _inFlight.clear();
-    for (auto& [id, request] : cancelled) request->release();
+    for (auto& [id, request] : cancelled)
+        request->release();
 }
 
 } // namespace engine

@@ -26,11 +26,11 @@ public:
     static constexpr size_t kMaxConcurrent = 4;
     static constexpr long kMaxRedirects = 5;
     static constexpr size_t kMaxBodyBytes = 16u * 1024u * 1024u;
-    static constexpr float kDefaultConnectTimeout = 10.0f;  // seconds, unscaled
+    static constexpr float kDefaultConnectTimeout = 10.0f; // seconds, unscaled
     static constexpr float kDefaultTotalTimeout = 30.0f;
 
     static HttpClient* getInstance();
-    static void destroyInstance();  // cancels like reset()
+    static void destroyInstance(); // cancels like reset()
 
     void send(HttpRequest* request);
     void reset();
@@ -54,7 +54,7 @@ private:
     void deliver(uint64_t id, Result& result);
 
     std::unique_ptr<Worker> _worker;
-    std::unordered_map<uint64_t, HttpRequest*> _inFlight;  // retained; game thread only
+    std::unordered_map<uint64_t, HttpRequest*> _inFlight; // retained; game thread only
     float _connectTimeout = kDefaultConnectTimeout;
     float _totalTimeout = kDefaultTotalTimeout;
 };

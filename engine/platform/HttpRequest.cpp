@@ -2,6 +2,8 @@
 
 namespace engine {
 
-HttpRequest* HttpRequest::create() { return createRef(new (std::nothrow) HttpRequest()); }
+HttpRequest* HttpRequest::create() {
+    return createRef(new (std::nothrow) HttpRequest());
+}
 
 } // namespace engine

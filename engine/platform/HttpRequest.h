@@ -16,7 +16,7 @@ public:
     // Runs on the game thread, once per sent request (never after HttpClient::reset).
     using ResponseCallback = std::function<void(HttpClient*, HttpResponse*)>;
 
-    static HttpRequest* create();  // autoreleased
+    static HttpRequest* create(); // autoreleased
     bool init() { return true; }
 
     void setUrl(const std::string& url) { _url = url; }

@@ -20,7 +20,7 @@ public:
     // Whatever arrived, also on failure (at most HttpClient::kMaxBodyBytes).
     const std::vector<uint8_t>& getBody() const { return _body; }
     const std::string& getErrorText() const { return _errorText; }
-    HttpRequest* getRequest() const { return _request.get(); }  // held by the response
+    HttpRequest* getRequest() const { return _request.get(); } // held by the response
 
 private:
     friend class HttpClient;

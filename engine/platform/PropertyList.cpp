@@ -1,8 +1,8 @@
 #include "engine/platform/PropertyList.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
@@ -16,8 +16,7 @@ namespace {
 // DTD support at all); the DOCTYPE node is kept only so that an internal subset can be
 // refused. Fragment mode keeps stray top-level text visible so it can be refused too.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
-                                   pugi::parse_doctype | pugi::parse_ws_pcdata_single |
-                                   pugi::parse_fragment;
+                                   pugi::parse_doctype | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
 
 bool isBlank(const char* s) {
     for (; *s; ++s) {
@@ -48,8 +47,10 @@ bool hasInternalSubset(const char* doctype) {
 std::string trimmed(const std::string& s) {
     size_t b = 0;
     size_t e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\n' || s[b] == '\r')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\n' || s[e - 1] == '\r')) --e;
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\n' || s[b] == '\r'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\n' || s[e - 1] == '\r'))
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -235,7 +236,8 @@ bool parseRoot(const void* bytes, size_t size, Value& out, const Report& report)
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_buffer(bytes, size, kParseOptions, pugi::encoding_auto);
     if (!res) {
-        return report("is not well-formed XML (%s at %lld)", res.description(), static_cast<long long>(res.offset));
+        return report("is not well-formed XML (%s at %lld)", res.description(),
+                      static_cast<long long>(res.offset));
     }
     pugi::xml_node root;
     for (const pugi::xml_node& n : doc.children()) {
@@ -287,16 +289,25 @@ bool parseRoot(const void* bytes, size_t size, Value& out, const Report& report)
     return true;
 }
 
-void indent(std::string& out, int depth) { out.append(static_cast<size_t>(depth), '\t'); }
+void indent(std::string& out, int depth) {
+    out.append(static_cast<size_t>(depth), '\t');
+}
 
 void escaped(std::string& out, const std::string& text) {
     for (char ch : text) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case 0: break;  // XML cannot hold it
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case 0:
+            break; // XML cannot hold it
         default:
             if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f) {
                 // As a reference so that the reader's line-end folding keeps a '\r'.
@@ -310,8 +321,7 @@ void escaped(std::string& out, const std::string& text) {
     }
 }
 
-template <typename F>
-void real(std::string& out, F v) {
+template <typename F> void real(std::string& out, F v) {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof(buf), v);
     out += "<real>";
@@ -327,7 +337,7 @@ void writeMapBody(std::string& out, const ValueMap& map, int depth) {
         return;
     }
     out += "<dict>\n";
-    for (const auto& [key, value] : map) {  // std::map: byte-wise sorted keys
+    for (const auto& [key, value] : map) { // std::map: byte-wise sorted keys
         if (value.isNull()) continue;
         indent(out, depth + 1);
         out += "<key>";
@@ -357,22 +367,34 @@ void writeVectorBody(std::string& out, const ValueVector& vec, int depth) {
 
 void writeValue(std::string& out, const Value& v, int depth) {
     switch (v.getType()) {
-    case Value::Type::Bool: out += v.asBool() ? "<true/>\n" : "<false/>\n"; break;
+    case Value::Type::Bool:
+        out += v.asBool() ? "<true/>\n" : "<false/>\n";
+        break;
     case Value::Type::Int:
         out += "<integer>";
         out += std::to_string(v.asInt());
         out += "</integer>\n";
         break;
-    case Value::Type::Float: real(out, v.asFloat()); break;
-    case Value::Type::Double: real(out, v.asDouble()); break;
+    case Value::Type::Float:
+        real(out, v.asFloat());
+        break;
+    case Value::Type::Double:
+        real(out, v.asDouble());
+        break;
     case Value::Type::String:
         out += "<string>";
         escaped(out, v.asString());
         out += "</string>\n";
         break;
-    case Value::Type::Vector: writeVectorBody(out, v.asValueVector(), depth); break;
-    case Value::Type::Map: writeMapBody(out, v.asValueMap(), depth); break;
-    case Value::Type::None: out += "<string></string>\n"; break;
+    case Value::Type::Vector:
+        writeVectorBody(out, v.asValueVector(), depth);
+        break;
+    case Value::Type::Map:
+        writeMapBody(out, v.asValueMap(), depth);
+        break;
+    case Value::Type::None:
+        out += "<string></string>\n";
+        break;
     }
 }
 
@@ -382,7 +404,7 @@ const char kFooter[] = "</plist>\n";
 } // namespace
 
 bool PropertyList::parseMap(const void* bytes, size_t size, ValueMap& out, const std::string& source,
-                             std::string* error) {
+                            std::string* error) {
     out.clear();
     Value root;
     Report report(source, error);
@@ -393,7 +415,7 @@ bool PropertyList::parseMap(const void* bytes, size_t size, ValueMap& out, const
 }
 
 bool PropertyList::parseVector(const void* bytes, size_t size, ValueVector& out, const std::string& source,
-                                std::string* error) {
+                               std::string* error) {
     out.clear();
     Value root;
     Report report(source, error);

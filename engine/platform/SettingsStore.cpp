@@ -102,8 +102,9 @@ void SettingsStore::load() {
     std::string bytes;
     std::string error;
     ReadResult read = readFile(_path, bytes, error);
-    if (read == ReadResult::Missing) return;  // first launch
-    if (read == ReadResult::Ok && PropertyList::parseMap(bytes.data(), bytes.size(), _values, _path, &error)) {
+    if (read == ReadResult::Missing) return; // first launch
+    if (read == ReadResult::Ok &&
+        PropertyList::parseMap(bytes.data(), bytes.size(), _values, _path, &error)) {
         // Reals read back as doubles; the store holds floats, so a restart keeps the type.
         for (auto& [key, value] : _values) {
             if (value.getType() == Value::Type::Double) value = Value(value.asFloat());
@@ -114,8 +115,8 @@ void SettingsStore::load() {
     _values.clear();
     std::string aside = _path + ".bad";
     if (::rename(_path.c_str(), aside.c_str()) == 0) {
-        log("SettingsStore: %s cannot be read (%s); set aside as %s, starting empty", _path.c_str(), error.c_str(),
-            aside.c_str());
+        log("SettingsStore: %s cannot be read (%s); set aside as %s, starting empty", _path.c_str(),
+            error.c_str(), aside.c_str());
     } else {
         log("SettingsStore: %s cannot be read (%s) nor set aside (%s); starting empty", _path.c_str(),
             error.c_str(), std::strerror(errno));
@@ -148,10 +149,18 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
     return v.isNull() ? defaultValue : v.asString();
 }
 
-void SettingsStore::setBool(const std::string& key, bool value) { set(key, Value(value)); }
-void SettingsStore::setInt(const std::string& key, int value) { set(key, Value(value)); }
-void SettingsStore::setFloat(const std::string& key, float value) { set(key, Value(value)); }
-void SettingsStore::setString(const std::string& key, const std::string& value) { set(key, Value(value)); }
+void SettingsStore::setBool(const std::string& key, bool value) {
+    set(key, Value(value));
+}
+void SettingsStore::setInt(const std::string& key, int value) {
+    set(key, Value(value));
+}
+void SettingsStore::setFloat(const std::string& key, float value) {
+    set(key, Value(value));
+}
+void SettingsStore::setString(const std::string& key, const std::string& value) {
+    set(key, Value(value));
+}
 
 void SettingsStore::set(const std::string& key, Value value) {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -167,16 +176,17 @@ void SettingsStore::remove(const std::string& key) {
     save();
 }
 
+// Every set already replaced the file whole; flush also makes it durable on the disk.
 void SettingsStore::flush() {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (_dirty && !save()) return;
+    if (!save(true)) return;
     syncParentDirectory(_path);
 }
 
-bool SettingsStore::save() {
+bool SettingsStore::save(bool durable) {
     std::string text = PropertyList::writeMap(_values);
     std::string error;
-    if (!writeFileAtomically(_path, text.data(), text.size(), error)) {
+    if (!writeFileAtomically(_path, text.data(), text.size(), error, durable)) {
         _dirty = true;
         if (!_writeFailing) log("SettingsStore: cannot write %s: %s", _path.c_str(), error.c_str());
         _writeFailing = true;

@@ -17,10 +17,12 @@ extern char** environ;
 HttpPeer::HttpPeer(const std::string& script, const std::vector<std::string>& args) {
     int out[2];
     if (::pipe(out) != 0) return;
-    std::vector<std::string> argv{"python3", "-u", std::string(SKERRIN_SOURCE_DIR) + "/tests/peers/" + script};
+    std::vector<std::string> argv{"python3", "-u",
+                                  std::string(SKERRIN_SOURCE_DIR) + "/tests/peers/" + script};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
+    for (auto& a : argv)
+        cargv.push_back(a.data());
     cargv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;

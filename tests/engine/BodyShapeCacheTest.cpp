@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PlatformTestSupport.h"
 #include "common/EngineFixture.h"
 #include "engine/platform/BodyShapeCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PropertyList.h"
-#include "PlatformTestSupport.h"
 
 using engine::BodyShapeCache;
 using engine::PropertyList;
@@ -21,7 +21,8 @@ namespace {
 
 Value polygon(std::vector<std::string> points) {
     ValueVector list;
-    for (auto& p : points) list.emplace_back(p);
+    for (auto& p : points)
+        list.emplace_back(p);
     return Value(ValueMap{{"type", Value("polygon")}, {"points", Value(list)}});
 }
 
@@ -36,7 +37,8 @@ Value withFriction(Value fixture, Value friction) {
 
 ValueMap shapeFile(const ValueMap& shapes) {
     ValueMap bodies;
-    for (const auto& [name, fixtures] : shapes) bodies[name] = Value(ValueMap{{"fixtures", fixtures}});
+    for (const auto& [name, fixtures] : shapes)
+        bodies[name] = Value(ValueMap{{"fixtures", fixtures}});
     return ValueMap{{"bodies", Value(bodies)}};
 }
 
@@ -61,8 +63,9 @@ protected:
 
     std::vector<b2Fixture*> fixtures() const {
         std::vector<b2Fixture*> list;
-        for (b2Fixture* f = _body->GetFixtureList(); f; f = f->GetNext()) list.insert(list.begin(), f);
-        return list;  // creation order
+        for (b2Fixture* f = _body->GetFixtureList(); f; f = f->GetNext())
+            list.insert(list.begin(), f);
+        return list; // creation order
     }
 
     b2World _world{b2Vec2(0.0f, 0.0f)};
@@ -86,7 +89,8 @@ TEST_F(BodyShapeCacheTest, AddsOneFixturePerEntryWithFriction) {
     const b2Vec2 corners[] = {{-1, 0}, {1, 0}, {1, 0.5f}, {-1, 0.5f}};
     for (const b2Vec2& c : corners) {
         bool found = false;
-        for (int i = 0; i < box->m_count; ++i) found = found || (box->m_vertices[i] - c).Length() < 1e-6f;
+        for (int i = 0; i < box->m_count; ++i)
+            found = found || (box->m_vertices[i] - c).Length() < 1e-6f;
         EXPECT_TRUE(found) << c.x << "," << c.y;
     }
 
@@ -110,7 +114,10 @@ TEST_F(BodyShapeCacheTest, ASingleCircleStaysOneCircleFixture) {
 }
 
 TEST_F(BodyShapeCacheTest, InvalidEntriesAreSkippedAtLoadWithOneLogLine) {
-    struct Case { const char* what; Value fixture; };
+    struct Case {
+        const char* what;
+        Value fixture;
+    };
     const Case cases[] = {
         {"two points", polygon({"{0,0}", "{1,0}"})},
         {"nine points", polygon({"{1,0}", "{0.77,0.64}", "{0.17,0.98}", "{-0.5,0.87}", "{-0.94,0.34}",
@@ -153,12 +160,16 @@ TEST_F(BodyShapeCacheTest, InvalidEntriesAreSkippedAtLoadWithOneLogLine) {
 }
 
 TEST_F(BodyShapeCacheTest, ValidPolygonsInEitherWindingReachBox2DUnchanged) {
-    struct Case { const char* what; std::vector<std::string> points; };
+    struct Case {
+        const char* what;
+        std::vector<std::string> points;
+    };
     const Case cases[] = {
         {"triangle", {"{0,0}", "{1,0}", "{0,1}"}},
         {"clockwise square", {"{0,0}", "{0,1}", "{1,1}", "{1,0}"}},
-        {"octagon", {"{1,0}", "{0.71,0.71}", "{0,1}", "{-0.71,0.71}", "{-1,0}", "{-0.71,-0.71}", "{0,-1}",
-                     "{0.71,-0.71}"}},
+        {"octagon",
+         {"{1,0}", "{0.71,0.71}", "{0,1}", "{-0.71,0.71}", "{-1,0}", "{-0.71,-0.71}", "{0,-1}",
+          "{0.71,-0.71}"}},
         {"thin blade", {"{0,0}", "{2,0}", "{2,0.01}", "{0,0.01}"}},
     };
     for (const Case& c : cases) {
@@ -191,7 +202,8 @@ TEST_F(BodyShapeCacheTest, UnknownNameAddsNothingAndLogs) {
 }
 
 TEST_F(BodyShapeCacheTest, ShapeWithoutUsableFixturesIsNotRegistered) {
-    ASSERT_TRUE(load({{"bad", Value(ValueVector{circle("{0,0}", Value(0))})}, {"empty", Value(ValueVector{})}}));
+    ASSERT_TRUE(
+        load({{"bad", Value(ValueVector{circle("{0,0}", Value(0))})}, {"empty", Value(ValueVector{})}}));
     EXPECT_FALSE(cache()->hasShape("bad"));
     EXPECT_FALSE(cache()->hasShape("empty"));
 }
@@ -202,14 +214,16 @@ TEST_F(BodyShapeCacheTest, FilesThroughTheSearchPathsReplaceAndRemoveAll) {
     const auto savedPaths = files->getSearchPaths();
     files->setResourceRoot(tempDir());
     files->setSearchPaths({"physics"});
-    std::string text = PropertyList::writeMap(shapeFile({{"vehicleCar", Value(ValueVector{circle("{0,0}", Value(1))})}}));
+    std::string text =
+        PropertyList::writeMap(shapeFile({{"vehicleCar", Value(ValueVector{circle("{0,0}", Value(1))})}}));
     std::filesystem::create_directories(tempDir() + "/physics");
     std::ofstream(tempDir() + "/physics/physics.plist") << text;
 
     EXPECT_TRUE(cache()->addShapesWithFile("physics.plist"));
     EXPECT_TRUE(cache()->hasShape("vehicleCar"));
     // A later file replaces a shape of the same name.
-    ASSERT_TRUE(load({{"vehicleCar", Value(ValueVector{circle("{0,0}", Value(2)), circle("{1,0}", Value(2))})}}));
+    ASSERT_TRUE(
+        load({{"vehicleCar", Value(ValueVector{circle("{0,0}", Value(2)), circle("{1,0}", Value(2))})}}));
     ASSERT_TRUE(cache()->addFixturesToBody(_body, "vehicleCar"));
     EXPECT_EQ(fixtures().size(), 2u);
 

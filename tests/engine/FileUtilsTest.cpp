@@ -45,25 +45,28 @@ private:
 
 TEST_F(FileUtilsTest, LookupTriesSearchPathsInOrderThenTheRoot) {
     struct Case {
-        std::vector<std::string> present;  // files below the root
+        std::vector<std::string> present; // files below the root
         std::string name;
-        std::string expected;              // below the root, "" for not found
+        std::string expected; // below the root, "" for not found
     };
     const Case cases[] = {
-        {{"config/velmor/parameters.plist", "config/tarnwick/parameters.plist"}, "parameters.plist",
+        {{"config/velmor/parameters.plist", "config/tarnwick/parameters.plist"},
+         "parameters.plist",
          "config/velmor/parameters.plist"},
         {{"config/tarnwick/parameters.plist"}, "parameters.plist", "config/tarnwick/parameters.plist"},
-        {{"parameters.plist", "config/tarnwick/parameters.plist"}, "parameters.plist",
+        {{"parameters.plist", "config/tarnwick/parameters.plist"},
+         "parameters.plist",
          "config/tarnwick/parameters.plist"},
         {{"parameters.plist"}, "parameters.plist", "parameters.plist"},
         {{"config/velmor/sub/a.png"}, "sub/a.png", "config/velmor/sub/a.png"},
         {{"other/parameters.plist"}, "parameters.plist", ""},
-        {{"config/velmor/x/readme"}, "x", ""},  // a folder is not a file
+        {{"config/velmor/x/readme"}, "x", ""}, // a folder is not a file
         {{}, "", ""},
     };
     for (const Case& c : cases) {
         TempDir root;
-        for (const auto& f : c.present) root.write(f, "x");
+        for (const auto& f : c.present)
+            root.write(f, "x");
         files()->setResourceRoot(root.path());
         files()->setSearchPaths({"config/velmor", "config/tarnwick/"});
         std::string expected = c.expected.empty() ? "" : root.file(c.expected);
@@ -140,16 +143,18 @@ TEST_F(FileUtilsTest, WritablePathIsAbsoluteWithTrailingSlashAndCreated) {
 }
 
 TEST_F(FileUtilsTest, ResolveRelativeTable) {
-    struct Case { const char* name; const char* toFile; const char* expected; };
-    const Case cases[] = {
-        {"x.png", "/r/sheets/a.plist", "/r/sheets/x.png"},
-        {"x.png", "sheets/a.plist", "sheets/x.png"},
-        {"sub/x.png", "/r/a.plist", "/r/sub/x.png"},
-        {"x.png", "a.plist", "x.png"},
-        {"/abs/x.png", "/r/a.plist", "/abs/x.png"},
-        {"x.png", "/r/dir/", "/r/dir/x.png"},
+    struct Case {
+        const char* name;
+        const char* toFile;
+        const char* expected;
     };
-    for (const Case& c : cases) EXPECT_EQ(FileUtils::resolveRelative(c.name, c.toFile), c.expected);
+    const Case cases[] = {
+        {"x.png", "/r/sheets/a.plist", "/r/sheets/x.png"}, {"x.png", "sheets/a.plist", "sheets/x.png"},
+        {"sub/x.png", "/r/a.plist", "/r/sub/x.png"},       {"x.png", "a.plist", "x.png"},
+        {"/abs/x.png", "/r/a.plist", "/abs/x.png"},        {"x.png", "/r/dir/", "/r/dir/x.png"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileUtils::resolveRelative(c.name, c.toFile), c.expected);
 }
 
 TEST_F(FileUtilsTest, ReadsGiveContentsOrNeutralValuesWithOneLogLine) {
@@ -158,7 +163,10 @@ TEST_F(FileUtilsTest, ReadsGiveContentsOrNeutralValuesWithOneLogLine) {
     EXPECT_EQ(files()->readText("data.bin"), bytes);
     EXPECT_EQ(files()->readBytes("data.bin"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 
-    struct Case { const char* what; std::function<bool()> isNeutral; };
+    struct Case {
+        const char* what;
+        std::function<bool()> isNeutral;
+    };
     const Case cases[] = {
         {"readText", [] { return files()->readText("nope.txt").empty(); }},
         {"readBytes", [] { return files()->readBytes("nope.txt").empty(); }},
@@ -178,8 +186,7 @@ TEST_F(FileUtilsTest, ReadsGiveContentsOrNeutralValuesWithOneLogLine) {
 }
 
 TEST_F(FileUtilsTest, ReadsPropertyListsThroughTheSearchPaths) {
-    _root.write("cfg/p.plist",
-                "<plist><dict><key>n</key><integer>3</integer></dict></plist>");
+    _root.write("cfg/p.plist", "<plist><dict><key>n</key><integer>3</integer></dict></plist>");
     _root.write("cfg/v.plist", "<plist><array><string>a</string><true/></array></plist>");
     files()->setSearchPaths({"cfg"});
     EXPECT_EQ(files()->readValueMap("p.plist"), (ValueMap{{"n", Value(3)}}));
@@ -223,7 +230,8 @@ TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFileAndLogsOnce) {
 
 TEST_F(FileUtilsTest, LookupsFromSeveralThreadsWhileTheCacheIsPurged) {
     std::vector<std::string> expected;
-    for (int i = 0; i < 16; ++i) expected.push_back(_root.write("p/f" + std::to_string(i), "x"));
+    for (int i = 0; i < 16; ++i)
+        expected.push_back(_root.write("p/f" + std::to_string(i), "x"));
     files()->setSearchPaths({"p"});
     std::atomic<bool> stop{false};
     std::atomic<int> wrong{0};
@@ -232,14 +240,17 @@ TEST_F(FileUtilsTest, LookupsFromSeveralThreadsWhileTheCacheIsPurged) {
         readers.emplace_back([&, t] {
             for (int n = 0; n < 2000; ++n) {
                 int i = (n + t) % 16;
-                if (files()->fullPathFor("f" + std::to_string(i)) != expected[static_cast<size_t>(i)]) ++wrong;
+                if (files()->fullPathFor("f" + std::to_string(i)) != expected[static_cast<size_t>(i)])
+                    ++wrong;
             }
         });
     }
     std::thread purger([&] {
-        while (!stop) files()->purgeLookupCache();
+        while (!stop)
+            files()->purgeLookupCache();
     });
-    for (auto& r : readers) r.join();
+    for (auto& r : readers)
+        r.join();
     stop = true;
     purger.join();
     EXPECT_EQ(wrong.load(), 0);

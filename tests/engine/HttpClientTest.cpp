@@ -34,8 +34,8 @@ struct Reply {
     bool onGameThread = false;
     bool duringStep = false;
     bool requestMatches = false;
-    double seconds = 0.0;  // from send to callback
-    int order = 0;         // 1 for the first callback of the test
+    double seconds = 0.0; // from send to callback
+    int order = 0;        // 1 for the first callback of the test
 };
 
 class HttpClientTest : public EngineTest {
@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override {
         client()->setTimeouts(HttpClient::kDefaultConnectTimeout, HttpClient::kDefaultTotalTimeout);
-        EngineTest::TearDown();  // the director's reset cancels what is left
+        EngineTest::TearDown(); // the director's reset cancels what is left
         EXPECT_EQ(client()->getPendingCount(), 0u);
     }
 
@@ -70,7 +70,8 @@ protected:
             reply->succeeded = response->isSucceeded();
             reply->status = response->getStatusCode();
             reply->bodySize = response->getBody().size();
-            if (reply->bodySize < 4096) reply->body.assign(response->getBody().begin(), response->getBody().end());
+            if (reply->bodySize < 4096)
+                reply->body.assign(response->getBody().begin(), response->getBody().end());
             reply->error = response->getErrorText();
             reply->onGameThread = std::this_thread::get_id() == _gameThread && c == client();
             reply->duringStep = _stepping;
@@ -83,8 +84,7 @@ protected:
     }
 
     // Steps frames until `done` holds or `limit` seconds of wall time have passed.
-    template <typename Pred>
-    bool pumpUntil(Pred done, double limit) {
+    template <typename Pred> bool pumpUntil(Pred done, double limit) {
         const auto start = Clock::now();
         while (!done()) {
             if (std::chrono::duration<double>(Clock::now() - start).count() > limit) return false;
@@ -135,7 +135,12 @@ TEST_F(HttpClientTest, SuccessGivesTheBodyAndStatus200OnTheGameThreadDuringAStep
 TEST_F(HttpClientTest, EveryFaultEndsInAFailedResponseWithinTheTimeOut) {
     ASSERT_TRUE(_peer.isRunning());
     const std::string refused = "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/ok";
-    struct Case { const char* what; std::string url; int status; const char* body; };
+    struct Case {
+        const char* what;
+        std::string url;
+        int status;
+        const char* body;
+    };
     const Case cases[] = {
         {"slow", _peer.url("/slow"), -1, nullptr},
         {"no answer", _peer.url("/hang"), -1, ""},
@@ -152,7 +157,8 @@ TEST_F(HttpClientTest, EveryFaultEndsInAFailedResponseWithinTheTimeOut) {
         {"tls to a plain server", _peer.url("/ok", "https"), -1, ""},
     };
     std::vector<std::shared_ptr<Reply>> replies;
-    for (const Case& c : cases) replies.push_back(get(c.url));
+    for (const Case& c : cases)
+        replies.push_back(get(c.url));
     ASSERT_TRUE(pumpUntil([&] { return allDone(replies); }, 10.0));
     for (size_t i = 0; i < replies.size(); ++i) {
         const Case& c = cases[i];
@@ -209,9 +215,11 @@ TEST_F(HttpClientTest, AtMostFourTransfersRunAtOnce) {
     auto cleared = get(_peer.url("/stats/reset"));
     ASSERT_TRUE(pumpUntil([&] { return cleared->done; }, 5.0));
     std::vector<std::shared_ptr<Reply>> replies;
-    for (int i = 0; i < 9; ++i) replies.push_back(get(_peer.url("/delay/150")));
+    for (int i = 0; i < 9; ++i)
+        replies.push_back(get(_peer.url("/delay/150")));
     ASSERT_TRUE(pumpUntil([&] { return allDone(replies); }, 10.0));
-    for (const auto& r : replies) EXPECT_TRUE(r->succeeded);
+    for (const auto& r : replies)
+        EXPECT_TRUE(r->succeeded);
     auto stats = get(_peer.url("/stats"));
     ASSERT_TRUE(pumpUntil([&] { return stats->done; }, 5.0));
     EXPECT_EQ(stats->body, "max_concurrent=4");
@@ -226,10 +234,11 @@ TEST_F(HttpClientTest, RequestIsHeldFromSendToTheEndOfItsCallback) {
     {
         HttpRequest* request = HttpRequest::create();
         request->setUrl(_peer.url("/delay/100"));
-        request->setResponseCallback([sentinel, &alive, &aliveInCallback, &called](HttpClient*, HttpResponse*) {
-            aliveInCallback = !alive.expired();
-            called = true;
-        });
+        request->setResponseCallback(
+            [sentinel, &alive, &aliveInCallback, &called](HttpClient*, HttpResponse*) {
+                aliveInCallback = !alive.expired();
+                called = true;
+            });
         sentinel.reset();
         client()->send(request);
     }
@@ -246,10 +255,12 @@ TEST_F(HttpClientTest, ResetCancelsTransfersAndRunsNoCallbacks) {
     auto sentinel = std::make_shared<int>(0);
     std::weak_ptr<int> alive = sentinel;
     std::vector<std::shared_ptr<Reply>> replies;
-    for (const char* path : {"/hang", "/slow", "/delay/50", "/delay/50", "/ok", "/ok"}) replies.push_back(get(_peer.url(path)));
+    for (const char* path : {"/hang", "/slow", "/delay/50", "/delay/50", "/ok", "/ok"})
+        replies.push_back(get(_peer.url(path)));
     HttpRequest* held = HttpRequest::create();
     held->setUrl(_peer.url("/ok"));
-    held->setResponseCallback([sentinel](HttpClient*, HttpResponse*) { ADD_FAILURE() << "callback after reset"; });
+    held->setResponseCallback(
+        [sentinel](HttpClient*, HttpResponse*) { ADD_FAILURE() << "callback after reset"; });
     client()->send(held);
     sentinel.reset();
     // Let the quick ones finish on the worker so their replies already wait in the queue.
@@ -259,7 +270,8 @@ TEST_F(HttpClientTest, ResetCancelsTransfersAndRunsNoCallbacks) {
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5) << "reset does not wait";
     EXPECT_EQ(client()->getPendingCount(), 0u);
     advance(0.3);
-    for (const auto& r : replies) EXPECT_FALSE(r->done);
+    for (const auto& r : replies)
+        EXPECT_FALSE(r->done);
     engine::Director::getInstance()->drainAutoreleasePool();
     EXPECT_TRUE(alive.expired()) << "cancelled requests are released";
 
@@ -279,7 +291,8 @@ TEST_F(HttpClientTest, TimeOutsAreRefusedUnlessPositive) {
 }
 
 TEST_F(HttpClientTest, FailureLogLineLeavesOutTheQueryString) {
-    auto reply = get("http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/login.php?guid=SECRET123");
+    auto reply =
+        get("http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/login.php?guid=SECRET123");
     ASSERT_TRUE(pumpUntil([&] { return reply->done; }, 5.0));
     EXPECT_TRUE(logContains("/login.php"));
     EXPECT_FALSE(logContains("SECRET123"));

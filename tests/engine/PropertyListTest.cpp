@@ -19,7 +19,9 @@ ValueMap parse(const std::string& xml) {
     return engine::FileUtils::getInstance()->parseValueMap(xml.data(), xml.size());
 }
 
-std::string inDict(const std::string& body) { return "<plist version=\"1.0\"><dict>" + body + "</dict></plist>"; }
+std::string inDict(const std::string& body) {
+    return "<plist version=\"1.0\"><dict>" + body + "</dict></plist>";
+}
 
 // `levels` containers, one inside the other: the top dict and levels - 1 arrays.
 std::string nested(int levels) {
@@ -82,7 +84,10 @@ TEST(PropertyList, ReadsEveryElementWithItsType) {
 }
 
 TEST(PropertyList, MalformedInputGivesAnEmptyMapAndOneLogLine) {
-    struct Case { const char* what; std::string xml; };
+    struct Case {
+        const char* what;
+        std::string xml;
+    };
     const Case cases[] = {
         {"not xml", "hello world"},
         {"empty", ""},
@@ -106,8 +111,8 @@ TEST(PropertyList, MalformedInputGivesAnEmptyMapAndOneLogLine) {
         {"two top values", "<plist><dict/><dict/></plist>"},
         {"no top value", "<plist></plist>"},
         {"two documents", "<plist><dict/></plist><plist><dict/></plist>"},
-        {"internal DTD subset",
-         "<!DOCTYPE plist [<!ENTITY e \"boom\">]><plist><dict><key>a</key><string>&e;</string></dict></plist>"},
+        {"internal DTD subset", "<!DOCTYPE plist [<!ENTITY e "
+                                "\"boom\">]><plist><dict><key>a</key><string>&e;</string></dict></plist>"},
         {"entity expansion bomb",
          "<!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;\">]>"
          "<plist><dict><key>a</key><string>&lol2;</string></dict></plist>"},
@@ -124,7 +129,7 @@ TEST(PropertyList, NestingOf64LevelsIsAccepted) {
     ValueMap m = parse(nested(64));
     ASSERT_EQ(m.size(), 1u);
     const Value* v = &m["k"];
-    int depth = 1;  // the top dict
+    int depth = 1; // the top dict
     while (v->getType() == Value::Type::Vector) {
         v = &v->asValueVector().at(0);
         ++depth;
@@ -135,9 +140,9 @@ TEST(PropertyList, NestingOf64LevelsIsAccepted) {
 
 TEST(PropertyList, NothingButTheFiveEntitiesAndNumericReferencesIsExpanded) {
     // A plain DOCTYPE naming an outside DTD is ignored; nothing is fetched.
-    ValueMap m = parse(
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//X//DTD PLIST 1.0//EN\" \"http://127.0.0.1:9/x.dtd\">\n" +
-        inDict("<key>a</key><string>&nbsp;&copy;&#169;</string>"));
+    ValueMap m = parse("<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//X//DTD PLIST 1.0//EN\" "
+                       "\"http://127.0.0.1:9/x.dtd\">\n" +
+                       inDict("<key>a</key><string>&nbsp;&copy;&#169;</string>"));
     EXPECT_EQ(m, (ValueMap{{"a", Value("&nbsp;&copy;\xC2\xA9")}}));
 }
 
@@ -155,14 +160,21 @@ TEST(PropertyList, WriterRoundTripsEveryType) {
         {"key with <escapes> & spaces", Value(1)},
     };
     ValueMap back;
-    ASSERT_TRUE(PropertyList::parseMap(PropertyList::writeMap(original).data(), PropertyList::writeMap(original).size(),
-                                       back, "test"));
+    ASSERT_TRUE(PropertyList::parseMap(PropertyList::writeMap(original).data(),
+                                       PropertyList::writeMap(original).size(), back, "test"));
     EXPECT_EQ(back, original);
 }
 
 TEST(PropertyList, RealsReadBackTheSameValue) {
-    const double doubles[] = {0.1, -1e-30, 123456789.123, 1.0 / 3.0, std::numeric_limits<double>::max(),
-                              std::numeric_limits<double>::denorm_min(), 0.0, -0.0, 1e300};
+    const double doubles[] = {0.1,
+                              -1e-30,
+                              123456789.123,
+                              1.0 / 3.0,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::denorm_min(),
+                              0.0,
+                              -0.0,
+                              1e300};
     for (double d : doubles) {
         ValueMap back;
         std::string text = PropertyList::writeMap(ValueMap{{"d", Value(d)}});
@@ -178,11 +190,13 @@ TEST(PropertyList, RealsReadBackTheSameValue) {
         EXPECT_EQ(back["f"].asFloat(), f) << text;
     }
     // Floats are written in their own shortest form, not widened to a double first.
-    EXPECT_NE(PropertyList::writeMap(ValueMap{{"f", Value(0.1f)}}).find("<real>0.1</real>"), std::string::npos);
+    EXPECT_NE(PropertyList::writeMap(ValueMap{{"f", Value(0.1f)}}).find("<real>0.1</real>"),
+              std::string::npos);
     EXPECT_NE(PropertyList::writeMap(ValueMap{{"f", Value(1.0f / 3.0f)}}).find("<real>0.33333334</real>"),
               std::string::npos);
     ValueMap back;
-    std::string text = PropertyList::writeMap(ValueMap{{"inf", Value(HUGE_VAL)}, {"nan", Value(std::nan(""))}});
+    std::string text =
+        PropertyList::writeMap(ValueMap{{"inf", Value(HUGE_VAL)}, {"nan", Value(std::nan(""))}});
     ASSERT_TRUE(PropertyList::parseMap(text.data(), text.size(), back, "test"));
     EXPECT_TRUE(std::isinf(back["inf"].asDouble()));
     EXPECT_TRUE(std::isnan(back["nan"].asDouble()));

@@ -89,13 +89,16 @@ TEST_F(SettingsStoreTest, OtherTypesConvertByValueRules) {
     s->setInt("zero", 0);
     s->setFloat("f", 2.75f);
     s->setBool("t", true);
-    struct Case { const char* key; bool b; int i; float f; const char* str; };
+    struct Case {
+        const char* key;
+        bool b;
+        int i;
+        float f;
+        const char* str;
+    };
     const Case cases[] = {
-        {"num", true, 42, 42.0f, "42"},
-        {"word", true, 0, 0.0f, "Yes"},
-        {"zero", false, 0, 0.0f, "0"},
-        {"f", true, 2, 2.75f, "2.75"},
-        {"t", true, 1, 1.0f, "true"},
+        {"num", true, 42, 42.0f, "42"}, {"word", true, 0, 0.0f, "Yes"}, {"zero", false, 0, 0.0f, "0"},
+        {"f", true, 2, 2.75f, "2.75"},  {"t", true, 1, 1.0f, "true"},
     };
     auto check = [&](SettingsStore* store, const char* when) {
         for (const Case& c : cases) {
@@ -106,7 +109,7 @@ TEST_F(SettingsStoreTest, OtherTypesConvertByValueRules) {
         }
     };
     check(s, "at once");
-    check(reopen(), "after a reopen");  // s is gone from here on
+    check(reopen(), "after a reopen"); // s is gone from here on
 }
 
 TEST_F(SettingsStoreTest, EverySetAndRemoveIsOnDiskAtOnceAsASortedPlist) {
@@ -180,10 +183,12 @@ TEST_F(SettingsStoreTest, SaveThreadsAndTheGameThreadShareTheStore) {
             }
         });
     }
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     SettingsStore* again = reopen();
     for (int t = 0; t < 4; ++t) {
-        for (int i = 0; i < 25; ++i) EXPECT_EQ(again->getInt("t" + std::to_string(t) + "_" + std::to_string(i), -1), i);
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(again->getInt("t" + std::to_string(t) + "_" + std::to_string(i), -1), i);
     }
 }
 
@@ -208,7 +213,7 @@ TEST_F(SettingsStoreTest, WriteFailureIsLoggedOnceAndRetriedByTheNextSet) {
 TEST_F(SettingsStoreTest, KilledWriterNeverLeavesADamagedOrOlderFile) {
     std::mt19937 draw(20240611u);
     std::uniform_int_distribution<int> killAfter(0, 24);
-    int next = 0;  // the child continues from the store's state, like a restarted game
+    int next = 0; // the child continues from the store's state, like a restarted game
     for (int round = 0; round < 12; ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -226,12 +231,14 @@ TEST_F(SettingsStoreTest, KilledWriterNeverLeavesADamagedOrOlderFile) {
         ::close(fds[1]);
         int reported = -1;
         int value = 0;
-        while (reported < target && ::read(fds[0], &value, sizeof(value)) == sizeof(value)) reported = value;
+        while (reported < target && ::read(fds[0], &value, sizeof(value)) == sizeof(value))
+            reported = value;
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         // What the child reported between our last read and the kill counts as well.
-        while (::read(fds[0], &value, sizeof(value)) == sizeof(value)) reported = value;
+        while (::read(fds[0], &value, sizeof(value)) == sizeof(value))
+            reported = value;
         ::close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
         ASSERT_GE(reported, target);
@@ -241,7 +248,8 @@ TEST_F(SettingsStoreTest, KilledWriterNeverLeavesADamagedOrOlderFile) {
         EXPECT_EQ(logs.count(), 0u) << "round " << round << ": the file must parse";
         ASSERT_FALSE(std::filesystem::exists(_path + ".bad")) << "round " << round;
         int last = -1;
-        while (s->getInt("k" + std::to_string(last + 1), -1) == last + 1) ++last;
+        while (s->getInt("k" + std::to_string(last + 1), -1) == last + 1)
+            ++last;
         EXPECT_GE(last, reported) << "round " << round << ": a set that returned was lost";
         EXPECT_EQ(onDisk().size(), static_cast<size_t>(last + 1)) << "round " << round << ": not a prefix";
         next = last + 1;

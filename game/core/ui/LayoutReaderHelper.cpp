@@ -4,6 +4,10 @@ namespace {
 float gLayoutScale = 2.0f;
 } // namespace
 
-void LayoutReaderHelper::initWithScaleFactor(float scale) { gLayoutScale = scale; }
+void LayoutReaderHelper::initWithScaleFactor(float scale) {
+    gLayoutScale = scale;
+}
 
-float LayoutReaderHelper::getScaleFactor() { return gLayoutScale; }
+float LayoutReaderHelper::getScaleFactor() {
+    return gLayoutScale;
+}

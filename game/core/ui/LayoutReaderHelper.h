@@ -3,7 +3,7 @@
 // the launch sets before any layout is read; the reading itself joins it with the UI kit.
 class LayoutReaderHelper {
 public:
-    static void initWithScaleFactor(float scale);  // 2 / content scale factor
+    static void initWithScaleFactor(float scale); // 2 / content scale factor
     static float getScaleFactor();
 
     LayoutReaderHelper() = delete;

@@ -8,7 +8,7 @@ namespace host {
 
 const char* hostUsage() {
     return "usage: skerrin [--headless] [--frames N] [--window WxH] [--script FILE] [--screenshot FILE]\n"
-           "               [--assets DIR] [--writable DIR] [--autoplay] [--demo] [--language CODE]\n";
+           "               [--assets DIR] [--writable DIR] [--autoplay] [--demo] [--no-java]\n               [--language CODE]\n";
 }
 
 namespace {
@@ -33,6 +33,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o) {
         };
         if (!std::strcmp(a, "--headless")) {
             o.headless = true;
+        } else if (!std::strcmp(a, "--no-java")) {
+            o.noJava = true;
         } else if (!std::strcmp(a, "--demo")) {
             o.demo = true;
         } else if (!std::strcmp(a, "--autoplay")) {

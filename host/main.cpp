@@ -23,6 +23,7 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
 #include "game/core/ApplicationEntry.h"
+#include "jvm/JavaVMLauncher.h"
 
 using namespace engine;
 
@@ -141,6 +142,14 @@ int main(int argc, char** argv) {
 
     log("skerrin: %dx%d %s, assets %s, writable %s", options.width, options.height,
         windowed ? "window" : "off-screen", assets.c_str(), writable.c_str());
+
+    // As on a phone, the Java side runs in the same process and loads libgame itself.
+    if (!options.noJava) {
+        if (JavaVMLauncher::start(SKERRIN_JAVA_CLASSES_DIR, SKERRIN_GAME_LIBRARY_DIR))
+            log("skerrin: Java side running");
+        else
+            log("skerrin: going on without the Java side");
+    }
 
     applicationInit(nullptr);
     Application::getInstance()->launch();

@@ -8,7 +8,7 @@ namespace host {
 
 const char* hostUsage() {
     return "usage: skerrin [--headless] [--frames N] [--window WxH] [--script FILE] [--screenshot FILE]\n"
-           "               [--assets DIR] [--writable DIR] [--autoplay] [--demo] [--no-java]\n               [--language CODE]\n";
+           "               [--assets DIR] [--writable DIR] [--demo] [--no-java]\n               [--language CODE]\n";
 }
 
 namespace {
@@ -37,8 +37,6 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o) {
             o.noJava = true;
         } else if (!std::strcmp(a, "--demo")) {
             o.demo = true;
-        } else if (!std::strcmp(a, "--autoplay")) {
-            o.autoplay = true;
         } else if (!std::strcmp(a, "--frames")) {
             const char* v = value(a);
             if (!v || !readInt(v, o.frames)) return false;

@@ -13,7 +13,6 @@ struct HostOptions {
     std::string screenshotFile;
     std::string assetsDir;
     std::string writableDir;
-    bool autoplay = false;
     bool noJava = false;          // no Java VM: every bridge call answers neutrally
     bool demo = false;            // the engine showcase in place of the game's first scene
     std::string language;         // "en", "fr", ...; empty: from the environment

@@ -57,7 +57,7 @@ TEST(InputScript, BadLinesAreReportedAndGoodOnesKept) {
 
 TEST(HostOptions, ParsesEveryOptionAndRefusesMalformedOnes) {
     const char* good[] = {"skerrin", "--headless", "--frames", "12", "--window", "1920x1080", "--script", "s.txt",
-                          "--screenshot", "a.png", "--assets", "A", "--writable", "W", "--autoplay", "--demo"};
+                          "--screenshot", "a.png", "--assets", "A", "--writable", "W", "--demo", "--no-java"};
     host::HostOptions o;
     ASSERT_TRUE(host::parseHostOptions(int(std::size(good)), const_cast<char**>(good), o));
     EXPECT_TRUE(o.headless);
@@ -68,7 +68,7 @@ TEST(HostOptions, ParsesEveryOptionAndRefusesMalformedOnes) {
     EXPECT_EQ(o.screenshotFile, "a.png");
     EXPECT_EQ(o.assetsDir, "A");
     EXPECT_EQ(o.writableDir, "W");
-    EXPECT_TRUE(o.autoplay);
+    EXPECT_TRUE(o.noJava);
     EXPECT_TRUE(o.demo);
 
     host::HostOptions defaults;

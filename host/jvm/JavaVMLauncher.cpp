@@ -85,3 +85,13 @@ JavaVM* JavaVMLauncher::getJavaVM() {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_usable ? g_vm : nullptr;
 }
+
+// The VM is never destroyed (a process cannot start a second one), so what it allocated
+// for itself is still held at exit. Leak checking stays on for everything else of the
+// programs that start it (the host, the bridge's tests).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:os::malloc\nleak:os::strdup\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}

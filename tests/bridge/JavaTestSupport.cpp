@@ -111,12 +111,3 @@ void JavaBridgeTest::detachBridge() {
 void JavaBridgeTest::reattachBridge() {
     JavaVMHost::attach(JavaVMLauncher::getJavaVM());
 }
-
-// The VM is never destroyed (a process cannot start a second one), so what it allocated
-// for itself is still held at exit. Leak checking stays on for everything else.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:os::malloc\nleak:os::strdup\n";
-}
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}

@@ -30,7 +30,8 @@ struct Tree {
         for (int l = 0; l < 10; ++l) {
             auto* layer = engine::Node::create();
             scene->addChild(layer, l % 3 - 1);
-            for (int i = 0; i < nodes / 10; ++i) layer->addChild(engine::Node::create(), i % 5 - 2);
+            for (int i = 0; i < nodes / 10; ++i)
+                layer->addChild(engine::Node::create(), i % 5 - 2);
             auto* touch = engine::TouchListener::create();
             touch->onTouchBegan = [this](engine::Touch*, engine::Event*) { return ++heard < 0; };
             dispatcher->addListener(touch, layer);
@@ -38,7 +39,8 @@ struct Tree {
             keys->onKeyReleased = [this](engine::KeyCode, engine::Event*) { ++heard; };
             dispatcher->addListener(keys, layer);
             dispatcher->addListener(
-                engine::CustomEventListener::create("ping", [this](engine::CustomEvent*) { ++heard; }), layer);
+                engine::CustomEventListener::create("ping", [this](engine::CustomEvent*) { ++heard; }),
+                layer);
         }
         director->drainAutoreleasePool();
     }
@@ -48,7 +50,8 @@ struct Tree {
 void BM_CustomEvent(benchmark::State& state) {
     Tree tree(static_cast<int>(state.range(0)));
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (auto _ : state) dispatcher->dispatchCustomEvent("ping");
+    for (auto _ : state)
+        dispatcher->dispatchCustomEvent("ping");
     benchmark::DoNotOptimize(tree.heard);
 }
 BENCHMARK(BM_CustomEvent)->Arg(1000)->Arg(5000);
@@ -56,7 +59,8 @@ BENCHMARK(BM_CustomEvent)->Arg(1000)->Arg(5000);
 void BM_UnheardCustomEvent(benchmark::State& state) {
     Tree tree(static_cast<int>(state.range(0)));
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (auto _ : state) dispatcher->dispatchCustomEvent("nobody listens");
+    for (auto _ : state)
+        dispatcher->dispatchCustomEvent("nobody listens");
 }
 BENCHMARK(BM_UnheardCustomEvent)->Arg(5000);
 
@@ -74,7 +78,8 @@ BENCHMARK(BM_TouchBeganNobodyClaims)->Arg(1000)->Arg(5000);
 void BM_BackKey(benchmark::State& state) {
     Tree tree(static_cast<int>(state.range(0)));
     auto* view = engine::Director::getInstance()->getView();
-    for (auto _ : state) view->injectKeyReleased(engine::KeyCode::Back);
+    for (auto _ : state)
+        view->injectKeyReleased(engine::KeyCode::Back);
     benchmark::DoNotOptimize(tree.heard);
 }
 BENCHMARK(BM_BackKey)->Arg(5000);

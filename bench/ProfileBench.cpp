@@ -21,7 +21,8 @@ namespace {
 struct Setup {
     Setup() {
         engine::setLogToStderr(false);
-        folder = (std::filesystem::temp_directory_path() / ("skerrin-bench-" + std::to_string(::getpid()))).string();
+        folder = (std::filesystem::temp_directory_path() / ("skerrin-bench-" + std::to_string(::getpid())))
+                     .string();
         auto* files = engine::FileUtils::getInstance();
         files->setWritablePath(folder);
         files->setResourceRoot(SKERRIN_ASSETS_DIR);
@@ -45,7 +46,7 @@ void BM_ProfileFullSave(benchmark::State& state) {
     setup();
     auto* gm = GameManager::getInstance();
     for (auto _ : state) {
-        ++gm->_gamesPlayed;  // a changed value, so every row is really written
+        ++gm->_gamesPlayed; // a changed value, so every row is really written
         gm->save();
     }
 }
@@ -63,21 +64,24 @@ BENCHMARK(BM_ProfileCurrencySave)->Unit(benchmark::kMillisecond);
 
 void BM_LocalizedStringLookup(benchmark::State& state) {
     setup();
-    for (auto _ : state) benchmark::DoNotOptimize(LocalizedString("WEAPON_HOMING_MISSILE_UPGRADE_3"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LocalizedString("WEAPON_HOMING_MISSILE_UPGRADE_3"));
 }
 BENCHMARK(BM_LocalizedStringLookup);
 
 void BM_LocalizedFormat(benchmark::State& state) {
     setup();
     int stage = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(LocalizedFormat("GAME_LEVEL_ENTRY", ++stage));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LocalizedFormat("GAME_LEVEL_ENTRY", ++stage));
 }
 BENCHMARK(BM_LocalizedFormat);
 
 void BM_ParameterCopy(benchmark::State& state) {
     setup();
     auto* params = ParamManager::getInstance();
-    for (auto _ : state) benchmark::DoNotOptimize(params->getValueForKey("Avatars"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(params->getValueForKey("Avatars"));
 }
 BENCHMARK(BM_ParameterCopy);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlBackend.h"
 
 using namespace engine;
 
@@ -56,5 +57,25 @@ void BM_FrameOf2000QuadsInClippedGroups(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_FrameOf2000QuadsInClippedGroups);
+
+// The headless picture: the same frame drawn by the software renderer into a
+// 1024x768 surface (host --headless, screenshots).
+void BM_OffscreenFrameOf2000Quads(benchmark::State& state) {
+    Renderer renderer;
+    SdlBackend backend;
+    if (!backend.createOffscreen(1024, 768)) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    renderer.attachBackend(&backend);
+    for (auto _ : state) {
+        renderer.beginFrame();
+        queueQuads(renderer, 2000, 1);
+        renderer.endFrame();
+    }
+    renderer.detachBackend(&backend);
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_OffscreenFrameOf2000Quads)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (root) {
         // Walk what came out so a broken tree shows up under the sanitizer.
         size_t count = 0;
-        for (engine::Node* child : root->getChildren()) count += child->getChildrenCount() + 1;
+        for (engine::Node* child : root->getChildren())
+            count += child->getChildrenCount() + 1;
         (void)root->getBoundingBox();
         (void)count;
     }

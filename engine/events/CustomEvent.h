@@ -15,7 +15,7 @@ public:
     void* getUserData() const { return _userData; }
 
 private:
-    const std::string& _eventName;  // outlives the event: the dispatcher's caller holds it
+    const std::string& _eventName; // outlives the event: the dispatcher's caller holds it
     void* _userData;
 };
 

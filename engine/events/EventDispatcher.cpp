@@ -37,7 +37,8 @@ public:
         while (!_dispatcher._pendingRelease.empty()) {
             std::vector<EventListener*> release;
             release.swap(_dispatcher._pendingRelease);
-            for (EventListener* listener : release) listener->release();
+            for (EventListener* listener : release)
+                listener->release();
         }
     }
     DispatchScope(const DispatchScope&) = delete;
@@ -65,7 +66,8 @@ EventDispatcher::~EventDispatcher() {
         }
     }
     _byNode.clear();
-    for (EventListener* listener : _pendingRelease) listener->release();
+    for (EventListener* listener : _pendingRelease)
+        listener->release();
     _pendingRelease.clear();
 }
 
@@ -76,7 +78,9 @@ void EventDispatcher::ensureHooks() {
     Director::getInstance()->addCacheHooks("events", nullptr, [this] { dropTouches(); });
 }
 
-void EventDispatcher::dropTouches() { _touches.clear(); }
+void EventDispatcher::dropTouches() {
+    _touches.clear();
+}
 
 // --- Registration --------------------------------------------------------------------------
 
@@ -98,8 +102,12 @@ void EventDispatcher::addListener(EventListener* listener, Node* node) {
     _byNode[node].push_back(listener);
     ++_listenerCount;
     switch (listener->_type) {
-    case EventListener::Type::Touch: ++_touchListeners; break;
-    case EventListener::Type::Keyboard: ++_keyboardListeners; break;
+    case EventListener::Type::Touch:
+        ++_touchListeners;
+        break;
+    case EventListener::Type::Keyboard:
+        ++_keyboardListeners;
+        break;
     case EventListener::Type::Custom:
         ++_customListeners[static_cast<CustomEventListener*>(listener)->getEventName()];
         break;
@@ -124,8 +132,12 @@ void EventDispatcher::unregister(EventListener* listener) {
     listener->_node = nullptr;
     --_listenerCount;
     switch (listener->_type) {
-    case EventListener::Type::Touch: --_touchListeners; break;
-    case EventListener::Type::Keyboard: --_keyboardListeners; break;
+    case EventListener::Type::Touch:
+        --_touchListeners;
+        break;
+    case EventListener::Type::Keyboard:
+        --_keyboardListeners;
+        break;
     case EventListener::Type::Custom: {
         auto count = _customListeners.find(static_cast<CustomEventListener*>(listener)->getEventName());
         if (count != _customListeners.end() && --count->second == 0) _customListeners.erase(count);
@@ -153,8 +165,9 @@ void EventDispatcher::removeListenersForNode(Node* node, bool recursive) {
             if (listener->_registered) unregister(listener);
     }
     if (!recursive || _byNode.empty()) return;
-    Vector<Node*> children = node->getChildren();  // a removal may edit the tree
-    for (Node* child : children) removeListenersForNode(child, true);
+    Vector<Node*> children = node->getChildren(); // a removal may edit the tree
+    for (Node* child : children)
+        removeListenersForNode(child, true);
 }
 
 void EventDispatcher::pauseListenersForNode(Node* node, bool recursive) {
@@ -168,16 +181,19 @@ void EventDispatcher::pauseListenersForNode(Node* node, bool recursive) {
         }
     }
     if (recursive)
-        for (Node* child : node->getChildren()) pauseListenersForNode(child, true);
+        for (Node* child : node->getChildren())
+            pauseListenersForNode(child, true);
 }
 
 void EventDispatcher::resumeListenersForNode(Node* node, bool recursive) {
     if (!node || _byNode.empty()) return;
     auto it = _byNode.find(node);
     if (it != _byNode.end())
-        for (EventListener* listener : it->second) listener->_paused = false;
+        for (EventListener* listener : it->second)
+            listener->_paused = false;
     if (recursive)
-        for (Node* child : node->getChildren()) resumeListenersForNode(child, true);
+        for (Node* child : node->getChildren())
+            resumeListenersForNode(child, true);
 }
 
 size_t EventDispatcher::getListenerCountForNode(const Node* node) const {
@@ -187,7 +203,8 @@ size_t EventDispatcher::getListenerCountForNode(const Node* node) const {
 
 // --- Order and activity --------------------------------------------------------------------
 
-bool EventDispatcher::matches(const EventListener* listener, EventListener::Type type, const std::string* name) {
+bool EventDispatcher::matches(const EventListener* listener, EventListener::Type type,
+                              const std::string* name) {
     if (listener->_type != type) return false;
     return !name || static_cast<const CustomEventListener*>(listener)->getEventName() == *name;
 }
@@ -203,9 +220,11 @@ void EventDispatcher::collect(Scene* scene, EventListener::Type type, const std:
                          [&](const EventListener* l) { return matches(l, type, name); }))
             continue;
         const Node* top = entry.first;
-        while (top->getParent()) top = top->getParent();
+        while (top->getParent())
+            top = top->getParent();
         if (top != scene) continue;
-        for (const Node* n = entry.first->getParent(); n; n = n->getParent()) _routes.push_back(n);
+        for (const Node* n = entry.first->getParent(); n; n = n->getParent())
+            _routes.push_back(n);
     }
     std::sort(_routes.begin(), _routes.end());
     _routes.erase(std::unique(_routes.begin(), _routes.end()), _routes.end());
@@ -229,7 +248,8 @@ void EventDispatcher::collectFrom(Node* node, EventListener::Type type, const st
             if (matches(*l, type, name)) out.push_back(*l);
     }
     if (children)
-        for (; i < children->size(); ++i) collectFrom((*children)[i], type, name, out);
+        for (; i < children->size(); ++i)
+            collectFrom((*children)[i], type, name, out);
 }
 
 bool EventDispatcher::isActive(const EventListener* listener, const Scene* runningScene) const {
@@ -251,7 +271,8 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
     CustomEvent event(eventName, userData);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         auto* listener = static_cast<CustomEventListener*>(*it);
-        if (scope.isLate(listener) || !isActive(listener, Director::getInstance()->getRunningScene())) continue;
+        if (scope.isLate(listener) || !isActive(listener, Director::getInstance()->getRunningScene()))
+            continue;
         if (!listener->getCallback()) continue;
         RefPtr<EventListener> holdListener(listener);
         RefPtr<Node> holdNode(listener->_node);
@@ -270,7 +291,8 @@ void EventDispatcher::dispatchKeyReleased(KeyCode key) {
     Event event(Event::Type::Keyboard);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         auto* listener = static_cast<KeyboardListener*>(*it);
-        if (scope.isLate(listener) || !isActive(listener, Director::getInstance()->getRunningScene())) continue;
+        if (scope.isLate(listener) || !isActive(listener, Director::getInstance()->getRunningScene()))
+            continue;
         if (!listener->onKeyReleased) continue;
         RefPtr<EventListener> holdListener(listener);
         RefPtr<Node> holdNode(listener->_node);
@@ -281,8 +303,12 @@ void EventDispatcher::dispatchKeyReleased(KeyCode key) {
 // --- Touches -------------------------------------------------------------------------------
 
 namespace {
-bool isFinitePoint(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-float windowHeight() { return Director::getInstance()->getWindowSize().height; }
+bool isFinitePoint(const Vec2& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+float windowHeight() {
+    return Director::getInstance()->getWindowSize().height;
+}
 } // namespace
 
 EventDispatcher::TrackedTouch* EventDispatcher::findTouch(int id) const {
@@ -297,7 +323,8 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& viewPoint) {
         return;
     }
     // The host lost the end of the earlier touch with this id: its claimers hear a cancel.
-    if (TrackedTouch* stale = findTouch(id)) deliverTouch(id, stale->touch->getLocationInView(), TouchPhase::Cancelled);
+    if (TrackedTouch* stale = findTouch(id))
+        deliverTouch(id, stale->touch->getLocationInView(), TouchPhase::Cancelled);
 
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene || _touchListeners == 0) return;
@@ -314,7 +341,8 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& viewPoint) {
         Touch* touch = tracked->touch.get();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             auto* listener = static_cast<TouchListener*>(*it);
-            if (scope.isLate(listener) || !isActive(listener, Director::getInstance()->getRunningScene())) continue;
+            if (scope.isLate(listener) || !isActive(listener, Director::getInstance()->getRunningScene()))
+                continue;
             if (!listener->onTouchBegan) continue;
             RefPtr<EventListener> holdListener(listener);
             RefPtr<Node> holdNode(listener->_node);
@@ -348,9 +376,10 @@ void EventDispatcher::deliverTouch(int id, const Vec2& viewPoint, TouchPhase pha
         log("EventDispatcher: touch %d at a non-finite point ignored", id);
         return;
     }
-    auto found = std::find_if(_touches.begin(), _touches.end(),
-                              [id](const std::shared_ptr<TrackedTouch>& t) { return t->touch->getId() == id; });
-    if (found == _touches.end()) return;  // nobody claimed it
+    auto found = std::find_if(_touches.begin(), _touches.end(), [id](const std::shared_ptr<TrackedTouch>& t) {
+        return t->touch->getId() == id;
+    });
+    if (found == _touches.end()) return; // nobody claimed it
     std::shared_ptr<TrackedTouch> tracked = *found;
     // The claim ends with ended or cancelled: gone before any handler runs, so a handler
     // may start a new touch with the same id.

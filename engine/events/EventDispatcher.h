@@ -72,11 +72,11 @@ public:
 private:
     struct Claim {
         RefPtr<EventListener> listener;
-        bool dropped = false;  // removed, paused or off the scene since it claimed
+        bool dropped = false; // removed, paused or off the scene since it claimed
     };
     struct TrackedTouch {
         RefPtr<Touch> touch;
-        std::vector<Claim> claims;  // began order; entries are only marked, never erased
+        std::vector<Claim> claims; // began order; entries are only marked, never erased
     };
     enum class TouchPhase { Moved, Ended, Cancelled };
     class DispatchScope;
@@ -95,11 +95,11 @@ private:
     void ensureHooks();
     void dropTouches();
 
-    std::unordered_map<const Node*, std::vector<EventListener*>> _byNode;  // each retained once
+    std::unordered_map<const Node*, std::vector<EventListener*>> _byNode; // each retained once
     size_t _listenerCount = 0;
     size_t _touchListeners = 0;
     size_t _keyboardListeners = 0;
-    std::unordered_map<std::string, size_t> _customListeners;  // by event name
+    std::unordered_map<std::string, size_t> _customListeners; // by event name
     uint64_t _nextStamp = 1;
 
     // One scratch list per nesting level of dispatch; reused, never shrunk.

@@ -23,7 +23,7 @@ public:
     // Set by the dispatcher's pause/resume calls (and so by the node's pause and exit).
     bool isPaused() const { return _paused; }
     bool isRegistered() const { return _registered; }
-    Node* getNode() const { return _node; }  // null while not registered
+    Node* getNode() const { return _node; } // null while not registered
 
 protected:
     explicit EventListener(Type type) : _type(type) {}
@@ -32,8 +32,8 @@ private:
     friend class EventDispatcher;
 
     Type _type;
-    Node* _node = nullptr;   // not owned: the node removes its listeners when it goes
-    uint64_t _stamp = 0;     // registration order, to skip listeners added during a dispatch
+    Node* _node = nullptr; // not owned: the node removes its listeners when it goes
+    uint64_t _stamp = 0;   // registration order, to skip listeners added during a dispatch
     bool _enabled = true;
     bool _paused = false;
     bool _registered = false;

@@ -4,7 +4,7 @@ namespace engine {
 
 enum class KeyCode : int {
     None = 0,
-    Back = 6,  // the phone's back key
+    Back = 6, // the phone's back key
 };
 
 } // namespace engine

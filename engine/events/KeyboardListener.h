@@ -11,7 +11,7 @@ class Event;
 
 class KeyboardListener : public EventListener {
 public:
-    static KeyboardListener* create();  // autoreleased
+    static KeyboardListener* create(); // autoreleased
 
     std::function<void(KeyCode, Event*)> onKeyReleased;
 

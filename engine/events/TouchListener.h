@@ -13,7 +13,7 @@ class Touch;
 
 class TouchListener : public EventListener {
 public:
-    static TouchListener* create();  // autoreleased
+    static TouchListener* create(); // autoreleased
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;

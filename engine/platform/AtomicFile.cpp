@@ -31,7 +31,7 @@ bool writeAll(int fd, const char* p, size_t n) {
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& error) {
+bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& error, bool sync) {
     // Unique per process and call, so two threads writing one path never share a temporary.
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-" +
@@ -42,7 +42,7 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
         return false;
     }
     bool ok = writeAll(fd, static_cast<const char*>(data), size);
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && sync && ::fsync(fd) != 0) ok = false;
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

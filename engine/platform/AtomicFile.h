@@ -5,10 +5,13 @@
 
 namespace engine {
 
-// Writes a sibling temporary file, syncs it, then renames it over `path`: at every
-// moment `path` is either the old file or the new one, whole. False on failure (the
-// temporary file is removed); the caller logs.
-bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& error);
+// Writes a sibling temporary file, then renames it over `path`: at every moment `path`
+// is either the old file or the new one, whole, whenever the process dies. With `sync`
+// the data is also flushed to the disk before the rename (safe across power loss, but
+// a few milliseconds a call). False on failure (the temporary file is removed); the
+// caller logs.
+bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& error,
+                         bool sync = true);
 
 // Makes a finished rename durable across power loss.
 bool syncParentDirectory(const std::string& path);

@@ -27,7 +27,7 @@ class LayoutCache {
 public:
     static LayoutCache& getInstance() {
         static LayoutCache* instance = [] {
-            auto* cache = new LayoutCache();  // lives for the process, like the director
+            auto* cache = new LayoutCache(); // lives for the process, like the director
             Director::getInstance()->addCacheHooks(
                 "LayoutReader", [cache] { cache->_files.clear(); }, [cache] { cache->_files.clear(); });
             return cache;
@@ -58,8 +58,8 @@ struct TypeName {
     NodeType type;
 };
 constexpr TypeName kTypes[] = {
-    {"node", NodeType::Node},         {"sprite", NodeType::Sprite},     {"label", NodeType::Label},
-    {"menu", NodeType::Menu},         {"menuItem", NodeType::MenuItem}, {"layerColor", NodeType::LayerColor},
+    {"node", NodeType::Node}, {"sprite", NodeType::Sprite},     {"label", NodeType::Label},
+    {"menu", NodeType::Menu}, {"menuItem", NodeType::MenuItem}, {"layerColor", NodeType::LayerColor},
 };
 
 struct BlendName {
@@ -82,7 +82,9 @@ constexpr AlignmentName kAlignments[] = {
     {"right", TextHAlignment::Right},
 };
 
-uint8_t toByte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+uint8_t toByte(int v) {
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
 
 // One read: the scale, the file's name for log lines and the walk.
 class GraphBuilder {
@@ -113,7 +115,9 @@ private:
         auto it = dict.find(key);
         return it == dict.end() ? fallback : it->second.asBool();
     }
-    std::string text(const ValueMap& dict, const char* key) const { return valueForKey(dict, key).asString(); }
+    std::string text(const ValueMap& dict, const char* key) const {
+        return valueForKey(dict, key).asString();
+    }
 
     float _scale;
     const std::string& _source;
@@ -156,12 +160,20 @@ Node* GraphBuilder::build(const ValueMap& dict, const Size& parentSize, int dept
 
 Node* GraphBuilder::create(const ValueMap& dict, NodeType type, const Size& parentSize, bool& takesSize) {
     switch (type) {
-    case NodeType::Node: return Node::create();
-    case NodeType::Sprite: takesSize = false; return makeSprite(dict);
-    case NodeType::Label: takesSize = false; return makeLabel(dict, parentSize);
-    case NodeType::Menu: return Menu::create();
-    case NodeType::MenuItem: return makeMenuItem(dict);
-    case NodeType::LayerColor: return LayerColor::create();
+    case NodeType::Node:
+        return Node::create();
+    case NodeType::Sprite:
+        takesSize = false;
+        return makeSprite(dict);
+    case NodeType::Label:
+        takesSize = false;
+        return makeLabel(dict, parentSize);
+    case NodeType::Menu:
+        return Menu::create();
+    case NodeType::MenuItem:
+        return makeMenuItem(dict);
+    case NodeType::LayerColor:
+        return LayerColor::create();
     }
     return nullptr;
 }
@@ -169,7 +181,8 @@ Node* GraphBuilder::create(const ValueMap& dict, NodeType type, const Size& pare
 Node* GraphBuilder::frameSprite(const std::string& frame, const char* key) {
     Sprite* sprite = frame.empty() ? nullptr : Sprite::createWithSpriteFrameName(frame);
     if (!sprite) {
-        log("LayoutReader: %s: %s frame \"%s\" missing, empty sprite used", _source.c_str(), key, frame.c_str());
+        log("LayoutReader: %s: %s frame \"%s\" missing, empty sprite used", _source.c_str(), key,
+            frame.c_str());
         sprite = Sprite::create();
     }
     return sprite;
@@ -183,7 +196,8 @@ Node* GraphBuilder::makeSprite(const ValueMap& dict) {
         const std::string file = text(dict, "file");
         sprite = file.empty() ? nullptr : Sprite::create(file);
         if (!sprite) {
-            log("LayoutReader: %s: sprite file \"%s\" missing, empty sprite used", _source.c_str(), file.c_str());
+            log("LayoutReader: %s: sprite file \"%s\" missing, empty sprite used", _source.c_str(),
+                file.c_str());
             sprite = Sprite::create();
         }
     }
@@ -218,7 +232,8 @@ Node* GraphBuilder::makeLabel(const ValueMap& dict, const Size& parentSize) {
     if (maxWidth < 0.0f) maxWidth = 0.0f;
     const std::string font = text(dict, "font");
     Label* label = Label::createWithBitmapFont(font, text(dict, "text"), alignment, maxWidth);
-    if (!label) log("LayoutReader: %s: label font \"%s\" missing, plain node used", _source.c_str(), font.c_str());
+    if (!label)
+        log("LayoutReader: %s: label font \"%s\" missing, plain node used", _source.c_str(), font.c_str());
     return label;
 }
 
@@ -245,7 +260,8 @@ void GraphBuilder::applyCommon(Node* node, const ValueMap& dict, const Size& par
                                                   : s * _scale;
             node->setContentSize(Size(std::max(0.0f, s.x), std::max(0.0f, s.y)));
         } else {
-            log("LayoutReader: %s: \"size\" ignored on a sprite or label (tag %d)", _source.c_str(), node->getTag());
+            log("LayoutReader: %s: \"size\" ignored on a sprite or label (tag %d)", _source.c_str(),
+                node->getTag());
         }
     }
     if (has(dict, "position")) {
@@ -266,7 +282,8 @@ void GraphBuilder::applyCommon(Node* node, const ValueMap& dict, const Size& par
             node->setColor(Color3B(toByte(c[0].asInt()), toByte(c[1].asInt()), toByte(c[2].asInt())));
             if (c.size() == 4) node->setOpacity(toByte(c[3].asInt()));
         } else {
-            log("LayoutReader: %s: \"color\" needs three or four integers (tag %d)", _source.c_str(), node->getTag());
+            log("LayoutReader: %s: \"color\" needs three or four integers (tag %d)", _source.c_str(),
+                node->getTag());
         }
     }
     if (has(dict, "opacity")) node->setOpacity(toByte(valueForKey(dict, "opacity").asInt()));
@@ -286,7 +303,9 @@ void LayoutReader::setResolutionScale(float scale) {
     _resolutionScale = scale;
 }
 
-size_t LayoutReader::getCachedFileCount() { return LayoutCache::getInstance().size(); }
+size_t LayoutReader::getCachedFileCount() {
+    return LayoutCache::getInstance().size();
+}
 
 Node* LayoutReader::readNodeGraphFromFile(const std::string& file) {
     const std::string path = file.empty() ? std::string() : FileUtils::getInstance()->fullPathFor(file);

@@ -26,7 +26,7 @@ class Node;
 
 class LayoutReader : public Ref {
 public:
-    static LayoutReader* create();  // autoreleased
+    static LayoutReader* create(); // autoreleased
 
     // 1 by default. Non-positive or non-finite scales are refused with a log line.
     void setResolutionScale(float scale);

@@ -176,16 +176,17 @@ void SettingsStore::remove(const std::string& key) {
     save();
 }
 
+// Every set already replaced the file whole; flush also makes it durable on the disk.
 void SettingsStore::flush() {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (_dirty && !save()) return;
+    if (!save(true)) return;
     syncParentDirectory(_path);
 }
 
-bool SettingsStore::save() {
+bool SettingsStore::save(bool durable) {
     std::string text = PropertyList::writeMap(_values);
     std::string error;
-    if (!writeFileAtomically(_path, text.data(), text.size(), error)) {
+    if (!writeFileAtomically(_path, text.data(), text.size(), error, durable)) {
         _dirty = true;
         if (!_writeFailing) log("SettingsStore: cannot write %s: %s", _path.c_str(), error.c_str());
         _writeFailing = true;

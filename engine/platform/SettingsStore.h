@@ -48,7 +48,7 @@ private:
     explicit SettingsStore(std::string path);
     void load();
     void set(const std::string& key, Value value);
-    bool save(); // with _mutex held
+    bool save(bool durable = false); // with _mutex held; durable also syncs the data
     Value get(const std::string& key) const;
 
     const std::string _path;

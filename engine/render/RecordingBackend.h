@@ -13,7 +13,7 @@ public:
     const RecordedFrame& getFrame() const { return _frame; }
 
 private:
-    friend class Renderer;     // the renderer records straight into the frame
+    friend class Renderer; // the renderer records straight into the frame
     RecordedFrame _frame;
 };
 

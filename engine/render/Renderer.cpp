@@ -31,7 +31,9 @@ Rect intersect(const Rect& a, const Rect& b) {
     return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
 }
 
-void assignView(std::string& to, std::string_view from) { to.assign(from.data(), from.size()); }
+void assignView(std::string& to, std::string_view from) {
+    to.assign(from.data(), from.size());
+}
 
 Vertex cornerOf(const Mat4& t, float x, float y, float u, float v, const Color4B& c) {
     Vertex out;
@@ -42,7 +44,7 @@ Vertex cornerOf(const Mat4& t, float x, float y, float u, float v, const Color4B
 }
 
 uint8_t toByte(float f) {
-    if (!(f > 0.0f)) return 0;   // also NaN
+    if (!(f > 0.0f)) return 0; // also NaN
     if (f >= 1.0f) return 255;
     return static_cast<uint8_t>(f * 255.0f + 0.5f);
 }
@@ -61,7 +63,9 @@ Quad Quad::fromRect(const Mat4& transform, const Rect& rect, const Color4B& colo
     return q;
 }
 
-void Quad::setColor(const Color4B& color) { bl.color = br.color = tl.color = tr.color = color; }
+void Quad::setColor(const Color4B& color) {
+    bl.color = br.color = tl.color = tr.color = color;
+}
 
 Rect Quad::getBounds() const {
     Vertex v[4] = {bl, br, tl, tr};
@@ -78,7 +82,9 @@ void CustomCommand::init(float globalZ, const Mat4& transform, uint32_t flags) {
 
 // --- Recorded frame -----------------------------------------------------------
 
-Rect DrawEntry::getBounds() const { return boundsOf(vertices.data(), vertices.size()); }
+Rect DrawEntry::getBounds() const {
+    return boundsOf(vertices.data(), vertices.size());
+}
 
 bool DrawEntry::isClippedAway() const {
     if (!scissorEnabled) return false;
@@ -199,7 +205,7 @@ void Renderer::beginRenderTarget(const RenderTargetInfo& target, bool clear, con
     StoredTarget& t = _targets[_targetCount];
     t.info = target;
     assignView(t.key, target.key);
-    t.info.key = std::string_view();   // the stored copy is the key
+    t.info.key = std::string_view(); // the stored copy is the key
     t.clear = clear;
     t.clearColor = clearColor;
     pushCommand(CommandKind::TargetBegin, globalZ, static_cast<uint32_t>(_targetCount));
@@ -221,7 +227,8 @@ void Renderer::flushOutsideFrame() {
     size_t first = frame.entries.size();
     if (_frameEnded) first = 0;
     execute();
-    for (RenderBackend* backend : _backends) backend->renderOutsideFrame(frame, first);
+    for (RenderBackend* backend : _backends)
+        backend->renderOutsideFrame(frame, first);
     clearQueue();
 }
 
@@ -290,7 +297,8 @@ void Renderer::endFrame() {
     ++frame.frameNumber;
     _frameEnded = true;
     _inFrame = false;
-    for (RenderBackend* backend : _backends) backend->renderFrame(frame);
+    for (RenderBackend* backend : _backends)
+        backend->renderFrame(frame);
     clearQueue();
 }
 
@@ -354,14 +362,16 @@ void Renderer::execute() {
             _blend = kAlphaNonPremultiplied;
             _lineWidth = 1.0f;
             _enabledAttribs = 0;
-            for (AttribPointer& a : _attribs) a = AttribPointer();
+            for (AttribPointer& a : _attribs)
+                a = AttribPointer();
             ShaderProgram::clearCurrent();
             ++frame.customCommands;
             if (c->func) c->func();
             _inCustom = false;
             _currentCustom = nullptr;
             _boundTexture = nullptr;
-            for (AttribPointer& a : _attribs) a = AttribPointer();
+            for (AttribPointer& a : _attribs)
+                a = AttribPointer();
             ShaderProgram::clearCurrent();
             break;
         }
@@ -485,8 +495,8 @@ void Renderer::setVertexAttribute(int location, int components, VertexType type,
     c->ints[2] = stride;
     c->ints[3] = normalized ? 1 : 0;
     c->vertexType = type;
-    if (location < 0 || location >= static_cast<int>(std::size(_attribs)) || components < 1 || components > 4 ||
-        stride < 0) {
+    if (location < 0 || location >= static_cast<int>(std::size(_attribs)) || components < 1 ||
+        components > 4 || stride < 0) {
         log("Renderer: setVertexAttribute(%d, %d, stride %d) refused", location, components, stride);
         return;
     }
@@ -549,10 +559,11 @@ void Renderer::drawArrays(Primitive mode, int first, int count) {
     }
     RecordedFrame& frame = _recording->_frame;
     c->entry = static_cast<int>(frame.entries.size());
-    DrawEntry& e = nextEntry(DrawKind::Geometry);   // `c` stays valid: entries and calls are separate lists
+    DrawEntry& e = nextEntry(DrawKind::Geometry); // `c` stays valid: entries and calls are separate lists
     e.primitive = mode;
     e.vertices.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) readVertex(first + i, _customTransform, e.vertices[static_cast<size_t>(i)]);
+    for (int i = 0; i < count; ++i)
+        readVertex(first + i, _customTransform, e.vertices[static_cast<size_t>(i)]);
     e.texture = _boundTexture;
     if (_boundTexture) assignView(e.textureKey, textureFacts(_boundTexture).key);
     e.blend = _blend;
@@ -583,7 +594,8 @@ void Renderer::setScissorEnabled(bool enabled) {
 
 void Renderer::attachBackend(RenderBackend* backend) {
     if (!backend || backend == _recording.get()) return;
-    if (std::find(_backends.begin(), _backends.end(), backend) == _backends.end()) _backends.push_back(backend);
+    if (std::find(_backends.begin(), _backends.end(), backend) == _backends.end())
+        _backends.push_back(backend);
 }
 
 void Renderer::detachBackend(RenderBackend* backend) {
@@ -591,13 +603,17 @@ void Renderer::detachBackend(RenderBackend* backend) {
 }
 
 void Renderer::releaseRenderTarget(uint32_t id) {
-    for (RenderBackend* backend : _backends) backend->releaseRenderTarget(id);
+    for (RenderBackend* backend : _backends)
+        backend->releaseRenderTarget(id);
 }
 
 void Renderer::forgetTexture(const std::string& key) {
-    for (RenderBackend* backend : _backends) backend->forgetTexture(key);
+    for (RenderBackend* backend : _backends)
+        backend->forgetTexture(key);
 }
 
-const RecordedFrame& Renderer::getLastFrame() const { return _recording->_frame; }
+const RecordedFrame& Renderer::getLastFrame() const {
+    return _recording->_frame;
+}
 
 } // namespace engine

@@ -25,7 +25,7 @@
 
 namespace engine {
 
-class Texture;        // pixel size, RGBA pixels, key, filtering and wrap
+class Texture; // pixel size, RGBA pixels, key, filtering and wrap
 class ShaderProgram;
 class RenderBackend;
 class RecordingBackend;
@@ -37,7 +37,7 @@ class RecordingBackend;
 // One corner. Texture coordinates run 0..1 with (0, 0) the top-left pixel of the
 // texture as stored (its first row); colour is straight alpha.
 struct Vertex {
-    Vec2 position;   // window points, y up
+    Vec2 position; // window points, y up
     Vec2 texCoord;
     Color4B color;
 };
@@ -57,25 +57,25 @@ struct Quad {
     static Quad fromRect(const Mat4& transform, const Rect& rect, const Color4B& color,
                          const TexRect& uv = TexRect());
     void setColor(const Color4B& color);
-    Rect getBounds() const;   // axis-aligned box of the four positions
+    Rect getBounds() const; // axis-aligned box of the four positions
 };
 
 // Who asked for a draw, so tests can find "the sprite with frame X" without
 // pixels. The views must stay valid until endFrame (point them at the node's own
 // strings); the recorded frame keeps copies.
 struct DrawSource {
-    std::string_view type;      // "Sprite", "Label", "LayerColor", ...
+    std::string_view type; // "Sprite", "Label", "LayerColor", ...
     int tag = -1;
-    std::string_view name;      // the node's name
-    std::string_view detail;    // frame name, label text or file
+    std::string_view name;   // the node's name
+    std::string_view detail; // frame name, label text or file
 };
 
 // A textured (or, with a null texture, flat) quad.
 struct QuadCommand {
-    Texture* texture = nullptr;          // not retained: the node holds it
+    Texture* texture = nullptr; // not retained: the node holds it
     Quad quad;
     BlendFunc blend = kAlphaNonPremultiplied;
-    ShaderProgram* program = nullptr;    // recorded; the SDL backend draws texture x colour
+    ShaderProgram* program = nullptr; // recorded; the SDL backend draws texture x colour
     float globalZ = 0.0f;
     DrawSource source;
 };
@@ -83,8 +83,8 @@ struct QuadCommand {
 // A sprite frame with no art yet: a labelled rectangle of the frame's size. The
 // backends draw a flat colour derived from the label, an outline and the label.
 struct PlaceholderCommand {
-    Quad quad;                           // positions and tint; texture coordinates unused
-    std::string_view label;              // usually the frame name
+    Quad quad;              // positions and tint; texture coordinates unused
+    std::string_view label; // usually the frame name
     float globalZ = 0.0f;
     DrawSource source;
 };
@@ -102,7 +102,7 @@ public:
     uint32_t getFlags() const { return _flags; }
 
     std::function<void()> func;
-    DrawSource source;                   // optional, copied into the calls' entries
+    DrawSource source; // optional, copied into the calls' entries
 
 private:
     float _globalZ = 0.0f;
@@ -114,8 +114,8 @@ private:
 // texture that shows the result, so a quad drawn with that texture reads the
 // target's content in the backends.
 struct RenderTargetInfo {
-    uint32_t id = 0;                     // 0 is the screen; render textures use 1, 2, ...
-    int width = 0, height = 0;           // pixels
+    uint32_t id = 0;           // 0 is the screen; render textures use 1, 2, ...
+    int width = 0, height = 0; // pixels
     std::string_view key;
 };
 
@@ -141,27 +141,27 @@ constexpr uint32_t kVertexAttribFlagPosColorTex =
 // ---------------------------------------------------------------------------
 
 enum class DrawKind {
-    Quad,          // addQuad: 4 vertices bl, br, tl, tr
-    Placeholder,   // addPlaceholder: 4 vertices, `label`
-    Geometry,      // drawArrays inside a custom command: `primitive`, copied vertices
-    TargetBegin,   // a render target starts: `targetId`, `targetSize`, `clearColor` when `clear`
-    TargetEnd,     // back to the enclosing target
+    Quad,        // addQuad: 4 vertices bl, br, tl, tr
+    Placeholder, // addPlaceholder: 4 vertices, `label`
+    Geometry,    // drawArrays inside a custom command: `primitive`, copied vertices
+    TargetBegin, // a render target starts: `targetId`, `targetSize`, `clearColor` when `clear`
+    TargetEnd,   // back to the enclosing target
 };
 
 struct DrawEntry {
     DrawKind kind = DrawKind::Quad;
     Primitive primitive = Primitive::Triangles;
-    std::vector<Vertex> vertices;        // window points (custom draws: after their transform)
-    const Texture* texture = nullptr;    // valid only while the texture lives; prefer textureKey
+    std::vector<Vertex> vertices;     // window points (custom draws: after their transform)
+    const Texture* texture = nullptr; // valid only while the texture lives; prefer textureKey
     std::string textureKey;
     BlendFunc blend = kAlphaNonPremultiplied;
     const ShaderProgram* program = nullptr;
     float globalZ = 0.0f;
     float lineWidth = 1.0f;
-    uint32_t target = 0;                 // where it draws: 0 the screen, else a render target id
+    uint32_t target = 0; // where it draws: 0 the screen, else a render target id
     bool scissorEnabled = false;
-    Rect scissor;                        // points, origin bottom-left
-    std::string label;                   // placeholders
+    Rect scissor;      // points, origin bottom-left
+    std::string label; // placeholders
     // Source node.
     std::string sourceType;
     int sourceTag = -1;
@@ -180,8 +180,14 @@ struct DrawEntry {
 };
 
 enum class CallType {
-    BindTexture, SetBlendFunc, SetLineWidth, EnableVertexAttributes, SetVertexAttribute, DrawArrays,
-    AddDrawCalls, SetScissorEnabled
+    BindTexture,
+    SetBlendFunc,
+    SetLineWidth,
+    EnableVertexAttributes,
+    SetVertexAttribute,
+    DrawArrays,
+    AddDrawCalls,
+    SetScissorEnabled
 };
 
 // One immediate call of a custom command, in call order. The arguments:
@@ -195,8 +201,8 @@ enum class CallType {
 //   SetScissorEnabled       ints[0] 1 or 0
 struct RecordedCall {
     CallType type = CallType::BindTexture;
-    int command = -1;           // index of the custom command in this frame's execution order
-    int entry = -1;             // DrawArrays: index of the Geometry entry it produced, else -1
+    int command = -1; // index of the custom command in this frame's execution order
+    int entry = -1;   // DrawArrays: index of the Geometry entry it produced, else -1
     int ints[4] = {0, 0, 0, 0};
     float value = 0.0f;
     VertexType vertexType = VertexType::Float;
@@ -207,8 +213,7 @@ struct RecordedCall {
 
 // Entries are kept between frames and overwritten in place, so steady frames
 // allocate nothing.
-template <typename T>
-class ReusedList {
+template <typename T> class ReusedList {
 public:
     size_t size() const { return _count; }
     bool empty() const { return _count == 0; }
@@ -217,11 +222,13 @@ public:
     const T* begin() const { return _items.data(); }
     const T* end() const { return _items.data() + _count; }
     void clear() { _count = 0; }
-    T& next() {                          // the caller overwrites every field it uses
+    T& next() { // the caller overwrites every field it uses
         if (_count == _items.size()) _items.emplace_back();
         return _items[_count++];
     }
-    void popBack() { if (_count > 0) --_count; }
+    void popBack() {
+        if (_count > 0) --_count;
+    }
 
 private:
     std::vector<T> _items;
@@ -234,10 +241,10 @@ struct RecordedFrame {
     ReusedList<DrawEntry> entries;
     size_t frameStart = 0;
     ReusedList<RecordedCall> calls;
-    int customCommands = 0;    // custom commands executed
-    int drawCalls = 0;         // one per quad, placeholder and drawArrays, plus addDrawCalls
+    int customCommands = 0; // custom commands executed
+    int drawCalls = 0;      // one per quad, placeholder and drawArrays, plus addDrawCalls
     int drawnVertices = 0;
-    uint64_t frameNumber = 0;  // counts endFrame calls
+    uint64_t frameNumber = 0; // counts endFrame calls
 
     void clear();
     // The first entry whose source has this type and, when given, this detail
@@ -258,7 +265,7 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void beginFrame();
-    void endFrame();                          // sort, execute, record, hand to the backends
+    void endFrame(); // sort, execute, record, hand to the backends
 
     // Outside beginFrame/endFrame only render-target spans may be queued: each is
     // drawn when its outermost endRenderTarget is queued (a picture rendered once,
@@ -267,9 +274,9 @@ public:
     bool isInFrame() const { return _inFrame; }
 
     // Queueing (between beginFrame and endFrame).
-    void addQuad(const QuadCommand& command);                // copied
-    void addPlaceholder(const PlaceholderCommand& command);  // copied (the label too)
-    void addCommand(CustomCommand* command);                 // not copied, not owned
+    void addQuad(const QuadCommand& command);               // copied
+    void addPlaceholder(const PlaceholderCommand& command); // copied (the label too)
+    void addCommand(CustomCommand* command);                // not copied, not owned
     // Scissor around a node's children: push before them, pop after. A push while
     // a scissor is on clips to both rectangles. Points, origin bottom-left.
     void pushScissor(const Rect& rect, float globalZ = 0.0f);
@@ -283,9 +290,11 @@ public:
     // executes; elsewhere they are ignored with a log line.
     void bindTexture(int unit, Texture* texture);
     void setBlendFunc(const BlendFunc& blend);
-    void setBlendFunc(BlendFactor source, BlendFactor destination) { setBlendFunc(BlendFunc{source, destination}); }
+    void setBlendFunc(BlendFactor source, BlendFactor destination) {
+        setBlendFunc(BlendFunc{source, destination});
+    }
     void setLineWidth(float width);
-    void enableVertexAttributes(uint32_t locationMask);   // bit i enables location i
+    void enableVertexAttributes(uint32_t locationMask); // bit i enables location i
     // `data` is read when drawArrays runs (as the GPU would); it is copied then.
     void setVertexAttribute(int location, int components, VertexType type, bool normalized, int stride,
                             const void* data);
@@ -317,12 +326,20 @@ public:
     bool isExecuting() const { return _executing; }
 
 private:
-    enum class CommandKind : uint8_t { Quad, Placeholder, Custom, ScissorPush, ScissorPop, TargetBegin, TargetEnd };
+    enum class CommandKind : uint8_t {
+        Quad,
+        Placeholder,
+        Custom,
+        ScissorPush,
+        ScissorPop,
+        TargetBegin,
+        TargetEnd
+    };
     struct Command {
         CommandKind kind;
         float globalZ;
-        uint32_t seq;      // arrival, for the stable sort
-        uint32_t index;    // into the pool of its kind
+        uint32_t seq;   // arrival, for the stable sort
+        uint32_t index; // into the pool of its kind
     };
     struct StoredPlaceholder {
         Quad quad;
@@ -371,11 +388,11 @@ private:
     std::vector<StoredTarget> _targets;
     size_t _targetCount = 0;
 
-    int _openTargets = 0;                 // begins queued without their end
+    int _openTargets = 0; // begins queued without their end
 
     // Execution state.
     bool _inFrame = false;
-    bool _frameEnded = true;              // the record holds a finished frame
+    bool _frameEnded = true; // the record holds a finished frame
     bool _executing = false;
     bool _inCustom = false;
     const CustomCommand* _currentCustom = nullptr;

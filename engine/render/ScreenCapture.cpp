@@ -34,7 +34,7 @@ void captureScreen(CaptureCallback callback, const std::string& fileName) {
 }
 
 ScreenCapture* ScreenCapture::getInstance() {
-    static ScreenCapture* instance = new ScreenCapture();   // lives for the whole process, like the director
+    static ScreenCapture* instance = new ScreenCapture(); // lives for the whole process, like the director
     return instance;
 }
 
@@ -100,13 +100,14 @@ void ScreenCapture::writePending() {
         }
         if (ok) {
             // The next load of this path must read the new picture.
-            if (TextureCache* cache = Director::getInstance()->getTextureCache()) cache->removeTextureForKey(r.path);
+            if (TextureCache* cache = Director::getInstance()->getTextureCache())
+                cache->removeTextureForKey(r.path);
             Director::getInstance()->getRenderer()->forgetTexture(r.path);
         }
         CaptureCallback callback = std::move(r.callback);
         if (callback) callback(ok, r.path);
     }
-    _writing.clear();   // releases the held scenes
+    _writing.clear(); // releases the held scenes
 }
 
 void ScreenCapture::reset() {

@@ -44,7 +44,7 @@ public:
 
 private:
     ScreenCapture();
-    void writePending();           // after the frame is rendered
+    void writePending(); // after the frame is rendered
     bool write(const std::string& path, std::unique_ptr<SdlBackend>& oneOff, bool& rasterised);
 
     struct Request {

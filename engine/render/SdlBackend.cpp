@@ -19,12 +19,12 @@ struct SdlBackend::Scratch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_FPoint> points;
-    std::vector<SDL_Vertex> clipped;   // triangles cut to the scissor
+    std::vector<SDL_Vertex> clipped; // triangles cut to the scissor
 };
 
 namespace {
 
-constexpr uint64_t kEvictAfterFrames = 600;   // uploads unused this long are dropped
+constexpr uint64_t kEvictAfterFrames = 600; // uploads unused this long are dropped
 
 // SDL has no general blend equation in its software renderer, so every pair maps
 // to the nearest of its fixed modes; the recorded frame keeps the exact pair.
@@ -32,15 +32,17 @@ SDL_BlendMode blendModeFor(const BlendFunc& b) {
     using F = BlendFactor;
     if (b.destination == F::Zero) {
         if (b.source == F::DstColor) return SDL_BLENDMODE_MOD;
-        return SDL_BLENDMODE_NONE;                       // (one, zero) and the like replace
+        return SDL_BLENDMODE_NONE; // (one, zero) and the like replace
     }
-    if (b.destination == F::One) return SDL_BLENDMODE_ADD;   // additive, (one, one), (1 - srcA, one)
+    if (b.destination == F::One) return SDL_BLENDMODE_ADD; // additive, (one, one), (1 - srcA, one)
     if (b.source == F::Zero && b.destination == F::SrcColor) return SDL_BLENDMODE_MOD;
     if (b.source == F::DstColor) return SDL_BLENDMODE_MUL;
-    return SDL_BLENDMODE_BLEND;                          // straight and premultiplied alpha
+    return SDL_BLENDMODE_BLEND; // straight and premultiplied alpha
 }
 
-SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+SDL_Color toSdl(const Color4B& c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
 
 uint8_t toByte(float f) {
     if (!(f > 0.0f)) return 0;
@@ -95,16 +97,21 @@ uint16_t glyphFor(char c) {
 
 SdlBackend::SdlBackend() : _scratch(new Scratch()) {}
 
-SdlBackend::~SdlBackend() { destroy(); }
+SdlBackend::~SdlBackend() {
+    destroy();
+}
 
 void SdlBackend::preferHeadlessVideo() {
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // "dummy" windows draw with the software renderer: no display, no GL, same pixels everywhere.
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 }
 
 void SdlBackend::destroy() {
-    for (auto& [key, t] : _textures) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : _textures)
+        SDL_DestroyTexture(t.texture);
     _textures.clear();
-    for (auto& [id, t] : _targets) SDL_DestroyTexture(t.texture);
+    for (auto& [id, t] : _targets)
+        SDL_DestroyTexture(t.texture);
     _targets.clear();
     if (_screen) SDL_DestroyTexture(_screen);
     _screen = nullptr;
@@ -134,10 +141,12 @@ bool SdlBackend::createWindow(const std::string& title, int width, int height) {
         return false;
     }
     _ownsVideo = true;
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    _window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
     if (_window) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (_renderer) {
-        _screen = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        _screen =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     }
     if (!_screen || !makeWhite()) {
         log("SdlBackend: window \"%s\" %dx%d failed: %s", title.c_str(), width, height, SDL_GetError());
@@ -195,7 +204,8 @@ SdlBackend::Target* SdlBackend::targetFor(uint32_t id, int width, int height) {
         t.texture = nullptr;
     }
     if (!t.texture) {
-        t.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        t.texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
         if (!t.texture) {
             log("SdlBackend: render target %u (%dx%d) failed: %s", id, width, height, SDL_GetError());
             _targets.erase(id);
@@ -223,7 +233,9 @@ void SdlBackend::bindTarget(uint32_t id) {
     _flipY = false;
 }
 
-float SdlBackend::toPixelY(float y) const { return _flipY ? static_cast<float>(_currentHeight) - y : y; }
+float SdlBackend::toPixelY(float y) const {
+    return _flipY ? static_cast<float>(_currentHeight) - y : y;
+}
 
 void SdlBackend::applyScissor(const DrawEntry& e) {
     bool on = e.scissorEnabled;
@@ -262,14 +274,13 @@ SDL_Vertex lerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
     SDL_Vertex v;
     v.position = SDL_FPoint{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)};
     v.tex_coord = SDL_FPoint{mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
-    v.color = SDL_Color{mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g), mixByte(a.color.b, b.color.b),
-                        mixByte(a.color.a, b.color.a)};
+    v.color = SDL_Color{mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g),
+                        mixByte(a.color.b, b.color.b), mixByte(a.color.a, b.color.a)};
     return v;
 }
 
 // Sutherland-Hodgman against one edge: keeps the side where inside(v) >= 0.
-template <typename Inside>
-int clipPolygon(const SDL_Vertex* in, int n, SDL_Vertex* out, Inside inside) {
+template <typename Inside> int clipPolygon(const SDL_Vertex* in, int n, SDL_Vertex* out, Inside inside) {
     int m = 0;
     for (int i = 0; i < n; ++i) {
         const SDL_Vertex& a = in[i];
@@ -296,7 +307,8 @@ void SdlBackend::submitTriangles(SDL_Texture* texture) {
     s.clipped.clear();
     for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
         SDL_Vertex a[9], b[9];
-        for (int k = 0; k < 3; ++k) a[k] = s.vertices[static_cast<size_t>(s.indices[i + static_cast<size_t>(k)])];
+        for (int k = 0; k < 3; ++k)
+            a[k] = s.vertices[static_cast<size_t>(s.indices[i + static_cast<size_t>(k)])];
         int n = clipPolygon(a, 3, b, [x0](const SDL_Vertex& v) { return v.position.x - x0; });
         n = clipPolygon(b, n, a, [x1](const SDL_Vertex& v) { return x1 - v.position.x; });
         n = clipPolygon(a, n, b, [y0](const SDL_Vertex& v) { return v.position.y - y0; });
@@ -325,21 +337,24 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
     if (!e.texture) return nullptr;
     TextureFacts facts = textureFacts(e.texture);
     if (!facts.pixels || facts.width <= 0 || facts.height <= 0) return nullptr;
-    std::string key(facts.key.empty() ? e.textureKey : std::string(facts.key));
-    Uploaded& u = _textures[key];
-    bool stale = u.texture && (u.owner != e.texture || u.generation != facts.generation ||
-                               u.pixels != facts.pixels || u.width != facts.width || u.height != facts.height);
+    std::string_view key = facts.key.empty() ? std::string_view(e.textureKey) : facts.key;
+    auto found = _textures.find(key);   // no string made per draw
+    if (found == _textures.end()) found = _textures.emplace(std::string(key), Uploaded()).first;
+    Uploaded& u = found->second;
+    bool stale =
+        u.texture && (u.owner != e.texture || u.generation != facts.generation || u.pixels != facts.pixels ||
+                      u.width != facts.width || u.height != facts.height);
     if (stale) {
         SDL_DestroyTexture(u.texture);
         u.texture = nullptr;
     }
     if (!u.texture) {
-        u.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, facts.width,
-                                      facts.height);
+        u.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      facts.width, facts.height);
         if (!u.texture) {
-            log("SdlBackend: upload of %s (%dx%d) failed: %s", key.c_str(), facts.width, facts.height,
-                SDL_GetError());
-            _textures.erase(key);
+            log("SdlBackend: upload of %.*s (%dx%d) failed: %s", static_cast<int>(key.size()), key.data(),
+                facts.width, facts.height, SDL_GetError());
+            _textures.erase(found);
             return nullptr;
         }
         SDL_UpdateTexture(u.texture, nullptr, facts.pixels, facts.width * 4);
@@ -348,7 +363,7 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
         u.generation = facts.generation;
         u.width = facts.width;
         u.height = facts.height;
-        u.nearest = !facts.nearest;   // forces the scale mode below
+        u.nearest = !facts.nearest; // forces the scale mode below
         ++_uploads;
     }
     if (u.nearest != facts.nearest) {
@@ -389,7 +404,9 @@ void SdlBackend::evictUnused() {
 
 // --- Drawing ----------------------------------------------------------------------
 
-void SdlBackend::renderFrame(const RecordedFrame& frame) { renderFrom(frame, frame.frameStart); }
+void SdlBackend::renderFrame(const RecordedFrame& frame) {
+    renderFrom(frame, frame.frameStart);
+}
 
 void SdlBackend::renderFrom(const RecordedFrame& frame, size_t first) {
     if (!_renderer) return;
@@ -415,7 +432,8 @@ void SdlBackend::renderOutsideFrame(const RecordedFrame& frame, size_t first) {
 }
 
 void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, bool screen) {
-    std::vector<uint32_t> stack;
+    std::vector<uint32_t>& stack = _targetStack;
+    stack.clear();
     bindTarget(0);
     _clipOn = false;
     for (size_t i = first; i < frame.entries.size(); ++i) {
@@ -447,12 +465,15 @@ void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, bool scre
         case DrawKind::Placeholder:
         case DrawKind::Geometry:
             if (e.isClippedAway()) break;
-            if (!screen && _currentTarget == 0) break;   // outside a frame only targets are drawn
-            if (e.target != _currentTarget) break;       // its target failed to be made
+            if (!screen && _currentTarget == 0) break; // outside a frame only targets are drawn
+            if (e.target != _currentTarget) break;     // its target failed to be made
             applyScissor(e);
-            if (e.kind == DrawKind::Quad) drawQuad(e);
-            else if (e.kind == DrawKind::Placeholder) drawPlaceholder(e);
-            else drawGeometry(e);
+            if (e.kind == DrawKind::Quad)
+                drawQuad(e);
+            else if (e.kind == DrawKind::Placeholder)
+                drawPlaceholder(e);
+            else
+                drawGeometry(e);
             break;
         }
     }
@@ -465,7 +486,7 @@ void SdlBackend::drawQuad(const DrawEntry& e) {
     if (e.vertices.size() < 4) return;
     bool repeat = false;
     SDL_Texture* tex = textureFor(e, &repeat);
-    if (!tex && (e.texture || !e.textureKey.empty())) return;   // a texture with nothing to show
+    if (!tex && (e.texture || !e.textureKey.empty())) return; // a texture with nothing to show
     if (!tex) tex = _white;
     SDL_BlendMode mode = blendModeFor(e.blend);
     if (tex) SDL_SetTextureBlendMode(tex, mode);
@@ -528,7 +549,9 @@ void SdlBackend::drawQuad(const DrawEntry& e) {
     } else if (tex && !repeat) {
         // SDL leaves coordinates outside 0..1 undrawn; clamping them keeps the
         // picture's edges in place as a clamped texture would.
-        auto clamp01 = [](Vec2 uv) { return Vec2(std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)); };
+        auto clamp01 = [](Vec2 uv) {
+            return Vec2(std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f));
+        };
         push(bl.position, clamp01(bl.texCoord), bl.color);
         push(br.position, clamp01(br.texCoord), br.color);
         push(tl.position, clamp01(tl.texCoord), tl.color);
@@ -566,7 +589,8 @@ void SdlBackend::drawPlaceholder(const DrawEntry& e) {
     const int order[4] = {0, 1, 2, 3};
     for (int i : order) {
         const Vertex& v = e.vertices[static_cast<size_t>(i)];
-        s.vertices.push_back(SDL_Vertex{SDL_FPoint{v.position.x, toPixelY(v.position.y)}, toSdl(fill), {0, 0}});
+        s.vertices.push_back(
+            SDL_Vertex{SDL_FPoint{v.position.x, toPixelY(v.position.y)}, toSdl(fill), {0, 0}});
     }
     int quad[6] = {0, 1, 2, 2, 1, 3};
     s.indices.assign(quad, quad + 6);
@@ -575,7 +599,8 @@ void SdlBackend::drawPlaceholder(const DrawEntry& e) {
 
     // Outline bl -> br -> tr -> tl -> bl, and the label from the top-left corner.
     s.points.clear();
-    for (int i : {0, 1, 3, 2, 0}) s.points.push_back(s.vertices[static_cast<size_t>(i)].position);
+    for (int i : {0, 1, 3, 2, 0})
+        s.points.push_back(s.vertices[static_cast<size_t>(i)].position);
     SDL_SetRenderDrawColor(_renderer, static_cast<uint8_t>(fill.r / 3), static_cast<uint8_t>(fill.g / 3),
                            static_cast<uint8_t>(fill.b / 3), tint.a);
     setSdlClip(true);
@@ -587,7 +612,8 @@ void SdlBackend::drawPlaceholder(const DrawEntry& e) {
     }
 }
 
-void SdlBackend::drawText(const std::string& text, float x, float yTop, float maxWidth, const Color4B& color) {
+void SdlBackend::drawText(const std::string& text, float x, float yTop, float maxWidth,
+                          const Color4B& color) {
     // Glyphs of 3x5 pixels with one pixel between; as much of the text as fits.
     Scratch& s = *_scratch;
     s.points.clear();
@@ -632,7 +658,8 @@ void SdlBackend::drawGeometry(const DrawEntry& e) {
     int n = static_cast<int>(s.vertices.size());
     if (e.primitive == Primitive::Triangles) {
         n -= n % 3;
-        for (int i = 0; i < n; ++i) s.indices.push_back(i);
+        for (int i = 0; i < n; ++i)
+            s.indices.push_back(i);
     } else {
         for (int i = 0; i + 2 < n; ++i) {
             s.indices.push_back(i);
@@ -683,7 +710,8 @@ void SdlBackend::drawLines(const DrawEntry& e) {
     s.points.clear();
     setSdlClip(true);
     if (strip) {
-        for (const Vertex& v : e.vertices) s.points.push_back(SDL_FPoint{v.position.x, toPixelY(v.position.y)});
+        for (const Vertex& v : e.vertices)
+            s.points.push_back(SDL_FPoint{v.position.x, toPixelY(v.position.y)});
         SDL_RenderDrawLinesF(_renderer, s.points.data(), static_cast<int>(s.points.size()));
     } else {
         for (size_t k = 0; k < segments; ++k) {

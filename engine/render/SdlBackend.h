@@ -49,7 +49,7 @@ public:
     // Clears the screen and draws the entries from `first` on (0: also the render
     // targets drawn before the frame, for a one-off capture of a recorded frame).
     void renderFrom(const RecordedFrame& frame, size_t first);
-    bool savePng(const std::string& path) override;   // the last rendered frame
+    bool savePng(const std::string& path) override; // the last rendered frame
     bool hasPixels() const override { return _renderer != nullptr; }
     void releaseRenderTarget(uint32_t id) override;
     void forgetTexture(const std::string& key) override;
@@ -63,14 +63,15 @@ public:
     size_t getUploadedTextureCount() const { return _textures.size(); }
     uint64_t getUploadCount() const { return _uploads; }
 
-    // For processes without a display: makes SDL's video use its off-screen
-    // driver unless the environment chose one.
+    // For processes without a display: makes SDL's video use its display-less
+    // driver (windows then draw in software) unless the environment chose one.
+    // Off-screen mode needs no video at all.
     static void preferHeadlessVideo();
 
 private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
-        const void* owner = nullptr;         // identity of what was uploaded
+        const void* owner = nullptr; // identity of what was uploaded
         const uint8_t* pixels = nullptr;
         uint32_t generation = 0;
         int width = 0, height = 0;
@@ -90,7 +91,7 @@ private:
     void applyScissor(const DrawEntry& entry);
     void drawEntries(const RecordedFrame& frame, size_t first, bool screen);
     void setSdlClip(bool on);
-    void submitTriangles(SDL_Texture* texture);   // the scratch triangles, cut to the scissor
+    void submitTriangles(SDL_Texture* texture); // the scratch triangles, cut to the scissor
     void drawQuad(const DrawEntry& entry);
     void drawPlaceholder(const DrawEntry& entry);
     void drawGeometry(const DrawEntry& entry);
@@ -105,21 +106,22 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
-    SDL_Texture* _screen = nullptr;           // window mode draws here first, so it can be read back
-    SDL_Texture* _white = nullptr;            // flat colour is drawn as white x colour
+    SDL_Texture* _screen = nullptr; // window mode draws here first, so it can be read back
+    SDL_Texture* _white = nullptr;  // flat colour is drawn as white x colour
     bool _ownsVideo = false;
     int _width = 0, _height = 0;
 
-    std::map<std::string, Uploaded> _textures;
+    std::map<std::string, Uploaded, std::less<>> _textures;
     std::map<uint32_t, Target> _targets;
     uint32_t _currentTarget = 0;
+    std::vector<uint32_t> _targetStack;   // scratch, reused
     int _currentHeight = 0;
     bool _flipY = true;
     bool _clipOn = false;
     int _clip[4] = {0, 0, 0, 0};
     uint64_t _frames = 0;
     uint64_t _uploads = 0;
-    struct Scratch;                           // vertex and index buffers, reused
+    struct Scratch; // vertex and index buffers, reused
     std::unique_ptr<Scratch> _scratch;
 };
 

@@ -11,7 +11,8 @@ namespace {
 ShaderProgram* g_current = nullptr;
 } // namespace
 
-ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile) {
+ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile,
+                                              const std::string& fragmentFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string sources[2];
     const std::string* names[2] = {&vertexFile, &fragmentFile};
@@ -26,7 +27,8 @@ ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, con
     return createWithSources(sources[0], sources[1]);
 }
 
-ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
+ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource,
+                                                const std::string& fragmentSource) {
     return createRef(new (std::nothrow) ShaderProgram(),
                      [&](ShaderProgram* p) { return p->initWithSources(vertexSource, fragmentSource); });
 }
@@ -144,8 +146,12 @@ std::string ShaderProgram::getUniformName(int location) const {
     return _uniformNames[static_cast<size_t>(location)];
 }
 
-ShaderProgram* ShaderProgram::getCurrent() { return g_current; }
-void ShaderProgram::clearCurrent() { g_current = nullptr; }
+ShaderProgram* ShaderProgram::getCurrent() {
+    return g_current;
+}
+void ShaderProgram::clearCurrent() {
+    g_current = nullptr;
+}
 
 Mat4 ShaderProgram::getProjection() {
     Size size = Director::getInstance()->getWindowSize();

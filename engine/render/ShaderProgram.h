@@ -16,22 +16,23 @@ namespace engine {
 class ShaderProgram : public Ref {
 public:
     // Built-in attribute and uniform names.
-    static constexpr const char* kAttributePosition = "a_position";   // location 0
-    static constexpr const char* kAttributeColor = "a_color";         // location 1
-    static constexpr const char* kAttributeTexCoord = "a_texCoord";   // location 2
-    static constexpr const char* kUniformMVP = "u_mvp";               // projection x model-view
+    static constexpr const char* kAttributePosition = "a_position"; // location 0
+    static constexpr const char* kAttributeColor = "a_color";       // location 1
+    static constexpr const char* kAttributeTexCoord = "a_texCoord"; // location 2
+    static constexpr const char* kUniformMVP = "u_mvp";             // projection x model-view
     static constexpr const char* kUniformColor = "u_color";
 
     // Autoreleased; null (one log line) when a file is missing. Names resolve
     // through the search paths.
     static ShaderProgram* createWithFiles(const std::string& vertexFile, const std::string& fragmentFile);
-    static ShaderProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
+    static ShaderProgram* createWithSources(const std::string& vertexSource,
+                                            const std::string& fragmentSource);
 
     void bindAttribLocation(const std::string& name, int location);
-    int getAttribLocation(const std::string& name) const;   // -1 when unbound
-    bool link();                                            // true; binds the built-in attributes left unbound
+    int getAttribLocation(const std::string& name) const; // -1 when unbound
+    bool link();                                          // true; binds the built-in attributes left unbound
     bool isLinked() const { return _linked; }
-    void updateUniforms();                                  // looks up the built-in uniforms
+    void updateUniforms(); // looks up the built-in uniforms
 
     // Stable per name: the first request of a name gives it the next location.
     // An empty name gives -1.
@@ -55,10 +56,10 @@ public:
         enum class Type { None, Int, Float, Vec2, Vec4 } type = Type::None;
         int i = 0;
         float f[4] = {0, 0, 0, 0};
-        int sets = 0;     // how many times it was set
+        int sets = 0; // how many times it was set
     };
-    UniformValue getUniformValue(int location) const;   // Type::None when never set
-    std::string getUniformName(int location) const;     // "" when unknown
+    UniformValue getUniformValue(int location) const; // Type::None when never set
+    std::string getUniformName(int location) const;   // "" when unknown
     const Mat4& getModelView() const { return _modelView; }
     const Mat4& getMVP() const { return _mvp; }
     const std::string& getVertexSource() const { return _vertexSource; }

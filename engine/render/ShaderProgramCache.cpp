@@ -82,14 +82,16 @@ const Builtin kBuiltins[] = {
 
 ShaderProgramCache* ShaderProgramCache::getInstance() {
     static ShaderProgramCache* instance = [] {
-        auto* cache = new ShaderProgramCache();   // lives for the whole process, like the director
+        auto* cache = new ShaderProgramCache(); // lives for the whole process, like the director
         Director::getInstance()->addCacheHooks("ShaderProgramCache", nullptr, [cache] { cache->reset(); });
         return cache;
     }();
     return instance;
 }
 
-ShaderProgramCache::ShaderProgramCache() { loadBuiltins(); }
+ShaderProgramCache::ShaderProgramCache() {
+    loadBuiltins();
+}
 
 void ShaderProgramCache::loadBuiltins() {
     for (const Builtin& b : kBuiltins) {
@@ -115,7 +117,9 @@ ShaderProgram* ShaderProgramCache::getProgram(const std::string& name) const {
     return it == _programs.end() ? nullptr : it->second.get();
 }
 
-void ShaderProgramCache::removeProgram(const std::string& name) { _programs.erase(name); }
+void ShaderProgramCache::removeProgram(const std::string& name) {
+    _programs.erase(name);
+}
 
 void ShaderProgramCache::reset() {
     _programs.clear();

@@ -14,9 +14,10 @@ class ShaderProgram;
 class ShaderProgramCache {
 public:
     // Built-in program names.
-    static constexpr const char* kPositionTextureColor = "engine.positionTextureColor";   // sprites, labels, particles
+    static constexpr const char* kPositionTextureColor =
+        "engine.positionTextureColor"; // sprites, labels, particles
     static constexpr const char* kPositionTexture = "engine.positionTexture";
-    static constexpr const char* kPositionColor = "engine.positionColor";                 // colour layers
+    static constexpr const char* kPositionColor = "engine.positionColor"; // colour layers
     static constexpr const char* kPositionUniformColor = "engine.positionUniformColor";
     static constexpr const char* kPositionTextureUniformColor = "engine.positionTextureUniformColor";
 
@@ -25,7 +26,7 @@ public:
     // Retains the program; a name added again holds the new program. A null
     // program or an empty name is refused with a log line.
     void addProgram(ShaderProgram* program, const std::string& name);
-    ShaderProgram* getProgram(const std::string& name) const;   // null (no log) when unknown
+    ShaderProgram* getProgram(const std::string& name) const; // null (no log) when unknown
     void removeProgram(const std::string& name);
 
     // Drops added programs and rebuilds the built-ins (the director's reset).

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-LayerColor* LayerColor::create() { return createRef(new (std::nothrow) LayerColor()); }
+LayerColor* LayerColor::create() {
+    return createRef(new (std::nothrow) LayerColor());
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
     return createRef(new (std::nothrow) LayerColor(), [&](LayerColor* l) { return l->initWithColor(color); });
@@ -18,7 +20,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
                      [&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     const Size window = Director::getInstance()->getWindowSize();

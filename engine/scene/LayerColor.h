@@ -9,14 +9,14 @@ namespace engine {
 
 class LayerColor : public Layer {
 public:
-    static LayerColor* create();                                       // autoreleased
-    static LayerColor* create(const Color4B& color);                   // window-sized
+    static LayerColor* create();                     // autoreleased
+    static LayerColor* create(const Color4B& color); // window-sized
     static LayerColor* create(const Color4B& color, float width, float height);
 
-    void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }  // additive allowed
+    void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; } // additive allowed
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
-    bool init() override;  // black, opacity 0, window-sized
+    bool init() override; // black, opacity 0, window-sized
     // Negative or non-finite sizes count as 0.
     virtual bool initWithColor(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color);

@@ -7,18 +7,23 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray(Vector<MenuItem*>()); }
+Menu* Menu::create() {
+    return createWithArray(Vector<MenuItem*>());
+}
 
 Menu* Menu::createWithArray(const Vector<MenuItem*>& items) {
     return createRef(new (std::nothrow) Menu(), [&](Menu* menu) { return menu->initWithArray(items); });
 }
 
-bool Menu::init() { return initWithArray(Vector<MenuItem*>()); }
+bool Menu::init() {
+    return initWithArray(Vector<MenuItem*>());
+}
 
 bool Menu::initWithArray(const Vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
     setPosition(Vec2::ZERO);
-    for (MenuItem* item : items) addChild(item);
+    for (MenuItem* item : items)
+        addChild(item);
 
     _touchListener = TouchListener::create();
     if (!_touchListener) return false;

@@ -22,12 +22,11 @@ class TouchListener;
 
 class Menu : public Layer {
 public:
-    static Menu* create();  // autoreleased, empty
-    template <typename... Items>
-    static Menu* create(MenuItem* item, Items*... items) {
+    static Menu* create(); // autoreleased, empty
+    template <typename... Items> static Menu* create(MenuItem* item, Items*... items) {
         return createWithArray(Vector<MenuItem*>{item, items...});
     }
-    static Menu* createWithArray(const Vector<MenuItem*>& items);  // null members skipped
+    static Menu* createWithArray(const Vector<MenuItem*>& items); // null members skipped
 
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
@@ -58,7 +57,7 @@ private:
     bool _enabled = true;
     RefPtr<TouchListener> _touchListener;
     RefPtr<Touch> _trackedTouch;
-    RefPtr<MenuItem> _selectedItem;  // held: it may be removed while the finger is down
+    RefPtr<MenuItem> _selectedItem; // held: it may be removed while the finger is down
 };
 
 } // namespace engine

@@ -3,10 +3,13 @@
 namespace engine {
 
 MenuItem* MenuItem::create(const Callback& callback) {
-    return createRef(new (std::nothrow) MenuItem(), [&](MenuItem* item) { return item->initWithCallback(callback); });
+    return createRef(new (std::nothrow) MenuItem(),
+                     [&](MenuItem* item) { return item->initWithCallback(callback); });
 }
 
-bool MenuItem::init() { return initWithCallback(nullptr); }
+bool MenuItem::init() {
+    return initWithCallback(nullptr);
+}
 
 bool MenuItem::initWithCallback(const Callback& callback) {
     if (!Node::init()) return false;
@@ -17,17 +20,23 @@ bool MenuItem::initWithCallback(const Callback& callback) {
     return true;
 }
 
-void MenuItem::setEnabled(bool enabled) { _enabled = enabled; }
+void MenuItem::setEnabled(bool enabled) {
+    _enabled = enabled;
+}
 
-void MenuItem::selected() { _selected = true; }
+void MenuItem::selected() {
+    _selected = true;
+}
 
-void MenuItem::unselected() { _selected = false; }
+void MenuItem::unselected() {
+    _selected = false;
+}
 
 void MenuItem::activate() {
     if (!_enabled || !_callback) return;
     RefPtr<MenuItem> holdItem(this);
     RefPtr<Node> holdMenu(getParent());
-    Callback callback = _callback;  // the callback may rebind or drop itself
+    Callback callback = _callback; // the callback may rebind or drop itself
     callback(this);
 }
 

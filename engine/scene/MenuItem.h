@@ -13,7 +13,7 @@ class MenuItem : public Node {
 public:
     using Callback = std::function<void(Ref* sender)>;
 
-    static MenuItem* create(const Callback& callback = nullptr);  // autoreleased
+    static MenuItem* create(const Callback& callback = nullptr); // autoreleased
 
     void setCallback(const Callback& callback) { _callback = callback; }
     const Callback& getCallback() const { return _callback; }

@@ -27,11 +27,13 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFrameName, const s
     });
 }
 
-bool MenuItemImage::initWithFrameNames(const std::string& normalFrameName, const std::string& selectedFrameName,
+bool MenuItemImage::initWithFrameNames(const std::string& normalFrameName,
+                                       const std::string& selectedFrameName,
                                        const std::string& disabledFrameName, const Callback& callback) {
     Sprite* normal = spriteForFrame(normalFrameName);
     if (!normal) return false;
-    return initWithImages(normal, spriteForFrame(selectedFrameName), spriteForFrame(disabledFrameName), callback);
+    return initWithImages(normal, spriteForFrame(selectedFrameName), spriteForFrame(disabledFrameName),
+                          callback);
 }
 
 } // namespace engine

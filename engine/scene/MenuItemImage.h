@@ -11,7 +11,7 @@ namespace engine {
 class MenuItemImage : public MenuItemSprite {
 public:
     static MenuItemImage* create(const std::string& normalFrameName, const std::string& selectedFrameName,
-                                 const Callback& callback = nullptr);  // autoreleased
+                                 const Callback& callback = nullptr); // autoreleased
     static MenuItemImage* create(const std::string& normalFrameName, const std::string& selectedFrameName,
                                  const std::string& disabledFrameName, const Callback& callback = nullptr);
 

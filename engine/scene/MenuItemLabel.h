@@ -11,7 +11,7 @@ public:
     static MenuItemLabel* create(Node* label, const Callback& callback = nullptr);
 
     Node* getLabel() const { return _label; }
-    void setLabel(Node* label);  // null refused
+    void setLabel(Node* label); // null refused
 
     virtual bool initWithLabel(Node* label, const Callback& callback);
 
@@ -19,7 +19,7 @@ protected:
     MenuItemLabel() = default;
 
 private:
-    Node* _label = nullptr;  // a child
+    Node* _label = nullptr; // a child
 };
 
 } // namespace engine

@@ -37,7 +37,7 @@ protected:
 private:
     void replaceImage(Node*& slot, Node* image);
 
-    Node* _normalImage = nullptr;    // children: the item holds them as its children
+    Node* _normalImage = nullptr; // children: the item holds them as its children
     Node* _selectedImage = nullptr;
     Node* _disabledImage = nullptr;
 };

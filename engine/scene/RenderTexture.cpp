@@ -10,11 +10,12 @@
 namespace engine {
 
 namespace {
-uint32_t g_nextTargetId = 1;   // 0 is the screen; ids are never reused in the process
+uint32_t g_nextTargetId = 1; // 0 is the screen; ids are never reused in the process
 } // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    return createRef(new (std::nothrow) RenderTexture(), [&](RenderTexture* r) { return r->init(width, height); });
+    return createRef(new (std::nothrow) RenderTexture(),
+                     [&](RenderTexture* r) { return r->init(width, height); });
 }
 
 bool RenderTexture::init(int width, int height) {
@@ -50,13 +51,17 @@ void RenderTexture::start(bool clear, const Color4F& color) {
         return;
     }
     _drawing = true;
-    Director::getInstance()->getRenderer()->beginRenderTarget(RenderTargetInfo{_targetId, _width, _height, _key},
-                                                              clear, color, getGlobalZOrder());
+    Director::getInstance()->getRenderer()->beginRenderTarget(
+        RenderTargetInfo{_targetId, _width, _height, _key}, clear, color, getGlobalZOrder());
 }
 
-void RenderTexture::begin() { start(false, Color4F()); }
+void RenderTexture::begin() {
+    start(false, Color4F());
+}
 
-void RenderTexture::beginWithClear(float r, float g, float b, float a) { start(true, Color4F(r, g, b, a)); }
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    start(true, Color4F(r, g, b, a));
+}
 
 void RenderTexture::end() {
     if (!_drawing) {

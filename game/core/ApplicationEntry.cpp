@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 
 namespace {
-GameApplication* gApplication = nullptr;  // kept for the whole process
+GameApplication* gApplication = nullptr; // kept for the whole process
 } // namespace
 
 extern "C" void applicationInit(void* /*jniEnvironment*/) {

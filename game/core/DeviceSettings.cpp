@@ -12,25 +12,51 @@ const char* const kFriendsScores = "SettingsFriendsScores";
 const char* const kEliteMode = "SettingsEliteMode";
 } // namespace
 
-bool isMusicEnabled() { return !SDCloudUserDefaults::getBoolForKey(kMuteMusic, false); }
-void setMusicEnabled(bool enabled) { SDCloudUserDefaults::setBoolForKey(!enabled, kMuteMusic); }
+bool isMusicEnabled() {
+    return !SDCloudUserDefaults::getBoolForKey(kMuteMusic, false);
+}
+void setMusicEnabled(bool enabled) {
+    SDCloudUserDefaults::setBoolForKey(!enabled, kMuteMusic);
+}
 
-bool isSoundFxEnabled() { return !SDCloudUserDefaults::getBoolForKey(kMuteSound, false); }
-void setSoundFxEnabled(bool enabled) { SDCloudUserDefaults::setBoolForKey(!enabled, kMuteSound); }
+bool isSoundFxEnabled() {
+    return !SDCloudUserDefaults::getBoolForKey(kMuteSound, false);
+}
+void setSoundFxEnabled(bool enabled) {
+    SDCloudUserDefaults::setBoolForKey(!enabled, kMuteSound);
+}
 
-bool areNotificationsEnabled() { return !SDCloudUserDefaults::getBoolForKey(kDisableNotifications, false); }
+bool areNotificationsEnabled() {
+    return !SDCloudUserDefaults::getBoolForKey(kDisableNotifications, false);
+}
 void setNotificationsEnabled(bool enabled) {
     SDCloudUserDefaults::setBoolForKey(!enabled, kDisableNotifications);
 }
 
-bool isSplitScreenEnabled() { return SDCloudUserDefaults::getBoolForKey(kSplitScreen, false); }
-void setSplitScreenEnabled(bool enabled) { SDCloudUserDefaults::setBoolForKey(enabled, kSplitScreen); }
+bool isSplitScreenEnabled() {
+    return SDCloudUserDefaults::getBoolForKey(kSplitScreen, false);
+}
+void setSplitScreenEnabled(bool enabled) {
+    SDCloudUserDefaults::setBoolForKey(enabled, kSplitScreen);
+}
 
-bool isVibrationEnabled() { return SDCloudUserDefaults::getBoolForKey(kVibration, false); }
-void setVibrationEnabled(bool enabled) { SDCloudUserDefaults::setBoolForKey(enabled, kVibration); }
+bool isVibrationEnabled() {
+    return SDCloudUserDefaults::getBoolForKey(kVibration, false);
+}
+void setVibrationEnabled(bool enabled) {
+    SDCloudUserDefaults::setBoolForKey(enabled, kVibration);
+}
 
-bool areFriendsScoresEnabled() { return SDCloudUserDefaults::getBoolForKey(kFriendsScores, true); }
-void setFriendsScoresEnabled(bool enabled) { SDCloudUserDefaults::setBoolForKey(enabled, kFriendsScores); }
+bool areFriendsScoresEnabled() {
+    return SDCloudUserDefaults::getBoolForKey(kFriendsScores, true);
+}
+void setFriendsScoresEnabled(bool enabled) {
+    SDCloudUserDefaults::setBoolForKey(enabled, kFriendsScores);
+}
 
-bool isEliteModeSelected() { return SDCloudUserDefaults::getBoolForKey(kEliteMode, false); }
-void setEliteModeSelected(bool selected) { SDCloudUserDefaults::setBoolForKey(selected, kEliteMode); }
+bool isEliteModeSelected() {
+    return SDCloudUserDefaults::getBoolForKey(kEliteMode, false);
+}
+void setEliteModeSelected(bool selected) {
+    SDCloudUserDefaults::setBoolForKey(selected, kEliteMode);
+}

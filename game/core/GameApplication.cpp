@@ -21,15 +21,16 @@ const std::string GameApplication::ApplicationWillEnterForegroundNotification =
     "ApplicationWillEnterForegroundNotification";
 
 namespace {
-constexpr float kReferenceDiagonal = 886.81f;  // sqrt(1024 x 768)
+constexpr float kReferenceDiagonal = 886.81f; // sqrt(1024 x 768)
 constexpr float kPointsPerMetreAtReference = 32.0f;
 constexpr float kLayoutScaleAtReference = 2.0f;
 } // namespace
 
 const std::vector<std::string>& GameApplication::getSearchPaths() {
     static const std::vector<std::string> paths = {
-        "sprites/SD", "fonts/SD", "sprites/flags", "ccbi",          "localization",   "particles",
-        "shaders",    "physics",  "config/velmor", "config/tarnwick", "sounds/android",
+        "sprites/SD",    "fonts/SD",        "sprites/flags",  "ccbi",
+        "localization",  "particles",       "shaders",        "physics",
+        "config/velmor", "config/tarnwick", "sounds/android",
     };
     return paths;
 }

@@ -29,8 +29,12 @@ struct Row {
     Merge merge;
 };
 
-constexpr Row I(const char* key, int GameManager::*field, Merge merge) { return {key, field, nullptr, merge}; }
-constexpr Row B(const char* key, bool GameManager::*field, Merge merge) { return {key, nullptr, field, merge}; }
+constexpr Row I(const char* key, int GameManager::*field, Merge merge) {
+    return {key, field, nullptr, merge};
+}
+constexpr Row B(const char* key, bool GameManager::*field, Merge merge) {
+    return {key, nullptr, field, merge};
+}
 
 // Every stored field in declaration order: the order of loading, saving and merging.
 const Row kRows[] = {
@@ -111,19 +115,24 @@ int clampToInt(long long value) {
 int oldInteger(const engine::ValueMap& old, const char* key) {
     const engine::Value& v = engine::valueForKey(old, key);
     switch (v.getType()) {
-    case engine::Value::Type::Int: return v.asInt();
-    case engine::Value::Type::Bool: return v.asBool() ? 1 : 0;
+    case engine::Value::Type::Int:
+        return v.asInt();
+    case engine::Value::Type::Bool:
+        return v.asBool() ? 1 : 0;
     case engine::Value::Type::Float:
     case engine::Value::Type::Double: {
         const double d = v.asDouble();
         if (!std::isfinite(d)) return 0;
         return clampToInt(static_cast<long long>(std::clamp(d, double(INT_MIN), double(INT_MAX))));
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
-bool oldFlag(const engine::ValueMap& old, const char* key) { return oldInteger(old, key) != 0; }
+bool oldFlag(const engine::ValueMap& old, const char* key) {
+    return oldInteger(old, key) != 0;
+}
 
 // Whole-number part of a float, as the statistics keep it.
 int truncated(float value) {
@@ -131,7 +140,9 @@ int truncated(float value) {
     return clampToInt(static_cast<long long>(std::clamp(value, float(INT_MIN), float(INT_MAX))));
 }
 
-int add(int a, int b) { return clampToInt(static_cast<long long>(a) + b); }
+int add(int a, int b) {
+    return clampToInt(static_cast<long long>(a) + b);
+}
 
 } // namespace
 
@@ -229,22 +240,24 @@ void GameManager::addGamePlayed(GameState* state) {
     _friendBuoysDestroyed = add(_friendBuoysDestroyed, run.friendBuoysDestroyed);
 
     const long long shots = static_cast<long long>(run.playerShotHits) + run.playerShotMisses;
-    const int aim = shots < 1 ? 0 : truncated(static_cast<float>(run.playerShotHits) * 100.0f /
-                                              static_cast<float>(shots));
+    const int aim =
+        shots < 1 ? 0
+                  : truncated(static_cast<float>(run.playerShotHits) * 100.0f / static_cast<float>(shots));
     _bestAim = std::max(_bestAim, aim);
-    _averageAim = truncated((static_cast<float>(_averageAim) * static_cast<float>(_gamesPlayed - 1) +
-                             static_cast<float>(aim)) /
-                            static_cast<float>(_gamesPlayed));
+    _averageAim = truncated(
+        (static_cast<float>(_averageAim) * static_cast<float>(_gamesPlayed - 1) + static_cast<float>(aim)) /
+        static_cast<float>(_gamesPlayed));
 
-    for (int n = 1; n <= level; ++n) setLevelPlayedTimes(add(getLevelPlayedTimesForLevel(n), 1), n);
+    for (int n = 1; n <= level; ++n)
+        setLevelPlayedTimes(add(getLevelPlayedTimesForLevel(n), 1), n);
 }
 
 void GameManager::addPokerGameWithHand(int hand) {
     static int GameManager::*const kHands[] = {
-        &GameManager::_pokerHandOnePair,       &GameManager::_pokerHandTwoPairs,
-        &GameManager::_pokerHandThreeOfAKind,  &GameManager::_pokerHandStraight,
-        &GameManager::_pokerHandFlush,         &GameManager::_pokerHandFullHouse,
-        &GameManager::_pokerHandFourOfAKind,   &GameManager::_pokerHandStraightFlush,
+        &GameManager::_pokerHandOnePair,      &GameManager::_pokerHandTwoPairs,
+        &GameManager::_pokerHandThreeOfAKind, &GameManager::_pokerHandStraight,
+        &GameManager::_pokerHandFlush,        &GameManager::_pokerHandFullHouse,
+        &GameManager::_pokerHandFourOfAKind,  &GameManager::_pokerHandStraightFlush,
         &GameManager::_pokerHandRoyalFlush,
     };
     _pokerGames = add(_pokerGames, 1);
@@ -255,10 +268,11 @@ bool GameManager::isGadgetEnabled(int gadget) const {
     return gadget == _gadget1 || gadget == _gadget2 || gadget == _gadget3 || gadget == _gadget4;
 }
 
-bool GameManager::isTutorialDone() const { return SDCloudUserDefaults::getBoolForKey(kTutorialDoneKey); }
+bool GameManager::isTutorialDone() const {
+    return SDCloudUserDefaults::getBoolForKey(kTutorialDoneKey);
+}
 
-template <typename Writes>
-void GameManager::runSave(Writes&& writes) {
+template <typename Writes> void GameManager::runSave(Writes&& writes) {
     try {
         std::thread worker(writes);
         worker.join();
@@ -285,7 +299,8 @@ void GameManager::writeAll() const {
         const int value = this->*row.integer;
         SDCloudUserDefaults::setIntegerForKey(isClampedBalance(row) ? std::max(value, 0) : value, row.key);
     }
-    for (const auto& [key, times] : _levelsPlayedTimes) SDCloudUserDefaults::setIntegerForKey(times, key);
+    for (const auto& [key, times] : _levelsPlayedTimes)
+        SDCloudUserDefaults::setIntegerForKey(times, key);
     SDCloudUserDefaults::synchronize();
 }
 
@@ -316,11 +331,18 @@ void GameManager::loadOldData(const engine::ValueMap& oldData) {
         if (engine::valueForKey(oldData, row.key).isNull()) continue;
         const int old = oldInteger(oldData, row.key);
         switch (row.merge) {
-        case Merge::Add: current = add(current, old); break;
-        case Merge::Max: current = std::max(current, old); break;
-        case Merge::Replace: current = old; break;
+        case Merge::Add:
+            current = add(current, old);
+            break;
+        case Merge::Max:
+            current = std::max(current, old);
+            break;
+        case Merge::Replace:
+            current = old;
+            break;
         case Merge::Or:
-        case Merge::Skip: break;
+        case Merge::Skip:
+            break;
         }
     }
     if (!isTutorialDone() && oldData.count(kTutorialDoneKey) > 0) setTutorialDone(true);
@@ -334,6 +356,7 @@ void GameManager::deleteAll() {
         else
             this->*row.flag = false;
     }
-    for (auto& entry : _levelsPlayedTimes) entry.second = 0;
+    for (auto& entry : _levelsPlayedTimes)
+        entry.second = 0;
     save();
 }

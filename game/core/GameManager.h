@@ -33,9 +33,9 @@ public:
     int _specialCoinsSpent = 0;
     int _pokerChips = 0;
     int _pokerChipsCashedIn = 0;
-    int _bestDistance = 0;  // whole metres
+    int _bestDistance = 0; // whole metres
     int _totalDistance = 0;
-    int _timePlayed = 0;    // seconds
+    int _timePlayed = 0; // seconds
     int _jumps = 0;
     int _dives = 0;
     int _playerShotHits = 0;
@@ -59,8 +59,8 @@ public:
     int _bestLevel = 0;
     int _reborns = 0;
     int _friendBuoysDestroyed = 0;
-    int _bestAim = 0;     // whole percent
-    int _averageAim = 0;  // whole percent
+    int _bestAim = 0;    // whole percent
+    int _averageAim = 0; // whole percent
     int _pokerGames = 0;
     int _pokerHandOnePair = 0;
     int _pokerHandTwoPairs = 0;
@@ -76,7 +76,7 @@ public:
     bool _isGameCenterRewarded = false;
     bool _notificationMultiplayer = false;
     bool _notificationEliteMode = false;
-    int _gadget1 = 0;  // gadget type in the slot, 0 for an empty slot
+    int _gadget1 = 0; // gadget type in the slot, 0 for an empty slot
     int _gadget2 = 0;
     int _gadget3 = 0;
     int _gadget4 = 0;
@@ -93,17 +93,17 @@ public:
 
     static std::string getLevelPlayedTimeKeyForLevel(int level);
     int getLevelPlayedTimesForLevel(int level) const;
-    void setLevelPlayedTimes(int times, int level);  // memory only; the next save stores it
+    void setLevelPlayedTimes(int times, int level); // memory only; the next save stores it
     void loadLevelsPlayedTimes();
 
-    bool isTutorialDone() const;   // read from the store at every call
+    bool isTutorialDone() const; // read from the store at every call
     void setTutorialDone(bool done);
 
     void save();                         // the whole profile, then commit
     void saveJustCoinsAndSpecialCoins(); // the four currency fields, then commit
     // Merges an older installation's save into the profile and saves.
     void loadOldData(const engine::ValueMap& oldData);
-    void deleteAll();  // every counter, slot and stage count to 0, then save
+    void deleteAll(); // every counter, slot and stage count to 0, then save
 
     bool canShowAds() const { return false; }
     bool canShowSkerrin2Ads() const { return false; }
@@ -118,8 +118,7 @@ private:
     void writeCurrencies() const;
     // Runs the writes on a worker thread and waits for it; on the calling thread when no
     // thread can be started.
-    template <typename Writes>
-    static void runSave(Writes&& writes);
+    template <typename Writes> static void runSave(Writes&& writes);
 
     static GameManager* _instance;
 };

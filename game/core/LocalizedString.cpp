@@ -11,11 +11,11 @@ namespace {
 
 struct LoadedTable {
     StringsFile::Table table;
-    bool missingReported = false;  // a missing file is retried at each lookup but told once
+    bool missingReported = false; // a missing file is retried at each lookup but told once
 };
 
 LoadedTable gCurrent;
-LoadedTable gEnglish;  // only loaded when a translation has to be replaced
+LoadedTable gEnglish; // only loaded when a translation has to be replaced
 std::set<std::string> gRefusedKeys;
 
 void load(LoadedTable& loaded, const char* fileName) {
@@ -58,11 +58,12 @@ void PurgeLocalizedStringCached() {
 std::string localizedFormatArgs(const char* key, const TextFormat::Arg* args, std::size_t count) {
     if (!key) return "";
     const char* text = LocalizedString(key);
-    if (text == key) return key;  // no text at all: the key, as with LocalizedString
+    if (text == key) return key; // no text at all: the key, as with LocalizedString
     std::string out;
     if (TextFormat::format(text, args, count, out)) return out;
 
-    const char* english = find(gEnglish, StringsFile::fileNameForLanguage(engine::LanguageType::English), key);
+    const char* english =
+        find(gEnglish, StringsFile::fileNameForLanguage(engine::LanguageType::English), key);
     const bool englishFits = english && TextFormat::format(english, args, count, out);
     if (gRefusedKeys.insert(key).second) {
         engine::log("Strings: the text of %s does not fit its %zu argument(s); showing %s", key, count,

@@ -19,8 +19,7 @@ void PurgeLocalizedStringCached();
 // For example: LocalizedFormat("GAME_OVER_DISTANCE", distance) with "%d m".
 std::string localizedFormatArgs(const char* key, const TextFormat::Arg* args, std::size_t count);
 
-template <typename... Args>
-std::string LocalizedFormat(const char* key, const Args&... args) {
+template <typename... Args> std::string LocalizedFormat(const char* key, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
         return localizedFormatArgs(key, nullptr, 0);
     } else {

@@ -9,8 +9,7 @@ std::string NumberFormat::formatInteger(int value) {
     std::snprintf(digits, sizeof(digits), "%d", value);
     const std::string plain(digits);
     const char separator =
-        engine::Application::getInstance()->getCurrentLanguage() == engine::LanguageType::English ? ','
-                                                                                                   : '.';
+        engine::Application::getInstance()->getCurrentLanguage() == engine::LanguageType::English ? ',' : '.';
     const std::size_t sign = value < 0 ? 1 : 0;
     std::string out;
     out.reserve(plain.size() + plain.size() / 3);

@@ -25,7 +25,10 @@ ParamManager::ParamManager() {
     }
     // A malformed file reads as an empty map (the reader names the fault) and leaves the table empty.
     engine::ValueMap values = files->readValueMap(path);
-    for (auto& [key, value] : values) _table.emplace(key, std::move(value));
+    for (auto& [key, value] : values)
+        _table.emplace(key, std::move(value));
 }
 
-engine::Value ParamManager::getValueForKey(std::string key) { return _table[key]; }
+engine::Value ParamManager::getValueForKey(std::string key) {
+    return _table[key];
+}

@@ -12,7 +12,7 @@ class ParamManager {
 public:
     static constexpr const char* kFileName = "parameters.plist";
 
-    static ParamManager* getInstance();  // the first call loads the file
+    static ParamManager* getInstance(); // the first call loads the file
     // Forgets the table so the next getInstance() reads the file again (host and tests).
     static void destroyInstance();
 

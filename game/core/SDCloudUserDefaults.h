@@ -7,7 +7,7 @@
 
 class SDCloudUserDefaults {
 public:
-    static void init();  // nothing to prepare; called once at launch
+    static void init(); // nothing to prepare; called once at launch
 
     static bool getBoolForKey(std::string key);
     static bool getBoolForKey(std::string key, bool defaultValue);

@@ -14,7 +14,9 @@ SplashScene* SplashScene::create() {
     return engine::createRef(new (std::nothrow) SplashScene(), [](SplashScene* s) { return s->init(); });
 }
 
-bool SplashScene::init() { return engine::Scene::init(); }
+bool SplashScene::init() {
+    return engine::Scene::init();
+}
 
 void SplashScene::onEnter() {
     engine::Scene::onEnter();

@@ -8,7 +8,7 @@
 
 class SplashScene : public engine::Scene {
 public:
-    static SplashScene* create();  // autoreleased
+    static SplashScene* create(); // autoreleased
 
     void onEnter() override;
 

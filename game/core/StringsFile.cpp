@@ -2,7 +2,9 @@
 
 namespace {
 
-void stripLeading(std::string& s, const char* chars) { s.erase(0, s.find_first_not_of(chars)); }
+void stripLeading(std::string& s, const char* chars) {
+    s.erase(0, s.find_first_not_of(chars));
+}
 
 void stripTrailing(std::string& s, const char* chars) {
     const auto last = s.find_last_not_of(chars);
@@ -13,12 +15,18 @@ void stripTrailing(std::string& s, const char* chars) {
 
 const char* StringsFile::fileNameForLanguage(engine::LanguageType language) {
     switch (language) {
-    case engine::LanguageType::French: return "Localized_fr.strings";
-    case engine::LanguageType::Italian: return "Localized_it.strings";
-    case engine::LanguageType::German: return "Localized_de.strings";
-    case engine::LanguageType::Spanish: return "Localized_es.strings";
-    case engine::LanguageType::Portuguese: return "Localized_pt-br.strings";
-    default: return "Localized_en.strings";
+    case engine::LanguageType::French:
+        return "Localized_fr.strings";
+    case engine::LanguageType::Italian:
+        return "Localized_it.strings";
+    case engine::LanguageType::German:
+        return "Localized_de.strings";
+    case engine::LanguageType::Spanish:
+        return "Localized_es.strings";
+    case engine::LanguageType::Portuguese:
+        return "Localized_pt-br.strings";
+    default:
+        return "Localized_en.strings";
     }
 }
 
@@ -47,7 +55,7 @@ void StringsFile::parseLine(const std::string& line, Table& table) {
     for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
         text.replace(at, 2, "\n");
 
-    table.emplace(std::move(key), std::move(text));  // the first occurrence wins
+    table.emplace(std::move(key), std::move(text)); // the first occurrence wins
 }
 
 StringsFile::Table StringsFile::parse(const std::string& contents) {

@@ -8,15 +8,17 @@ namespace {
 using Kind = TextFormat::Arg::Kind;
 
 struct Placeholder {
-    std::size_t begin = 0;   // offset of the '%' in the text
-    std::size_t end = 0;     // one past the conversion character
+    std::size_t begin = 0; // offset of the '%' in the text
+    std::size_t end = 0;   // one past the conversion character
     bool literalPercent = false;
-    int position = 0;        // 1-based when positional, 0 in the plain form
+    int position = 0; // 1-based when positional, 0 in the plain form
     Kind kind = Kind::Integer;
-    std::string spec;        // what snprintf gets, length modifier normalised
+    std::string spec; // what snprintf gets, length modifier normalised
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads up to three digits; more is refused (no text needs a width of a thousand).
 bool readNumber(const char* text, std::size_t& i, int& value, bool& present) {
@@ -56,7 +58,8 @@ bool parsePlaceholder(const char* text, std::size_t start, Placeholder& out) {
     }
 
     std::string flags;
-    while (text[i] != '\0' && std::strchr("-+ #0", text[i])) flags += text[i++];
+    while (text[i] != '\0' && std::strchr("-+ #0", text[i]))
+        flags += text[i++];
     if (text[i] == '*') return false;
     std::size_t widthStart = i;
     if (!readNumber(text, i, number, present)) return false;
@@ -70,7 +73,8 @@ bool parsePlaceholder(const char* text, std::size_t start, Placeholder& out) {
         precision = "." + std::string(text + precisionStart, i - precisionStart);
     }
     // Length modifiers say nothing here: the argument carries its own type.
-    while (text[i] != '\0' && std::strchr("hlzjtLq", text[i])) ++i;
+    while (text[i] != '\0' && std::strchr("hlzjtLq", text[i]))
+        ++i;
 
     const char conversion = text[i];
     if (conversion == '\0') return false;
@@ -85,7 +89,7 @@ bool parsePlaceholder(const char* text, std::size_t start, Placeholder& out) {
         out.kind = Kind::Text;
         out.spec = head + "s";
     } else {
-        return false;  // %n, %p, %a and anything unknown
+        return false; // %n, %p, %a and anything unknown
     }
     out.end = i + 1;
     return true;
@@ -175,7 +179,7 @@ bool TextFormat::format(const char* text, const Arg* args, std::size_t count, st
         if (args[i].kind() != kinds[i]) return false;
 
     std::size_t literalStart = 0;
-    std::size_t next = 0;  // argument of the next plain placeholder
+    std::size_t next = 0; // argument of the next plain placeholder
     for (const auto& p : placeholders) {
         out.append(text + literalStart, p.begin - literalStart);
         literalStart = p.end;

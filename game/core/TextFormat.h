@@ -19,36 +19,36 @@
 
 class TextFormat {
 public:
-    // One argument, taken by kind. Strings are referenced, not copied: an argument lives only
-    // for the call it is passed to.
+    // One argument, taken by kind. Texts are copied, so an argument may outlive what it was
+    // made from.
     class Arg {
     public:
         enum class Kind { Integer, Real, Text };
 
         template <typename T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
-        Arg(T value) : _kind(Kind::Integer) {  // NOLINT: implicit by design
+        Arg(T value) : _kind(Kind::Integer) { // NOLINT: implicit by design
             if constexpr (std::is_signed_v<T>)
                 _integer = static_cast<long long>(value);
             else
                 _integer = static_cast<long long>(static_cast<unsigned long long>(value));
         }
         template <typename T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
-        Arg(T value) : Arg(static_cast<std::underlying_type_t<T>>(value)) {}  // NOLINT
-        Arg(float value) : _kind(Kind::Real), _real(value) {}                  // NOLINT
-        Arg(double value) : _kind(Kind::Real), _real(value) {}                 // NOLINT
-        Arg(const char* value) : _kind(Kind::Text), _text(value ? value : "") {}      // NOLINT
-        Arg(const std::string& value) : _kind(Kind::Text), _text(value.c_str()) {}    // NOLINT
+        Arg(T value) : Arg(static_cast<std::underlying_type_t<T>>(value)) {}     // NOLINT
+        Arg(float value) : _kind(Kind::Real), _real(value) {}                    // NOLINT
+        Arg(double value) : _kind(Kind::Real), _real(value) {}                   // NOLINT
+        Arg(const char* value) : _kind(Kind::Text), _text(value ? value : "") {} // NOLINT
+        Arg(std::string value) : _kind(Kind::Text), _text(std::move(value)) {}   // NOLINT
 
         Kind kind() const { return _kind; }
         long long integer() const { return _integer; }
         double real() const { return _real; }
-        const char* text() const { return _text; }
+        const char* text() const { return _text.c_str(); }
 
     private:
         Kind _kind;
         long long _integer = 0;
         double _real = 0.0;
-        const char* _text = "";
+        std::string _text;
     };
 
     // Formats into out and returns true; on a mismatch returns false and leaves out empty.
@@ -59,8 +59,7 @@ public:
     // malformed (an unknown conversion, mixed forms, a gap in the positions, a '*' width).
     static bool signature(const char* text, std::vector<Arg::Kind>& kinds);
 
-    template <typename... Args>
-    static bool format(const char* text, std::string& out, const Args&... args) {
+    template <typename... Args> static bool format(const char* text, std::string& out, const Args&... args) {
         if constexpr (sizeof...(Args) == 0) {
             return format(text, nullptr, 0, out);
         } else {

@@ -20,9 +20,13 @@ void setPTMRatio(float ratio) {
     gPTMRatioInv = 1.0f / ratio;
 }
 
-float getPTMRatio() { return gPTMRatio; }
+float getPTMRatio() {
+    return gPTMRatio;
+}
 
-float getPTMRatioInv() { return gPTMRatioInv; }
+float getPTMRatioInv() {
+    return gPTMRatioInv;
+}
 
 b2Vec2 convertToBox2D(const engine::Vec2& point) {
     return b2Vec2(point.x * gPTMRatioInv, point.y * gPTMRatioInv);

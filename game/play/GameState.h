@@ -12,10 +12,10 @@ public:
     explicit GameState(int numPlayers);
 
     int numPlayers;
-    float distance = 0.0f;  // metres, also the score
+    float distance = 0.0f; // metres, also the score
     bool gameEnded = false;
-    bool runStarted = false;  // player 1's entry crate has burst open
-    float runTime = 0.0f;     // seconds
+    bool runStarted = false; // player 1's entry crate has burst open
+    float runTime = 0.0f;    // seconds
     int coins = 0;
     int pokerChips = 0;
     int jumps = 0;
@@ -26,7 +26,7 @@ public:
     int friendBuoysDestroyed = 0;
     std::vector<Kill> kills;
     std::vector<Dodge> dodges;
-    int currentLevelNumber = 1;  // stands in for the stage chain until it exists
+    int currentLevelNumber = 1; // stands in for the stage chain until it exists
 
     int getNumKills() const;
     int getNumKillsByEntity(int entityType) const;

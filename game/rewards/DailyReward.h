@@ -4,8 +4,8 @@
 // the reminder texts join it with the rewards.
 class DailyReward {
 public:
-    static void addNotifications();     // cancels every reminder, then schedules today's
-    static void removeNotifications();  // cancels every reminder
+    static void addNotifications();    // cancels every reminder, then schedules today's
+    static void removeNotifications(); // cancels every reminder
 
     DailyReward() = delete;
 };

@@ -26,12 +26,14 @@ bool isNumber(const Value& v) {
 
 void expectNumbers(const ValueMap& map, const std::vector<std::string>& keys, const std::string& where) {
     EXPECT_FALSE(map.empty()) << where;
-    for (const auto& key : keys) EXPECT_TRUE(isNumber(engine::valueForKey(map, key))) << where << " " << key;
+    for (const auto& key : keys)
+        EXPECT_TRUE(isNumber(engine::valueForKey(map, key))) << where << " " << key;
 }
 
 std::vector<std::string> numbered(int from, int to) {
     std::vector<std::string> keys;
-    for (int i = from; i <= to; ++i) keys.push_back(std::to_string(i));
+    for (int i = from; i <= to; ++i)
+        keys.push_back(std::to_string(i));
     return keys;
 }
 
@@ -51,10 +53,10 @@ TEST_F(AssetsTest, ParameterTableHoldsEveryKeyItsReadersUse) {
          {"VehicleShark", "VehiclePirate", "VehicleSurf", "VehicleHippo", "VehiclePolice", "VehicleSubmarine",
           "VehicleYacht", "VehicleCarriage", "VehicleBike", "VehicleDragon", "VehicleCar", "VehicleCloud"}},
         {"Gadgets",
-         {"GadgetAccelerator", "GadgetMagnet", "GadgetPlane", "GadgetCrusher", "GadgetSniper", "GadgetDontShoot",
-          "GadgetFirstWeaponFree", "GadgetMorePower1", "GadgetMorePower2", "GadgetMorePower3",
-          "GadgetMoreSpeed1", "GadgetMoreSpeed2", "GadgetMoreSpeed3", "GadgetMoreAmmo1", "GadgetMoreAmmo2",
-          "GadgetMoreAmmo3"}},
+         {"GadgetAccelerator", "GadgetMagnet", "GadgetPlane", "GadgetCrusher", "GadgetSniper",
+          "GadgetDontShoot", "GadgetFirstWeaponFree", "GadgetMorePower1", "GadgetMorePower2",
+          "GadgetMorePower3", "GadgetMoreSpeed1", "GadgetMoreSpeed2", "GadgetMoreSpeed3", "GadgetMoreAmmo1",
+          "GadgetMoreAmmo2", "GadgetMoreAmmo3"}},
     };
     for (const auto& [name, items] : catalogues) {
         const ValueMap catalogue = top(name);
@@ -69,7 +71,8 @@ TEST_F(AssetsTest, ParameterTableHoldsEveryKeyItsReadersUse) {
     }
 
     const ValueMap upgrades = top("WeaponUpgrade");
-    for (const auto& level : numbered(1, 5)) expectNumbers(mapAt(upgrades, level), {"coins", "gems"}, "upgrade " + level);
+    for (const auto& level : numbered(1, 5))
+        expectNumbers(mapAt(upgrades, level), {"coins", "gems"}, "upgrade " + level);
 
     const ValueMap stages = top("Stages");
     EXPECT_EQ(stages.size(), 10u);
@@ -77,7 +80,8 @@ TEST_F(AssetsTest, ParameterTableHoldsEveryKeyItsReadersUse) {
         const ValueMap& s = mapAt(stages, stage);
         expectNumbers(s, {"minDifficulty", "maxDifficulty", "length"}, "stage " + stage);
         EXPECT_GT(engine::valueForKey(s, "length").asFloat(), 0.0f) << "a stage of length 0 never ends";
-        EXPECT_LE(engine::valueForKey(s, "minDifficulty").asFloat(), engine::valueForKey(s, "maxDifficulty").asFloat());
+        EXPECT_LE(engine::valueForKey(s, "minDifficulty").asFloat(),
+                  engine::valueForKey(s, "maxDifficulty").asFloat());
     }
 
     const ValueMap box = top("Box");
@@ -92,17 +96,20 @@ TEST_F(AssetsTest, ParameterTableHoldsEveryKeyItsReadersUse) {
     for (const char* entry : {"weapon1", "weapon2", "weapon3", "weapon4", "boost"})
         expectNumbers(mapAt(powerUps, entry), {"coins", "gems"}, entry);
     const ValueMap reborn = top("Reborn");
-    for (const auto& n : numbered(1, 5)) expectNumbers(mapAt(reborn, n), {"coins", "gems"}, "reborn " + n);
+    for (const auto& n : numbered(1, 5))
+        expectNumbers(mapAt(reborn, n), {"coins", "gems"}, "reborn " + n);
     const ValueMap ranks = top("MilitarRangeReward");
-    for (const auto& n : numbered(1, 41)) expectNumbers(mapAt(ranks, n), {"coins", "gems"}, "rank " + n);
+    for (const auto& n : numbered(1, 41))
+        expectNumbers(mapAt(ranks, n), {"coins", "gems"}, "rank " + n);
     expectNumbers(top("MissionReward"), {"coins", "specialCoins"}, "MissionReward");
     const ValueMap bonus = top("Bonus");
-    for (const auto& n : numbered(1, 5)) expectNumbers(mapAt(bonus, n), {"coins", "gems"}, "bonus " + n);
+    for (const auto& n : numbered(1, 5))
+        expectNumbers(mapAt(bonus, n), {"coins", "gems"}, "bonus " + n);
     expectNumbers(top("GameCenterReward"), {"coins", "gems"}, "GameCenterReward");
 
     const ValueMap poker = top("Poker");
-    for (const char* hand : {"two pair", "three of a kind", "straight", "flush", "full house", "four of a kind",
-                             "straight flush", "royal flush"}) {
+    for (const char* hand : {"two pair", "three of a kind", "straight", "flush", "full house",
+                             "four of a kind", "straight flush", "royal flush"}) {
         const ValueMap& prize = mapAt(poker, hand);
         expectNumbers(prize, {"coins", "gems"}, hand);
         EXPECT_EQ(engine::valueForKey(prize, "reborn").getType(), Value::Type::Bool) << hand;

@@ -14,11 +14,6 @@
 
 void CoreTest::SetUp() {
     EngineTest::SetUp();
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(SKERRIN_ASSETS_DIR);
-    files->setWritablePath(tempDir() + "/writable");
-    files->setSearchPaths(GameApplication::getSearchPaths());
-    engine::SettingsStore::open(settingsPath());
     engine::Application::setCurrentLanguage(engine::LanguageType::English);
     GameManager::destroyInstance();
     ParamManager::destroyInstance();
@@ -29,7 +24,6 @@ void CoreTest::TearDown() {
     GameManager::destroyInstance();
     ParamManager::destroyInstance();
     PurgeLocalizedStringCached();
-    engine::SettingsStore::destroyInstance();
     engine::Application::setCurrentLanguage(engine::LanguageType::English);
     setPTMRatio(32.0f);
     EngineTest::TearDown();
@@ -41,9 +35,13 @@ void CoreTest::restart() {
     engine::SettingsStore::open(settingsPath());
 }
 
-std::string CoreTest::writablePath() const { return tempDir() + "/writable/"; }
+std::string CoreTest::writablePath() const {
+    return engine::FileUtils::getInstance()->getWritablePath();
+}
 
-std::string CoreTest::settingsPath() const { return writablePath() + "settings.plist"; }
+std::string CoreTest::settingsPath() const {
+    return writablePath() + engine::SettingsStore::kFileName;
+}
 
 std::string CoreTest::writeFile(const std::string& relativePath, const std::string& contents) {
     const std::filesystem::path path = std::filesystem::path(tempDir()) / relativePath;

@@ -1,6 +1,6 @@
 #pragma once
-// Start-up tests: the engine fixture plus a writable folder and a settings store of the test's
-// own, the repository's assets on the game's search paths, English, and fresh singletons.
+// Start-up tests: the engine fixture (assets on the game's search paths, the writable path and a
+// fresh settings store in the test's folder) with English and fresh game singletons.
 #include <string>
 
 #include "common/EngineFixture.h"
@@ -13,7 +13,7 @@ protected:
 
     // Closes and re-opens the store, and forgets the profile: what a restart leaves.
     void restart();
-    std::string writablePath() const;  // ends with "/"
+    std::string writablePath() const; // ends with "/"
     std::string settingsPath() const;
     // Writes a file under the test's folder and returns its full path.
     std::string writeFile(const std::string& relativePath, const std::string& contents);

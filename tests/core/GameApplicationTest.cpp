@@ -24,7 +24,9 @@ namespace {
 using GameApplicationTest = CoreTest;
 constexpr int kPauseLayerTag = 3;
 
-engine::Director* director() { return engine::Director::getInstance(); }
+engine::Director* director() {
+    return engine::Director::getInstance();
+}
 
 TEST_F(GameApplicationTest, AsksForEightBitColourDepth24AndStencil8) {
     engine::GLView::setContextAttributes({});
@@ -72,8 +74,9 @@ TEST_F(GameApplicationTest, LaunchSetsTheElevenSearchPathsInOrder) {
     engine::FileUtils::getInstance()->setSearchPaths({});
     app.launch();
     const std::vector<std::string> expected = {
-        "sprites/SD", "fonts/SD", "sprites/flags",   "ccbi",           "localization", "particles",
-        "shaders",    "physics",  "config/velmor", "config/tarnwick", "sounds/android",
+        "sprites/SD",    "fonts/SD",        "sprites/flags",  "ccbi",
+        "localization",  "particles",       "shaders",        "physics",
+        "config/velmor", "config/tarnwick", "sounds/android",
     };
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), expected);
 
@@ -157,11 +160,11 @@ TEST_F(BackgroundTest, FinishedRunIsNotPaused) {
 TEST_F(BackgroundTest, ReturnTellsTheScreensWithTheApplication) {
     int heard = 0;
     void* userData = nullptr;
-    auto* listener = engine::CustomEventListener::create(
-        "ApplicationWillEnterForegroundNotification", [&](engine::CustomEvent* event) {
-            ++heard;
-            userData = event->getUserData();
-        });
+    auto* listener = engine::CustomEventListener::create("ApplicationWillEnterForegroundNotification",
+                                                         [&](engine::CustomEvent* event) {
+                                                             ++heard;
+                                                             userData = event->getUserData();
+                                                         });
     director()->getEventDispatcher()->addListener(listener, scene);
     app.enterBackground();
     EXPECT_EQ(heard, 0);

@@ -90,12 +90,16 @@ const FlagField kFlagFields[] = {
     {"gameManagerNotificationEliteMode", &GM::_notificationEliteMode},
 };
 
-engine::SettingsStore& store() { return *engine::SettingsStore::getInstance(); }
+engine::SettingsStore& store() {
+    return *engine::SettingsStore::getInstance();
+}
 
 TEST_F(GameManagerTest, FreshDeviceGivesAnEmptyProfile) {
     GM* gm = GM::getInstance();
-    for (const auto& f : kIntegerFields) EXPECT_EQ(gm->*f.field, 0) << f.key;
-    for (const auto& f : kFlagFields) EXPECT_FALSE(gm->*f.field) << f.key;
+    for (const auto& f : kIntegerFields)
+        EXPECT_EQ(gm->*f.field, 0) << f.key;
+    for (const auto& f : kFlagFields)
+        EXPECT_FALSE(gm->*f.field) << f.key;
     EXPECT_TRUE(gm->_levelsPlayedTimes.empty());
     EXPECT_FALSE(gm->isTutorialDone());
     EXPECT_FALSE(gm->isGadgetEnabled(1));
@@ -105,11 +109,13 @@ TEST_F(GameManagerTest, FreshDeviceGivesAnEmptyProfile) {
 
 TEST_F(GameManagerTest, EveryFieldIsReadFromItsOwnKey) {
     int value = 1;
-    for (const auto& f : kIntegerFields) store().setInt(f.key, value++);
+    for (const auto& f : kIntegerFields)
+        store().setInt(f.key, value++);
     store().setBool("gameManagerNotificationMultiplayer", true);
     GM* gm = GM::getInstance();
     value = 1;
-    for (const auto& f : kIntegerFields) EXPECT_EQ(gm->*f.field, value++) << f.key;
+    for (const auto& f : kIntegerFields)
+        EXPECT_EQ(gm->*f.field, value++) << f.key;
     EXPECT_FALSE(gm->_isGameCenterRewarded);
     EXPECT_TRUE(gm->_notificationMultiplayer);
     EXPECT_FALSE(gm->_notificationEliteMode);
@@ -118,8 +124,10 @@ TEST_F(GameManagerTest, EveryFieldIsReadFromItsOwnKey) {
 TEST_F(GameManagerTest, FullSaveSurvivesARestartExactly) {
     GM* gm = GM::getInstance();
     int value = 11;
-    for (const auto& f : kIntegerFields) gm->*f.field = value++;
-    for (const auto& f : kFlagFields) gm->*f.field = true;
+    for (const auto& f : kIntegerFields)
+        gm->*f.field = value++;
+    for (const auto& f : kFlagFields)
+        gm->*f.field = true;
     gm->setLevelPlayedTimes(9, 1);
     gm->setLevelPlayedTimes(4, 2);
     gm->setLevelPlayedTimes(1, 3);
@@ -128,8 +136,10 @@ TEST_F(GameManagerTest, FullSaveSurvivesARestartExactly) {
     restart();
     gm = GM::getInstance();
     value = 11;
-    for (const auto& f : kIntegerFields) EXPECT_EQ(gm->*f.field, value++) << f.key;
-    for (const auto& f : kFlagFields) EXPECT_TRUE(gm->*f.field) << f.key;
+    for (const auto& f : kIntegerFields)
+        EXPECT_EQ(gm->*f.field, value++) << f.key;
+    for (const auto& f : kFlagFields)
+        EXPECT_TRUE(gm->*f.field) << f.key;
     EXPECT_EQ(gm->_levelsPlayedTimes.size(), 3u);
     EXPECT_EQ(gm->getLevelPlayedTimesForLevel(1), 9);
     EXPECT_EQ(gm->getLevelPlayedTimesForLevel(2), 4);
@@ -141,7 +151,7 @@ TEST_F(GameManagerTest, NegativeBalancesAreStoredAsZeroButKeptInMemory) {
     GM* gm = GM::getInstance();
     gm->_money = -5;
     gm->_specialCoins = -2;
-    gm->_moneySpent = -7;  // not a balance: stored as it is
+    gm->_moneySpent = -7; // not a balance: stored as it is
     gm->save();
     EXPECT_EQ(store().getInt("gameManagerMoney", 99), 0);
     EXPECT_EQ(store().getInt("gameManagerSpecialCoins", 99), 0);
@@ -194,7 +204,7 @@ TEST_F(GameManagerTest, AHalfWrittenSettingsFileNeverCostsTheLastGoodProfile) {
     gm->_bestDistance = 4321;
     gm->save();
     // A save killed while the next file was being written leaves only a partial temporary.
-    writeFile("writable/settings.plist.tmp-4242-7",
+    writeFile("settings.plist.tmp-4242-7",
               "<?xml version=\"1.0\"?><plist><dict><key>gameManagerMoney</key><integer>9");
     restart();
     gm = GM::getInstance();
@@ -213,8 +223,10 @@ TEST_F(GameManagerTest, TutorialFlagIsReadFromTheStoreEveryTime) {
 
 TEST_F(GameManagerTest, DeleteAllZeroesEverythingThroughARestart) {
     GM* gm = GM::getInstance();
-    for (const auto& f : kIntegerFields) gm->*f.field = 5;
-    for (const auto& f : kFlagFields) gm->*f.field = true;
+    for (const auto& f : kIntegerFields)
+        gm->*f.field = 5;
+    for (const auto& f : kFlagFields)
+        gm->*f.field = true;
     gm->setLevelPlayedTimes(2, 1);
     gm->setLevelPlayedTimes(1, 2);
     gm->setTutorialDone(true);
@@ -223,8 +235,10 @@ TEST_F(GameManagerTest, DeleteAllZeroesEverythingThroughARestart) {
 
     restart();
     gm = GM::getInstance();
-    for (const auto& f : kIntegerFields) EXPECT_EQ(gm->*f.field, 0) << f.key;
-    for (const auto& f : kFlagFields) EXPECT_FALSE(gm->*f.field) << f.key;
+    for (const auto& f : kIntegerFields)
+        EXPECT_EQ(gm->*f.field, 0) << f.key;
+    for (const auto& f : kFlagFields)
+        EXPECT_FALSE(gm->*f.field) << f.key;
     EXPECT_EQ(store().getInt(GM::getLevelPlayedTimeKeyForLevel(1), -1), 0);
     EXPECT_EQ(gm->getLevelPlayedTimesForLevel(1), 0);
     EXPECT_TRUE(gm->isTutorialDone()) << "the clear action resets the tutorial itself";
@@ -241,7 +255,7 @@ TEST_F(GameManagerTest, GadgetSlotsAndPokerHands) {
     EXPECT_EQ(gm->_pokerHandOnePair, 0);
     gm->addPokerGameWithHand(1);
     gm->addPokerGameWithHand(9);
-    gm->addPokerGameWithHand(10);  // no such hand: counts the game only
+    gm->addPokerGameWithHand(10); // no such hand: counts the game only
     EXPECT_EQ(gm->_pokerGames, 4);
     EXPECT_EQ(gm->_pokerHandOnePair, 1);
     EXPECT_EQ(gm->_pokerHandRoyalFlush, 1);
@@ -289,7 +303,8 @@ TEST_F(GameManagerTest, FinishedRunsFoldIntoTheStatistics) {
     EXPECT_EQ(gm->_mineDodges, 1);
     EXPECT_EQ(gm->_bestLevel, 3);
     EXPECT_EQ(gm->_reborns, 1);
-    for (int level = 1; level <= 3; ++level) EXPECT_EQ(gm->getLevelPlayedTimesForLevel(level), 1);
+    for (int level = 1; level <= 3; ++level)
+        EXPECT_EQ(gm->getLevelPlayedTimesForLevel(level), 1);
     EXPECT_EQ(gm->getLevelPlayedTimesForLevel(4), 0);
 
     // No shot fired: aim 0 pulls the average down, the best stays.
@@ -329,11 +344,11 @@ TEST_F(GameManagerTest, OldSaveMergesByEachFieldsRule) {
     old["gameManagerMoney"] = engine::Value(500);
     old["gameManagerBestDistance"] = engine::Value(900);
     old["gameManagerAverageAim"] = engine::Value(40);
-    old["gameManagerGamesPlayedInRange"] = engine::Value(50);  // not imported
-    old["gameManagerAvatar"] = engine::Value(9);               // not imported
+    old["gameManagerGamesPlayedInRange"] = engine::Value(50); // not imported
+    old["gameManagerAvatar"] = engine::Value(9);              // not imported
     old["gameManagerIsGameCenterRewarded"] = engine::Value(true);
-    old["gameManagerBestKills"] = engine::Value(12.9);          // a real: its whole part
-    old["gameManagerDives"] = engine::Value("77");             // a text: not a number
+    old["gameManagerBestKills"] = engine::Value(12.9); // a real: its whole part
+    old["gameManagerDives"] = engine::Value("77");     // a text: not a number
     old["gameManagerHelicopterDodges"] = engine::Value(4);
     old["gameManagerReborns"] = engine::Value(INT_MAX);
     old["TutorialDone"] = engine::Value(false);
@@ -353,7 +368,7 @@ TEST_F(GameManagerTest, OldSaveMergesByEachFieldsRule) {
     EXPECT_EQ(gm->_reborns, INT_MAX);
     EXPECT_TRUE(gm->isTutorialDone()) << "the key's presence marks the tutorial done";
 
-    restart();  // the merge ends in a full save
+    restart(); // the merge ends in a full save
     gm = GM::getInstance();
     EXPECT_EQ(gm->_money, 600);
     EXPECT_EQ(gm->_helicopterDodges, 4);

@@ -4,8 +4,8 @@
 
 #include "core/GameApplication.h"
 #include "core/LocalizedString.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ TEST_F(LocalizedStringTest, MissingFileShowsKeysLogsOnceAndIsRetried) {
     engine::Application::setCurrentLanguage(engine::LanguageType::German);
     clearLog();
     const char* key = "MENU_PLAY";
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(LocalizedString(key), key);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LocalizedString(key), key);
     EXPECT_EQ(countLogLines("Localized_de.strings"), 1);
 
     // Each lookup tries again, so a file that appears is read without a purge.
@@ -91,7 +92,8 @@ TEST_F(LocalizedStringTest, FormattedTextsNeverTrustATranslationThatDoesNotFit) 
     clearLog();
 
     EXPECT_EQ(LocalizedFormat("GAME_RANK", "Mambo", 4), "rang 4 : Mambo");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(LocalizedFormat("GAME_DISTANCE", 250), "250 m");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LocalizedFormat("GAME_DISTANCE", 250), "250 m");
     EXPECT_EQ(countLogLines("GAME_DISTANCE"), 1);
     EXPECT_EQ(LocalizedFormat("GAME_BROKEN", 1), "GAME_BROKEN");
     EXPECT_EQ(LocalizedFormat("GAME_MISSING", 1), "GAME_MISSING");

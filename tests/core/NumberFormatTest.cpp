@@ -47,19 +47,20 @@ TEST_F(NumberFormatTest, SecondsShowTheLargestUnitAndEverySmallerOne) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0S"},         {59, "59S"},          {60, "1M0S"},
-        {3600, "1H0M0S"},  {3725, "1H2M5S"},     {86399, "23H59M59S"},
+        {0, "0S"},           {59, "59S"},         {60, "1M0S"},
+        {3600, "1H0M0S"},    {3725, "1H2M5S"},    {86399, "23H59M59S"},
         {86400, "1D0H0M0S"}, {90061, "1D1H1M1S"}, {16777217, "194D4H20M17S"},
         {-5, "0S"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NumberFormat::formatSeconds(c.seconds), c.text) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberFormat::formatSeconds(c.seconds), c.text) << c.seconds;
 }
 
 TEST(TimeUtil, ClockHasSubSecondResolutionAndAgreesBetweenUnits) {
     const double seconds = TimeUtil::nowSeconds();
     const double millis = TimeUtil::nowMillisecs();
     const double later = TimeUtil::nowSeconds();
-    EXPECT_GT(seconds, 1.5e9);  // after 2017: the epoch, not an uptime
+    EXPECT_GT(seconds, 1.5e9); // after 2017: the epoch, not an uptime
     EXPECT_LE(seconds, later);
     EXPECT_NEAR(millis / 1000.0, seconds, 1.0);
 }

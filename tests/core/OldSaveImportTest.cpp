@@ -22,13 +22,12 @@ protected:
     }
 };
 
-const char* const kOldSave =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<plist version=\"1.0\"><dict>\n"
-    "<key>gameManagerMoney</key><integer>500</integer>\n"
-    "<key>gameManagerBestDistance</key><integer>900</integer>\n"
-    "<key>TutorialDone</key><false/>\n"
-    "</dict></plist>\n";
+const char* const kOldSave = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<plist version=\"1.0\"><dict>\n"
+                             "<key>gameManagerMoney</key><integer>500</integer>\n"
+                             "<key>gameManagerBestDistance</key><integer>900</integer>\n"
+                             "<key>TutorialDone</key><false/>\n"
+                             "</dict></plist>\n";
 
 TEST_F(OldSaveImportTest, OldSaveLivesUnderTheWritablePath) {
     EXPECT_EQ(SplashScene::getOldSaveDataPath(),
@@ -60,7 +59,7 @@ TEST_F(OldSaveImportTest, ImportsOnceAcrossRestarts) {
 TEST_F(OldSaveImportTest, MissingOrBrokenOldSavesChangeNothingAndAreNotRetried) {
     struct Case {
         const char* name;
-        const char* contents;  // null: no file at all
+        const char* contents; // null: no file at all
         const char* logLine;
     };
     const Case cases[] = {

@@ -57,7 +57,7 @@ TEST_F(ParamManagerTest, ValuesAreCopiesAndAbsentKeysReadEmpty) {
 TEST_F(ParamManagerTest, MissingOrMalformedFileLeavesAnEmptyTable) {
     struct Case {
         const char* name;
-        const char* contents;  // null: no file
+        const char* contents; // null: no file
     };
     const Case cases[] = {
         {"missing", nullptr},

@@ -69,7 +69,8 @@ TEST_F(SettingsTest, FacadeReadsDefaultsUntilWrittenAndAgainAfterRemoval) {
     SDCloudUserDefaults::setStringForKey("Rous", "name");
     SDCloudUserDefaults::setFloatForKey(0.25f, "ratio");
     SDCloudUserDefaults::setBoolForKey(true, "flag");
-    for (int i = 0; i < 3; ++i) SDCloudUserDefaults::synchronize();
+    for (int i = 0; i < 3; ++i)
+        SDCloudUserDefaults::synchronize();
     restart();
     EXPECT_EQ(SDCloudUserDefaults::getStringForKey("name"), "Rous");
     EXPECT_FLOAT_EQ(SDCloudUserDefaults::getFloatForKey("ratio"), 0.25f);

@@ -7,7 +7,7 @@ namespace {
 TEST(StringsFile, LinesFollowTheReadingRules) {
     struct Case {
         const char* line;
-        const char* key;      // null: the line gives no entry
+        const char* key; // null: the line gives no entry
         const char* text;
     };
     const Case cases[] = {
@@ -41,13 +41,12 @@ TEST(StringsFile, LinesFollowTheReadingRules) {
 }
 
 TEST(StringsFile, WholeFileKeepsTheFirstTextAndReadsInsideBlockComments) {
-    const std::string contents =
-        "/* Menu texts\n"
-        "\"INSIDE\" = \"read\";\n"
-        "*/\n"
-        "\"MENU_PLAY\" = \"Play\";\r\n"
-        "\"MENU_PLAY\" = \"Second\";\n"
-        "\"MENU_SHOP\" = \"Shop\";";  // no line feed at the end
+    const std::string contents = "/* Menu texts\n"
+                                 "\"INSIDE\" = \"read\";\n"
+                                 "*/\n"
+                                 "\"MENU_PLAY\" = \"Play\";\r\n"
+                                 "\"MENU_PLAY\" = \"Second\";\n"
+                                 "\"MENU_SHOP\" = \"Shop\";"; // no line feed at the end
     const auto table = StringsFile::parse(contents);
     EXPECT_EQ(table.size(), 3u);
     EXPECT_EQ(table.at("INSIDE"), "read");

@@ -46,21 +46,21 @@ TEST(TextFormat, TypedCallTakesItsArgumentsDirectly) {
 // Each of these would make printf read an argument that is not there, or of the wrong type.
 TEST(TextFormat, RefusesTextsThatDoNotFit) {
     const char* refusedWithIntAndText[] = {
-        "%s then %d",        // kinds swapped
-        "%d",                // one placeholder, two arguments
-        "%d %s %d",          // three placeholders, two arguments
-        "%1$d %d",           // positional and plain mixed
-        "%1$d",              // argument 2 never used
-        "%1$d %3$s",         // position out of range and a gap
-        "%1$d %1$s %2$s",    // one position used with two kinds
-        "%n%s",              // writes through a pointer
-        "%p %s",             // a pointer
-        "%*d %s",            // width taken from the arguments
-        "%.*d %s",           // precision taken from the arguments
-        "%d %s %",           // dangling percent sign
-        "%k %s",             // unknown conversion
-        "%9999d %s",         // absurd width
-        "%0$d %s",           // position zero
+        "%s then %d",     // kinds swapped
+        "%d",             // one placeholder, two arguments
+        "%d %s %d",       // three placeholders, two arguments
+        "%1$d %d",        // positional and plain mixed
+        "%1$d",           // argument 2 never used
+        "%1$d %3$s",      // position out of range and a gap
+        "%1$d %1$s %2$s", // one position used with two kinds
+        "%n%s",           // writes through a pointer
+        "%p %s",          // a pointer
+        "%*d %s",         // width taken from the arguments
+        "%.*d %s",        // precision taken from the arguments
+        "%d %s %",        // dangling percent sign
+        "%k %s",          // unknown conversion
+        "%9999d %s",      // absurd width
+        "%0$d %s",        // position zero
     };
     for (const char* text : refusedWithIntAndText) {
         std::string out = "stale";

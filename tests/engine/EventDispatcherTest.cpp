@@ -94,7 +94,8 @@ TEST_F(EventDispatcherTest, KeysFollowReverseDrawingOrderTakenAtDispatchTime) {
     Node* below = addNode(scene(), "below", -1);
     Node* aUnder = addNode(a, "aUnder", -1);
     Node* aOver = addNode(a, "aOver", 1);
-    for (Node* node : {static_cast<Node*>(scene()), a, b, below, aUnder, aOver}) listenKeys(node);
+    for (Node* node : {static_cast<Node*>(scene()), a, b, below, aUnder, aOver})
+        listenKeys(node);
 
     struct Case {
         const char* what;
@@ -103,11 +104,14 @@ TEST_F(EventDispatcherTest, KeysFollowReverseDrawingOrderTakenAtDispatchTime) {
     };
     const Case cases[] = {
         {"as built", [] {}, {"b", "aOver", "a", "aUnder", "scene", "below"}},
-        {"b sinks below everything", [b] { b->setLocalZOrder(-2); },
+        {"b sinks below everything",
+         [b] { b->setLocalZOrder(-2); },
          {"aOver", "a", "aUnder", "scene", "below", "b"}},
-        {"below rises above a but keeps arrival after it", [below] { below->setLocalZOrder(0); },
+        {"below rises above a but keeps arrival after it",
+         [below] { below->setLocalZOrder(0); },
          {"below", "aOver", "a", "aUnder", "scene", "b"}},
-        {"a's child moves under it", [aOver] { aOver->setLocalZOrder(-5); },
+        {"a's child moves under it",
+         [aOver] { aOver->setLocalZOrder(-5); },
          {"below", "a", "aUnder", "aOver", "scene", "b"}},
     };
     for (const Case& c : cases) {
@@ -128,11 +132,12 @@ TEST_F(EventDispatcherTest, ListenersDeepUnderQuietNodesKeepTheirPlace) {
     listenKeys(addNode(front, "frontLeaf"));
     listenKeys(addNode(addNode(back, "quiet"), "backDeep"));
     listenKeys(middle);
-    for (int i = 0; i < 50; ++i) addNode(middle, "filler", i % 3 - 1);  // nobody listens here
+    for (int i = 0; i < 50; ++i)
+        addNode(middle, "filler", i % 3 - 1); // nobody listens here
     view()->injectKeyReleased(KeyCode::Back);
     EXPECT_EQ(heard, (Names{"frontLeaf", "frontDeep", "middle", "backDeep"}));
     heard.clear();
-    front->setLocalZOrder(-2);  // now drawn first of all
+    front->setLocalZOrder(-2); // now drawn first of all
     view()->injectKeyReleased(KeyCode::Back);
     EXPECT_EQ(heard, (Names{"middle", "backDeep", "frontLeaf", "frontDeep"}));
 }
@@ -195,13 +200,13 @@ TEST_F(EventDispatcherTest, MovedEndedAndCancelledGoOnlyToClaimersPerTouchId) {
     view()->injectTouchMoved(1, {7, 7});
     view()->injectTouchCancelled(2, {6, 6});
     view()->injectTouchEnded(1, {8, 8});
-    view()->injectTouchMoved(1, {9, 9});  // over: nobody hears it
+    view()->injectTouchMoved(1, {9, 9}); // over: nobody hears it
 
-    EXPECT_EQ(heard, (Names{"top:began", "middle:began", "bottom:began",    // touch 1
-                            "top:began", "middle:began", "bottom:began",    // touch 2
-                            "top:moved", "bottom:moved",                    // touch 1
-                            "bottom:cancelled",                             // touch 2
-                            "top:ended", "bottom:ended"}));                 // touch 1
+    EXPECT_EQ(heard, (Names{"top:began", "middle:began", "bottom:began", // touch 1
+                            "top:began", "middle:began", "bottom:began", // touch 2
+                            "top:moved", "bottom:moved",                 // touch 1
+                            "bottom:cancelled",                          // touch 2
+                            "top:ended", "bottom:ended"}));              // touch 1
 }
 
 TEST_F(EventDispatcherTest, TouchLocationsAreYUpAndAHeldTouchOutlivesItsEnd) {
@@ -285,8 +290,14 @@ TEST_F(EventDispatcherTest, OnlyActiveListenersHearAnything) {
          [this](Node* p, Node*, const Listeners&) { dispatcher()->pauseListenersForNode(p, true); },
          [this](Node* p, Node*, const Listeners&) { dispatcher()->resumeListenersForNode(p, true); }},
         {"listeners disabled",
-         [](Node*, Node*, const Listeners& ls) { for (auto* l : ls) l->setEnabled(false); },
-         [](Node*, Node*, const Listeners& ls) { for (auto* l : ls) l->setEnabled(true); }},
+         [](Node*, Node*, const Listeners& ls) {
+             for (auto* l : ls)
+                 l->setEnabled(false);
+         },
+         [](Node*, Node*, const Listeners& ls) {
+             for (auto* l : ls)
+                 l->setEnabled(true);
+         }},
         {"off the scene, kept", [](Node* p, Node*, const Listeners&) { p->removeFromParent(false); },
          [this](Node* p, Node*, const Listeners&) { scene()->addChild(p); }},
     };
@@ -294,7 +305,8 @@ TEST_F(EventDispatcherTest, OnlyActiveListenersHearAnything) {
         Node* parent = addNode(scene(), "parent");
         RefPtr<Node> holdParent(parent);
         Node* node = addNode(parent, "n");
-        const Listeners listeners = {listenKeys(node), listenTouches(node, true, true), listenCustom(node, "ping")};
+        const Listeners listeners = {listenKeys(node), listenTouches(node, true, true),
+                                     listenCustom(node, "ping")};
         heard.clear();
         c.silence(parent, node, listeners);
         view()->injectKeyReleased(KeyCode::Back);
@@ -338,7 +350,7 @@ TEST_F(EventDispatcherTest, ListenersGoWithTheirNodesCleanUpAndDestruction) {
         RefPtr<Node> unadded(Node::create());
         listenKeys(unadded.get());
     }
-    Director::getInstance()->drainAutoreleasePool();  // the unadded node dies here
+    Director::getInstance()->drainAutoreleasePool(); // the unadded node dies here
     EXPECT_EQ(dispatcher()->getListenerCount(), 3u);
     removed->removeFromParent();
     EXPECT_EQ(dispatcher()->getListenerCount(), 2u);
@@ -359,7 +371,7 @@ TEST_F(EventDispatcherTest, BadRegistrationsAreRefusedWithALogLine) {
     view()->injectKeyReleased(KeyCode::Back);
     EXPECT_EQ(heard, (Names{"n"}));
     dispatcher()->removeListener(listener);
-    dispatcher()->removeListener(listener);  // a second removal does nothing
+    dispatcher()->removeListener(listener); // a second removal does nothing
     EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
 }
 
@@ -393,7 +405,7 @@ TEST_F(EventDispatcherTest, ACallbackMayRemoveItsOwnNodeAndKeepUsingIt) {
     auto* listener = TouchListener::create();
     listener->onTouchBegan = [&](Touch*, Event*) { return true; };
     listener->onTouchEnded = [&](Touch*, Event*) {
-        node->removeFromParent();  // the scene held the last reference
+        node->removeFromParent(); // the scene held the last reference
         heard.push_back(std::to_string(node->getTag()));
     };
     dispatcher()->addListener(listener, node);
@@ -408,7 +420,7 @@ TEST_F(EventDispatcherTest, ListenersAddedDuringADispatchFirstHearTheNextEvent) 
     listenCustom(node, "ping", [&](CustomEvent*) {
         if (added) return;
         added = true;
-        listenCustom(addNode(scene(), "late"), "ping");  // above n: would come first
+        listenCustom(addNode(scene(), "late"), "ping"); // above n: would come first
     });
     dispatcher()->dispatchCustomEvent("ping");
     EXPECT_EQ(heard, (Names{"n"}));
@@ -452,14 +464,14 @@ TEST_F(EventDispatcherTest, ACustomEventDispatchedFromAHandlerCompletesFirst) {
     });
     dispatcher()->dispatchCustomEvent("outer", &marker);
     EXPECT_EQ(heard, (Names{"top", "top", "bottom", "top done", "bottom"}));
-    EXPECT_EQ(marker, 7);  // never owned or freed
+    EXPECT_EQ(marker, 7); // never owned or freed
 }
 
 TEST_F(EventDispatcherTest, EventsWithNoSceneOrNoListenersAreDropped) {
     dispatcher()->dispatchCustomEvent("nobody");
     view()->injectKeyReleased(KeyCode::Back);
     tap();
-    view()->injectTouchMoved(5, {1, 1});  // never began
+    view()->injectTouchMoved(5, {1, 1}); // never began
     view()->injectTouchEnded(5, {1, 1});
     view()->injectTouchBegan(0, {NAN, 1});
     EXPECT_TRUE(logContains("non-finite"));

@@ -24,25 +24,39 @@ namespace {
 const std::string kTinyFont = std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/tiny.fnt";
 
 // Small builders for hand-written layouts.
-std::string key(const std::string& k, const std::string& valueXml) { return "<key>" + k + "</key>" + valueXml; }
-std::string str(const std::string& s) { return "<string>" + s + "</string>"; }
-std::string integer(int i) { return "<integer>" + std::to_string(i) + "</integer>"; }
-std::string real(double d) { return "<real>" + std::to_string(d) + "</real>"; }
-std::string boolean(bool b) { return b ? "<true/>" : "<false/>"; }
+std::string key(const std::string& k, const std::string& valueXml) {
+    return "<key>" + k + "</key>" + valueXml;
+}
+std::string str(const std::string& s) {
+    return "<string>" + s + "</string>";
+}
+std::string integer(int i) {
+    return "<integer>" + std::to_string(i) + "</integer>";
+}
+std::string real(double d) {
+    return "<real>" + std::to_string(d) + "</real>";
+}
+std::string boolean(bool b) {
+    return b ? "<true/>" : "<false/>";
+}
 std::string ints(std::initializer_list<int> values) {
     std::string out = "<array>";
-    for (int v : values) out += integer(v);
+    for (int v : values)
+        out += integer(v);
     return out + "</array>";
 }
-std::string node(const std::string& keys) { return "<dict>" + keys + "</dict>"; }
+std::string node(const std::string& keys) {
+    return "<dict>" + keys + "</dict>";
+}
 std::string children(std::initializer_list<std::string> nodes) {
     std::string out = "<key>children</key><array>";
-    for (const auto& n : nodes) out += n;
+    for (const auto& n : nodes)
+        out += n;
     return out + "</array>";
 }
 std::string plist(const std::string& rootNode) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + key("root", rootNode) +
-           "</dict></plist>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" +
+           key("root", rootNode) + "</dict></plist>\n";
 }
 
 class LayoutReaderTest : public EngineTest {
@@ -101,26 +115,26 @@ private:
 };
 
 TEST_F(LayoutReaderTest, ReadsEveryTypeWithItsKeys) {
-    write("Screen.ccbi",
-          plist(node(key("size", str("{480,320}")) + key("anchor", str("{0.5,0.5}")) +
-                     children({
-                         node(key("type", str("sprite")) + key("frame", str("panel.png")) + key("tag", integer(1)) +
-                              key("z", integer(2)) + key("flipX", boolean(true)) + key("blend", str("additive")) +
-                              key("rotation", real(90)) + key("scaleX", real(2)) + key("name", str("panel"))),
-                         node(key("type", str("label")) + key("tag", integer(2)) + key("font", str(kTinyFont)) +
-                              key("text", str("AB")) + key("alignment", str("center")) +
-                              key("maxWidth", real(50))),
-                         node(key("type", str("menu")) + key("tag", integer(3)) +
-                              children({node(key("type", str("menuItem")) + key("tag", integer(31)) +
-                                             key("normal", str("button.png")) +
-                                             key("selected", str("buttonOn.png")) +
-                                             key("enabled", boolean(false)) + key("position", str("{100,50}")))})),
-                         node(key("type", str("layerColor")) + key("tag", integer(4)) +
-                              key("color", ints({10, 20, 30, 150})) + key("size", str("{200,100}"))),
-                         node(key("tag", integer(5)) + key("visible", boolean(false)) +
-                              key("color", ints({255, 0, 0})) + key("opacity", integer(300)) +
-                              key("anchor", str("{1,0}")) + key("scale", real(0.5))),
-                     }))));
+    write(
+        "Screen.ccbi",
+        plist(node(
+            key("size", str("{480,320}")) + key("anchor", str("{0.5,0.5}")) +
+            children({
+                node(key("type", str("sprite")) + key("frame", str("panel.png")) + key("tag", integer(1)) +
+                     key("z", integer(2)) + key("flipX", boolean(true)) + key("blend", str("additive")) +
+                     key("rotation", real(90)) + key("scaleX", real(2)) + key("name", str("panel"))),
+                node(key("type", str("label")) + key("tag", integer(2)) + key("font", str(kTinyFont)) +
+                     key("text", str("AB")) + key("alignment", str("center")) + key("maxWidth", real(50))),
+                node(key("type", str("menu")) + key("tag", integer(3)) +
+                     children({node(key("type", str("menuItem")) + key("tag", integer(31)) +
+                                    key("normal", str("button.png")) + key("selected", str("buttonOn.png")) +
+                                    key("enabled", boolean(false)) + key("position", str("{100,50}")))})),
+                node(key("type", str("layerColor")) + key("tag", integer(4)) +
+                     key("color", ints({10, 20, 30, 150})) + key("size", str("{200,100}"))),
+                node(key("tag", integer(5)) + key("visible", boolean(false)) +
+                     key("color", ints({255, 0, 0})) + key("opacity", integer(300)) +
+                     key("anchor", str("{1,0}")) + key("scale", real(0.5))),
+            }))));
     Node* root = read("Screen.ccbi");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getContentSize(), Size(480, 320));
@@ -165,7 +179,7 @@ TEST_F(LayoutReaderTest, ReadsEveryTypeWithItsKeys) {
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->isVisible());
     EXPECT_EQ(plain->getColor(), Color3B(255, 0, 0));
-    EXPECT_EQ(plain->getOpacity(), 255);  // clamped
+    EXPECT_EQ(plain->getOpacity(), 255); // clamped
     EXPECT_EQ(plain->getAnchorPoint(), Vec2(1, 0));
     EXPECT_EQ(plain->getScaleX(), 0.5f);
     EXPECT_EQ(plain->getScaleY(), 0.5f);
@@ -174,8 +188,8 @@ TEST_F(LayoutReaderTest, ReadsEveryTypeWithItsKeys) {
 TEST_F(LayoutReaderTest, GraftingKeepsTagsZAndChildOrder) {
     auto leaf = [](int tag, int z) { return node(key("tag", integer(tag)) + key("z", integer(z))); };
     write("Rows.ccbi",
-          plist(node(key("size", str("{300,200}")) + key("anchor", str("{0,1}")) + key("position", str("{77,88}")) +
-                     key("scale", real(3)) +
+          plist(node(key("size", str("{300,200}")) + key("anchor", str("{0,1}")) +
+                     key("position", str("{77,88}")) + key("scale", real(3)) +
                      children({leaf(1, 1), leaf(2, 0), leaf(3, 0),
                                node(key("tag", integer(4)) + key("z", integer(-1)) +
                                     key("position", str("{5,6}")) + children({leaf(41, 0), leaf(42, 0)})),
@@ -189,10 +203,11 @@ TEST_F(LayoutReaderTest, GraftingKeepsTagsZAndChildOrder) {
     EXPECT_EQ(root->getChildrenCount(), 0u);
     EXPECT_EQ(screen->getContentSize(), Size(300, 200));
     EXPECT_EQ(screen->getAnchorPoint(), Vec2(0, 1));
-    EXPECT_EQ(screen->getPosition(), Vec2::ZERO);  // the root's position and scale stay behind
+    EXPECT_EQ(screen->getPosition(), Vec2::ZERO); // the root's position and scale stay behind
     EXPECT_EQ(screen->getScale(), 1.0f);
     std::vector<int> order;
-    for (Node* child : screen->getChildren()) order.push_back(child->getTag());
+    for (Node* child : screen->getChildren())
+        order.push_back(child->getTag());
     EXPECT_EQ(order, (std::vector<int>{4, 2, 3, 5, 1}));
     Node* group = screen->getChildByTag(4);
     ASSERT_NE(group, nullptr);
@@ -215,20 +230,23 @@ TEST_F(LayoutReaderTest, ResolutionScaleAppliesToAbsoluteValuesOnly) {
     const Case cases[] = {
         {"absolute", key("position", str("{10,20}")) + key("size", str("{30,40}")), {20, 40}, {60, 80}},
         {"relative position",
-         key("position", str("{0.5,0.25}")) + key("positionRelative", boolean(true)) + key("size", str("{30,40}")),
-         {100, 40}, {60, 80}},
+         key("position", str("{0.5,0.25}")) + key("positionRelative", boolean(true)) +
+             key("size", str("{30,40}")),
+         {100, 40},
+         {60, 80}},
         {"relative size",
          key("position", str("{10,20}")) + key("size", str("{0.5,1}")) + key("sizeRelative", boolean(true)),
-         {20, 40}, {100, 160}},
+         {20, 40},
+         {100, 160}},
         {"negative size is empty", key("size", str("{-5,10}")), {0, 0}, {0, 20}},
         {"an overflowing number reads as zero", key("position", str("{1e400,3}")), {0, 6}, {0, 0}},
     };
     for (const Case& c : cases) {
-        write("Scaled.ccbi",
-              plist(node(key("size", str("{100,80}")) +
-                         children({node(key("tag", integer(1)) + key("scale", real(1.5)) +
-                                        key("rotation", real(30)) + key("anchor", str("{0.5,0.5}")) + c.keys)}))));
-        Director::getInstance()->purgeCachedData();  // the file changed
+        write("Scaled.ccbi", plist(node(key("size", str("{100,80}")) +
+                                        children({node(key("tag", integer(1)) + key("scale", real(1.5)) +
+                                                       key("rotation", real(30)) +
+                                                       key("anchor", str("{0.5,0.5}")) + c.keys)}))));
+        Director::getInstance()->purgeCachedData(); // the file changed
         Node* root = read("Scaled.ccbi", 2.0f);
         ASSERT_NE(root, nullptr) << c.what;
         EXPECT_EQ(root->getContentSize(), Size(200, 160)) << c.what;
@@ -252,13 +270,13 @@ TEST_F(LayoutReaderTest, LabelWidthsScaleUnlessRelative) {
     Node* root = read("Labels.ccbi", 2.0f);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(static_cast<Label*>(root->getChildByTag(1))->getMaxLineWidth(), 60.0f);
-    EXPECT_EQ(static_cast<Label*>(root->getChildByTag(2))->getMaxLineWidth(), 100.0f);  // half of 200
+    EXPECT_EQ(static_cast<Label*>(root->getChildByTag(2))->getMaxLineWidth(), 100.0f); // half of 200
 }
 
 TEST_F(LayoutReaderTest, MissingOrMalformedFilesGiveNull) {
     struct Case {
         const char* what;
-        const char* contents;  // null: no file at all
+        const char* contents; // null: no file at all
     };
     const Case cases[] = {
         {"missing", nullptr},
@@ -286,7 +304,8 @@ TEST_F(LayoutReaderTest, MissingContentKeepsTheTreesShape) {
               node(key("type", str("sprite")) + key("file", str("nothing.png")) + key("tag", integer(2))),
               node(key("type", str("label")) + key("font", str("noFont.fnt")) + key("tag", integer(3)) +
                    children({node(key("tag", integer(31)))})),
-              node(key("type", str("hologram")) + key("tag", integer(4)) + children({node(key("tag", integer(41)))})),
+              node(key("type", str("hologram")) + key("tag", integer(4)) +
+                   children({node(key("tag", integer(41)))})),
               node(key("type", str("menuItem")) + key("normal", str("nowhere.png")) + key("tag", integer(5))),
               node(key("type", str("sprite")) + key("frame", str("panel.png")) + key("blend", str("glow")) +
                    key("tag", integer(6))),
@@ -331,8 +350,8 @@ TEST_F(LayoutReaderTest, ParsedFilesAreCachedUntilThePurge) {
     write("Card.ccbi", plist(node(key("tag", integer(2)))));
     Node* second = read("Card.ccbi");
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);            // a fresh tree every time
-    EXPECT_EQ(second->getTag(), 1);      // from the cached parse
+    EXPECT_NE(second, first);       // a fresh tree every time
+    EXPECT_EQ(second->getTag(), 1); // from the cached parse
     EXPECT_EQ(LayoutReader::getCachedFileCount(), 1u);
 
     Director::getInstance()->purgeCachedData();
@@ -344,10 +363,10 @@ TEST_F(LayoutReaderTest, ParsedFilesAreCachedUntilThePurge) {
 
 TEST_F(LayoutReaderTest, ReadItemsAreBoundByTheCaller) {
     write("Buttons.ccbi",
-          plist(node(children({node(key("type", str("menu")) + key("tag", integer(10)) +
-                                    children({node(key("type", str("menuItem")) + key("tag", integer(11)) +
-                                                   key("normal", str("button.png")) +
-                                                   key("position", str("{100,100}")))}))}))));
+          plist(node(children({node(
+              key("type", str("menu")) + key("tag", integer(10)) +
+              children({node(key("type", str("menuItem")) + key("tag", integer(11)) +
+                             key("normal", str("button.png")) + key("position", str("{100,100}")))}))}))));
     Node* root = read("Buttons.ccbi");
     ASSERT_NE(root, nullptr);
     Node* screen = Node::create();

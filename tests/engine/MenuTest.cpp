@@ -11,9 +11,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 using namespace engine;
 
@@ -49,8 +52,9 @@ protected:
 
     // An item of 40 x 20 centred on (x, y) in world points; taps are counted by name.
     MenuItemSprite* makeItem(const std::string& name, float x = 100, float y = 100) {
-        auto* item = MenuItemSprite::create(image(40, 20, name + ".normal"), image(40, 20, name + ".selected"),
-                                            [this, name](Ref*) { activated.push_back(name); });
+        auto* item =
+            MenuItemSprite::create(image(40, 20, name + ".normal"), image(40, 20, name + ".selected"),
+                                   [this, name](Ref*) { activated.push_back(name); });
         item->setName(name);
         item->setPosition(x, y);
         return item;
@@ -107,7 +111,8 @@ TEST_F(MenuTest, ClaimsOnlyWhenEnabledShownAndOverAnEnabledVisibleItem) {
         {"menu hidden", [](Node*, Menu* m, MenuItem*) { m->setVisible(false); }, 100, 100, false},
         {"ancestor hidden", [](Node* h, Menu*, MenuItem*) { h->setVisible(false); }, 100, 100, false},
         {"item scaled up reaches further", [](Node*, Menu*, MenuItem* i) { i->setScale(2); }, 60, 80, true},
-        {"holder moved, touch follows", [](Node* h, Menu*, MenuItem*) { h->setPosition(50, 0); }, 150, 100, true},
+        {"holder moved, touch follows", [](Node* h, Menu*, MenuItem*) { h->setPosition(50, 0); }, 150, 100,
+         true},
         {"holder moved, old place empty", [](Node* h, Menu*, MenuItem*) { h->setPosition(50, 0); }, 100, 100,
          false},
     };
@@ -158,10 +163,12 @@ TEST_F(MenuTest, TheItemFiresOnlyWhenTheTouchEndsInsideTheSelectedItem) {
              t->end(200, 100);
          },
          {"b"}},
-        {"ended inside without a move", [](MenuTest* t) {
+        {"ended inside without a move",
+         [](MenuTest* t) {
              t->begin(100, 100);
              t->end(119, 109);
-         }, {"a"}},
+         },
+         {"a"}},
         {"ended over the other item without a move",
          [](MenuTest* t) {
              t->begin(100, 100);
@@ -211,7 +218,7 @@ TEST_F(MenuTest, MovedReselectsTheItemUnderTheFinger) {
 
 TEST_F(MenuTest, TheTopMostItemWins) {
     MenuItemSprite* first = makeItem("first", 100, 100);
-    MenuItemSprite* second = makeItem("second", 110, 100);  // overlaps x 90..120
+    MenuItemSprite* second = makeItem("second", 110, 100); // overlaps x 90..120
     Menu* menu = Menu::create(first, second);
     scene()->addChild(menu);
     tap(105, 100);
@@ -219,7 +226,7 @@ TEST_F(MenuTest, TheTopMostItemWins) {
     first->setLocalZOrder(1);
     tap(105, 100);
     EXPECT_EQ(activated, (Names{"second", "first"}));
-    first->setVisible(false);  // hidden items fall through to the next
+    first->setVisible(false); // hidden items fall through to the next
     tap(105, 100);
     EXPECT_EQ(activated, (Names{"second", "first", "second"}));
 }
@@ -244,7 +251,7 @@ TEST_F(MenuTest, ACallbackMayRemoveItsItemAndMenu) {
     Ref* sender = nullptr;
     item->setCallback([&](Ref* s) {
         sender = s;
-        menu->removeFromParent();  // the scene held the last reference
+        menu->removeFromParent(); // the scene held the last reference
         static_cast<MenuItem*>(s)->setCallback(nullptr);
         activated.push_back(static_cast<Node*>(s)->getName());
     });
@@ -281,7 +288,7 @@ TEST_F(MenuTest, LeavingTheStageOrBeingPausedMidTouchLeavesTheMenuUsable) {
     scene()->addChild(menu);
 
     begin(100, 100);
-    menu->pause();  // the claim is dropped: no end will come
+    menu->pause(); // the claim is dropped: no end will come
     end(100, 100);
     menu->resume();
     tap(100, 100);
@@ -298,7 +305,7 @@ TEST_F(MenuTest, ForwardedTouchesWorkWithTheMenusListenerPaused) {
     touch->moveTo(viewAt(101, 101), 768);
     menu->onTouchEnded(touch.get(), nullptr);
     EXPECT_EQ(activated, (Names{"a"}));
-    tap(100, 100);  // the menu's own listener is paused
+    tap(100, 100); // the menu's own listener is paused
     EXPECT_EQ(belowBegan, 1);
 }
 
@@ -321,7 +328,7 @@ TEST_F(MenuTest, SpriteItemsShowTheImageOfTheirState) {
     item->setEnabled(false);
     EXPECT_EQ(shown(), "d");
     item->setDisabledImage(nullptr);
-    EXPECT_EQ(shown(), "n");  // no disabled image: the normal one
+    EXPECT_EQ(shown(), "n"); // no disabled image: the normal one
     EXPECT_EQ(item->getChildrenCount(), 2u);
 
     EXPECT_EQ(MenuItemSprite::create(nullptr, selected), nullptr);
@@ -343,14 +350,14 @@ TEST_F(MenuTest, SpriteItemsTakeTheirSizeFromTheNormalImage) {
     item->setPosition(200, 200);
     item->setCallback([this](Ref*) { activated.push_back("wide"); });
     scene()->addChild(Menu::create(item));
-    tap(245, 200);  // inside the new area (x 150..250), beyond the image
+    tap(245, 200); // inside the new area (x 150..250), beyond the image
     EXPECT_EQ(activated, (Names{"wide"}));
 }
 
 TEST_F(MenuTest, ItemsPassColourAndOpacityToTheirImages) {
     Node* normal = image(40, 20, "n");
     Node* invisible = image(40, 20, "s");
-    invisible->setOpacity(0);  // a see-through pressed image stays see-through
+    invisible->setOpacity(0); // a see-through pressed image stays see-through
     MenuItemSprite* item = MenuItemSprite::create(normal, invisible);
     item->setOpacity(128);
     item->setColor(Color3B(255, 0, 0));
@@ -368,6 +375,60 @@ TEST_F(MenuTest, ItemsPassColourAndOpacityToTheirImages) {
     labelItem->setOpacity(51);
     EXPECT_EQ(text->getDisplayedOpacity(), 51);
     EXPECT_EQ(MenuItemLabel::create(nullptr), nullptr);
+}
+
+TEST_F(MenuTest, APopUpClosesOnATapItsButtonsDoNotTake) {
+    // A dimmed pop-up: a colour layer that claims every touch while visible and closes on
+    // the end, with a menu of its own content above it.
+    LayerColor* popUp = LayerColor::create(Color4B(0, 0, 0, 150));
+    scene()->addChild(popUp);
+    int closes = 0;
+    auto* listener = TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [popUp](Touch*, Event*) { return popUp->isVisible(); };
+    listener->onTouchEnded = [&closes](Touch*, Event*) { ++closes; };
+    Director::getInstance()->getEventDispatcher()->addListener(listener, popUp);
+    popUp->addChild(Menu::create(makeItem("ok")));
+
+    tap(100, 100); // the button takes it
+    EXPECT_EQ(activated, (Names{"ok"}));
+    EXPECT_EQ(closes, 0);
+
+    begin(500, 500); // on the dimmed area, lifted over the button
+    move(100, 100);
+    end(100, 100);
+    EXPECT_EQ(activated, (Names{"ok"}));
+    EXPECT_EQ(closes, 1);
+
+    popUp->setVisible(false); // neither the pop-up nor its menu takes anything now
+    tap(100, 100);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(belowBegan, 1);
+}
+
+TEST_F(MenuTest, ImageItemsAreMadeFromFrameNames) {
+    auto* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFrame(SpriteFrame::create("noArt.png", Rect(0, 0, 40, 20)), "play.png");
+    frames->addSpriteFrame(SpriteFrame::create("noArt.png", Rect(0, 0, 40, 20)), "playOn.png");
+    MenuItemImage* item =
+        MenuItemImage::create("play.png", "playOn.png", [this](Ref*) { activated.push_back("play"); });
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(40, 20));
+    ASSERT_NE(item->getSelectedImage(), nullptr);
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+    item->setPosition(100, 100);
+    scene()->addChild(Menu::create(item));
+    begin(100, 100);
+    EXPECT_TRUE(item->getSelectedImage()->isVisible());
+    end(100, 100);
+    EXPECT_EQ(activated, (Names{"play"}));
+
+    EXPECT_EQ(MenuItemImage::create("nowhere.png", "playOn.png"), nullptr);
+    EXPECT_TRUE(logContains("nowhere.png"));
+    MenuItemImage* noPressed = MenuItemImage::create("play.png", "gone.png");
+    ASSERT_NE(noPressed, nullptr);
+    EXPECT_EQ(noPressed->getSelectedImage(), nullptr);
+    EXPECT_TRUE(logContains("gone.png"));
 }
 
 // --- Colour layers ---------------------------------------------------------------------------
@@ -403,12 +464,14 @@ TEST_F(MenuTest, AColourLayerDrawsOneFlatQuadWithItsBlend) {
     EXPECT_EQ(entry->sourceTag, 7);
     EXPECT_EQ(entry->getBounds(), Rect(10, 20, 100, 50));
     ASSERT_EQ(entry->vertices.size(), 4u);
-    for (const Vertex& v : entry->vertices) EXPECT_EQ(v.color, Color4B(255, 255, 255, 150));
+    for (const Vertex& v : entry->vertices)
+        EXPECT_EQ(v.color, Color4B(255, 255, 255, 150));
 
     flash->setColor(Color3B(255, 0, 0));
     flash->setOpacity(30);
     step();
-    for (const Vertex& v : Director::getInstance()->getRenderer()->getLastFrame().find("LayerColor")->vertices)
+    for (const Vertex& v :
+         Director::getInstance()->getRenderer()->getLastFrame().find("LayerColor")->vertices)
         EXPECT_EQ(v.color, Color4B(255, 0, 0, 30));
 }
 

@@ -18,7 +18,8 @@ protected:
     const RecordedFrame& frame() { return Director::getInstance()->getRenderer()->getLastFrame(); }
     std::vector<std::string> names() {
         std::vector<std::string> out;
-        for (const DrawEntry& e : frame().entries) out.push_back(e.sourceName);
+        for (const DrawEntry& e : frame().entries)
+            out.push_back(e.sourceName);
         return out;
     }
 };
@@ -80,8 +81,8 @@ TEST_F(RecordedSceneTest, FollowsTheVisitOrderAndLeavesOutInvisibleSubtrees) {
 
     hidden->setVisible(true);
     step();
-    EXPECT_EQ(names(), (std::vector<std::string>{"below", "parent", "hidden", "underHidden", "above", "alsoAbove",
-                                                 "sibling"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"below", "parent", "hidden", "underHidden", "above",
+                                                 "alsoAbove", "sibling"}));
 }
 
 TEST_F(RecordedSceneTest, GlobalZReordersAcrossTheTreeAndKeepsVisitOrderForTies) {
@@ -107,7 +108,7 @@ TEST_F(RecordedSceneTest, ScissorFromTheViewClipsTheChildrenBetweenTheTwoCommand
     clip->addChild(FlatNode::create(Rect(0, 0, 10, 10), Color4B::WHITE, "inside"));
     scene->addChild(clip);
     scene->addChild(FlatNode::create(Rect(0, 0, 10, 10), Color4B::WHITE, "after"));
-    ClipNode* empty = ClipNode::create(Rect(10, 10, -5, 20));   // a negative size is no area
+    ClipNode* empty = ClipNode::create(Rect(10, 10, -5, 20)); // a negative size is no area
     empty->addChild(FlatNode::create(Rect(0, 0, 10, 10), Color4B::WHITE, "squeezed"));
     scene->addChild(empty);
     Director::getInstance()->runWithScene(scene);

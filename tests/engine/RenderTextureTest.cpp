@@ -53,14 +53,14 @@ TEST_F(RenderTextureTest, OneTreeVisitedIntoTheTargetAndOntoTheScreenInOneFrame)
     ASSERT_NE(rt, nullptr);
     rt->retain();
     FlatNode* content = FlatNode::create(Rect(4, 4, 10, 10), kRed, "content");
-    content->retain();                               // drawn by hand, not a child
+    content->retain(); // drawn by hand, not a child
     FlatNode* host = FlatNode::create(Rect(0, 0, 1, 1), kGreen, "host");
     host->afterDraw = [&](Renderer& r, const Mat4&) {
         rt->beginWithClear(0, 0, 0, 0);
         content->visit(r, Mat4::IDENTITY, 0);
         rt->end();
-        rt->visit(r, Mat4::IDENTITY, 0);             // its sprite
-        content->visit(r, Mat4::IDENTITY, 0);        // and the same node on screen
+        rt->visit(r, Mat4::IDENTITY, 0);      // its sprite
+        content->visit(r, Mat4::IDENTITY, 0); // and the same node on screen
     };
     scene->addChild(host);
     Director::getInstance()->runWithScene(scene);
@@ -110,10 +110,10 @@ TEST_F(RenderTextureTest, SpriteShowsThePictureUprightOnScreen) {
     Director::getInstance()->runWithScene(scene);
     step();
 
-    EXPECT_EQ(backend.readPixel(54, 42), kRed);      // the red corner stays bottom-left
+    EXPECT_EQ(backend.readPixel(54, 42), kRed); // the red corner stays bottom-left
     EXPECT_EQ(backend.readPixel(54, 68), kGreen);
     EXPECT_EQ(backend.readPixel(110, 42), kGreen);
-    EXPECT_EQ(backend.readPixel(40, 42), kBlack);    // outside the picture
+    EXPECT_EQ(backend.readPixel(40, 42), kBlack); // outside the picture
 
     renderer().detachBackend(&backend);
     bottomLeft->release();
@@ -129,7 +129,7 @@ TEST_F(RenderTextureTest, PictureRenderedOnceOutsideAFrameStaysOnLaterFrames) {
     scene->addChild(rt);
     Director::getInstance()->runWithScene(scene);
     step();
-    EXPECT_EQ(backend.readPixel(16, 16), Color4B(0, 0, 0, 255));   // never drawn: transparent
+    EXPECT_EQ(backend.readPixel(16, 16), Color4B(0, 0, 0, 255)); // never drawn: transparent
 
     // As from a tap handler between frames.
     FlatNode* red = FlatNode::create(Rect(0, 0, 32, 32), kRed);
@@ -137,7 +137,7 @@ TEST_F(RenderTextureTest, PictureRenderedOnceOutsideAFrameStaysOnLaterFrames) {
     rt->beginWithClear(0, 0, 0, 0);
     red->visit(renderer(), Mat4::IDENTITY, 0);
     rt->end();
-    red->release();   // gone before the next frame: the picture was drawn already
+    red->release(); // gone before the next frame: the picture was drawn already
 
     advance(0.05);
     EXPECT_EQ(backend.readPixel(16, 16), kRed);
@@ -160,6 +160,7 @@ TEST_F(RenderTextureTest, UnbalancedBeginAndEndAreRefused) {
     EXPECT_FALSE(rt->isDrawing());
     renderer().endFrame();
     size_t begins = 0;
-    for (const DrawEntry& e : renderer().getLastFrame().entries) begins += e.kind == DrawKind::TargetBegin;
+    for (const DrawEntry& e : renderer().getLastFrame().entries)
+        begins += e.kind == DrawKind::TargetBegin;
     EXPECT_EQ(begins, 1u);
 }

@@ -68,7 +68,8 @@ TEST(Renderer, GlobalZSortIsStableAndKeepsArrivalForEqualZ) {
     Renderer renderer;
     for (const Case& c : cases) {
         renderer.beginFrame();
-        for (const auto& [z, name] : c.queued) renderer.addQuad(quadAt(Rect(0, 0, 1, 1), z, name));
+        for (const auto& [z, name] : c.queued)
+            renderer.addQuad(quadAt(Rect(0, 0, 1, 1), z, name));
         renderer.endFrame();
         EXPECT_EQ(drawnNames(renderer.getLastFrame()), c.expected);
     }
@@ -88,7 +89,7 @@ TEST(Renderer, QuadEntryKeepsVerticesBlendProgramAndSource) {
     q.source = DrawSource{"Sprite", 7, "boss", frameName};
     renderer.beginFrame();
     renderer.addQuad(q);
-    frameName = "changed after queueing";   // the recorded frame must not see this
+    frameName = "changed after queueing"; // the recorded frame must not see this
     renderer.endFrame();
 
     const RecordedFrame& frame = renderer.getLastFrame();
@@ -96,10 +97,10 @@ TEST(Renderer, QuadEntryKeepsVerticesBlendProgramAndSource) {
     const DrawEntry& e = frame.entries[0];
     EXPECT_EQ(e.kind, DrawKind::Quad);
     ASSERT_EQ(e.vertices.size(), 4u);
-    EXPECT_EQ(e.vertices[0].position, Vec2(100, 50));    // bl
-    EXPECT_EQ(e.vertices[1].position, Vec2(120, 50));    // br
-    EXPECT_EQ(e.vertices[2].position, Vec2(100, 60));    // tl
-    EXPECT_EQ(e.vertices[3].position, Vec2(120, 60));    // tr
+    EXPECT_EQ(e.vertices[0].position, Vec2(100, 50)); // bl
+    EXPECT_EQ(e.vertices[1].position, Vec2(120, 50)); // br
+    EXPECT_EQ(e.vertices[2].position, Vec2(100, 60)); // tl
+    EXPECT_EQ(e.vertices[3].position, Vec2(120, 60)); // tr
     EXPECT_EQ(e.vertices[0].texCoord, Vec2(0.25f, 1.0f));
     EXPECT_EQ(e.vertices[3].texCoord, Vec2(0.5f, 0.0f));
     EXPECT_EQ(e.vertices[2].color, Color4B(10, 20, 30, 40));
@@ -113,7 +114,7 @@ TEST(Renderer, QuadEntryKeepsVerticesBlendProgramAndSource) {
     EXPECT_FALSE(e.scissorEnabled);
     EXPECT_EQ(e.getBounds(), Rect(100, 50, 20, 10));
     program->release();
-    AutoreleasePool::getInstance().drain();   // no director here: drain by hand
+    AutoreleasePool::getInstance().drain(); // no director here: drain by hand
 }
 
 TEST(Renderer, FindAndCountBySourceTypeAndDetail) {
@@ -165,8 +166,8 @@ TEST(Renderer, RenderTargetSpansSortOnTheirOwnAndTagTheirEntries) {
         uint32_t target;
     };
     const Expected expected[] = {
-        {DrawKind::Quad, "screenHigh", 0},   {DrawKind::TargetBegin, "", 0}, {DrawKind::Quad, "inTargetZm1", 3},
-        {DrawKind::Quad, "inTargetZ1", 3},   {DrawKind::TargetEnd, "", 0},   {DrawKind::Quad, "screenLow", 0},
+        {DrawKind::Quad, "screenHigh", 0}, {DrawKind::TargetBegin, "", 0}, {DrawKind::Quad, "inTargetZm1", 3},
+        {DrawKind::Quad, "inTargetZ1", 3}, {DrawKind::TargetEnd, "", 0},   {DrawKind::Quad, "screenLow", 0},
     };
     ASSERT_EQ(frame.entries.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -228,10 +229,8 @@ TEST(Renderer, ScissorAppliesToEntriesBetweenPushAndPopAndNestsByIntersection) {
         Rect rect;
     };
     const Expected expected[] = {
-        {"before", false, Rect::ZERO},
-        {"outer", true, Rect(0, 0, 100, 100)},
-        {"inner", true, Rect(50, 50, 50, 50)},
-        {"outerAgain", true, Rect(0, 0, 100, 100)},
+        {"before", false, Rect::ZERO},         {"outer", true, Rect(0, 0, 100, 100)},
+        {"inner", true, Rect(50, 50, 50, 50)}, {"outerAgain", true, Rect(0, 0, 100, 100)},
         {"after", false, Rect::ZERO},
     };
     const RecordedFrame& frame = renderer.getLastFrame();
@@ -252,13 +251,10 @@ TEST(Renderer, ClippedAwayWhenTheScissorHasNoAreaOrMissesTheEntry) {
         bool clippedAway;
     };
     const Case cases[] = {
-        {Rect(0, 0, 0, 0), Rect(0, 0, 10, 10), true},
-        {Rect(5, 5, 0, 20), Rect(0, 0, 10, 10), true},
-        {Rect(5, 5, 20, 0), Rect(0, 0, 10, 10), true},
-        {Rect(20, 20, 5, 5), Rect(0, 0, 10, 10), true},
-        {Rect(10, 0, 5, 5), Rect(0, 0, 10, 10), true},     // touching edge only
-        {Rect(9, 9, 5, 5), Rect(0, 0, 10, 10), false},
-        {Rect(0, 0, 100, 100), Rect(0, 0, 10, 10), false},
+        {Rect(0, 0, 0, 0), Rect(0, 0, 10, 10), true},  {Rect(5, 5, 0, 20), Rect(0, 0, 10, 10), true},
+        {Rect(5, 5, 20, 0), Rect(0, 0, 10, 10), true}, {Rect(20, 20, 5, 5), Rect(0, 0, 10, 10), true},
+        {Rect(10, 0, 5, 5), Rect(0, 0, 10, 10), true}, // touching edge only
+        {Rect(9, 9, 5, 5), Rect(0, 0, 10, 10), false}, {Rect(0, 0, 100, 100), Rect(0, 0, 10, 10), false},
     };
     Renderer renderer;
     for (const Case& c : cases) {
@@ -290,7 +286,7 @@ TEST(Renderer, ScissorSwitchedFromACustomCommandAppliesUntilSwitchedOffAndNotInt
     renderer.addQuad(quadAt(Rect(0, 0, 10, 10), 0, "clipped"));
     renderer.addCommand(&off);
     renderer.addQuad(quadAt(Rect(0, 0, 10, 10), 0, "free"));
-    renderer.addCommand(&on);   // left on at the end of the frame
+    renderer.addCommand(&on); // left on at the end of the frame
     renderer.endFrame();
     const RecordedFrame& frame = renderer.getLastFrame();
     ASSERT_EQ(frame.entries.size(), 2u);
@@ -319,16 +315,20 @@ TEST(Renderer, CustomCommandCallsAreRecordedInOrderWithCopiedVertexData) {
     cmd.init(2.0f, Mat4::translation(10, 20), 0);
     cmd.source.type = "Sea";
     cmd.func = [&] {
-        V verts[3] = {{0, 0, 255, 0, 0, 255, 0, 1}, {4, 0, 0, 255, 0, 128, 1, 1}, {0, 4, 0, 0, 255, 64, 0, 0}};
+        V verts[3] = {
+            {0, 0, 255, 0, 0, 255, 0, 1}, {4, 0, 0, 255, 0, 128, 1, 1}, {0, 4, 0, 0, 255, 64, 0, 0}};
         program->use();
         renderer.setBlendFunc(BlendFactor::One, BlendFactor::One);
         renderer.setLineWidth(3.0f);
         renderer.enableVertexAttributes(kVertexAttribFlagPosColorTex);
-        renderer.setVertexAttribute(kVertexAttribPosition, 2, VertexType::Float, false, sizeof(V), &verts[0].x);
-        renderer.setVertexAttribute(kVertexAttribColor, 4, VertexType::UnsignedByte, true, sizeof(V), &verts[0].r);
-        renderer.setVertexAttribute(kVertexAttribTexCoord, 2, VertexType::Float, false, sizeof(V), &verts[0].u);
+        renderer.setVertexAttribute(kVertexAttribPosition, 2, VertexType::Float, false, sizeof(V),
+                                    &verts[0].x);
+        renderer.setVertexAttribute(kVertexAttribColor, 4, VertexType::UnsignedByte, true, sizeof(V),
+                                    &verts[0].r);
+        renderer.setVertexAttribute(kVertexAttribTexCoord, 2, VertexType::Float, false, sizeof(V),
+                                    &verts[0].u);
         renderer.drawArrays(Primitive::Triangles, 0, 3);
-        verts[0].x = 999;   // the recorded copy must keep what was drawn
+        verts[0].x = 999; // the recorded copy must keep what was drawn
         renderer.drawArrays(Primitive::LineStrip, 1, 2);
         EXPECT_EQ(renderer.getError(), 0);
         renderer.addDrawCalls(1, 3);
@@ -339,11 +339,10 @@ TEST(Renderer, CustomCommandCallsAreRecordedInOrderWithCopiedVertexData) {
     renderer.endFrame();
 
     const RecordedFrame& frame = renderer.getLastFrame();
-    const CallType expectedCalls[] = {CallType::SetBlendFunc,       CallType::SetLineWidth,
-                                      CallType::EnableVertexAttributes, CallType::SetVertexAttribute,
-                                      CallType::SetVertexAttribute, CallType::SetVertexAttribute,
-                                      CallType::DrawArrays,         CallType::DrawArrays,
-                                      CallType::AddDrawCalls};
+    const CallType expectedCalls[] = {
+        CallType::SetBlendFunc,       CallType::SetLineWidth,       CallType::EnableVertexAttributes,
+        CallType::SetVertexAttribute, CallType::SetVertexAttribute, CallType::SetVertexAttribute,
+        CallType::DrawArrays,         CallType::DrawArrays,         CallType::AddDrawCalls};
     ASSERT_EQ(frame.calls.size(), std::size(expectedCalls));
     for (size_t i = 0; i < std::size(expectedCalls); ++i) {
         EXPECT_EQ(frame.calls[i].type, expectedCalls[i]) << i;
@@ -363,7 +362,7 @@ TEST(Renderer, CustomCommandCallsAreRecordedInOrderWithCopiedVertexData) {
     EXPECT_EQ(tri.kind, DrawKind::Geometry);
     EXPECT_EQ(tri.primitive, Primitive::Triangles);
     ASSERT_EQ(tri.vertices.size(), 3u);
-    EXPECT_EQ(tri.vertices[0].position, Vec2(10, 20));   // init transform applied
+    EXPECT_EQ(tri.vertices[0].position, Vec2(10, 20)); // init transform applied
     EXPECT_EQ(tri.vertices[1].position, Vec2(14, 20));
     EXPECT_EQ(tri.vertices[2].position, Vec2(10, 24));
     EXPECT_EQ(tri.vertices[0].color, Color4B(255, 0, 0, 255));
@@ -382,9 +381,9 @@ TEST(Renderer, CustomCommandCallsAreRecordedInOrderWithCopiedVertexData) {
     EXPECT_EQ(frame.customCommands, 1);
     EXPECT_EQ(frame.drawCalls, 3);
     EXPECT_EQ(frame.drawnVertices, 8);
-    EXPECT_EQ(ShaderProgram::getCurrent(), nullptr);   // the program in use ends with the command
+    EXPECT_EQ(ShaderProgram::getCurrent(), nullptr); // the program in use ends with the command
     program->release();
-    AutoreleasePool::getInstance().drain();   // no director here: drain by hand
+    AutoreleasePool::getInstance().drain(); // no director here: drain by hand
 }
 
 TEST(Renderer, CustomCommandsSortWithQuadsAndStartFromCleanState) {
@@ -402,7 +401,7 @@ TEST(Renderer, CustomCommandsSortWithQuadsAndStartFromCleanState) {
     renderer.beginFrame();
     renderer.addCommand(&first);
     renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "below"));
-    renderer.addCommand(&second);   // same z as `first`, queued later: runs after it
+    renderer.addCommand(&second); // same z as `first`, queued later: runs after it
     renderer.endFrame();
     const RecordedFrame& frame = renderer.getLastFrame();
     ASSERT_EQ(frame.entries.size(), 2u);
@@ -420,15 +419,15 @@ TEST(Renderer, CustomCommandsSortWithQuadsAndStartFromCleanState) {
 TEST(Renderer, BadImmediateCallsAreRefusedWithoutCrashing) {
     LogCapture logs;
     Renderer renderer;
-    renderer.drawArrays(Primitive::Triangles, 0, 3);   // outside a custom command
+    renderer.drawArrays(Primitive::Triangles, 0, 3); // outside a custom command
     renderer.setBlendFunc(kAdditive);
-    EXPECT_EQ(logs.lines.size(), 1u);                  // one line, not one per call
+    EXPECT_EQ(logs.lines.size(), 1u); // one line, not one per call
 
     float xy[6] = {0, 0, 1, 0, 0, 1};
     CustomCommand cmd;
     cmd.init(0);
     cmd.func = [&] {
-        renderer.drawArrays(Primitive::Triangles, 0, 3);                 // no positions enabled
+        renderer.drawArrays(Primitive::Triangles, 0, 3); // no positions enabled
         renderer.setVertexAttribute(9, 2, VertexType::Float, false, 0, xy);
         renderer.setVertexAttribute(0, 7, VertexType::Float, false, 0, xy);
         renderer.enableVertexAttributes(kVertexAttribFlagPosition);
@@ -449,7 +448,7 @@ TEST(Renderer, AttachedBackendsGetEachExecutedFrame) {
     Renderer renderer;
     CountingBackend backend;
     renderer.attachBackend(&backend);
-    renderer.attachBackend(&backend);   // once only
+    renderer.attachBackend(&backend); // once only
     renderer.beginFrame();
     renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "q"));
     renderer.endFrame();
@@ -497,7 +496,7 @@ TEST(Renderer, TargetSpansQueuedBetweenFramesRunAtTheirEndAndLeadTheNextRecord) 
     renderer.beginRenderTarget(RenderTargetInfo{3, 4, 4, "inner"}, false, Color4F());
     renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "innerQuad"));
     renderer.endRenderTarget();
-    EXPECT_EQ(renderer.getQueuedCommandCount(), 4u);   // still open: nothing ran yet
+    EXPECT_EQ(renderer.getQueuedCommandCount(), 4u); // still open: nothing ran yet
     renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "outerQuad"));
     renderer.endRenderTarget();
     EXPECT_EQ(renderer.getQueuedCommandCount(), 0u);
@@ -512,7 +511,7 @@ TEST(Renderer, TargetSpansQueuedBetweenFramesRunAtTheirEndAndLeadTheNextRecord) 
 
     const RecordedFrame& frame = renderer.getLastFrame();
     EXPECT_EQ(drawnNames(frame), (std::vector<std::string>{"innerQuad", "outerQuad", "inFrame"}));
-    ASSERT_EQ(frame.frameStart, 6u);   // two begins, two ends, two quads before the frame's own
+    ASSERT_EQ(frame.frameStart, 6u); // two begins, two ends, two quads before the frame's own
     EXPECT_EQ(frame.entries[2].target, 3u);
     EXPECT_EQ(frame.entries[4].target, 2u);
     EXPECT_EQ(frame.entries[6].target, 0u);

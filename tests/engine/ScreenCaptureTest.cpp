@@ -35,7 +35,7 @@ protected:
         EngineTest::SetUp();
         FileUtils::getInstance()->setWritablePath(tempDir());
         writable = FileUtils::getInstance()->getWritablePath();
-        view()->setFrameSize(320, 240);   // small pictures keep the PNG work quick
+        view()->setFrameSize(320, 240); // small pictures keep the PNG work quick
         scene = Scene::create();
         scene->addChild(FlatNode::create(Rect(20, 20, 100, 50), kRed, "red"));
         scene->addChild(FlatNode::create(Rect(200, 150, 50, 50), kBlue, "blue"));
@@ -79,7 +79,7 @@ private:
 TEST_F(ScreenCaptureTest, WritesThatFramesPixelsWithoutAnSdlBackendAndCallsBackAfterRendering) {
     Report r;
     captureScreen(reportTo(r), "screenshot.png");
-    EXPECT_EQ(r.calls, 0);   // never inside the call
+    EXPECT_EQ(r.calls, 0); // never inside the call
     step();
     ASSERT_EQ(r.calls, 1);
     EXPECT_TRUE(r.ok);
@@ -93,13 +93,17 @@ TEST_F(ScreenCaptureTest, WritesThatFramesPixelsWithoutAnSdlBackendAndCallsBackA
         int x, y;
         Color4B expected;
     };
-    const Probe probes[] = {{70, 45, kRed},  {21, 21, kRed},  {225, 175, kBlue},
-                            {10, 10, Color4B(0, 0, 0, 255)}, {225, 45, Color4B(0, 0, 0, 255)},
+    const Probe probes[] = {{70, 45, kRed},
+                            {21, 21, kRed},
+                            {225, 175, kBlue},
+                            {10, 10, Color4B(0, 0, 0, 255)},
+                            {225, 45, Color4B(0, 0, 0, 255)},
                             {70, 175, Color4B(0, 0, 0, 255)}};
-    for (const Probe& p : probes) EXPECT_EQ(pixelOf(image, p.x, p.y), p.expected) << p.x << "," << p.y;
+    for (const Probe& p : probes)
+        EXPECT_EQ(pixelOf(image, p.x, p.y), p.expected) << p.x << "," << p.y;
 
     step();
-    EXPECT_EQ(r.calls, 1);   // once only
+    EXPECT_EQ(r.calls, 1); // once only
     EXPECT_FALSE(std::filesystem::exists(r.path + ".part"));
 }
 
@@ -189,7 +193,7 @@ TEST_F(ScreenCaptureTest, HoldsTheSceneItWasAskedInUntilItCallsBack) {
         },
         "held.png");
     Director::getInstance()->replaceScene(Scene::create());
-    step();   // the swap lets go of the old scene before the frame; the capture still holds it
+    step(); // the swap lets go of the old scene before the frame; the capture still holds it
     EXPECT_EQ(r.calls, 1);
     EXPECT_TRUE(aliveInCallback);
     EXPECT_TRUE(destroyed);

@@ -75,11 +75,11 @@ TEST_F(Offscreen, TexturesShowUprightAndTintedByTheVertexColour) {
     renderer.addQuad(mirrored);
     renderer.endFrame();
 
-    EXPECT_EQ(backend.readPixel(10, 30), Color4B(255, 0, 0, 255));     // top-left of the picture
+    EXPECT_EQ(backend.readPixel(10, 30), Color4B(255, 0, 0, 255)); // top-left of the picture
     EXPECT_EQ(backend.readPixel(30, 30), Color4B(0, 255, 0, 255));
     EXPECT_EQ(backend.readPixel(10, 10), Color4B(0, 0, 255, 255));
     EXPECT_EQ(backend.readPixel(30, 10), Color4B(255, 255, 255, 255));
-    EXPECT_EQ(backend.readPixel(48, 15), Color4B(0, 255, 0, 255));     // mirrored: green on the left
+    EXPECT_EQ(backend.readPixel(48, 15), Color4B(0, 255, 0, 255)); // mirrored: green on the left
     EXPECT_EQ(backend.readPixel(60, 15), Color4B(255, 0, 0, 255));
 
     renderer.beginFrame();
@@ -87,8 +87,8 @@ TEST_F(Offscreen, TexturesShowUprightAndTintedByTheVertexColour) {
     tinted.quad.setColor(Color4B(255, 255, 0, 255));
     renderer.addQuad(tinted);
     renderer.endFrame();
-    EXPECT_EQ(backend.readPixel(30, 10), Color4B(255, 255, 0, 255));   // white x yellow
-    EXPECT_EQ(backend.readPixel(10, 10), Color4B(0, 0, 0, 255));       // blue x yellow
+    EXPECT_EQ(backend.readPixel(30, 10), Color4B(255, 255, 0, 255)); // white x yellow
+    EXPECT_EQ(backend.readPixel(10, 10), Color4B(0, 0, 0, 255));     // blue x yellow
 }
 
 TEST_F(Offscreen, TexturesUploadOnceAndAgainWhenTheirPixelsChange) {
@@ -125,7 +125,7 @@ TEST_F(Offscreen, RepeatWrapTilesThePicture) {
     ASSERT_NE(t, nullptr);
     t->setWrap(Texture::Wrap::Repeat);
     renderer.beginFrame();
-    renderer.addQuad(textured(t, Rect(0, 0, 40, 40), TexRect{0, 0, 2, 2}));   // 2x2 repeats of 20x20
+    renderer.addQuad(textured(t, Rect(0, 0, 40, 40), TexRect{0, 0, 2, 2})); // 2x2 repeats of 20x20
     renderer.endFrame();
     const int cells[][2] = {{5, 35}, {25, 35}, {5, 15}, {25, 15}};
     for (const auto& c : cells) {
@@ -134,7 +134,7 @@ TEST_F(Offscreen, RepeatWrapTilesThePicture) {
         EXPECT_EQ(backend.readPixel(c[0], c[1] - 10), Color4B(0, 0, 255, 255)) << c[0] << "," << c[1];
     }
 
-    t->setWrap(Texture::Wrap::Clamp);   // clamped: the edge pixels stretch
+    t->setWrap(Texture::Wrap::Clamp); // clamped: the edge pixels stretch
     renderer.beginFrame();
     renderer.addQuad(textured(t, Rect(0, 0, 40, 40), TexRect{0, 0, 2, 2}));
     renderer.endFrame();
@@ -146,12 +146,12 @@ TEST_F(Offscreen, RenderTargetsStoreBottomUpAndShowThroughTheirTextureKey) {
     Texture* shown = Texture::createEmpty(32, 32, "rt#1");
     ASSERT_NE(shown, nullptr);
     renderer.beginFrame();
-    renderer.addQuad(flat(Rect(0, 0, 64, 48), Color4B(0, 255, 0, 255)));   // the screen: green
+    renderer.addQuad(flat(Rect(0, 0, 64, 48), Color4B(0, 255, 0, 255))); // the screen: green
     renderer.beginRenderTarget(RenderTargetInfo{1, 32, 32, "rt#1"}, true, Color4F(0, 0, 1, 1));
-    renderer.addQuad(flat(Rect(0, 0, 16, 16), kRed));                      // bottom-left of the target
+    renderer.addQuad(flat(Rect(0, 0, 16, 16), kRed)); // bottom-left of the target
     renderer.endRenderTarget();
-    renderer.addQuad(textured(shown, Rect(0, 0, 32, 32)));                 // as stored: upside down
-    renderer.addQuad(textured(shown, Rect(32, 0, 32, 32), TexRect{0, 1, 1, 0}));   // flipped: upright
+    renderer.addQuad(textured(shown, Rect(0, 0, 32, 32)));                       // as stored: upside down
+    renderer.addQuad(textured(shown, Rect(32, 0, 32, 32), TexRect{0, 1, 1, 0})); // flipped: upright
     renderer.endFrame();
 
     EXPECT_EQ(backend.readPixel(8, 24), kRed);
@@ -159,7 +159,7 @@ TEST_F(Offscreen, RenderTargetsStoreBottomUpAndShowThroughTheirTextureKey) {
     EXPECT_EQ(backend.readPixel(24, 24), kBlue);
     EXPECT_EQ(backend.readPixel(40, 8), kRed);
     EXPECT_EQ(backend.readPixel(40, 24), kBlue);
-    EXPECT_EQ(backend.readPixel(60, 40), Color4B(0, 255, 0, 255));        // the target did not touch the screen
+    EXPECT_EQ(backend.readPixel(60, 40), Color4B(0, 255, 0, 255)); // the target did not touch the screen
 }
 
 TEST_F(Offscreen, ATargetDrawnBetweenFramesKeepsItsPictureForLaterFrames) {
@@ -218,8 +218,8 @@ TEST_F(Offscreen, CustomGeometrySamplesTheBoundTextureAndRecordsTheBinding) {
 
 TEST_F(Offscreen, FlatQuadsLandWhereTheirPointsSayWithYUp) {
     renderer.beginFrame();
-    renderer.addQuad(flat(Rect(0, 0, 20, 10), kRed));       // bottom-left corner of the frame
-    renderer.addQuad(flat(Rect(40, 30, 20, 15), kBlue));    // upper right
+    renderer.addQuad(flat(Rect(0, 0, 20, 10), kRed));    // bottom-left corner of the frame
+    renderer.addQuad(flat(Rect(40, 30, 20, 15), kBlue)); // upper right
     renderer.endFrame();
 
     struct Probe {
@@ -227,7 +227,7 @@ TEST_F(Offscreen, FlatQuadsLandWhereTheirPointsSayWithYUp) {
         Color4B expected;
     };
     const Probe probes[] = {
-        {10, 5, kRed},  {1, 1, kRed},   {18, 8, kRed},   {50, 37, kBlue}, {41, 31, kBlue},
+        {10, 5, kRed},   {1, 1, kRed},     {18, 8, kRed},    {50, 37, kBlue}, {41, 31, kBlue},
         {58, 43, kBlue}, {30, 20, kBlack}, {10, 40, kBlack}, {50, 5, kBlack}, {25, 5, kBlack},
     };
     for (const Probe& p : probes) {
@@ -237,7 +237,7 @@ TEST_F(Offscreen, FlatQuadsLandWhereTheirPointsSayWithYUp) {
 
 TEST_F(Offscreen, LaterAndHigherZQuadsCoverEarlierOnes) {
     renderer.beginFrame();
-    renderer.addQuad(flat(Rect(0, 0, 64, 48), kBlue, 1));   // queued first but on top
+    renderer.addQuad(flat(Rect(0, 0, 64, 48), kBlue, 1)); // queued first but on top
     renderer.addQuad(flat(Rect(0, 0, 32, 48), kRed, 0));
     renderer.endFrame();
     EXPECT_EQ(backend.readPixel(10, 10), kBlue);
@@ -248,7 +248,7 @@ TEST_F(Offscreen, BlendModesMixWithWhatIsBelow) {
     struct Case {
         BlendFunc blend;
         Color4B top;
-        Color4B expected;   // over opaque red
+        Color4B expected; // over opaque red
     };
     const Case cases[] = {
         {kAlphaNonPremultiplied, Color4B(0, 0, 255, 255), Color4B(0, 0, 255, 255)},
@@ -294,7 +294,7 @@ TEST_F(Offscreen, ScissorClipsAndAZeroAreaScissorDrawsNothing) {
     EXPECT_EQ(backend.readPixel(28, 28), kRed);
     EXPECT_EQ(backend.readPixel(5, 20), kBlack);
     EXPECT_EQ(backend.readPixel(20, 5), kBlack);
-    EXPECT_EQ(backend.readPixel(20, 35), kBlack);   // above the rectangle (y up)
+    EXPECT_EQ(backend.readPixel(20, 35), kBlack); // above the rectangle (y up)
     EXPECT_EQ(backend.readPixel(40, 20), kBlack);
     EXPECT_EQ(backend.readPixel(50, 40), kBlack);
 }
@@ -304,7 +304,7 @@ TEST_F(Offscreen, CustomTrianglesAndLinesAreDrawn) {
         float x, y;
     };
     V triangle[3] = {{0, 0}, {30, 0}, {0, 30}};
-    V line[2] = {{40, 40.5f}, {60, 40.5f}};   // through the middle of pixel row 40
+    V line[2] = {{40, 40.5f}, {60, 40.5f}}; // through the middle of pixel row 40
     V wide[2] = {{40, 10}, {60, 10}};
     uint8_t green[4 * 3] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
     CustomCommand cmd;
@@ -325,10 +325,10 @@ TEST_F(Offscreen, CustomTrianglesAndLinesAreDrawn) {
     renderer.endFrame();
     const Color4B kGreen(0, 255, 0, 255);
     EXPECT_EQ(backend.readPixel(5, 5), kGreen);
-    EXPECT_EQ(backend.readPixel(25, 25), kBlack);   // beyond the hypotenuse
+    EXPECT_EQ(backend.readPixel(25, 25), kBlack); // beyond the hypotenuse
     EXPECT_EQ(backend.readPixel(50, 40), kGreen);
     EXPECT_EQ(backend.readPixel(50, 43), kBlack);
-    EXPECT_EQ(backend.readPixel(50, 11), kGreen);   // the wide line covers rows around y = 10
+    EXPECT_EQ(backend.readPixel(50, 11), kGreen); // the wide line covers rows around y = 10
     EXPECT_EQ(backend.readPixel(50, 9), kGreen);
     EXPECT_EQ(backend.readPixel(50, 15), kBlack);
 }
@@ -341,7 +341,7 @@ TEST_F(Offscreen, PlaceholderFillsItsRectangleWithAColourOfItsLabel) {
         renderer.beginFrame();
         renderer.addPlaceholder(p);
         renderer.endFrame();
-        return backend.readPixel(30, 8);   // inside, away from the text and the outline
+        return backend.readPixel(30, 8); // inside, away from the text and the outline
     };
     Color4B a = colourOf("vehicleBoat.png");
     Color4B b = colourOf("enemyShark.png");
@@ -387,8 +387,8 @@ TEST_F(Offscreen, SameCommandsGiveTheSamePixels) {
         renderer.beginFrame();
         for (int i = 0; i < 20; ++i) {
             QuadCommand q;
-            q.quad = Quad::fromRect(Mat4::affine(0.8f, 0.6f, -0.6f, 0.8f, 10.0f + i, 5.0f + i), Rect(0, 0, 12, 7),
-                                    Color4B(static_cast<uint8_t>(i * 12), 90, 200, 160));
+            q.quad = Quad::fromRect(Mat4::affine(0.8f, 0.6f, -0.6f, 0.8f, 10.0f + i, 5.0f + i),
+                                    Rect(0, 0, 12, 7), Color4B(static_cast<uint8_t>(i * 12), 90, 200, 160));
             renderer.addQuad(q);
         }
         renderer.endFrame();
@@ -421,4 +421,27 @@ TEST(SdlBackend, RefusesBadSizesAndSecondCreation) {
     SdlBackend unready;
     unready.renderFrame(RecordedFrame());
     EXPECT_FALSE(unready.savePng(::testing::TempDir() + "never.png"));
+}
+
+TEST(SdlBackend, WindowModeDrawsAndReadsBackWithoutADisplay) {
+    SdlBackend::preferHeadlessVideo();
+    SdlBackend backend;
+    setLogToStderr(false);
+    bool made = backend.createWindow("test", 64, 48);
+    setLogToStderr(true);
+    if (!made) GTEST_SKIP() << "no SDL video driver here";
+    EXPECT_FALSE(backend.isOffscreen());
+    Renderer renderer;
+    renderer.attachBackend(&backend);
+    for (int frame = 0; frame < 2; ++frame) { // the second frame must not show through the first
+        renderer.beginFrame();
+        renderer.addQuad(
+            flat(frame == 0 ? Rect(0, 0, 20, 10) : Rect(40, 30, 20, 15), frame == 0 ? kRed : kBlue));
+        renderer.endFrame();
+    }
+    EXPECT_EQ(backend.readPixel(50, 37), kBlue);
+    EXPECT_EQ(backend.readPixel(10, 5), kBlack);
+    std::vector<uint8_t> pixels = backend.readPixels();
+    ASSERT_EQ(pixels.size(), 64u * 48u * 4u);
+    renderer.detachBackend(&backend);
 }

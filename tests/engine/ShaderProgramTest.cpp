@@ -43,7 +43,7 @@ TEST_F(ShaderProgramTest, AttributeBindingsBeforeLinkWinOverTheBuiltinPlaces) {
     ShaderProgram* program = ShaderProgram::createWithSources("v", "f");
     program->bindAttribLocation("a_position", 3);
     program->bindAttribLocation("a_extra", 5);
-    program->bindAttribLocation("", 1);    // refused
+    program->bindAttribLocation("", 1); // refused
     program->link();
     EXPECT_EQ(program->getAttribLocation("a_position"), 3);
     EXPECT_EQ(program->getAttribLocation("a_extra"), 5);
@@ -81,9 +81,9 @@ TEST_F(ShaderProgramTest, UniformLocationsAreStablePerNameAndValuesAreRecorded) 
     EXPECT_EQ(g.sets, 2);
 
     clearLog();
-    program->setUniformInt(-1, 3);    // GL's "no such uniform": silently ignored
+    program->setUniformInt(-1, 3); // GL's "no such uniform": silently ignored
     EXPECT_TRUE(logLines().empty());
-    program->setUniformInt(99, 3);    // a location this program never gave out
+    program->setUniformInt(99, 3); // a location this program never gave out
     EXPECT_EQ(logLines().size(), 1u);
     EXPECT_EQ(program->getUniformValue(99).type, ShaderProgram::UniformValue::Type::None);
 }
@@ -125,7 +125,7 @@ TEST_F(ShaderProgramTest, CacheHasTheBuiltinsAndKeepsAddedProgramsUntilReset) {
     ShaderProgram* blur = ShaderProgram::createWithSources("v", "f");
     cache->addProgram(blur, "blur");
     cache->addProgram(nullptr, "broken");
-    Director::getInstance()->drainAutoreleasePool();   // the cache's reference keeps it
+    Director::getInstance()->drainAutoreleasePool(); // the cache's reference keeps it
     ASSERT_EQ(cache->getProgram("blur"), blur);
     EXPECT_EQ(blur->getReferenceCount(), 1u);
     EXPECT_EQ(cache->getProgram("broken"), nullptr);

@@ -1,0 +1,221 @@
+// sheetgen: makes a placeholder sprite sheet (a picture and its format-2
+// property list) from a list of frame names and sizes, for art that is not made
+// yet. Each frame is a flat colour derived from its name, with a dark border and
+// a light band along its top edge, so that orientation and trimming mistakes show
+// in screenshots. The output depends only on the arguments and the list.
+//
+//   sheetgen --list FILE --name NAME --out DIR [--width PX] [--jpg] [--rotate]
+//
+// The list has one frame per line: "name width height", pixels; blank lines and
+// lines starting with "#" are skipped. --rotate stores frames taller than wide a
+// quarter turn clockwise (marked "rotated"), as sheet packers do. --jpg writes
+// NAME.jpg instead of NAME.png and names it in the metadata.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+
+namespace {
+
+struct Frame {
+    std::string name;
+    int width = 0, height = 0; // upright
+    bool rotated = false;
+    int x = 0, y = 0; // place in the sheet (top-left)
+    int storedWidth() const { return rotated ? height : width; }
+    int storedHeight() const { return rotated ? width : height; }
+};
+
+struct Options {
+    std::string list, name, outDir;
+    int width = 1024;
+    bool jpg = false;
+    bool rotate = false;
+};
+
+bool parseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--list" && next(o.list)) continue;
+        if (a == "--name" && next(o.name)) continue;
+        if (a == "--out" && next(o.outDir)) continue;
+        if (a == "--width" && next(v)) {
+            o.width = std::atoi(v.c_str());
+            continue;
+        }
+        if (a == "--jpg") {
+            o.jpg = true;
+            continue;
+        }
+        if (a == "--rotate") {
+            o.rotate = true;
+            continue;
+        }
+        std::fprintf(stderr, "sheetgen: unknown or incomplete option %s\n", a.c_str());
+        return false;
+    }
+    if (o.list.empty() || o.name.empty() || o.outDir.empty() || o.width <= 0 ||
+        o.width > engine::Image::kMaxSide) {
+        std::fprintf(stderr,
+                     "usage: sheetgen --list FILE --name NAME --out DIR [--width PX] [--jpg] [--rotate]\n");
+        return false;
+    }
+    return true;
+}
+
+bool readList(const std::string& path, std::vector<Frame>& frames) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "sheetgen: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        Frame f;
+        if (!(fields >> f.name >> f.width >> f.height) || f.width <= 0 || f.height <= 0) {
+            std::fprintf(stderr, "sheetgen: %s:%d: expected \"name width height\"\n", path.c_str(), number);
+            return false;
+        }
+        frames.push_back(f);
+    }
+    return true;
+}
+
+// Shelves, tallest first, one pixel apart so that linear filtering never
+// bleeds a neighbour in.
+int pack(std::vector<Frame>& frames, int sheetWidth) {
+    std::vector<Frame*> order;
+    for (Frame& f : frames)
+        order.push_back(&f);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Frame* a, const Frame* b) { return a->storedHeight() > b->storedHeight(); });
+    int x = 1, y = 1, shelf = 0;
+    for (Frame* f : order) {
+        if (f->storedWidth() + 2 > sheetWidth) return -1;
+        if (x + f->storedWidth() + 1 > sheetWidth) {
+            y += shelf + 1;
+            x = 1;
+            shelf = 0;
+        }
+        f->x = x;
+        f->y = y;
+        x += f->storedWidth() + 1;
+        shelf = std::max(shelf, f->storedHeight());
+    }
+    return y + shelf + 1;
+}
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+Rgb colourOf(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    // Mid-bright colours: borders and the top band stay visible on all of them.
+    return Rgb{static_cast<uint8_t>(64 + (h & 0x7F)), static_cast<uint8_t>(64 + ((h >> 8) & 0x7F)),
+               static_cast<uint8_t>(64 + ((h >> 16) & 0x7F))};
+}
+
+void paint(std::vector<uint8_t>& rgba, int sheetWidth, const Frame& f) {
+    const Rgb base = colourOf(f.name);
+    const int band = std::max(1, f.height / 6);
+    for (int uy = 0; uy < f.height; ++uy) {
+        for (int ux = 0; ux < f.width; ++ux) {
+            Rgb c = base;
+            if (ux < 2 || uy < 2 || ux >= f.width - 2 || uy >= f.height - 2) {
+                c = Rgb{static_cast<uint8_t>(base.r / 3), static_cast<uint8_t>(base.g / 3),
+                        static_cast<uint8_t>(base.b / 3)};
+            } else if (uy < band) {
+                c = Rgb{static_cast<uint8_t>((base.r + 255) / 2), static_cast<uint8_t>((base.g + 255) / 2),
+                        static_cast<uint8_t>((base.b + 255) / 2)};
+            }
+            // Upright (ux, uy) to the sheet; rotated frames are stored a quarter turn clockwise.
+            const int sx = f.rotated ? f.x + (f.height - 1 - uy) : f.x + ux;
+            const int sy = f.rotated ? f.y + ux : f.y + uy;
+            uint8_t* p = &rgba[(static_cast<size_t>(sy) * sheetWidth + sx) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
+    }
+}
+
+std::string rect(int x, int y, int w, int h) {
+    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
+           std::to_string(h) + "}}";
+}
+
+std::string size(int w, int h) {
+    return "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseArgs(argc, argv, options)) return 2;
+    options.outDir = std::filesystem::absolute(options.outDir).string();
+    std::vector<Frame> frames;
+    if (!readList(options.list, frames)) return 1;
+    for (Frame& f : frames)
+        f.rotated = options.rotate && f.height > f.width;
+    const int height = pack(frames, options.width);
+    if (height < 0 || height > engine::Image::kMaxSide) {
+        std::fprintf(stderr, "sheetgen: the frames do not fit a sheet %d pixels wide\n", options.width);
+        return 1;
+    }
+
+    std::vector<uint8_t> rgba(static_cast<size_t>(options.width) * height * 4, 0);
+    for (const Frame& f : frames)
+        paint(rgba, options.width, f);
+
+    const std::string textureName = options.name + (options.jpg ? ".jpg" : ".png");
+    engine::Image image;
+    if (!image.initWithRawData(rgba.data(), options.width, height) ||
+        !image.saveToFile(options.outDir + "/" + textureName))
+        return 1;
+
+    engine::ValueMap frameMap;
+    for (const Frame& f : frames) {
+        engine::ValueMap entry;
+        entry["frame"] = engine::Value(rect(f.x, f.y, f.width, f.height));
+        entry["offset"] = engine::Value("{0,0}");
+        entry["rotated"] = engine::Value(f.rotated);
+        entry["sourceSize"] = engine::Value(size(f.width, f.height));
+        frameMap[f.name] = engine::Value(std::move(entry));
+    }
+    engine::ValueMap metadata;
+    metadata["format"] = engine::Value(2);
+    metadata["textureFileName"] = engine::Value(textureName);
+    metadata["size"] = engine::Value(size(options.width, height));
+    engine::ValueMap sheet;
+    sheet["frames"] = engine::Value(std::move(frameMap));
+    sheet["metadata"] = engine::Value(std::move(metadata));
+    if (!engine::FileUtils::getInstance()->writeValueMap(sheet,
+                                                         options.outDir + "/" + options.name + ".plist"))
+        return 1;
+    return 0;
+}

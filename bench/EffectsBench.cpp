@@ -40,7 +40,8 @@ void BM_ParticlesFromCachedDefinition(benchmark::State& state) {
     prepare();
     ParticleManager::getInstance()->preloadParticles("particlesBench.plist");
     for (auto _ : state) {
-        engine::ParticleSystem* system = ParticleManager::getInstance()->createParticlesWithFile("particlesBench.plist");
+        engine::ParticleSystem* system =
+            ParticleManager::getInstance()->createParticlesWithFile("particlesBench.plist");
         benchmark::DoNotOptimize(system);
         engine::Director::getInstance()->drainAutoreleasePool();
     }
@@ -52,7 +53,8 @@ void BM_EffectBurst(benchmark::State& state) {
     prepare();
     auto* director = engine::Director::getInstance();
     for (auto _ : state) {
-        for (int i = 0; i < 8; ++i) benchmark::DoNotOptimize(SoundManager::playEffect("explosionBench.ogg"));
+        for (int i = 0; i < 8; ++i)
+            benchmark::DoNotOptimize(SoundManager::playEffect("explosionBench.ogg"));
         director->step(1.0f / 60.0f);
     }
     SoundManager::stopAll();

@@ -1,4 +1,5 @@
 // Particle definitions read once and systems scaled to the screen.
+#include <ostream>
 #include <string>
 
 #include "CoreFixture.h"
@@ -12,12 +13,19 @@ namespace {
 std::string definition(const std::string& texture, const std::string& mode, float startSize,
                        const std::string& extra = "") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>textureFileName</key><string>" + texture + "</string>"
-           "<key>emitterMode</key><string>" + mode + "</string>"
+           "<key>textureFileName</key><string>" +
+           texture +
+           "</string>"
+           "<key>emitterMode</key><string>" +
+           mode +
+           "</string>"
            "<key>duration</key><real>0.5</real><key>life</key><real>0.8</real><key>angle</key><real>30</real>"
            "<key>emissionRate</key><real>40</real><key>startSpin</key><real>15</real>"
-           "<key>sourcePosition</key><string>{10,-4}</string><key>positionVariance</key><string>{6,2}</string>"
-           "<key>startSize</key><real>" + std::to_string(startSize) + "</real>"
+           "<key>sourcePosition</key><string>{10,-4}</string><key>positionVariance</key><string>{6,2}</"
+           "string>"
+           "<key>startSize</key><real>" +
+           std::to_string(startSize) +
+           "</real>"
            "<key>startSizeVariance</key><real>3</real><key>endSize</key><real>5</real>"
            "<key>endSizeVariance</key><real>1</real><key>speed</key><real>100</real>"
            "<key>speedVariance</key><real>20</real><key>gravity</key><string>{0,-50}</string>"
@@ -57,12 +65,17 @@ struct TextureCase {
     const char* written;
     const char* expected;
 };
+void PrintTo(const TextureCase& c, std::ostream* os) {
+    *os << "texture \"" << c.written << "\"";
+}
 
-class ParticleTextureNameTest : public ParticleManagerTest, public ::testing::WithParamInterface<TextureCase> {};
+class ParticleTextureNameTest : public ParticleManagerTest,
+                                public ::testing::WithParamInterface<TextureCase> {};
 
 TEST_P(ParticleTextureNameTest, UnnamedTextureTakesTheFileNameWithTiff) {
     writeDefinition("particlesSnow.plist", definition(GetParam().written, "gravity", 8));
-    EXPECT_EQ(engine::valueForKey(manager()->getParticlesDictionaryWithFile("particlesSnow.plist"), "textureFileName")
+    EXPECT_EQ(engine::valueForKey(manager()->getParticlesDictionaryWithFile("particlesSnow.plist"),
+                                  "textureFileName")
                   .asString(),
               GetParam().expected);
 }
@@ -84,6 +97,9 @@ struct ScaleCase {
     float width, height;
     float k;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParticleScaleTest : public ParticleManagerTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -128,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, ParticleScaleTest,
                          ::testing::Values(ScaleCase{"Reference", 1024, 768, 1.0f},
                                            ScaleCase{"Double", 2048, 1536, 2.0f},
                                            ScaleCase{"Phone", 1920, 1080, 1440.0f / 886.81f}),
-                         [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ParticleManagerTest, SizesMeaningAsTheStartStayThatWayOnAnyScreen) {
     view()->setFrameSize(2048, 1536);
@@ -160,7 +178,7 @@ TEST_F(ParticleManagerTest, PreloadFillsTheCacheOnceAndAFreshDirectorEmptiesIt) 
     EXPECT_EQ(manager()->getCachedCount(), 1u);
     engine::Director::getInstance()->reset();
     EXPECT_EQ(manager()->getCachedCount(), 0u);
-    ParticleManager::scaleParticles(nullptr);  // harmless
+    ParticleManager::scaleParticles(nullptr); // harmless
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The audio policy over the audio engine's recorded model (its clock is the director's).
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct PitchCase {
     float asked;
     float stored;
 };
+void PrintTo(const PitchCase& c, std::ostream* os) {
+    *os << "pitch " << c.asked << " stores " << c.stored;
+}
 
 class GlobalPitchTest : public SoundManagerTest, public ::testing::WithParamInterface<PitchCase> {};
 
@@ -59,15 +63,16 @@ TEST_P(GlobalPitchTest, PitchIsClampedAndReachesLoopsAndLaterEffects) {
 
 // Bullet time asks for 0.25 and gets the lower bound.
 INSTANTIATE_TEST_SUITE_P(Values, GlobalPitchTest,
-                         ::testing::Values(PitchCase{0.25f, 0.5f}, PitchCase{3.0f, 2.0f}, PitchCase{0.5f, 0.5f},
-                                           PitchCase{2.0f, 2.0f}, PitchCase{1.5f, 1.5f}, PitchCase{-1.0f, 0.5f},
+                         ::testing::Values(PitchCase{0.25f, 0.5f}, PitchCase{3.0f, 2.0f},
+                                           PitchCase{0.5f, 0.5f}, PitchCase{2.0f, 2.0f},
+                                           PitchCase{1.5f, 1.5f}, PitchCase{-1.0f, 0.5f},
                                            PitchCase{INFINITY, 2.0f}));
 
 TEST_F(SoundManagerTest, SettingThePitchItHasChangesNothingAndNaNIsRefused) {
     SoundManager::playEffect("loop.ogg", true);
     SoundManager::setGlobalPitch(0.25f);
     AudioEngine::clearLog();
-    SoundManager::setGlobalPitch(0.4f);  // clamps to the 0.5 it has
+    SoundManager::setGlobalPitch(0.4f); // clamps to the 0.5 it has
     SoundManager::setGlobalPitch(std::nanf(""));
     EXPECT_TRUE(calls("setPitch").empty());
     EXPECT_FLOAT_EQ(SoundManager::getGlobalPitch(), 0.5f);
@@ -156,10 +161,11 @@ TEST_F(SoundManagerTest, FileProfileAllowsFourAtOnceAndStartsAtLeastFiftyMillise
         advance(4.0 / 60.0);
         ids.push_back(SoundManager::playEffect("boom.ogg"));
     }
-    for (int id : ids) EXPECT_GT(id, 0);
+    for (int id : ids)
+        EXPECT_GT(id, 0);
     advance(4.0 / 60.0);
     EXPECT_EQ(SoundManager::playEffect("boom.ogg"), SoundManager::kInvalidId) << "a fifth at once";
-    advance(1.0);  // the first ones have ended (1 s each)
+    advance(1.0); // the first ones have ended (1 s each)
     EXPECT_GT(SoundManager::playEffect("boom.ogg"), 0);
 }
 
@@ -172,7 +178,7 @@ TEST_F(SoundManagerTest, ProfileOfTheCallerReplacesTheFilesOwn) {
 
 TEST_F(SoundManagerTest, RefusedLoopIsNotRemembered) {
     SoundManager::playEffect("loop.ogg", true);
-    SoundManager::playEffect("loop.ogg", true);  // refused: same instant
+    SoundManager::playEffect("loop.ogg", true); // refused: same instant
     EXPECT_EQ(SoundManager::getLoopingEffects().size(), 1u);
 }
 
@@ -187,13 +193,13 @@ TEST_F(SoundManagerTest, StopEffectForgetsTheLoopSoALaterPitchLeavesItAlone) {
     SoundManager::setGlobalPitch(0.5f);
     ASSERT_EQ(AudioEngine::getLog().size(), 1u);
     EXPECT_EQ(AudioEngine::getLog()[0].id, second);
-    SoundManager::stopEffect(-1);  // nothing
+    SoundManager::stopEffect(-1); // nothing
     SoundManager::stopEffect(0);
 }
 
 TEST_F(SoundManagerTest, LoopStoppedBehindItsBackIsPruned) {
     const int loop = SoundManager::playEffect("loop.ogg", true);
-    AudioEngine::stop(loop);  // as play objects do when they leave the scene
+    AudioEngine::stop(loop); // as play objects do when they leave the scene
     const int effect = SoundManager::playEffect("boom.ogg");
     SoundManager::setGlobalPitch(2.0f);
     EXPECT_TRUE(SoundManager::getLoopingEffects().empty());
@@ -230,7 +236,8 @@ TEST_F(SoundManagerTest, PreloadQueueLoadsOneFileAtATimeInOrderAndSkipsRepeats) 
     step();
     EXPECT_EQ(calls("preload"), (std::vector<std::string>{"a.ogg", "b.ogg"}));
     step();
-    EXPECT_EQ(calls("preload"), (std::vector<std::string>{"a.ogg", "b.ogg"})) << "the second a.ogg is skipped";
+    EXPECT_EQ(calls("preload"), (std::vector<std::string>{"a.ogg", "b.ogg"}))
+        << "the second a.ogg is skipped";
     EXPECT_FALSE(SoundManager::isPreloading());
     EXPECT_EQ(preloadingLines(), (std::vector<std::string>{"a.ogg", "b.ogg", "a.ogg"}));
 }
@@ -248,7 +255,7 @@ TEST_F(SoundManagerTest, PreloadCallbackReportsSuccessBeforeTheLoad) {
     SoundManager::preload("missing.ogg", [&](bool ok) { results.push_back(ok); });
     EXPECT_EQ(results, std::vector<bool>{true}) << "at once, before any frame";
     SoundManager::preload("a.ogg");
-    step();  // the missing file's load fails; the queue goes on
+    step(); // the missing file's load fails; the queue goes on
     step();
     EXPECT_EQ(calls("preload"), (std::vector<std::string>{"missing.ogg", "a.ogg"}));
     EXPECT_FALSE(SoundManager::isPreloading());

@@ -8,7 +8,9 @@
 namespace {
 
 timeval gNow{};
-void fakeClock(timeval* out) { *out = gNow; }
+void fakeClock(timeval* out) {
+    *out = gNow;
+}
 
 class TouchTrackerTest : public CoreTest {
 protected:
@@ -57,7 +59,7 @@ TEST_F(TouchTrackerTest, WallClockStampsCarryMicroseconds) {
 TEST_F(TouchTrackerTest, TouchTrackedTwiceIsListedTwiceAndOneUntrackRemovesBoth) {
     engine::Touch* a = touch(0, 1, 1);
     engine::Touch* b = touch(1, 2, 2);
-    engine::Ref* owner = engine::Touch::create(9, {0, 0}, 768);  // any object stands for the play layer
+    engine::Ref* owner = engine::Touch::create(9, {0, 0}, 768); // any object stands for the play layer
     tracker()->trackTouch(a, owner);
     tracker()->trackTouch(b, owner);
     tracker()->trackTouch(a, owner);
@@ -112,7 +114,7 @@ TEST_F(TouchTrackerTest, OwnersFindTheirTouchesInTrackingOrder) {
 TEST_F(TouchTrackerTest, EntriesHoldTheirTouchAndOwnerUntilUntracked) {
     engine::RefPtr<engine::Touch> t(touch(0, 1, 1));
     engine::RefPtr<engine::Touch> owner(touch(1, 1, 1));
-    step();  // only the holders above are left
+    step(); // only the holders above are left
     const unsigned touchRefs = t->getReferenceCount();
     const unsigned ownerRefs = owner->getReferenceCount();
     tracker()->trackTouch(t.get(), owner.get());
@@ -121,10 +123,10 @@ TEST_F(TouchTrackerTest, EntriesHoldTheirTouchAndOwnerUntilUntracked) {
     EXPECT_EQ(owner->getReferenceCount(), ownerRefs + 1);
     tracker()->untrackAllTouches();
     EXPECT_EQ(tracker()->getTrackedCount(), 0u);
-    step();  // the entry was made autoreleased: it lets go once the frame's pool drains
+    step(); // the entry was made autoreleased: it lets go once the frame's pool drains
     EXPECT_EQ(t->getReferenceCount(), touchRefs);
     EXPECT_EQ(owner->getReferenceCount(), ownerRefs);
-    tracker()->trackTouch(nullptr, owner.get());  // refused
+    tracker()->trackTouch(nullptr, owner.get()); // refused
     EXPECT_EQ(tracker()->getTrackedCount(), 0u);
 }
 

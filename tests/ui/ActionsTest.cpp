@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,9 @@ TEST_F(ActionsTest, RandomDelayRepeatedForeverKeepsItsOnePeriod) {
     auto* node = engine::Node::create();
     scene()->addChild(node);
     node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        delay, engine::CallFunc::create([&] { callFrames.push_back(static_cast<double>(engine::Director::getInstance()->getTotalFrames())); }))));
+        delay, engine::CallFunc::create([&] {
+            callFrames.push_back(static_cast<double>(engine::Director::getInstance()->getTotalFrames()));
+        }))));
     advance(4.0);
     ASSERT_GE(callFrames.size(), 5u);
     const double framesPerPeriod = period * 60.0;
@@ -86,7 +89,8 @@ TEST_F(ActionsTest, ScheduledFunctionGetsEveryStepsScaledTimeAndNeverFinishes) {
     node->runAction(action);
     advance(2.0);
     ASSERT_EQ(times.size(), 120u);
-    for (float dt : times) EXPECT_FLOAT_EQ(dt, kFrameTime * 0.25f);
+    for (float dt : times)
+        EXPECT_FLOAT_EQ(dt, kFrameTime * 0.25f);
     EXPECT_FALSE(action->isDone());
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
@@ -101,7 +105,7 @@ TEST_F(ActionsTest, ScheduledFunctionEndsWithItsNodeAndReleasesWhatItCaptured) {
     captured.reset();
     advance(0.5);
     EXPECT_EQ(calls, 30);
-    node->removeFromParent();  // with clean-up
+    node->removeFromParent(); // with clean-up
     advance(0.5);
     EXPECT_EQ(calls, 30);
     EXPECT_TRUE(watch.expired());
@@ -120,7 +124,9 @@ TEST_F(ActionsTest, ScheduledFunctionMayStopItself) {
     EXPECT_EQ(calls, 3);
 }
 
-TEST_F(ActionsTest, ScheduledFunctionNeedsAFunction) { EXPECT_EQ(ScheduleFunctionAction::create(nullptr), nullptr); }
+TEST_F(ActionsTest, ScheduledFunctionNeedsAFunction) {
+    EXPECT_EQ(ScheduleFunctionAction::create(nullptr), nullptr);
+}
 
 // --- Shake ----------------------------------------------------------------------------------
 
@@ -173,6 +179,9 @@ struct FrequencyCase {
     int minJumps;
     int maxJumps;
 };
+void PrintTo(const FrequencyCase& c, std::ostream* os) {
+    *os << "frequency " << c.frequency;
+}
 
 class ShakeFrequencyTest : public UiTest, public ::testing::WithParamInterface<FrequencyCase> {};
 
@@ -183,7 +192,7 @@ TEST_P(ShakeFrequencyTest, NewOffsetsComeAsOftenAsTheFrequencySays) {
     node->runAction(Shake::create(1.0f, engine::Vec2(30, 30), GetParam().frequency));
     int count = 0;
     engine::Vec2 last = node->getPosition();
-    for (int i = 0; i < 59; ++i) {  // the 60th update is the end, offset 0
+    for (int i = 0; i < 59; ++i) { // the 60th update is the end, offset 0
         step();
         if (node->getPosition() != last) ++count;
         last = node->getPosition();
@@ -207,7 +216,7 @@ TEST_F(ActionsTest, ShakeStoppedHalfwayTakesBackExactlyItsLastOffset) {
     advance(0.5);
     const engine::Vec2 offset = shake->getLastOffset();
     ASSERT_NE(offset, engine::Vec2::ZERO);
-    node->setPosition(node->getPosition() + engine::Vec2(5, 0));  // moved by someone else meanwhile
+    node->setPosition(node->getPosition() + engine::Vec2(5, 0)); // moved by someone else meanwhile
     node->stopAction(shake);
     EXPECT_NEAR(node->getPosition().x, 15.0f, 1e-4f);
     EXPECT_NEAR(node->getPosition().y, 10.0f, 1e-4f);
@@ -232,12 +241,14 @@ protected:
         UiTest::SetUp();
         for (int i = 1; i <= 5; ++i) {
             auto* frame = engine::SpriteFrame::create("uiTest.png", engine::Rect(i, 0, 4, 4));
-            engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, AnimationHelper::frameName("walk%.2d.png", i));
+            engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+                frame, AnimationHelper::frameName("walk%.2d.png", i));
         }
     }
     static std::vector<std::string> names(const engine::Vector<engine::SpriteFrame*>& frames) {
         std::vector<std::string> out;
-        for (engine::SpriteFrame* f : frames) out.push_back(f->getName());
+        for (engine::SpriteFrame* f : frames)
+            out.push_back(f->getName());
         return out;
     }
 };
@@ -255,6 +266,12 @@ struct ListCase {
     int count;
     std::vector<int> numbers;
 };
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << (c.order == Order::Forward   ? "forward "
+            : c.order == Order::Reverse ? "reverse "
+                                        : "pyramid ")
+        << c.count;
+}
 
 class FrameListTest : public AnimationHelperTest, public ::testing::WithParamInterface<ListCase> {};
 
@@ -265,18 +282,20 @@ TEST_P(FrameListTest, FramesComeInTheOrderAsked) {
         : c.order == Order::Reverse ? AnimationHelper::getSpriteFramesReverse("walk%.2d.png", c.count)
                                     : AnimationHelper::getSpriteFramesPyramid("walk%.2d.png", c.count);
     std::vector<std::string> expected;
-    for (int n : c.numbers) expected.push_back(AnimationHelper::frameName("walk%.2d.png", n));
+    for (int n : c.numbers)
+        expected.push_back(AnimationHelper::frameName("walk%.2d.png", n));
     EXPECT_EQ(names(frames), expected);
-    for (engine::SpriteFrame* f : frames) EXPECT_GE(f->getReferenceCount(), 2u) << "the list holds its frames";
+    for (engine::SpriteFrame* f : frames)
+        EXPECT_GE(f->getReferenceCount(), 2u) << "the list holds its frames";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, FrameListTest,
-                         ::testing::Values(ListCase{Order::Forward, 3, {1, 2, 3}}, ListCase{Order::Forward, 0, {}},
-                                           ListCase{Order::Forward, -2, {}}, ListCase{Order::Reverse, 3, {3, 2, 1}},
-                                           ListCase{Order::Reverse, 1, {1}},
-                                           ListCase{Order::Pyramid, 4, {1, 2, 3, 4, 3, 2}},
-                                           ListCase{Order::Pyramid, 2, {1, 2}}, ListCase{Order::Pyramid, 1, {1}},
-                                           ListCase{Order::Pyramid, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FrameListTest,
+    ::testing::Values(ListCase{Order::Forward, 3, {1, 2, 3}}, ListCase{Order::Forward, 0, {}},
+                      ListCase{Order::Forward, -2, {}}, ListCase{Order::Reverse, 3, {3, 2, 1}},
+                      ListCase{Order::Reverse, 1, {1}}, ListCase{Order::Pyramid, 4, {1, 2, 3, 4, 3, 2}},
+                      ListCase{Order::Pyramid, 2, {1, 2}}, ListCase{Order::Pyramid, 1, {1}},
+                      ListCase{Order::Pyramid, 0, {}}));
 
 TEST_F(AnimationHelperTest, MissingFramesAreLeftOutWithOneLogLine) {
     clearLog();
@@ -300,7 +319,8 @@ TEST_F(AnimationHelperTest, PatternsThatWouldReadOtherArgumentsGiveNoFrames) {
 TEST_F(AnimationHelperTest, AnimationActionsPlayOnceRepeatOrForever) {
     engine::Animation* animation =
         engine::Animation::createWithSpriteFrames(AnimationHelper::getSpriteFrames("walk%.2d.png", 5), 0.1f);
-    auto* sprite = engine::Sprite::createWithSpriteFrame(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("walk01.png"));
+    auto* sprite = engine::Sprite::createWithSpriteFrame(
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("walk01.png"));
     ASSERT_NE(sprite, nullptr);
     scene()->addChild(sprite);
 

@@ -1,5 +1,6 @@
 // The back key goes to exactly one screen: the top-most visible receiver.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-std::vector<std::string>* gTaps = nullptr;  // names of the receivers that took a press, in order
+std::vector<std::string>* gTaps = nullptr; // names of the receivers that took a press, in order
 
 class BackProbe : public engine::Node, public AndroidBackButtonDelegate {
 public:
@@ -75,6 +76,9 @@ struct WalkCase {
     std::vector<std::string> expected;
     bool taken;
 };
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackKeyWalkTest : public BackKeyTest, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -86,58 +90,63 @@ TEST_P(BackKeyWalkTest, OnePressReachesExactlyTheExpectedReceiver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trees, BackKeyWalkTest,
-    ::testing::Values(
-        WalkCase{"ReceiverInsideVisibleReceiverIsNotAsked",
-                 [](engine::Scene* s) {
-                     auto* popUp = BackProbe::create("popUp");
-                     popUp->addChild(BackProbe::create("inner"));
-                     s->addChild(popUp);
-                 },
-                 {"popUp"}, true},
-        WalkCase{"ReceiverUnderInvisibleParentIsSkippedForTheSiblingBelow",
-                 [](engine::Scene* s) {
-                     s->addChild(BackProbe::create("sibling"));
-                     auto* hidden = plain("hidden");
-                     hidden->setVisible(false);
-                     hidden->addChild(BackProbe::create("underHidden"));
-                     s->addChild(hidden);
-                 },
-                 {"sibling"}, true},
-        WalkCase{"InvisibleReceiverIsSkipped",
-                 [](engine::Scene* s) {
-                     s->addChild(BackProbe::create("visible"));
-                     auto* hidden = BackProbe::create("hidden");
-                     hidden->setVisible(false);
-                     s->addChild(hidden);
-                 },
-                 {"visible"}, true},
-        WalkCase{"DeepReceiverInVisibleBranchIsFound",
-                 [](engine::Scene* s) {
-                     s->addChild(BackProbe::create("lowerScreen"));
-                     auto* a = plain("a");
-                     auto* b = plain("b");
-                     b->addChild(BackProbe::create("deep"));
-                     a->addChild(b);
-                     s->addChild(a);
-                 },
-                 {"deep"}, true},
-        WalkCase{"BranchWithoutReceiverFallsThroughToTheScreenBelow",
-                 [](engine::Scene* s) {
-                     s->addChild(BackProbe::create("lowerScreen"));
-                     auto* a = plain("a");
-                     a->addChild(plain("leaf"));
-                     s->addChild(a);
-                 },
-                 {"lowerScreen"}, true},
-        WalkCase{"NoVisibleReceiverDropsThePress",
-                 [](engine::Scene* s) {
-                     auto* hidden = BackProbe::create("hidden");
-                     hidden->setVisible(false);
-                     s->addChild(hidden);
-                     s->addChild(plain("plain"));
-                 },
-                 {}, false},
-        WalkCase{"EmptySceneDropsThePress", [](engine::Scene*) {}, {}, false}),
+    ::testing::Values(WalkCase{"ReceiverInsideVisibleReceiverIsNotAsked",
+                               [](engine::Scene* s) {
+                                   auto* popUp = BackProbe::create("popUp");
+                                   popUp->addChild(BackProbe::create("inner"));
+                                   s->addChild(popUp);
+                               },
+                               {"popUp"},
+                               true},
+                      WalkCase{"ReceiverUnderInvisibleParentIsSkippedForTheSiblingBelow",
+                               [](engine::Scene* s) {
+                                   s->addChild(BackProbe::create("sibling"));
+                                   auto* hidden = plain("hidden");
+                                   hidden->setVisible(false);
+                                   hidden->addChild(BackProbe::create("underHidden"));
+                                   s->addChild(hidden);
+                               },
+                               {"sibling"},
+                               true},
+                      WalkCase{"InvisibleReceiverIsSkipped",
+                               [](engine::Scene* s) {
+                                   s->addChild(BackProbe::create("visible"));
+                                   auto* hidden = BackProbe::create("hidden");
+                                   hidden->setVisible(false);
+                                   s->addChild(hidden);
+                               },
+                               {"visible"},
+                               true},
+                      WalkCase{"DeepReceiverInVisibleBranchIsFound",
+                               [](engine::Scene* s) {
+                                   s->addChild(BackProbe::create("lowerScreen"));
+                                   auto* a = plain("a");
+                                   auto* b = plain("b");
+                                   b->addChild(BackProbe::create("deep"));
+                                   a->addChild(b);
+                                   s->addChild(a);
+                               },
+                               {"deep"},
+                               true},
+                      WalkCase{"BranchWithoutReceiverFallsThroughToTheScreenBelow",
+                               [](engine::Scene* s) {
+                                   s->addChild(BackProbe::create("lowerScreen"));
+                                   auto* a = plain("a");
+                                   a->addChild(plain("leaf"));
+                                   s->addChild(a);
+                               },
+                               {"lowerScreen"},
+                               true},
+                      WalkCase{"NoVisibleReceiverDropsThePress",
+                               [](engine::Scene* s) {
+                                   auto* hidden = BackProbe::create("hidden");
+                                   hidden->setVisible(false);
+                                   s->addChild(hidden);
+                                   s->addChild(plain("plain"));
+                               },
+                               {},
+                               false},
+                      WalkCase{"EmptySceneDropsThePress", [](engine::Scene*) {}, {}, false}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BackKeyTest, TheNodePassedInIsNeverAskedItself) {

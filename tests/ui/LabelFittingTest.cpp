@@ -1,5 +1,6 @@
 // Fitting a label into a box. The test font is 10 points a character, 20 points a line.
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "UiFixture.h"
@@ -13,10 +14,13 @@ struct FitCase {
     const char* text;
     engine::Size box;
     float startScale;
-    float scale;         // the label's scale afterwards
-    float maxLineWidth;  // box width / that scale
+    float scale;        // the label's scale afterwards
+    float maxLineWidth; // box width / that scale
     size_t lines;
 };
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LabelFittingTest : public UiTest, public ::testing::WithParamInterface<FitCase> {};
 
@@ -24,7 +28,7 @@ TEST_P(LabelFittingTest, LabelEndsAtTheFirstScaleThatFits) {
     const FitCase& c = GetParam();
     engine::Label* label = engine::Label::createWithBitmapFont(kTinyFont, c.text);
     ASSERT_NE(label, nullptr);
-    label->setScale(3.0f);  // whatever it had before is not a starting point
+    label->setScale(3.0f); // whatever it had before is not a starting point
     scaleLabelWithContentSize(label, c.box, c.startScale);
     EXPECT_NEAR(label->getScaleX(), c.scale, 1e-4f);
     EXPECT_NEAR(label->getScaleY(), c.scale, 1e-4f);
@@ -38,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 30 x 20 fits 100 / 0.6 at once.
         FitCase{"FitsAtTheStartScale", "abc", {100, 100}, 0.6f, 0.6f, 100 / 0.6f, 1},
         // 170 points of words wrap at 60 / 0.6 = 100 into two lines of 80 and fit without shrinking.
-        FitCase{"WrapsAtTheScaledWidthBeforeShrinking", "aa aa aa aa aa aa", {60, 100}, 0.6f, 0.6f, 100.0f, 2},
+        FitCase{
+            "WrapsAtTheScaledWidthBeforeShrinking", "aa aa aa aa aa aa", {60, 100}, 0.6f, 0.6f, 100.0f, 2},
         // One word of 90 points cannot wrap: 30 / s >= 90 first holds at s = 0.3.
         FitCase{"ShrinksInStepsOfFiveHundredths", "aaaaaaaaa", {30, 100}, 0.6f, 0.3f, 100.0f, 1},
         // Three lines (60 points high) in a 13-point-high box: 13 / s >= 60 first holds at s = 0.2.
@@ -50,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"EmptyTextFitsAtTheStartScale", "", {10, 10}, 0.6f, 0.6f, 10 / 0.6f, 0}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
-TEST(LabelFittingNullTest, NullLabelIsIgnored) { scaleLabelWithContentSize(nullptr, engine::Size(10, 10), 0.6f); }
+TEST(LabelFittingNullTest, NullLabelIsIgnored) {
+    scaleLabelWithContentSize(nullptr, engine::Size(10, 10), 0.6f);
+}
 
 } // namespace

@@ -1,4 +1,5 @@
 // Grafting a layout onto the game's own node.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ class LayoutReaderHelperTest : public UiTest {
 protected:
     std::vector<int> childTags(engine::Node* node) {
         std::vector<int> tags;
-        for (engine::Node* child : node->getChildren()) tags.push_back(child->getTag());
+        for (engine::Node* child : node->getChildren())
+            tags.push_back(child->getTag());
         return tags;
     }
 };
@@ -27,7 +29,8 @@ TEST_F(LayoutReaderHelperTest, GraftKeepsTagsZOrdersAndTheOrderOfEqualZ) {
     EXPECT_EQ(node->getChildByTag(4)->getLocalZOrder(), 5);
     EXPECT_EQ(node->getChildByTag(3)->getLocalZOrder(), -1);
     EXPECT_EQ(node->getChildByTag(1)->getName(), "first");
-    for (engine::Node* child : node->getChildren()) EXPECT_EQ(child->getParent(), node);
+    for (engine::Node* child : node->getChildren())
+        EXPECT_EQ(child->getParent(), node);
 
     // Children keep their own properties and subtrees.
     EXPECT_FLOAT_EQ(node->getChildByTag(2)->getScaleX(), 0.5f);
@@ -40,7 +43,7 @@ TEST_F(LayoutReaderHelperTest, NodeTakesRootSizeAndAnchorOnlyNotItsPositionScale
     auto* node = engine::Node::create();
     node->setPosition(engine::Vec2(7, 8));
     ASSERT_TRUE(LayoutReaderHelper::readNodeFromFile("graftPanel.ccbi", node));
-    EXPECT_EQ(node->getContentSize(), engine::Size(400, 200));  // {200,100} at layout scale 2
+    EXPECT_EQ(node->getContentSize(), engine::Size(400, 200)); // {200,100} at layout scale 2
     EXPECT_EQ(node->getAnchorPoint(), engine::Vec2(0.25f, 0.75f));
     EXPECT_EQ(node->getPosition(), engine::Vec2(7, 8));
     EXPECT_FLOAT_EQ(node->getScaleX(), 1.0f);
@@ -52,6 +55,9 @@ struct ScaleCase {
     engine::Size size;
     engine::Vec2 firstPosition;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << "layout scale " << c.scale;
+}
 
 class LayoutScaleTest : public LayoutReaderHelperTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -100,7 +106,8 @@ TEST_P(LayoutFailureTest, UnreadableLayoutReturnsFalseLogsAndLeavesTheNodeAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LayoutFailureTest,
-                         ::testing::Values("NoSuchScreen.ccbi", "brokenLayout.ccbi", "sheetFormat1.plist", ""));
+                         ::testing::Values("NoSuchScreen.ccbi", "brokenLayout.ccbi", "sheetFormat1.plist",
+                                           ""));
 
 TEST_F(LayoutReaderHelperTest, NullNodeIsRefused) {
     EXPECT_FALSE(LayoutReaderHelper::readNodeFromFile("graftPanel.ccbi", nullptr));

@@ -1,4 +1,5 @@
 // Pop-ups, touch blockers and recursive pause: what a finger can reach through them.
+#include <ostream>
 #include <string>
 
 #include "UiFixture.h"
@@ -41,9 +42,9 @@ int closeSoundsPlayed() {
     return count;
 }
 
-const engine::Vec2 kMiddle(512, 384);    // view point in the middle of the window
-const engine::Vec2 kCorner(20, 20);      // view point near the top-left corner
-const engine::Vec2 kButtonAt(512, 384);  // menu-space position of the test button (window middle)
+const engine::Vec2 kMiddle(512, 384);   // view point in the middle of the window
+const engine::Vec2 kCorner(20, 20);     // view point near the top-left corner
+const engine::Vec2 kButtonAt(512, 384); // menu-space position of the test button (window middle)
 
 using ModalLayersTest = UiTest;
 
@@ -71,7 +72,7 @@ TEST_F(ModalLayersTest, TapAnywhereClosesThePopUpWithTheCloseSoundAndNothingBelo
     view()->injectTouchBegan(0, kCorner);
     step();
     EXPECT_EQ(popUp->getParent(), scene()) << "open until the finger is lifted";
-    view()->injectTouchEnded(0, kMiddle);  // lifted somewhere else: still closes
+    view()->injectTouchEnded(0, kMiddle); // lifted somewhere else: still closes
     step();
     EXPECT_EQ(popUp->getParent(), nullptr);
     EXPECT_EQ(below->began, 0);
@@ -134,6 +135,9 @@ struct ReachCase {
     bool pauseTree;
     bool probeTouched;
 };
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ModalReachTest : public UiTest, public ::testing::WithParamInterface<ReachCase> {};
 
@@ -143,8 +147,9 @@ TEST_P(ModalReachTest, ProbeBelowIsTouchedExactlyWhenTheLayerClaimsNothing) {
     scene()->addChild(below);
     auto* parent = engine::Node::create();
     scene()->addChild(parent);
-    engine::Node* layer = c.blocker == Blocker::PopUp ? static_cast<engine::Node*>(AutoRemoveLayerColor::create())
-                                                      : static_cast<engine::Node*>(SwallowTouchesLayer::create());
+    engine::Node* layer = c.blocker == Blocker::PopUp
+                              ? static_cast<engine::Node*>(AutoRemoveLayerColor::create())
+                              : static_cast<engine::Node*>(SwallowTouchesLayer::create());
     ASSERT_NE(layer, nullptr);
     parent->addChild(layer);
     layer->setVisible(!c.hideSelf);
@@ -161,15 +166,15 @@ TEST_P(ModalReachTest, ProbeBelowIsTouchedExactlyWhenTheLayerClaimsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layers, ModalReachTest,
-    ::testing::Values(ReachCase{"VisiblePopUpBlocks", Blocker::PopUp, false, false, false, false},
-                      ReachCase{"InvisiblePopUpLetsThrough", Blocker::PopUp, true, false, false, true},
-                      ReachCase{"PopUpUnderInvisibleParentLetsThrough", Blocker::PopUp, false, true, false, true},
-                      ReachCase{"PausedPopUpLetsThrough", Blocker::PopUp, false, false, true, true},
-                      ReachCase{"VisibleBlockerBlocks", Blocker::Swallow, false, false, false, false},
-                      ReachCase{"InvisibleBlockerLetsThrough", Blocker::Swallow, true, false, false, true},
-                      ReachCase{"BlockerUnderInvisibleParentLetsThrough", Blocker::Swallow, false, true, false,
-                                true},
-                      ReachCase{"PausedBlockerLetsThrough", Blocker::Swallow, false, false, true, true}),
+    ::testing::Values(
+        ReachCase{"VisiblePopUpBlocks", Blocker::PopUp, false, false, false, false},
+        ReachCase{"InvisiblePopUpLetsThrough", Blocker::PopUp, true, false, false, true},
+        ReachCase{"PopUpUnderInvisibleParentLetsThrough", Blocker::PopUp, false, true, false, true},
+        ReachCase{"PausedPopUpLetsThrough", Blocker::PopUp, false, false, true, true},
+        ReachCase{"VisibleBlockerBlocks", Blocker::Swallow, false, false, false, false},
+        ReachCase{"InvisibleBlockerLetsThrough", Blocker::Swallow, true, false, false, true},
+        ReachCase{"BlockerUnderInvisibleParentLetsThrough", Blocker::Swallow, false, true, false, true},
+        ReachCase{"PausedBlockerLetsThrough", Blocker::Swallow, false, false, true, true}),
     [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ModalLayersTest, BlockerUnderAScreenKeepsTouchesFromTheScreensBelowButNotFromTheScreen) {
@@ -230,7 +235,7 @@ TEST_F(ModalLayersTest, PauseRecursiveStopsActionsAtEveryDepthUntilResumed) {
         EXPECT_FALSE(n->isPaused());
         EXPECT_NEAR(n->getPosition().x, 60.0f, 1e-3f);
     }
-    PauseHelper::pauseRecursive(nullptr);  // harmless
+    PauseHelper::pauseRecursive(nullptr); // harmless
 }
 
 } // namespace

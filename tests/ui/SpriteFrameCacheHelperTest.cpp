@@ -1,4 +1,5 @@
 // Sheets of every format through our own reader, and how it meets the engine's loader.
+#include <ostream>
 #include <string>
 
 #include "UiFixture.h"
@@ -25,12 +26,15 @@ using SpriteFrameCacheHelperTest = UiTest;
 struct FrameCase {
     const char* sheet;
     const char* frame;
-    engine::Rect rect;  // pixels, upright
+    engine::Rect rect; // pixels, upright
     bool rotated;
     engine::Vec2 offset;
     engine::Size originalSize;
-    const char* texture;  // the end of the texture path the frame loads
+    const char* texture; // the end of the texture path the frame loads
 };
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.sheet << " " << c.frame;
+}
 
 class SheetFormatTest : public UiTest, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -50,22 +54,57 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, SheetFormatTest,
     ::testing::Values(
         // Format 0, no metadata at all: the texture is the sheet's name with ".png".
-        FrameCase{"sheetFormat0.plist", "zeroPlain.png", {2, 4, 20, 10}, false, {1.5f, -2}, {24, 16},
+        FrameCase{"sheetFormat0.plist",
+                  "zeroPlain.png",
+                  {2, 4, 20, 10},
+                  false,
+                  {1.5f, -2},
+                  {24, 16},
                   "/tests/ui/data/sheetFormat0.png"},
-        FrameCase{"sheetFormat0.plist", "zeroNegative.png", {30, 4, 12, 12}, false, {0, 0}, {14, 18},
+        FrameCase{"sheetFormat0.plist",
+                  "zeroNegative.png",
+                  {30, 4, 12, 12},
+                  false,
+                  {0, 0},
+                  {14, 18},
                   "/tests/ui/data/sheetFormat0.png"},
         // Format 1 never rotates, whatever the entry says.
-        FrameCase{"sheetFormat1.plist", "oneFrame.png", {4, 6, 16, 8}, false, {1, -1}, {18, 10},
+        FrameCase{"sheetFormat1.plist",
+                  "oneFrame.png",
+                  {4, 6, 16, 8},
+                  false,
+                  {1, -1},
+                  {18, 10},
                   "/tests/ui/data/uiTest.png"},
         // Format 2 may; its metadata's texture name is empty, so the sheet's own name is used.
-        FrameCase{"sheetFormat2.plist", "twoTurned.png", {40, 2, 12, 20}, true, {0, 2}, {12, 24},
+        FrameCase{"sheetFormat2.plist",
+                  "twoTurned.png",
+                  {40, 2, 12, 20},
+                  true,
+                  {0, 2},
+                  {12, 24},
                   "/tests/ui/data/sheetFormat2.png"},
-        FrameCase{"sheetFormat2.plist", "twoUpright.png", {2, 40, 8, 6}, false, {0, 0}, {8, 6},
+        FrameCase{"sheetFormat2.plist",
+                  "twoUpright.png",
+                  {2, 40, 8, 6},
+                  false,
+                  {0, 0},
+                  {8, 6},
                   "/tests/ui/data/sheetFormat2.png"},
         // Format 3: the origin of "textureRect" with the size "spriteSize".
-        FrameCase{"sheetFormat3.plist", "threeTurned.png", {20, 30, 14, 22}, true, {-1, 3}, {16, 28},
+        FrameCase{"sheetFormat3.plist",
+                  "threeTurned.png",
+                  {20, 30, 14, 22},
+                  true,
+                  {-1, 3},
+                  {16, 28},
                   "/tests/ui/data/uiTest.png"},
-        FrameCase{"sheetFormat3.plist", "threeUpright.png", {50, 30, 10, 12}, false, {0, 0}, {10, 12},
+        FrameCase{"sheetFormat3.plist",
+                  "threeUpright.png",
+                  {50, 30, 10, 12},
+                  false,
+                  {0, 0},
+                  {10, 12},
                   "/tests/ui/data/uiTest.png"}),
     [](const ::testing::TestParamInfo<FrameCase>& info) {
         std::string name = info.param.frame;
@@ -94,7 +133,8 @@ TEST_F(SpriteFrameCacheHelperTest, OwnReaderDoesNotMarkTheSheetAndLetsTheFirstRe
     EXPECT_FALSE(cache->isSheetLoaded("sheetFormat1.plist"));
 
     // Someone else's frame under one of the names, and another name dropped (a purge).
-    engine::RefPtr<engine::SpriteFrame> other(engine::SpriteFrame::create("elsewhere.png", engine::Rect(0, 0, 1, 1)));
+    engine::RefPtr<engine::SpriteFrame> other(
+        engine::SpriteFrame::create("elsewhere.png", engine::Rect(0, 0, 1, 1)));
     cache->addSpriteFrame(other.get(), "oneFrame.png");
     cache->removeSpriteFrameByName("oneOther.png");
 
@@ -129,6 +169,9 @@ struct RefusedCase {
     const char* logFragment;
     const char* frameThatMustNotExist;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << "sheet \"" << c.sheet << "\"";
+}
 
 class RefusedSheetTest : public UiTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -143,12 +186,12 @@ TEST_P(RefusedSheetTest, NothingIsRegisteredAndOneLineSaysWhy) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, RefusedSheetTest,
-                         ::testing::Values(RefusedCase{"noSuchSheet.plist", "can not find \"noSuchSheet.plist\"", ""},
-                                           RefusedCase{"", "can not find \"\"", ""},
-                                           RefusedCase{"sheetFormat7.plist", "unsupported format 7",
-                                                       "sevenFrame.png"},
-                                           RefusedCase{"brokenLayout.ccbi", "brokenLayout.ccbi", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, RefusedSheetTest,
+    ::testing::Values(RefusedCase{"noSuchSheet.plist", "can not find \"noSuchSheet.plist\"", ""},
+                      RefusedCase{"", "can not find \"\"", ""},
+                      RefusedCase{"sheetFormat7.plist", "unsupported format 7", "sevenFrame.png"},
+                      RefusedCase{"brokenLayout.ccbi", "brokenLayout.ccbi", ""}));
 
 TEST_F(SpriteFrameCacheHelperTest, TextureNameClimbingOutOfTheSheetFolderIsNotFollowed) {
     clearLog();
@@ -176,7 +219,11 @@ TEST_F(SpriteFrameCacheHelperTest, FormSheetOfTheAssetsRegistersEveryFrameThroug
     engine::SpriteFrame* button = frame("formButtonNormal.png");
     ASSERT_NE(button, nullptr);
     ASSERT_NE(button->getTexture(), nullptr);
-    EXPECT_EQ(button->getTexture()->getPixelSize(), engine::Size(1024, 1188));
+    const engine::ValueMap sheet = engine::FileUtils::getInstance()->readValueMap("form.plist");
+    const engine::Size size = engine::sizeFromString(
+        engine::valueForKey(engine::valueForKey(sheet, "metadata").asValueMap(), "size").asString());
+    EXPECT_EQ(button->getTexture()->getPixelSize(), size);
+    EXPECT_EQ(button->getOriginalSizeInPixels(), engine::Size(240, 80));
 
     cache->removeAllSpriteFrames();
     SpriteFrameCacheHelper::addSpriteFramesWithFile("form.plist", true);

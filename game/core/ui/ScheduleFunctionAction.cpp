@@ -20,4 +20,6 @@ bool ScheduleFunctionAction::init(Function function) {
 
 // The action manager holds the action through its step, so the function may stop it (or remove
 // its node) without destroying itself mid-call; no copy is needed on this per-frame path.
-void ScheduleFunctionAction::step(float dt) { _function(dt); }
+void ScheduleFunctionAction::step(float dt) {
+    _function(dt);
+}

@@ -1,0 +1,16 @@
+#include "core/ApplicationEntry.h"
+
+#include <new>
+
+#include "core/GameApplication.h"
+#include "engine/base/Log.h"
+
+namespace {
+GameApplication* gApplication = nullptr; // kept for the whole process
+} // namespace
+
+extern "C" void applicationInit(void* /*jniEnvironment*/) {
+    engine::log("main: applicationInit");
+    if (gApplication) return;
+    gApplication = new (std::nothrow) GameApplication();
+}

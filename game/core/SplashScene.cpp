@@ -1,0 +1,52 @@
+#include "core/SplashScene.h"
+
+#include "core/GameManager.h"
+#include "core/SDCloudUserDefaults.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+const char* const kOldDataLoadedKey = "OldDataLoaded";
+const char* const kOldApplicationIdentifier = "com.brastovelin.skerrin";
+} // namespace
+
+SplashScene* SplashScene::create() {
+    return engine::createRef(new (std::nothrow) SplashScene(), [](SplashScene* s) { return s->init(); });
+}
+
+bool SplashScene::init() {
+    return engine::Scene::init();
+}
+
+void SplashScene::onEnter() {
+    engine::Scene::onEnter();
+    loadOldSaveData();
+}
+
+std::string SplashScene::getOldSaveDataPath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + "Library/Preferences/" +
+           kOldApplicationIdentifier + ".plist";
+}
+
+void SplashScene::loadOldSaveData() {
+    if (SDCloudUserDefaults::getBoolForKey(kOldDataLoadedKey)) {
+        engine::log("Old save data already loaded");
+        return;
+    }
+    const std::string path = getOldSaveDataPath();
+    engine::log("Old save data path: %s", path.c_str());
+    auto* files = engine::FileUtils::getInstance();
+    engine::ValueMap oldData;
+    if (!files->exists(path)) {
+        engine::log("No old save data found");
+    } else {
+        engine::log("Recovering old save data");
+        oldData = files->readValueMap(path);
+        if (oldData.empty()) engine::log("Old save data is empty");
+    }
+    // Marked before the merge: the store commits key by key, so a process killed during the
+    // merge must not find the flag unset and add the same old balances a second time.
+    SDCloudUserDefaults::setBoolForKey(true, kOldDataLoadedKey);
+    SDCloudUserDefaults::synchronize();
+    if (!oldData.empty()) GameManager::getInstance()->loadOldData(oldData);
+}

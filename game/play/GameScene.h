@@ -1,0 +1,30 @@
+#pragma once
+// The play scene. For now it holds what the application's background handler needs: the run
+// state it owns and the pause that opens the pause screen once. Its layers, the menu mode and
+// the run itself join it with the rest of the play scene.
+#include "engine/scene/Scene.h"
+
+class GameState;
+
+class GameScene : public engine::Scene {
+public:
+    // Autoreleased; a run state handed in is taken over.
+    static GameScene* create(bool startNow, int numPlayers, bool crazyMode, GameState* resumeState);
+    ~GameScene() override;
+
+    // Freezes the run and, with showPauseLayer, opens the pause screen (tag 3, z 4). Does
+    // nothing while paused or once the run is over. player names who asked; nothing depends on it.
+    void pauseGame(bool showPauseLayer, int player);
+
+    GameState* getGameState() const { return gameState; }
+
+    GameState* gameState = nullptr;
+    bool ownsGameState = true;
+    bool crazyMode = false;
+    int numPlayers = 1;
+    bool startNow = false;
+
+protected:
+    GameScene() = default;
+    bool init(bool startNow, int numPlayers, bool crazyMode, GameState* resumeState);
+};

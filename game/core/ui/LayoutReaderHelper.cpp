@@ -1,13 +1,42 @@
 #include "core/ui/LayoutReaderHelper.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Vector.h"
+#include "engine/platform/LayoutReader.h"
+#include "engine/scene/Node.h"
+
 namespace {
-float gLayoutScale = 2.0f;
+float gLayoutScale = 2.0f;  // the reference screen's; the launch sets the real one first
 } // namespace
 
-void LayoutReaderHelper::initWithScaleFactor(float scale) {
-    gLayoutScale = scale;
-}
+void LayoutReaderHelper::initWithScaleFactor(float scale) { gLayoutScale = scale; }
 
-float LayoutReaderHelper::getScaleFactor() {
-    return gLayoutScale;
+float LayoutReaderHelper::getScaleFactor() { return gLayoutScale; }
+
+bool LayoutReaderHelper::readNodeFromFile(const std::string& file, engine::Node* node) {
+    if (!node) {
+        engine::log("LayoutReaderHelper: no node to read %s into", file.c_str());
+        return false;
+    }
+    // No owner and no bindings: the screens wire their own buttons after reading.
+    engine::LayoutReader* reader = engine::LayoutReader::create();
+    reader->setResolutionScale(gLayoutScale);
+    engine::Node* root = reader->readNodeGraphFromFile(file);
+    if (!root) {
+        engine::log("LayoutReaderHelper: can not find %s", file.c_str());
+        return false;
+    }
+    engine::RefPtr<engine::Node> holdRoot(root);
+
+    node->setContentSize(root->getContentSize());
+    node->setAnchorPoint(root->getAnchorPoint());
+
+    const engine::Vector<engine::Node*> children = root->getChildren();  // each held while it moves
+    for (engine::Node* child : children) {
+        // Without clean-up: actions and schedules the layout gave the child survive the move.
+        root->removeChild(child, false);
+        node->addChild(child, child->getLocalZOrder(), child->getTag());
+    }
+    root->cleanup();
+    return true;
 }

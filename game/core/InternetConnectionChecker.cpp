@@ -1,10 +1,37 @@
 #include "core/InternetConnectionChecker.h"
 
+#include "bridge/NativeUtils.h"
 #include "core/SDCloudUserDefaults.h"
+#include "engine/base/Log.h"
 
 std::string InternetConnectionChecker::_countryCode;
 
-void InternetConnectionChecker::checkCountry(bool /*force*/) {
-    _countryCode = SDCloudUserDefaults::getStringForKey("InternetConnectionCheckerCountryCode");
-    // Without the bridge there is no one to ask for a code that is missing.
+bool InternetConnectionChecker::isValidCountryCode(const std::string& code) {
+    return code.size() == 2 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z';
 }
+
+void InternetConnectionChecker::checkCountry(bool force) {
+    _countryCode = SDCloudUserDefaults::getStringForKey(kCountryCodeKey);
+    const bool haveCode = _countryCode.size() == 2;
+    if (!force && haveCode) return;
+
+    std::string answer = NativeUtils::takeString(NativeUtils::getCountryCode());
+    if (!isValidCountryCode(answer)) {
+        if (!answer.empty()) engine::log("InternetConnectionChecker: country code from the device ignored");
+        // A failed refresh must not lose the code the leaderboard already uses.
+        if (haveCode) return;
+        answer.clear();
+    }
+    _countryCode = answer;
+    SDCloudUserDefaults::setStringForKey(_countryCode, kCountryCodeKey);
+}
+
+bool InternetConnectionChecker::isConnectionAvailable() {
+    return NativeUtils::isInternetConnectionAvailable();
+}
+
+void InternetConnectionChecker::openURL(std::string url) {
+    NativeUtils::openURL(url.c_str());
+}
+
+void InternetConnectionChecker::start() {}

@@ -32,3 +32,9 @@ void GameScene::pauseGame(bool showPauseLayer, int /*player*/) {
     // The pause screen proper comes with the in-run screens; an empty node holds its place.
     if (showPauseLayer) addChild(engine::Node::create(), kPauseLayerZ, kPauseLayerTag);
 }
+
+bool GameScene::isGamePaused() const { return getChildByTag(kPauseLayerTag) != nullptr; }
+
+void GameScene::resumeGame() {
+    if (engine::Node* pauseLayer = getChildByTag(kPauseLayerTag)) pauseLayer->removeFromParent(true);
+}

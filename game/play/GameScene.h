@@ -1,7 +1,8 @@
 #pragma once
-// The play scene. For now it holds what the application's background handler needs: the run
-// state it owns and the pause that opens the pause screen once. Its layers, the menu mode and
-// the run itself join it with the rest of the play scene.
+// The play scene. For now it holds what the application's background handler and the
+// rewarded-video close need: the run state it owns, and the pause and resume around the
+// pause screen. Its layers, the menu mode and the run itself join it with the rest of the
+// play scene.
 #include "engine/scene/Scene.h"
 
 class GameState;
@@ -15,6 +16,11 @@ public:
     // Freezes the run and, with showPauseLayer, opens the pause screen (tag 3, z 4). Does
     // nothing while paused or once the run is over. player names who asked; nothing depends on it.
     void pauseGame(bool showPauseLayer, int player);
+    // True while the pause screen (tag 3) exists.
+    bool isGamePaused() const;
+    // Lets the run go on: closes the pause screen if there is one. Does not test whether
+    // the run was paused.
+    void resumeGame();
 
     GameState* getGameState() const { return gameState; }
 

@@ -1,0 +1,9 @@
+#include "core/AdjustHelper.h"
+
+void AdjustHelper::start() {}
+
+void AdjustHelper::didStartGame() {}
+
+void AdjustHelper::didViewInsterstitial() {}
+
+void AdjustHelper::didFinishStage(int /*stage*/) {}

@@ -1,0 +1,25 @@
+#pragma once
+// The device's advertising id and whether this is one of our test devices (which opens
+// the developer menu). Game thread only.
+#include <string>
+
+class Devices {
+public:
+    static constexpr const char* kHelperClassName = "com.brastovelin.utils.DevicesHelper";
+
+    // The cached id, or the Java side's answer, cached once it is not empty. "" while the
+    // Java side has none (the next call asks again). An answer that cannot be an id
+    // (control characters, absurd length) counts as none.
+    static std::string getAdvertisingId();
+
+    // Decided on the first call that sees an id, and fixed from then on: the id is one
+    // of the configured test-device ids. Undecided calls answer false.
+    static bool isTestDevice();
+
+    // The id as the log shows it: whole in debug builds, masked to its last four
+    // characters otherwise.
+    static std::string loggableAdvertisingId(const std::string& id);
+
+    // Tests: forget the id and the decision.
+    static void reset();
+};

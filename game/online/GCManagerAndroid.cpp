@@ -1,0 +1,48 @@
+#include "online/GCManagerAndroid.h"
+
+#include "bridge/NativeUtils.h"
+#include "core/GameManager.h"
+#include "engine/Director.h"
+#include "engine/events/EventDispatcher.h"
+
+const char* const GCManagerAndroid::kDistanceLeaderboardId = "skerrin.leaderboard.distance";
+
+namespace {
+GCManagerAndroid* manager() {
+    return static_cast<GCManagerAndroid*>(GCManager::getInstance());
+}
+
+void post(const std::string& eventName) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName);
+}
+} // namespace
+
+bool GCManagerAndroid::isLogged() {
+    return NativeUtils::isSignedIn();
+}
+
+void GCManagerAndroid::requestFriendScores() {
+    NativeUtils::requestFriendScores(kDistanceLeaderboardId);
+}
+
+void GCManagerAndroid::syncAchievements() {
+    // Nothing is accomplished that could be re-sent until the achievements exist.
+}
+
+void GCManagerAndroid::syncBestDistance() {
+    if (!isLogged()) return;
+    const int bestDistance = GameManager::getInstance()->_bestDistance;
+    if (bestDistance > 0) NativeUtils::submitScore(kDistanceLeaderboardId, bestDistance);
+}
+
+void GCManagerAndroid::googlePlayDidChangeState() {
+    GCManagerAndroid* gc = manager();
+    if (gc->isLogged()) gc->requestFriendScores();
+    post(GCChangedStateNotification);
+    gc->syncAchievements();
+    gc->syncBestDistance();
+}
+
+void GCManagerAndroid::googlePlayDidRefreshScore() {
+    post(GCScoresRefreshedNotification);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Game services over the Java bridge (NativeUtils).
+#include "online/GCManager.h"
+
+class GCManagerAndroid : public GCManager {
+public:
+    // Configured board ids of the game's game-services project.
+    static const char* const kDistanceLeaderboardId;
+
+    bool isLogged() override;
+    void requestFriendScores() override;
+
+    // Re-sends the accomplished achievements when signed in.
+    void syncAchievements();
+    // Signed in and a best distance above 0: submits it to the distance board.
+    void syncBestDistance();
+
+    // Game thread. The sign-in state changed: when signed in, ask for the friends'
+    // scores; post GCChangedStateNotification; sync the achievements and the best distance.
+    static void googlePlayDidChangeState();
+    // Game thread. The friends' scores have arrived: post GCScoresRefreshedNotification.
+    static void googlePlayDidRefreshScore();
+
+private:
+    friend class GCManager;
+    GCManagerAndroid() = default;
+};

@@ -1,8 +1,198 @@
+// skerrin: the desktop program. It loads the game library, hands it frames,
+// touches and keys, and shows the frames in a window or renders them
+// off-screen (headless), ending in a screenshot.
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
-#include "engine/Engine.h"
+#include "DemoScene.h"
+#include "HostOptions.h"
+#include "InputScript.h"
+#include "engine/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/scene/Scene.h"
+#include "game/core/ApplicationEntry.h"
+#include "jvm/JavaVMLauncher.h"
 
-int main() {
-    engine::log("skerrin: host placeholder");
-    return 0;
+using namespace engine;
+
+namespace {
+
+constexpr float kFixedDt = 1.0f / 60.0f;
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string defaultWritableDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/skerrin";
+    if (home && *home) return std::string(home) + "/.local/share/skerrin";
+    return "skerrin-data";
+}
+
+LanguageType languageFromCode(const std::string& code) {
+    std::string c = code.substr(0, 2);
+    if (c == "en") return LanguageType::English;
+    if (c == "fr") return LanguageType::French;
+    if (c == "it") return LanguageType::Italian;
+    if (c == "de") return LanguageType::German;
+    if (c == "es") return LanguageType::Spanish;
+    if (c == "pt") return LanguageType::Portuguese;
+    return LanguageType::Other;
+}
+
+void inject(GLView* view, const host::InputEvent& e) {
+    switch (e.kind) {
+    case host::InputEvent::Kind::Began: view->injectTouchBegan(e.touchId, e.point); break;
+    case host::InputEvent::Kind::Moved: view->injectTouchMoved(e.touchId, e.point); break;
+    case host::InputEvent::Kind::Ended: view->injectTouchEnded(e.touchId, e.point); break;
+    case host::InputEvent::Kind::Cancelled: view->injectTouchCancelled(e.touchId, e.point); break;
+    case host::InputEvent::Kind::KeyBack: view->injectKeyReleased(KeyCode::Back); break;
+    }
+}
+
+// The window's own events: the mouse is touch 0, Escape and Backspace are the back key.
+bool pumpWindowEvents(GLView* view, bool& mouseDown) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT: return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT) {
+                mouseDown = true;
+                view->injectTouchBegan(0, Vec2(float(ev.button.x), float(ev.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown) view->injectTouchMoved(0, Vec2(float(ev.motion.x), float(ev.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                mouseDown = false;
+                view->injectTouchEnded(0, Vec2(float(ev.button.x), float(ev.button.y)));
+            }
+            break;
+        case SDL_KEYUP:
+            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE)
+                view->injectKeyReleased(KeyCode::Back);
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    host::HostOptions options;
+    if (!host::parseHostOptions(argc, argv, options)) {
+        std::fputs(host::hostUsage(), stderr);
+        return 2;
+    }
+
+    std::string assets = options.assetsDir.empty() ? std::string(SKERRIN_ASSETS_DIR) : options.assetsDir;
+    std::string writable = options.writableDir.empty() ? defaultWritableDir() : options.writableDir;
+    std::error_code ec;
+    std::filesystem::create_directories(writable, ec);
+    if (ec) {
+        std::fprintf(stderr, "skerrin: can not create %s: %s\n", writable.c_str(), ec.message().c_str());
+        return 1;
+    }
+    writable = withSlash(std::filesystem::absolute(writable).string());
+
+    host::InputScript script;
+    if (!options.scriptFile.empty() && !script.loadFile(options.scriptFile)) return 2;
+
+    Director* director = Director::getInstance();
+    director->reset();  // marks this thread as the game thread
+
+    FileUtils::getInstance()->setResourceRoot(withSlash(assets));
+    FileUtils::getInstance()->setWritablePath(writable);
+    SettingsStore::open(writable + "settings.plist");
+
+    if (options.headless) SdlBackend::preferHeadlessVideo();
+    SdlBackend backend;
+    bool windowed = false;
+    if (!options.headless) windowed = backend.createWindow("skerrin", options.width, options.height);
+    if (!windowed && !backend.createOffscreen(options.width, options.height)) {
+        std::fprintf(stderr, "skerrin: no renderer could be made\n");
+        return 1;
+    }
+    director->getRenderer()->attachBackend(&backend);
+
+    GLView* view = GLView::create("skerrin");
+    view->setFrameSize(float(options.width), float(options.height));
+    director->setView(view);
+    if (!options.language.empty()) Application::setCurrentLanguage(languageFromCode(options.language));
+
+    log("skerrin: %dx%d %s, assets %s, writable %s", options.width, options.height,
+        windowed ? "window" : "off-screen", assets.c_str(), writable.c_str());
+
+    // As on a phone, the Java side runs in the same process and loads libgame itself.
+    if (!options.noJava) {
+        if (JavaVMLauncher::start(SKERRIN_JAVA_CLASSES_DIR, SKERRIN_GAME_LIBRARY_DIR))
+            log("skerrin: Java side running");
+        else
+            log("skerrin: going on without the Java side");
+    }
+
+    applicationInit(nullptr);
+    Application::getInstance()->launch();
+    if (options.demo) {
+        if (Scene* demo = host::createDemoScene()) director->runWithScene(demo);
+    }
+
+    std::vector<host::InputEvent> events;
+    bool mouseDown = false;
+    int frame = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (options.frames < 0 || frame < options.frames) {
+        script.eventsForFrame(frame, events);
+        for (const auto& e : events) inject(director->getView(), e);
+        float dt = kFixedDt;
+        if (windowed) {
+            if (!pumpWindowEvents(director->getView(), mouseDown)) break;
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (dt > 0.1f) dt = 0.1f;  // a stall (debugger, window drag) is not a time jump
+        }
+        director->step(dt);
+        ++frame;
+        if (windowed) {
+            float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();
+            float interval = director->getFrameInterval();
+            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0f));
+        }
+    }
+
+    int status = 0;
+    if (!options.screenshotFile.empty()) {
+        if (backend.savePng(options.screenshotFile)) {
+            log("skerrin: screenshot %s", options.screenshotFile.c_str());
+        } else {
+            log("skerrin: could not write the screenshot %s", options.screenshotFile.c_str());
+            status = 1;
+        }
+    }
+    log("skerrin: %d frames, %.2f s of game time", frame, director->getTotalTime());
+    director->getRenderer()->detachBackend(&backend);
+    director->reset();
+    SettingsStore::destroyInstance();
+    return status;
 }

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-5}"
 
 cmake --preset fuzz > /dev/null
-cmake --build --preset fuzz -j4
+cmake --build --preset fuzz -j "$(nproc)"
 
 artifacts="build/fuzz/artifacts"
 mkdir -p "${artifacts}"

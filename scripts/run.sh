@@ -6,4 +6,4 @@ bash scripts/deps.sh
 cmake --preset dev > /dev/null
 cmake --build --preset dev -j "$(nproc)"
 mkdir -p out
-exec build/dev/host/skerrin --headless --frames 600 --writable out/writable --screenshot out/screenshot.png "$@"
+exec build/dev/host/skerrin --headless --demo --frames 600 --writable out/writable --screenshot out/screenshot.png "$@"

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 constexpr double kDefaultDuration = 1.0;
+constexpr size_t kLogLimit = 4096;
 
 struct Instance {
     std::string file;
@@ -98,7 +99,10 @@ void record(const char* call, const std::string& file, int id, bool loop = false
     e.loop = loop;
     e.value = value;
     e.profile = profile;
-    state().log.push_back(std::move(e));
+    // Bounded: a long session keeps only the recent calls.
+    auto& log = state().log;
+    if (log.size() >= kLogLimit) log.erase(log.begin(), log.begin() + kLogLimit / 2);
+    log.push_back(std::move(e));
 }
 
 int playOnDevice(const std::string& path, bool loop, float volume) {

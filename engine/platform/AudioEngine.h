@@ -58,7 +58,7 @@ public:
         float value = 0.0f;   // volume or pitch where the call has one
         std::string profile;
     };
-    static const std::vector<LogEntry>& getLog();
+    static const std::vector<LogEntry>& getLog();  // the most recent calls (a few thousand)
     static void clearLog();
     static void setStandInDuration(const std::string& file, double seconds);
     // Stops everything and forgets durations and profiles' history; ids keep increasing.

@@ -17,8 +17,21 @@ TextureCache* Director::getTextureCache() const {
 }
 
 TextureCache::TextureCache() {
+    // The loader reads through FileUtils: made first, it is destroyed after this
+    // cache has joined the loader at exit.
+    FileUtils::getInstance();
     Director::getInstance()->addCacheHooks(
-        "textures", [this] { removeUnusedTextures(); }, [this] { reset(); });
+        "textures",
+        [this] {
+            removeUnusedTextures();
+            _reportedMissing.clear();
+        },
+        [this] { reset(); });
+}
+
+void TextureCache::reportMissing(const std::string& file) {
+    // One line per file: every frame of a sheet whose picture is not made yet asks for it.
+    if (_reportedMissing.insert(file).second) log("TextureCache: can not find \"%s\"", file.c_str());
 }
 
 TextureCache::~TextureCache() {
@@ -34,7 +47,7 @@ std::string TextureCache::resolveKey(const std::string& key) const {
 Texture* TextureCache::addImage(const std::string& file) {
     const std::string path = FileUtils::getInstance()->fullPathFor(file);
     if (path.empty()) {
-        log("TextureCache: can not find \"%s\"", file.c_str());
+        reportMissing(file);
         return nullptr;
     }
     auto it = _textures.find(path);
@@ -69,12 +82,12 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback) {
     // answered, so that callbacks keep request order.
     bool decode = false;
     if (path.empty()) {
-        log("TextureCache: can not find \"%s\"", file.c_str());
+        reportMissing(file);
     } else if (auto it = _textures.find(path); it != _textures.end()) {
         request.texture = it->second;
     } else if (_decodesInFlight.count(path) == 0) {
         decode = true;
-        _decodesInFlight[path] = 1;
+        _decodesInFlight.insert(path);
     }
 
     ensureLoader();
@@ -216,6 +229,7 @@ void TextureCache::reset() {
     auto requests = std::move(_requests);
     _requests.clear();
     _decodesInFlight.clear();
+    _reportedMissing.clear();
     removeAllTextures();
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -36,7 +37,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The cached texture of the file, or the file decoded now and cached; null
-    // (one log line) when it is missing or undecodable.
+    // when it is missing or undecodable, with one log line (a missing file is
+    // reported once until the next purge).
     Texture* addImage(const std::string& file);
     // A file already cached or already requested gives the same texture.
     void addImageAsync(const std::string& file, Callback callback);
@@ -72,6 +74,7 @@ private:
     };
 
     std::string resolveKey(const std::string& key) const;
+    void reportMissing(const std::string& file);
     void ensureLoader();
     void stopLoader();
     void loaderMain();
@@ -81,7 +84,8 @@ private:
 
     // Game thread only.
     std::map<uint64_t, Request> _requests;
-    std::unordered_map<std::string, int> _decodesInFlight; // path -> requests still to finish
+    std::unordered_set<std::string> _decodesInFlight; // paths a loader job is decoding
+    std::unordered_set<std::string> _reportedMissing;
     uint64_t _nextId = 1;
 
     // Shared with the loader thread.

@@ -9,7 +9,9 @@
 #include "engine/base/Log.h"
 
 namespace {
-void onGameThread(void (*work)()) { engine::Director::getInstance()->getScheduler()->runOnGameThread(work); }
+void onGameThread(void (*work)()) {
+    engine::Director::getInstance()->getScheduler()->runOnGameThread(work);
+}
 } // namespace
 
 extern "C" {
@@ -35,7 +37,8 @@ JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVi
     onGameThread(&AdHelper::didLoadRewardedVideo);
 }
 
-JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVideoAdFailedToLoad(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVideoAdFailedToLoad(JNIEnv*,
+                                                                                                  jclass) {
     engine::log("nativeOnRewardedVideoAdFailedToLoad");
 }
 
@@ -49,7 +52,8 @@ JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewarded(J
     onGameThread(&AdHelper::didRewardVideo);
 }
 
-JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVideoCompleted(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVideoCompleted(JNIEnv*,
+                                                                                             jclass) {
     engine::log("nativeOnRewardedVideoCompleted");
 }
 

@@ -9,11 +9,13 @@
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_brastovelin_utils_NativeUtils_googlePlayDidChangeState(JNIEnv*, jclass) {
-    engine::Director::getInstance()->getScheduler()->runOnGameThread(&GCManagerAndroid::googlePlayDidChangeState);
+    engine::Director::getInstance()->getScheduler()->runOnGameThread(
+        &GCManagerAndroid::googlePlayDidChangeState);
 }
 
 JNIEXPORT void JNICALL Java_com_brastovelin_utils_NativeUtils_googlePlayDidRefreshScore(JNIEnv*, jclass) {
-    engine::Director::getInstance()->getScheduler()->runOnGameThread(&GCManagerAndroid::googlePlayDidRefreshScore);
+    engine::Director::getInstance()->getScheduler()->runOnGameThread(
+        &GCManagerAndroid::googlePlayDidRefreshScore);
 }
 
 } // extern "C"

@@ -205,7 +205,8 @@ bool callBool(const char* method, const char* className, const char* signature, 
     ScopedCall call(method, className, signature);
     (call.add(args), ...);
     if (!call.ready()) return false;
-    const jboolean result = call.env()->CallStaticBooleanMethodA(call.classId(), call.methodId(), call.values());
+    const jboolean result =
+        call.env()->CallStaticBooleanMethodA(call.classId(), call.methodId(), call.values());
     if (call.threw()) return false;
     return result != 0;
 }
@@ -225,11 +226,12 @@ char* callString(const char* method, const char* className, const char* signatur
     ScopedCall call(method, className, signature);
     (call.add(args), ...);
     if (!call.ready()) return nullptr;
-    auto result =
-        static_cast<jstring>(call.env()->CallStaticObjectMethodA(call.classId(), call.methodId(), call.values()));
+    auto result = static_cast<jstring>(
+        call.env()->CallStaticObjectMethodA(call.classId(), call.methodId(), call.values()));
     if (call.threw() || !result) return nullptr;
     char* copy = JavaCallHelpers::getBufferFromJString(result, call.env());
-    if (!copy) engine::log("Java bridge: %s.%s gave a string that is not UTF-8", call.className(), call.method());
+    if (!copy)
+        engine::log("Java bridge: %s.%s gave a string that is not UTF-8", call.className(), call.method());
     return copy;
 }
 
@@ -243,7 +245,8 @@ void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* classNam
     callVoid(method, className, "(Ljava/lang/String;)V", text);
 }
 
-void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, const char* text, int value) {
+void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, const char* text,
+                                        int value) {
     callVoid(method, className, "(Ljava/lang/String;I)V", text, value);
 }
 
@@ -252,16 +255,16 @@ void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* classNam
     callVoid(method, className, "(Ljava/lang/String;J)V", text, value);
 }
 
-void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, int value, const char* text1,
-                                        const char* text2, const char* text3, int value2) {
-    callVoid(method, className, "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V", value, text1, text2,
-             text3, value2);
+void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, int value,
+                                        const char* text1, const char* text2, const char* text3, int value2) {
+    callVoid(method, className, "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V", value, text1,
+             text2, text3, value2);
 }
 
-void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, int value, const char* text1,
-                                        int value2, const char* text2, const char* text3) {
-    callVoid(method, className, "(ILjava/lang/String;ILjava/lang/String;Ljava/lang/String;)V", value, text1, value2,
-             text2, text3);
+void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, int value,
+                                        const char* text1, int value2, const char* text2, const char* text3) {
+    callVoid(method, className, "(ILjava/lang/String;ILjava/lang/String;Ljava/lang/String;)V", value, text1,
+             value2, text2, text3);
 }
 
 void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, int value) {
@@ -272,12 +275,13 @@ void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* classNam
     callVoid(method, className, "(F)V", value);
 }
 
-void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, const char* text, bool flag) {
+void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, const char* text,
+                                        bool flag) {
     callVoid(method, className, "(Ljava/lang/String;Z)V", text, flag);
 }
 
-void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, const char* text, int value1,
-                                        int value2) {
+void JavaCallHelpers::jniCommonVoidCall(const char* method, const char* className, const char* text,
+                                        int value1, int value2) {
     callVoid(method, className, "(Ljava/lang/String;II)V", text, value1, value2);
 }
 
@@ -301,7 +305,8 @@ int JavaCallHelpers::jniCommonIntCall(const char* method, const char* className,
     return callInt(method, className, "(Ljava/lang/String;)I", text);
 }
 
-int JavaCallHelpers::jniCommonIntCall(const char* method, const char* className, const char* text, bool flag) {
+int JavaCallHelpers::jniCommonIntCall(const char* method, const char* className, const char* text,
+                                      bool flag) {
     return callInt(method, className, "(Ljava/lang/String;Z)I", text, flag);
 }
 

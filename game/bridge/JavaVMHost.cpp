@@ -29,8 +29,8 @@ std::string slashedName(const char* className) {
 std::string describeThrowable(JNIEnv* env, jthrowable throwable) {
     std::string text;
     jclass throwableClass = env->FindClass("java/lang/Throwable");
-    jmethodID toString = throwableClass ? env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;")
-                                        : nullptr;
+    jmethodID toString =
+        throwableClass ? env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;") : nullptr;
     if (toString) {
         auto description = static_cast<jstring>(env->CallObjectMethod(throwable, toString));
         if (!env->ExceptionCheck() && description) {
@@ -49,9 +49,13 @@ std::string describeThrowable(JNIEnv* env, jthrowable throwable) {
 
 } // namespace
 
-void JavaVMHost::attach(JavaVM* vm) { g_vm.store(vm); }
+void JavaVMHost::attach(JavaVM* vm) {
+    g_vm.store(vm);
+}
 
-JavaVM* JavaVMHost::getJavaVM() { return g_vm.load(); }
+JavaVM* JavaVMHost::getJavaVM() {
+    return g_vm.load();
+}
 
 JNIEnv* JavaVMHost::getEnv() {
     JavaVM* vm = g_vm.load();

@@ -27,12 +27,12 @@ public:
     static void showLeaderboard(const char* leaderboardId);
     // Answered later through Java_com_brastovelin_utils_NativeUtils_googlePlayDidRefreshScore.
     static void requestFriendScores(const char* leaderboardId);
-    static char* getMyId();    // owned copy, or null
-    static char* getMyName();  // owned copy, or null
+    static char* getMyId();   // owned copy, or null
+    static char* getMyName(); // owned copy, or null
     static int getMyScore();
-    static char* getPlayerName(const char* playerId);   // owned copy, or null
+    static char* getPlayerName(const char* playerId); // owned copy, or null
     static int getPlayerScore(const char* playerId);
-    static char* getPlayerPhoto(const char* playerId);  // photo address; owned copy, or null
+    static char* getPlayerPhoto(const char* playerId); // photo address; owned copy, or null
     // The Java side's comma-separated list, split at every ',' (no trimming): "" gives no
     // ids, "a," gives "a", ",a" gives "" and "a". A null answer gives no ids.
     static std::vector<std::string> getPlayerIds();
@@ -58,10 +58,10 @@ public:
     static void AdMob_RequestConsent();
 
     // Device.
-    static void addLocalNotification(const char* text, int seconds);  // seconds from now
+    static void addLocalNotification(const char* text, int seconds); // seconds from now
     static void cancelAllLocalNotifications();
-    static char* getBuildVersion();  // owned copy, or null
-    static char* getCountryCode();   // owned copy, or null
+    static char* getBuildVersion(); // owned copy, or null
+    static char* getCountryCode();  // owned copy, or null
     static void openRateDialog();
     static void openURL(const char* url);
     static bool isInternetConnectionAvailable();

@@ -19,23 +19,41 @@ void post(const std::string& eventName) {
 }
 } // namespace
 
-void AdHelper::start() { NativeUtils::AdMob_Initialize(); }
+void AdHelper::start() {
+    NativeUtils::AdMob_Initialize();
+}
 
-void AdHelper::startCachingFullScreenAds() { NativeUtils::AdMob_LoadInterstitial(); }
+void AdHelper::startCachingFullScreenAds() {
+    NativeUtils::AdMob_LoadInterstitial();
+}
 
-bool AdHelper::isFullScreenAdCached() { return NativeUtils::AdMob_IsInterstitialReady(); }
+bool AdHelper::isFullScreenAdCached() {
+    return NativeUtils::AdMob_IsInterstitialReady();
+}
 
-void AdHelper::showCachedFullScreenAds() { NativeUtils::AdMob_ShowInterstitial(); }
+void AdHelper::showCachedFullScreenAds() {
+    NativeUtils::AdMob_ShowInterstitial();
+}
 
-void AdHelper::loadVideoReward() { NativeUtils::AdMob_LoadVideoReward(); }
+void AdHelper::loadVideoReward() {
+    NativeUtils::AdMob_LoadVideoReward();
+}
 
-bool AdHelper::isVideoRewardReady() { return NativeUtils::AdMob_IsVideoRewardReady(); }
+bool AdHelper::isVideoRewardReady() {
+    return NativeUtils::AdMob_IsVideoRewardReady();
+}
 
-void AdHelper::showVideoReward() { NativeUtils::AdMob_ShowVideoReward(); }
+void AdHelper::showVideoReward() {
+    NativeUtils::AdMob_ShowVideoReward();
+}
 
-void AdHelper::requestConsent() { NativeUtils::AdMob_RequestConsent(); }
+void AdHelper::requestConsent() {
+    NativeUtils::AdMob_RequestConsent();
+}
 
-void AdHelper::didLoadRewardedVideo() { post(AdHelperReceivedOffersNotification); }
+void AdHelper::didLoadRewardedVideo() {
+    post(AdHelperReceivedOffersNotification);
+}
 
 void AdHelper::didOpenRewardedVideo() {
     engine::AudioEngine::pauseAll();
@@ -43,7 +61,9 @@ void AdHelper::didOpenRewardedVideo() {
     post(AdHelperVideoStartedNotification);
 }
 
-void AdHelper::didRewardVideo() { _videoRewardCompleted = true; }
+void AdHelper::didRewardVideo() {
+    _videoRewardCompleted = true;
+}
 
 void AdHelper::didCloseRewardedVideo() {
     engine::AudioEngine::resumeAll();

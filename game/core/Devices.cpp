@@ -33,7 +33,8 @@ bool isPlausibleId(const std::string& id) {
 
 std::string Devices::getAdvertisingId() {
     if (!g_advertisingId.empty()) return g_advertisingId;
-    std::string id = NativeUtils::takeString(JavaCallHelpers::jniCommonStringCall("getAdvertisingId", kHelperClassName));
+    std::string id =
+        NativeUtils::takeString(JavaCallHelpers::jniCommonStringCall("getAdvertisingId", kHelperClassName));
     if (!isPlausibleId(id)) {
         engine::log("Devices: the advertising id from the device is malformed; ignored");
         return std::string();

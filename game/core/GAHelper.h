@@ -9,7 +9,7 @@ enum class GAResourceType { Source = 1, Sink = 2 };
 class GAHelper {
 public:
     static void start();
-    static void addDesignEvent(std::string eventId);  // colon-separated id
+    static void addDesignEvent(std::string eventId); // colon-separated id
     static void addDesignEvent(std::string eventId, int value);
     static void addProgressEvent(GAProgressType status, int stage, int count1, int count2);
     static void addResourceEvent(GAResourceType flow, std::string currency, int amount, std::string itemType,

@@ -26,8 +26,12 @@ void InternetConnectionChecker::checkCountry(bool force) {
     SDCloudUserDefaults::setStringForKey(_countryCode, kCountryCodeKey);
 }
 
-bool InternetConnectionChecker::isConnectionAvailable() { return NativeUtils::isInternetConnectionAvailable(); }
+bool InternetConnectionChecker::isConnectionAvailable() {
+    return NativeUtils::isInternetConnectionAvailable();
+}
 
-void InternetConnectionChecker::openURL(std::string url) { NativeUtils::openURL(url.c_str()); }
+void InternetConnectionChecker::openURL(std::string url) {
+    NativeUtils::openURL(url.c_str());
+}
 
 void InternetConnectionChecker::start() {}

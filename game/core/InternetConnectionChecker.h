@@ -15,7 +15,7 @@ public:
 
     static bool isConnectionAvailable();
     static void openURL(std::string url);
-    static void start();  // nothing to start on this platform
+    static void start(); // nothing to start on this platform
 
     // Two letters A-Z.
     static bool isValidCountryCode(const std::string& code);

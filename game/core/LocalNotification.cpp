@@ -6,7 +6,9 @@ void LocalNotification::scheduleLocalNotification(int seconds, std::string text,
     NativeUtils::addLocalNotification(text.c_str(), seconds);
 }
 
-void LocalNotification::cancelAllLocalNotifications() { NativeUtils::cancelAllLocalNotifications(); }
+void LocalNotification::cancelAllLocalNotifications() {
+    NativeUtils::cancelAllLocalNotifications();
+}
 
 void LocalNotification::askPermissions() {}
 

@@ -8,9 +8,9 @@
 #include "engine/scene/ParticleSystem.h"
 
 namespace {
-constexpr float kReferenceDiagonal = 886.81f;  // sqrt(1024 x 768), the screen the effects were made on
+constexpr float kReferenceDiagonal = 886.81f; // sqrt(1024 x 768), the screen the effects were made on
 const char* const kTextureKey = "textureFileName";
-const char* const kUnnamedTexture = "(null).tiff";  // what the particle editor writes for "no file"
+const char* const kUnnamedTexture = "(null).tiff"; // what the particle editor writes for "no file"
 } // namespace
 
 ParticleManager* ParticleManager::getInstance() {

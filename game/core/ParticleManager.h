@@ -14,8 +14,8 @@ class ParticleSystem;
 
 class ParticleManager {
 public:
-    static ParticleManager* getInstance();  // made on first use, never destroyed
-    bool init();                            // empties the cache
+    static ParticleManager* getInstance(); // made on first use, never destroyed
+    bool init();                           // empties the cache
 
     // Reads the definition into the cache unless it is there already. A file that cannot be
     // found or read is logged once and kept as an empty definition, so it is not searched for
@@ -44,7 +44,7 @@ private:
 
     struct Entry {
         engine::ValueMap definition;
-        std::string path;  // full path, "" when not found; textures are looked up beside it
+        std::string path; // full path, "" when not found; textures are looked up beside it
     };
-    std::unordered_map<std::string, Entry> _cache;  // by the name as the caller gives it
+    std::unordered_map<std::string, Entry> _cache; // by the name as the caller gives it
 };

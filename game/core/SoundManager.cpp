@@ -19,8 +19,8 @@ struct SoundState {
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
     float globalPitch = 1.0f;
-    std::deque<std::string> preloadQueue;  // the front is the file being loaded
-    std::set<std::string> knownSounds;     // played or handed to the engine to preload
+    std::deque<std::string> preloadQueue; // the front is the file being loaded
+    std::set<std::string> knownSounds;    // played or handed to the engine to preload
     // Node-based, so a profile's address stays valid for the engine while the map grows.
     std::unordered_map<std::string, engine::AudioProfile> effectProfiles;
     std::vector<int> loopingEffects;
@@ -31,7 +31,8 @@ struct SoundState {
 SoundState& state() {
     static SoundState s;
     static const bool hooked = [] {
-        engine::Director::getInstance()->addCacheHooks("soundManager", nullptr, [] { SoundManager::reset(); });
+        engine::Director::getInstance()->addCacheHooks("soundManager", nullptr,
+                                                       [] { SoundManager::reset(); });
         return true;
     }();
     (void)hooked;
@@ -39,7 +40,7 @@ SoundState& state() {
 }
 
 float clampVolume(float volume) {
-    if (!(volume > 0.0f)) return 0.0f;  // negative and NaN
+    if (!(volume > 0.0f)) return 0.0f; // negative and NaN
     return std::min(volume, 1.0f);
 }
 
@@ -111,9 +112,13 @@ void SoundManager::resumeBackgroundMusic() {
     if (state().musicId >= 0) AudioEngine::resume(state().musicId);
 }
 
-int SoundManager::getBackgroundMusicId() { return state().musicId; }
+int SoundManager::getBackgroundMusicId() {
+    return state().musicId;
+}
 
-float SoundManager::getBackgroundMusicVolume() { return state().musicVolume; }
+float SoundManager::getBackgroundMusicVolume() {
+    return state().musicVolume;
+}
 
 void SoundManager::setBackgroundMusicVolume(float volume) {
     auto& s = state();
@@ -121,11 +126,17 @@ void SoundManager::setBackgroundMusicVolume(float volume) {
     if (s.musicId >= 0) AudioEngine::setVolume(s.musicId, s.musicVolume);
 }
 
-float SoundManager::getEffectsVolume() { return state().effectsVolume; }
+float SoundManager::getEffectsVolume() {
+    return state().effectsVolume;
+}
 
-void SoundManager::setEffectsVolume(float volume) { state().effectsVolume = clampVolume(volume); }
+void SoundManager::setEffectsVolume(float volume) {
+    state().effectsVolume = clampVolume(volume);
+}
 
-float SoundManager::getGlobalPitch() { return state().globalPitch; }
+float SoundManager::getGlobalPitch() {
+    return state().globalPitch;
+}
 
 void SoundManager::setGlobalPitch(float pitch) {
     if (std::isnan(pitch)) {
@@ -137,10 +148,12 @@ void SoundManager::setGlobalPitch(float pitch) {
     if (clamped == s.globalPitch) return;
     s.globalPitch = clamped;
     pruneFinishedLoops();
-    for (int id : s.loopingEffects) AudioEngine::setPitch(id, clamped);
+    for (int id : s.loopingEffects)
+        AudioEngine::setPitch(id, clamped);
 }
 
-int SoundManager::playEffect(const std::string& file, bool loop, float volume, const engine::AudioProfile* profile) {
+int SoundManager::playEffect(const std::string& file, bool loop, float volume,
+                             const engine::AudioProfile* profile) {
     auto& s = state();
     if (s.effectsVolume <= 0.0f) return kInvalidId;
     if (!profile) profile = profileForFile(file);
@@ -173,7 +186,8 @@ void SoundManager::stopLoopEffects() {
     auto& s = state();
     const std::vector<int> loops = std::move(s.loopingEffects);
     s.loopingEffects.clear();
-    for (int id : loops) AudioEngine::stop(id);
+    for (int id : loops)
+        AudioEngine::stop(id);
 }
 
 void SoundManager::stopAll() {
@@ -200,9 +214,13 @@ std::vector<int> SoundManager::getLoopingEffects() {
     return state().loopingEffects;
 }
 
-bool SoundManager::isPreloading() { return !state().preloadQueue.empty(); }
+bool SoundManager::isPreloading() {
+    return !state().preloadQueue.empty();
+}
 
-bool SoundManager::isKnownSound(const std::string& file) { return state().knownSounds.count(file) > 0; }
+bool SoundManager::isKnownSound(const std::string& file) {
+    return state().knownSounds.count(file) > 0;
+}
 
 void SoundManager::reset() {
     auto& s = state();

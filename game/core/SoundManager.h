@@ -20,7 +20,7 @@ public:
     static constexpr float kMaxPitch = 2.0f;
     // The profile every effect file gets on its first play when the caller passes none.
     static constexpr unsigned kEffectMaxInstances = 4;
-    static constexpr double kEffectMinDelay = 0.05;  // seconds between two starts of one file
+    static constexpr double kEffectMinDelay = 0.05; // seconds between two starts of one file
 
     // Stops the current music first; plays at the music volume without a profile. The id, or -1.
     static int playBackgroundMusic(const std::string& file, bool loop);
@@ -30,9 +30,9 @@ public:
     static int getBackgroundMusicId();
 
     static float getBackgroundMusicVolume();
-    static void setBackgroundMusicVolume(float volume);  // applied to the playing music at once
+    static void setBackgroundMusicVolume(float volume); // applied to the playing music at once
     static float getEffectsVolume();
-    static void setEffectsVolume(float volume);  // later plays only; 0 silences every later effect
+    static void setEffectsVolume(float volume); // later plays only; 0 silences every later effect
 
     static float getGlobalPitch();
     // Clamped to [0.5, 2]; a new value is set on every looping effect. NaN is refused.
@@ -59,8 +59,8 @@ public:
     static void preload(const std::string& file, std::function<void(bool)> callback);
 
     // Inspection, for the scene manager and tests.
-    static std::vector<int> getLoopingEffects();  // live ids, in the order they started
-    static bool isPreloading();                   // the queue is not empty
+    static std::vector<int> getLoopingEffects(); // live ids, in the order they started
+    static bool isPreloading();                  // the queue is not empty
     static bool isKnownSound(const std::string& file);
 
     // Back to the start values, queue and known sounds emptied. A fresh director does this

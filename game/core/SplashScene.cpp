@@ -1,5 +1,6 @@
 #include "core/SplashScene.h"
 
+#include "catalogue/ItemConfig.h"
 #include "core/GameManager.h"
 #include "core/SDCloudUserDefaults.h"
 #include "engine/base/Log.h"
@@ -48,5 +49,7 @@ void SplashScene::loadOldSaveData() {
     // merge must not find the flag unset and add the same old balances a second time.
     SDCloudUserDefaults::setBoolForKey(true, kOldDataLoadedKey);
     SDCloudUserDefaults::synchronize();
-    if (!oldData.empty()) GameManager::getInstance()->loadOldData(oldData);
+    if (oldData.empty()) return;
+    GameManager::getInstance()->loadOldData(oldData);
+    ItemConfig::loadOldData(oldData);
 }

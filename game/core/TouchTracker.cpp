@@ -54,7 +54,8 @@ engine::Vector<engine::Touch*> TouchTracker::getTouches(engine::Ref* object) con
 engine::Vector<engine::Touch*> TouchTracker::getAllTouches() const {
     engine::Vector<engine::Touch*> touches;
     touches.reserve(_entries.size());
-    for (TouchTrackerObject* entry : _entries) touches.pushBack(entry->getTouch());
+    for (TouchTrackerObject* entry : _entries)
+        touches.pushBack(entry->getTouch());
     return touches;
 }
 
@@ -67,7 +68,9 @@ void TouchTracker::untrackTouch(engine::Touch* touch) {
     }
 }
 
-void TouchTracker::untrackAllTouches() { _entries.clear(); }
+void TouchTracker::untrackAllTouches() {
+    _entries.clear();
+}
 
 bool TouchTracker::updateTouchState(engine::Touch* touch, TouchState& state) {
     TouchTrackerObject* entry = getTrackerObjectWithTouch(touch);
@@ -99,4 +102,6 @@ double TouchTracker::now() {
     return toSeconds(stamp);
 }
 
-void TouchTracker::setClock(Clock clock) { gClock = clock; }
+void TouchTracker::setClock(Clock clock) {
+    gClock = clock;
+}

@@ -15,17 +15,17 @@ class Touch;
 
 class TouchTracker {
 public:
-    static TouchTracker* getInstance();  // made empty on first use, never destroyed
+    static TouchTracker* getInstance(); // made empty on first use, never destroyed
 
-    void trackTouch(engine::Touch* touch, engine::Ref* object);  // no check for a tracked touch
-    TouchTrackerObject* getTrackerObjectWithTouch(engine::Touch* touch) const;  // first entry, or null
+    void trackTouch(engine::Touch* touch, engine::Ref* object);                // no check for a tracked touch
+    TouchTrackerObject* getTrackerObjectWithTouch(engine::Touch* touch) const; // first entry, or null
     TouchTrackerObject* getTrackerObjectWithObject(engine::Ref* object) const;
     engine::Ref* getObject(engine::Touch* touch) const;
     engine::Touch* getTouch(engine::Ref* object) const;
     // Retaining lists, in tracking order.
     engine::Vector<engine::Touch*> getTouches(engine::Ref* object) const;
     engine::Vector<engine::Touch*> getAllTouches() const;
-    void untrackTouch(engine::Touch* touch);  // every entry of the touch
+    void untrackTouch(engine::Touch* touch); // every entry of the touch
     void untrackAllTouches();
 
     // First entry of the touch: takes its location and time now, copies both into the state;

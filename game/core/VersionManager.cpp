@@ -9,7 +9,7 @@ constexpr const char* kVersionInstalledPrefix = "versionInstalled";
 } // namespace
 
 VersionManager* VersionManager::getInstance() {
-    static VersionManager* instance = new VersionManager();  // lives for the whole process
+    static VersionManager* instance = new VersionManager(); // lives for the whole process
     return instance;
 }
 

@@ -6,6 +6,6 @@ const std::string GCManager::GCChangedStateNotification = "GCChangedStateNotific
 const std::string GCManager::GCScoresRefreshedNotification = "GCScoresRefreshedNotification";
 
 GCManager* GCManager::getInstance() {
-    static GCManagerAndroid* instance = new GCManagerAndroid();  // lives for the whole process
+    static GCManagerAndroid* instance = new GCManagerAndroid(); // lives for the whole process
     return instance;
 }

@@ -8,16 +8,22 @@
 const char* const GCManagerAndroid::kDistanceLeaderboardId = "skerrin.leaderboard.distance";
 
 namespace {
-GCManagerAndroid* manager() { return static_cast<GCManagerAndroid*>(GCManager::getInstance()); }
+GCManagerAndroid* manager() {
+    return static_cast<GCManagerAndroid*>(GCManager::getInstance());
+}
 
 void post(const std::string& eventName) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName);
 }
 } // namespace
 
-bool GCManagerAndroid::isLogged() { return NativeUtils::isSignedIn(); }
+bool GCManagerAndroid::isLogged() {
+    return NativeUtils::isSignedIn();
+}
 
-void GCManagerAndroid::requestFriendScores() { NativeUtils::requestFriendScores(kDistanceLeaderboardId); }
+void GCManagerAndroid::requestFriendScores() {
+    NativeUtils::requestFriendScores(kDistanceLeaderboardId);
+}
 
 void GCManagerAndroid::syncAchievements() {
     // Nothing is accomplished that could be re-sent until the achievements exist.
@@ -37,4 +43,6 @@ void GCManagerAndroid::googlePlayDidChangeState() {
     gc->syncBestDistance();
 }
 
-void GCManagerAndroid::googlePlayDidRefreshScore() { post(GCScoresRefreshedNotification); }
+void GCManagerAndroid::googlePlayDidRefreshScore() {
+    post(GCScoresRefreshedNotification);
+}

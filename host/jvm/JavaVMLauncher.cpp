@@ -67,7 +67,8 @@ bool JavaVMLauncher::start(const std::string& classPath, const std::string& libr
         JNIEnv* env = nullptr;
         const jint status = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
         if (status != JNI_OK || !vm) {
-            engine::log("Java VM: could not start (%d; class path %s)", static_cast<int>(status), classPath.c_str());
+            engine::log("Java VM: could not start (%d; class path %s)", static_cast<int>(status),
+                        classPath.c_str());
             return false;
         }
         g_vm = vm;
@@ -83,4 +84,14 @@ bool JavaVMLauncher::start(const std::string& classPath, const std::string& libr
 JavaVM* JavaVMLauncher::getJavaVM() {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_usable ? g_vm : nullptr;
+}
+
+// The VM is never destroyed (a process cannot start a second one), so what it allocated
+// for itself is still held at exit. Leak checking stays on for everything else of the
+// programs that start it (the host, the bridge's tests).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:os::malloc\nleak:os::strdup\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
 }

@@ -19,5 +19,5 @@ public:
     // False, with one log line, when the VM cannot start or the classes cannot load.
     static bool start(const std::string& classPath, const std::string& libraryPath,
                       const std::vector<std::string>& extraOptions = {});
-    static JavaVM* getJavaVM();  // null until start succeeds
+    static JavaVM* getJavaVM(); // null until start succeeds
 };

@@ -81,10 +81,11 @@ TEST_F(AdHelperTest, AWatchedVideoStartsPausesAudioThenFinishesOnTheGameThread) 
     step();
     EXPECT_THAT(_events, ElementsAre(AdHelper::AdHelperVideoStartedNotification,
                                      AdHelper::AdHelperVideoFinishedNotification));
-    for (const auto& id : _eventThreads) EXPECT_EQ(id, std::this_thread::get_id());
+    for (const auto& id : _eventThreads)
+        EXPECT_EQ(id, std::this_thread::get_id());
     EXPECT_THAT(audioCalls(), ElementsAre("pauseAll", "resumeAll"));
     EXPECT_TRUE(AdHelper::isVideoRewardCompleted());
-    EXPECT_FALSE(AdHelper::isVideoRewardReady());  // shown once
+    EXPECT_FALSE(AdHelper::isVideoRewardReady()); // shown once
 }
 
 TEST_F(AdHelperTest, AVideoLeftBeforeItsRewardIsCancelled) {
@@ -127,14 +128,13 @@ TEST_F(AdHelperTest, ClosingAVideoResumesAPausedRun) {
 TEST_F(AdHelperTest, ClosingAVideoOutsideThePlaySceneOnlyPostsItsEvent) {
     auto* other = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(other);
-    auto* listener = engine::CustomEventListener::create(AdHelper::AdHelperVideoFinishedNotification,
-                                                         [this](engine::CustomEvent* event) {
-                                                             _events.push_back(event->getEventName());
-                                                         });
+    auto* listener = engine::CustomEventListener::create(
+        AdHelper::AdHelperVideoFinishedNotification,
+        [this](engine::CustomEvent* event) { _events.push_back(event->getEventName()); });
     engine::Director::getInstance()->getEventDispatcher()->addListener(listener, other);
     AdHelper::loadVideoReward();
     waitForJavaThreads();
-    AdHelper::showVideoReward();  // the offer arrives with the next step; the Java side has it already
+    AdHelper::showVideoReward(); // the offer arrives with the next step; the Java side has it already
     deliverJavaCallbacks();
     EXPECT_THAT(_events, ElementsAre(AdHelper::AdHelperVideoFinishedNotification));
 }

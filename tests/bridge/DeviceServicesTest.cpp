@@ -28,7 +28,8 @@ class DeviceServicesTest : public JavaBridgeTest {
 protected:
     int countryQueries() {
         int queries = 0;
-        for (const auto& call : takeJavaCalls()) queries += call == "getCountryCode()";
+        for (const auto& call : takeJavaCalls())
+            queries += call == "getCountryCode()";
         return queries;
     }
 };
@@ -55,10 +56,12 @@ TEST_F(DeviceServicesTest, OnlyAConfiguredIdOfExactlyItsLengthIsATestDevice) {
         EXPECT_EQ(Devices::isTestDevice(), c.testDevice);
         EXPECT_EQ(Devices::getAdvertisingId(), c.id);
         // Decided: a different answer from the device no longer matters.
-        setJavaSetting("skerrin.advertisingId", c.testDevice ? "00000000-0000-0000-0000-000000000000" : kTestDeviceId);
+        setJavaSetting("skerrin.advertisingId",
+                       c.testDevice ? "00000000-0000-0000-0000-000000000000" : kTestDeviceId);
         EXPECT_EQ(Devices::isTestDevice(), c.testDevice);
-        EXPECT_THAT(logLines(), ElementsAre("Devices: advertising id " + Devices::loggableAdvertisingId(c.id) +
-                                            ", test device: " + (c.testDevice ? "true" : "false")));
+        EXPECT_THAT(logLines(),
+                    ElementsAre("Devices: advertising id " + Devices::loggableAdvertisingId(c.id) +
+                                ", test device: " + (c.testDevice ? "true" : "false")));
     }
 }
 
@@ -100,7 +103,8 @@ TEST_F(DeviceServicesTest, TheDeviceIsAskedForTheCountryOnlyWhenTheStoredCodeIsN
         int queries;
     };
     const Case cases[] = {
-        {"FR", false, 0}, {"fr", false, 0}, {"FR", true, 1}, {"", false, 1}, {"F", false, 1}, {"FRA", false, 1},
+        {"FR", false, 0}, {"fr", false, 0}, {"FR", true, 1},
+        {"", false, 1},   {"F", false, 1},  {"FRA", false, 1},
     };
     setJavaSetting("skerrin.countryCode", "DE");
     for (const auto& c : cases) {
@@ -123,9 +127,8 @@ TEST_F(DeviceServicesTest, ACountryCodeFromTheDeviceThatIsNotTwoLettersIsIgnored
         const char* kept;
     };
     const Case cases[] = {
-        {"", false, "deu", ""},     {"", false, "de", ""},     {"", false, "D3", ""},
-        {"", false, "", ""},        {"", false, "IT", "IT"},   {"FR", true, "x;", "FR"},
-        {"FR", true, "", "FR"},     {"FR", true, "ES", "ES"},
+        {"", false, "deu", ""},  {"", false, "de", ""},    {"", false, "D3", ""},  {"", false, "", ""},
+        {"", false, "IT", "IT"}, {"FR", true, "x;", "FR"}, {"FR", true, "", "FR"}, {"FR", true, "ES", "ES"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " <- " + c.answer);
@@ -191,12 +194,12 @@ TEST_F(DeviceServicesTest, ANotificationIsScheduledWithoutItsSoundFile) {
     takeJavaCalls();
     LocalNotification::scheduleLocalNotification(3600, "Your chips are waiting", "pokerChip.ogg");
     EXPECT_THAT(takeJavaCalls(), ElementsAre("addLocalNotification(Your chips are waiting,3600)"));
-    EXPECT_EQ(NativeUtils::takeString(JavaCallHelpers::jniCommonStringCall("getLocalNotifications",
-                                                                           NativeUtils::kClassName)),
+    EXPECT_EQ(NativeUtils::takeString(
+                  JavaCallHelpers::jniCommonStringCall("getLocalNotifications", NativeUtils::kClassName)),
               "3600:Your chips are waiting");
     LocalNotification::cancelAllLocalNotifications();
-    EXPECT_EQ(NativeUtils::takeString(JavaCallHelpers::jniCommonStringCall("getLocalNotifications",
-                                                                           NativeUtils::kClassName)),
+    EXPECT_EQ(NativeUtils::takeString(
+                  JavaCallHelpers::jniCommonStringCall("getLocalNotifications", NativeUtils::kClassName)),
               "");
 }
 

@@ -53,14 +53,15 @@ TEST_F(GameServicesTest, ASignInReachesTheGameThreadThenAsksForTheFriendsScores)
     GameManager::getInstance()->_bestDistance = 250;
     NativeUtils::signIn();
     waitForJavaThreads();
-    EXPECT_THAT(_events, IsEmpty());  // queued for the game thread
+    EXPECT_THAT(_events, IsEmpty()); // queued for the game thread
 
     takeJavaCalls();
     step();
     EXPECT_THAT(_events, ElementsAre(GCManager::GCChangedStateNotification));
     const auto calls = takeJavaCalls();
     EXPECT_THAT(calls, Contains(kFriendsRequest));
-    EXPECT_THAT(calls, Contains(std::string("submitScore(") + GCManagerAndroid::kDistanceLeaderboardId + ",250)"));
+    EXPECT_THAT(calls,
+                Contains(std::string("submitScore(") + GCManagerAndroid::kDistanceLeaderboardId + ",250)"));
 
     deliverJavaCallbacks();
     EXPECT_THAT(_events,
@@ -77,7 +78,8 @@ TEST_F(GameServicesTest, ASignOutPostsTheChangeAndAsksForNothing) {
     EXPECT_THAT(_events, ElementsAre(GCManager::GCChangedStateNotification));
     const auto calls = takeJavaCalls();
     EXPECT_THAT(calls, Not(Contains(kFriendsRequest)));
-    for (const auto& call : calls) EXPECT_EQ(call.rfind("submitScore", 0), std::string::npos) << call;
+    for (const auto& call : calls)
+        EXPECT_EQ(call.rfind("submitScore", 0), std::string::npos) << call;
 }
 
 TEST_F(GameServicesTest, NoBestDistanceIsSubmittedBeforeTheFirstRun) {
@@ -85,7 +87,8 @@ TEST_F(GameServicesTest, NoBestDistanceIsSubmittedBeforeTheFirstRun) {
     waitForJavaThreads();
     takeJavaCalls();
     step();
-    for (const auto& call : takeJavaCalls()) EXPECT_EQ(call.rfind("submitScore", 0), std::string::npos) << call;
+    for (const auto& call : takeJavaCalls())
+        EXPECT_EQ(call.rfind("submitScore", 0), std::string::npos) << call;
 }
 
 TEST_F(GameServicesTest, EventsFromTheJavaThreadKeepTheirOrder) {

@@ -20,14 +20,16 @@ TEST_F(JavaCallHelpersTest, ResultsOfEachKindArriveConverted) {
     EXPECT_TRUE(JavaCallHelpers::jniCommonBoolCall("parseBoolean", "java.lang.Boolean", "TRUE"));
     EXPECT_FALSE(JavaCallHelpers::jniCommonBoolCall("parseBoolean", "java.lang.Boolean", "no"));
     EXPECT_TRUE(JavaCallHelpers::jniCommonBoolCall("isDigit", "java.lang.Character", int('7')));
-    EXPECT_EQ(JavaCallHelpers::jniCommonIntCall("parseInt", "java.lang.Integer", "-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(JavaCallHelpers::jniCommonIntCall("parseInt", "java.lang.Integer", "-2147483648"),
+              -2147483647 - 1);
     // Slashed class names work as well as dotted ones.
     EXPECT_EQ(JavaCallHelpers::jniCommonIntCall("parseInt", "java/lang/Integer", "17"), 17);
     EXPECT_FALSE(logContains("Java bridge"));
 }
 
 TEST_F(JavaCallHelpersTest, ANullStringResultIsANullPointer) {
-    EXPECT_EQ(JavaCallHelpers::jniCommonStringCall("getProperty", "java.lang.System", "skerrin.test.absent"), nullptr);
+    EXPECT_EQ(JavaCallHelpers::jniCommonStringCall("getProperty", "java.lang.System", "skerrin.test.absent"),
+              nullptr);
     EXPECT_EQ(JavaCallHelpers::getBufferFromJString(nullptr, JavaVMHost::getEnv()), nullptr);
 }
 
@@ -38,9 +40,11 @@ TEST_F(JavaCallHelpersTest, FailuresGiveTheNeutralValueAndOneLogLine) {
         const char* logged;
     };
     const Case cases[] = {
-        {"a missing class", [] { return !JavaCallHelpers::jniCommonBoolCall("isSignedIn", "com.example.Missing"); },
+        {"a missing class",
+         [] { return !JavaCallHelpers::jniCommonBoolCall("isSignedIn", "com.example.Missing"); },
          "class com.example.Missing not found"},
-        {"a missing method", [] { return JavaCallHelpers::jniCommonIntCall("noSuchMethod", NativeUtils::kClassName) == 0; },
+        {"a missing method",
+         [] { return JavaCallHelpers::jniCommonIntCall("noSuchMethod", NativeUtils::kClassName) == 0; },
          "static method com.brastovelin.utils.NativeUtils.noSuchMethod()I not found"},
         {"a wrong signature",
          [] { return JavaCallHelpers::jniCommonIntCall("isSignedIn", NativeUtils::kClassName) == 0; },
@@ -49,7 +53,9 @@ TEST_F(JavaCallHelpersTest, FailuresGiveTheNeutralValueAndOneLogLine) {
          [] { return JavaCallHelpers::jniCommonIntCall("parseInt", "java.lang.Integer", "twelve") == 0; },
          "java.lang.Integer.parseInt threw java.lang.NumberFormatException"},
         {"a Java exception in a string call",
-         [] { return JavaCallHelpers::jniCommonStringCall("getProperty", "java.lang.System", "") == nullptr; },
+         [] {
+             return JavaCallHelpers::jniCommonStringCall("getProperty", "java.lang.System", "") == nullptr;
+         },
          "java.lang.System.getProperty threw java.lang.IllegalArgumentException"},
     };
     for (const auto& c : cases) {

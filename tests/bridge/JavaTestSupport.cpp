@@ -27,8 +27,8 @@ bool startJavaVM() {
 void setSystemProperty(JNIEnv* env, const std::string& key, jstring value) {
     jclass system = env->FindClass("java/lang/System");
     ASSERT_NE(system, nullptr);
-    jmethodID setProperty =
-        env->GetStaticMethodID(system, "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    jmethodID setProperty = env->GetStaticMethodID(
+        system, "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
     ASSERT_NE(setProperty, nullptr);
     jstring jkey = env->NewStringUTF(key.c_str());
     jobject previous = env->CallStaticObjectMethod(system, setProperty, jkey, value);
@@ -54,7 +54,8 @@ void JavaBridgeTest::SetUp() {
 void JavaBridgeTest::TearDown() {
     waitForJavaThreads();
     for (const auto& key : _settingsSet)
-        NativeUtils::takeString(JavaCallHelpers::jniCommonStringCall("clearProperty", "java.lang.System", key.c_str()));
+        NativeUtils::takeString(
+            JavaCallHelpers::jniCommonStringCall("clearProperty", "java.lang.System", key.c_str()));
     _settingsSet.clear();
     EngineTest::TearDown();
 }
@@ -71,17 +72,20 @@ void JavaBridgeTest::setJavaSetting(const std::string& key, const std::string& v
 void JavaBridgeTest::setJavaSettingUtf16(const std::string& key, const std::u16string& value) {
     JNIEnv* env = JavaVMHost::getEnv();
     ASSERT_NE(env, nullptr);
-    jstring jvalue = env->NewString(reinterpret_cast<const jchar*>(value.data()), static_cast<jsize>(value.size()));
+    jstring jvalue =
+        env->NewString(reinterpret_cast<const jchar*>(value.data()), static_cast<jsize>(value.size()));
     setSystemProperty(env, key, jvalue);
     env->DeleteLocalRef(jvalue);
     _settingsSet.push_back(key);
 }
 
 std::vector<std::string> JavaBridgeTest::takeJavaCalls() {
-    std::istringstream lines(NativeUtils::takeString(JavaCallHelpers::jniCommonStringCall("takeCallLog", NativeUtils::kClassName)));
+    std::istringstream lines(NativeUtils::takeString(
+        JavaCallHelpers::jniCommonStringCall("takeCallLog", NativeUtils::kClassName)));
     std::vector<std::string> calls;
     std::string line;
-    while (std::getline(lines, line)) calls.push_back(line);
+    while (std::getline(lines, line))
+        calls.push_back(line);
     return calls;
 }
 
@@ -100,6 +104,10 @@ void JavaBridgeTest::deliverJavaCallbacks() {
     step();
 }
 
-void JavaBridgeTest::detachBridge() { JavaVMHost::attach(nullptr); }
+void JavaBridgeTest::detachBridge() {
+    JavaVMHost::attach(nullptr);
+}
 
-void JavaBridgeTest::reattachBridge() { JavaVMHost::attach(JavaVMLauncher::getJavaVM()); }
+void JavaBridgeTest::reattachBridge() {
+    JavaVMHost::attach(JavaVMLauncher::getJavaVM());
+}

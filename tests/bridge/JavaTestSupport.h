@@ -26,8 +26,7 @@ protected:
     void waitForJavaThreads();
 
     // Runs the body with the bridge detached from the VM, as in a program without Java.
-    template <typename Body>
-    void withoutJavaVM(Body body) {
+    template <typename Body> void withoutJavaVM(Body body) {
         detachBridge();
         body();
         reattachBridge();

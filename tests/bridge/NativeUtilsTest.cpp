@@ -89,14 +89,17 @@ struct BridgeCall {
 };
 
 // String results are owned copies: take them and free them as every caller does.
-void takeAndFree(char* result) { std::free(result); }
+void takeAndFree(char* result) {
+    std::free(result);
+}
 
 const std::vector<BridgeCall>& everyBridgeCall() {
     static const std::vector<BridgeCall> calls = {
         {"isSignedIn", [] { NativeUtils::isSignedIn(); }, "isSignedIn()"},
         {"signIn", [] { NativeUtils::signIn(); }, "gameServicesSignIn()"},
         {"signOut", [] { NativeUtils::signOut(); }, "gameServicesSignOut()"},
-        {"submitScore", [] { NativeUtils::submitScore("board", 5000000000L); }, "submitScore(board,5000000000)"},
+        {"submitScore", [] { NativeUtils::submitScore("board", 5000000000L); },
+         "submitScore(board,5000000000)"},
         {"unlockAchievement", [] { NativeUtils::unlockAchievement("ach7"); }, "unlockAchievement(ach7)"},
         {"incrementAchievement", [] { NativeUtils::incrementAchievement("ach8", 3); },
          "incrementAchievement(ach8,3)"},
@@ -115,7 +118,8 @@ const std::vector<BridgeCall>& everyBridgeCall() {
         {"GA_start", [] { NativeUtils::GA_start(); }, "GA_start()"},
         {"GA_addDesignEvent/2", [] { NativeUtils::GA_addDesignEvent("menu:play", 12); },
          "GA_addDesignEvent(menu:play,12)"},
-        {"GA_addDesignEvent/1", [] { NativeUtils::GA_addDesignEvent("menu:shop"); }, "GA_addDesignEvent(menu:shop)"},
+        {"GA_addDesignEvent/1", [] { NativeUtils::GA_addDesignEvent("menu:shop"); },
+         "GA_addDesignEvent(menu:shop)"},
         {"GA_addProgressEvent", [] { NativeUtils::GA_addProgressEvent(2, "run", "stage3", "tutorial", -7); },
          "GA_addProgressEvent(2,run,stage3,tutorial,-7)"},
         {"GA_addResourceEvent", [] { NativeUtils::GA_addResourceEvent(1, "Coin", 250, "Weapon", "Laser"); },
@@ -138,7 +142,8 @@ const std::vector<BridgeCall>& everyBridgeCall() {
         {"getBuildVersion", [] { takeAndFree(NativeUtils::getBuildVersion()); }, "getBuildVersion()"},
         {"getCountryCode", [] { takeAndFree(NativeUtils::getCountryCode()); }, "getCountryCode()"},
         {"openRateDialog", [] { NativeUtils::openRateDialog(); }, "openRateDialog()"},
-        {"openURL", [] { NativeUtils::openURL("https://example.org/a?b=c"); }, "openURL(https://example.org/a?b=c)"},
+        {"openURL", [] { NativeUtils::openURL("https://example.org/a?b=c"); },
+         "openURL(https://example.org/a?b=c)"},
         {"isInternetConnectionAvailable", [] { NativeUtils::isInternetConnectionAvailable(); },
          "isInternetConnectionAvailable()"},
         {"isAppInstalled", [] { NativeUtils::isAppInstalled("org.example.other"); },
@@ -213,7 +218,7 @@ TEST_F(NativeUtilsTest, EveryStringResultIsASeparateCopyForItsCaller) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_STREQ(first, "Ana");
-    first[0] = 'X';  // the caller's own buffer
+    first[0] = 'X'; // the caller's own buffer
     EXPECT_STREQ(second, "Ana");
     std::free(first);
     std::free(second);
@@ -238,12 +243,17 @@ TEST_F(NativeUtilsTest, ArgumentsThatAreNotTextArriveAsTextTheJavaSideCanRead) {
     };
     const Case cases[] = {
         {nullptr, "openURL()"},
-        {"a\xFF" "b", "openURL(a\xEF\xBF\xBD" "b)"},        // a stray byte
-        {"\xC0\xAF", "openURL(\xEF\xBF\xBD\xEF\xBF\xBD)"},   // an overlong '/'
-        {"\xED\xA0\x80", "openURL(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD)"},  // an encoded surrogate
-        {"\xF4\x90\x80\x80", "openURL(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD)"},  // past U+10FFFF
-        {"\xF0\x9F\x9A" "x", "openURL(\xEF\xBF\xBDx)"},  // a four-byte character cut short
-        {"\xE6\xB5", "openURL(\xEF\xBF\xBD)"},               // cut short at the end
+        {"a\xFF"
+         "b",
+         "openURL(a\xEF\xBF\xBD"
+         "b)"},                                                            // a stray byte
+        {"\xC0\xAF", "openURL(\xEF\xBF\xBD\xEF\xBF\xBD)"},                 // an overlong '/'
+        {"\xED\xA0\x80", "openURL(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD)"}, // an encoded surrogate
+        {"\xF4\x90\x80\x80", "openURL(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD)"}, // past U+10FFFF
+        {"\xF0\x9F\x9A"
+         "x",
+         "openURL(\xEF\xBF\xBDx)"},            // a four-byte character cut short
+        {"\xE6\xB5", "openURL(\xEF\xBF\xBD)"}, // cut short at the end
     };
     takeJavaCalls();
     for (const auto& c : cases) {
@@ -255,9 +265,9 @@ TEST_F(NativeUtilsTest, ArgumentsThatAreNotTextArriveAsTextTheJavaSideCanRead) {
 TEST_F(NativeUtilsTest, JavaTextThatCannotBeUtf8IsANullResult) {
     setJavaSetting("skerrin.gameServices.signedIn", "true");
     const std::u16string cases[] = {
-        std::u16string(u"ab") + char16_t(0xD800),             // an unpaired high surrogate
-        std::u16string(1, char16_t(0xDC00)) + u"ab",           // an unpaired low surrogate
-        std::u16string(u"a") + char16_t(0) + u"b",             // a NUL would cut the text
+        std::u16string(u"ab") + char16_t(0xD800),    // an unpaired high surrogate
+        std::u16string(1, char16_t(0xDC00)) + u"ab", // an unpaired low surrogate
+        std::u16string(u"a") + char16_t(0) + u"b",   // a NUL would cut the text
     };
     for (const auto& name : cases) {
         clearLog();
@@ -269,16 +279,12 @@ TEST_F(NativeUtilsTest, JavaTextThatCannotBeUtf8IsANullResult) {
 
 TEST_F(NativeUtilsTest, PlayerIdsAreSplitAtEveryComma) {
     struct Case {
-        const char* javaText;  // the signed-in player's id is the whole list here
+        const char* javaText; // the signed-in player's id is the whole list here
         std::vector<std::string> ids;
     };
     const Case cases[] = {
-        {"", {}},
-        {"a,b", {"a", "b"}},
-        {"a,", {"a"}},
-        {",a", {"", "a"}},
-        {"a,,b", {"a", "", "b"}},
-        {" a , b", {" a ", " b"}},
+        {"", {}},          {"a,b", {"a", "b"}},      {"a,", {"a"}},
+        {",a", {"", "a"}}, {"a,,b", {"a", "", "b"}}, {" a , b", {" a ", " b"}},
     };
     setJavaSetting("skerrin.gameServices.signedIn", "true");
     for (const auto& c : cases) {
@@ -299,10 +305,9 @@ TEST_F(NativeUtilsTest, SignedOutPlayerIdsAreEmptyAndFriendsFollowThePlayer) {
 }
 
 TEST_F(NativeUtilsTest, PropertyListTextBecomesAValueMap) {
-    const std::string plist =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<plist version=\"1.0\"><dict><key>coins</key><integer>42</integer>"
-        "<key>name</key><string>Ana</string></dict></plist>";
+    const std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<plist version=\"1.0\"><dict><key>coins</key><integer>42</integer>"
+                              "<key>name</key><string>Ana</string></dict></plist>";
     engine::ValueMap map = NativeUtils::deserializeValueMap(plist);
     EXPECT_EQ(engine::valueForKey(map, "coins").asInt(), 42);
     EXPECT_EQ(engine::valueForKey(map, "name").asString(), "Ana");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "catalogue/ItemConfig.h"
 #include "core/GameApplication.h"
 #include "core/GameManager.h"
 #include "core/LocalizedString.h"
@@ -16,12 +17,14 @@ void CoreTest::SetUp() {
     EngineTest::SetUp();
     engine::Application::setCurrentLanguage(engine::LanguageType::English);
     GameManager::destroyInstance();
+    ItemConfig::destroyCatalogues();
     ParamManager::destroyInstance();
     PurgeLocalizedStringCached();
 }
 
 void CoreTest::TearDown() {
     GameManager::destroyInstance();
+    ItemConfig::destroyCatalogues();
     ParamManager::destroyInstance();
     PurgeLocalizedStringCached();
     engine::Application::setCurrentLanguage(engine::LanguageType::English);
@@ -31,6 +34,7 @@ void CoreTest::TearDown() {
 
 void CoreTest::restart() {
     GameManager::destroyInstance();
+    ItemConfig::destroyCatalogues();
     engine::SettingsStore::destroyInstance();
     engine::SettingsStore::open(settingsPath());
 }

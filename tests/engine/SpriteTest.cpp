@@ -205,14 +205,17 @@ TEST_F(SpriteTest, TheQuadCarriesColourBlendProgramAndSource) {
 }
 
 TEST_F(SpriteTest, AFrameWithoutItsArtDrawsALabelledPlaceholderOfItsSize) {
+    // Two frames of one sheet whose picture is not made yet.
     frames()->addSpriteFrame(
         SpriteFrame::create("art-not-made.png", Rect(0, 0, 20, 10), false, Vec2::ZERO, Size(30, 40)),
         "enemyGhost01.png");
+    frames()->addSpriteFrame(SpriteFrame::create("art-not-made.png", Rect(20, 0, 8, 8)), "enemyGhost02.png");
     Sprite* s = Sprite::createWithSpriteFrameName("enemyGhost01.png");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getContentSize(), Size(30, 40));
     s->setPosition(Vec2(200, 300));
     scene->addChild(s);
+    addSprite("enemyGhost02.png", Vec2(10, 10));
     clearLog();
     for (int i = 0; i < 3; ++i)
         step();
@@ -223,7 +226,9 @@ TEST_F(SpriteTest, AFrameWithoutItsArtDrawsALabelledPlaceholderOfItsSize) {
     const Rect b = e->getBounds();
     EXPECT_EQ(b, Rect(185, 280, 30, 40));
     EXPECT_EQ(s->getTexture(), nullptr);
-    EXPECT_EQ(logCount("art-not-made.png"), 1u); // tried once, not every frame
+    EXPECT_NE(lastFrame().find("Sprite", "enemyGhost02.png"), nullptr);
+    // Tried once per frame object, reported once per file, not every frame.
+    EXPECT_EQ(logCount("art-not-made.png"), 1u);
 }
 
 TEST_F(SpriteTest, SetTextureKeepsThePictureRectangle) {

@@ -21,11 +21,14 @@ bool isFramePattern(const std::string& pattern) {
         if (pattern[i] != '%') continue;
         ++i;
         if (i < pattern.size() && pattern[i] == '%') continue;
-        while (i < pattern.size() && std::strchr("-+ #0", pattern[i])) ++i;
-        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') ++i;
+        while (i < pattern.size() && std::strchr("-+ #0", pattern[i]))
+            ++i;
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
+            ++i;
         if (i < pattern.size() && pattern[i] == '.') {
             ++i;
-            while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') ++i;
+            while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
+                ++i;
         }
         if (i >= pattern.size() || (pattern[i] != 'd' && pattern[i] != 'i')) return false;
         ++conversions;
@@ -33,7 +36,8 @@ bool isFramePattern(const std::string& pattern) {
     return conversions == 1;
 }
 
-engine::Vector<engine::SpriteFrame*> framesWithNumbers(const std::string& pattern, const std::vector<int>& numbers) {
+engine::Vector<engine::SpriteFrame*> framesWithNumbers(const std::string& pattern,
+                                                       const std::vector<int>& numbers) {
     engine::Vector<engine::SpriteFrame*> frames;
     if (numbers.empty()) return frames;
     if (!isFramePattern(pattern)) {
@@ -53,8 +57,8 @@ engine::Vector<engine::SpriteFrame*> framesWithNumbers(const std::string& patter
         }
     }
     if (missing > 0)
-        engine::log("AnimationHelper: %d frames of \"%s\" are missing, the first %s", missing, pattern.c_str(),
-                    firstMissing.c_str());
+        engine::log("AnimationHelper: %d frames of \"%s\" are missing, the first %s", missing,
+                    pattern.c_str(), firstMissing.c_str());
     return frames;
 }
 
@@ -72,22 +76,26 @@ std::string AnimationHelper::frameName(const std::string& pattern, int number) {
 
 engine::Vector<engine::SpriteFrame*> AnimationHelper::getSpriteFrames(const std::string& pattern, int count) {
     std::vector<int> numbers;
-    for (int i = 1; i <= count; ++i) numbers.push_back(i);
+    for (int i = 1; i <= count; ++i)
+        numbers.push_back(i);
     return framesWithNumbers(pattern, numbers);
 }
 
 engine::Vector<engine::SpriteFrame*> AnimationHelper::getSpriteFramesReverse(const std::string& pattern,
                                                                              int count) {
     std::vector<int> numbers;
-    for (int i = count; i >= 1; --i) numbers.push_back(i);
+    for (int i = count; i >= 1; --i)
+        numbers.push_back(i);
     return framesWithNumbers(pattern, numbers);
 }
 
 engine::Vector<engine::SpriteFrame*> AnimationHelper::getSpriteFramesPyramid(const std::string& pattern,
                                                                              int count) {
     std::vector<int> numbers;
-    for (int i = 1; i <= count; ++i) numbers.push_back(i);
-    for (int i = count - 1; i >= 2; --i) numbers.push_back(i);
+    for (int i = 1; i <= count; ++i)
+        numbers.push_back(i);
+    for (int i = count - 1; i >= 2; --i)
+        numbers.push_back(i);
     return framesWithNumbers(pattern, numbers);
 }
 
@@ -100,7 +108,8 @@ engine::Action* AnimationHelper::createActionAnimationRepeatForever(engine::Anim
     return animate ? engine::RepeatForever::create(animate) : nullptr;
 }
 
-engine::ActionInterval* AnimationHelper::createActionAnimationRepeat(engine::Animation* animation, int times) {
+engine::ActionInterval* AnimationHelper::createActionAnimationRepeat(engine::Animation* animation,
+                                                                     int times) {
     engine::Animate* animate = engine::Animate::create(animation);
     return animate ? engine::Repeat::create(animate, times) : nullptr;
 }

@@ -15,7 +15,7 @@ class Action;
 class ActionInterval;
 class Animation;
 class SpriteFrame;
-}
+} // namespace engine
 
 class AnimationHelper {
 public:

@@ -28,14 +28,21 @@ bool AutoRemoveLayerColor::init() {
 }
 
 AutoRemoveLayerColor::~AutoRemoveLayerColor() {
-    if (_touchListener) engine::Director::getInstance()->getEventDispatcher()->removeListener(_touchListener.get());
+    if (_touchListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeListener(_touchListener.get());
 }
 
-bool AutoRemoveLayerColor::onTouchBegan(engine::Touch*, engine::Event*) { return isNodeVisibleInTree(this); }
+bool AutoRemoveLayerColor::onTouchBegan(engine::Touch*, engine::Event*) {
+    return isNodeVisibleInTree(this);
+}
 
-void AutoRemoveLayerColor::onTouchEnded(engine::Touch*, engine::Event*) { close(); }
+void AutoRemoveLayerColor::onTouchEnded(engine::Touch*, engine::Event*) {
+    close();
+}
 
-void AutoRemoveLayerColor::didTapAndroidBackButton() { close(); }
+void AutoRemoveLayerColor::didTapAndroidBackButton() {
+    close();
+}
 
 void AutoRemoveLayerColor::close() {
     SoundManager::playEffect(kCloseSound, false, 1.0f);

@@ -15,15 +15,15 @@ namespace engine {
 class Event;
 class Touch;
 class TouchListener;
-}
+} // namespace engine
 
 class AutoRemoveLayerColor : public engine::LayerColor, public AndroidBackButtonDelegate {
 public:
     static constexpr uint8_t kVeilOpacity = 150;
     static constexpr float kFadeInTime = 0.5f;
-    static const char* const kCloseSound;  // "buttonClose.ogg"
+    static const char* const kCloseSound; // "buttonClose.ogg"
 
-    static AutoRemoveLayerColor* create();  // autoreleased; null when the layer cannot be made
+    static AutoRemoveLayerColor* create(); // autoreleased; null when the layer cannot be made
 
     // False only when the colour layer fails; then no listener is made.
     bool init() override;

@@ -4,7 +4,7 @@
 #include <new>
 
 namespace {
-constexpr double kRandRange = 2147483648.0;  // 2^31: rand() / 2^31 lies in [0, 1)
+constexpr double kRandRange = 2147483648.0; // 2^31: rand() / 2^31 lies in [0, 1)
 } // namespace
 
 DelayTimeRandom* DelayTimeRandom::create(float minimum, float maximum) {

@@ -6,7 +6,7 @@
 
 class DelayTimeRandom : public engine::DelayTime {
 public:
-    static DelayTimeRandom* create(float minimum, float maximum);  // autoreleased
+    static DelayTimeRandom* create(float minimum, float maximum); // autoreleased
     bool init(float minimum, float maximum);
 
     // The duration the draw gives for a rand() value (0 to 2^31 - 1).

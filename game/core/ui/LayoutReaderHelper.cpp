@@ -6,12 +6,16 @@
 #include "engine/scene/Node.h"
 
 namespace {
-float gLayoutScale = 2.0f;  // the reference screen's; the launch sets the real one first
+float gLayoutScale = 2.0f; // the reference screen's; the launch sets the real one first
 } // namespace
 
-void LayoutReaderHelper::initWithScaleFactor(float scale) { gLayoutScale = scale; }
+void LayoutReaderHelper::initWithScaleFactor(float scale) {
+    gLayoutScale = scale;
+}
 
-float LayoutReaderHelper::getScaleFactor() { return gLayoutScale; }
+float LayoutReaderHelper::getScaleFactor() {
+    return gLayoutScale;
+}
 
 bool LayoutReaderHelper::readNodeFromFile(const std::string& file, engine::Node* node) {
     if (!node) {
@@ -31,7 +35,7 @@ bool LayoutReaderHelper::readNodeFromFile(const std::string& file, engine::Node*
     node->setContentSize(root->getContentSize());
     node->setAnchorPoint(root->getAnchorPoint());
 
-    const engine::Vector<engine::Node*> children = root->getChildren();  // each held while it moves
+    const engine::Vector<engine::Node*> children = root->getChildren(); // each held while it moves
     for (engine::Node* child : children) {
         // Without clean-up: actions and schedules the layout gave the child survive the move.
         root->removeChild(child, false);

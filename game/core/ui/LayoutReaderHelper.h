@@ -10,7 +10,7 @@ class Node;
 
 class LayoutReaderHelper {
 public:
-    static void initWithScaleFactor(float scale);  // 2 / content scale factor, set at launch
+    static void initWithScaleFactor(float scale); // 2 / content scale factor, set at launch
     static float getScaleFactor();
 
     // The node takes the layout root's content size and anchor point (nothing else of the

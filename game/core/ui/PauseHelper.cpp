@@ -5,11 +5,13 @@
 void PauseHelper::pauseRecursive(engine::Node* node) {
     if (!node) return;
     node->pause();
-    for (engine::Node* child : node->getChildren()) pauseRecursive(child);
+    for (engine::Node* child : node->getChildren())
+        pauseRecursive(child);
 }
 
 void PauseHelper::resumeRecursive(engine::Node* node) {
     if (!node) return;
     node->resume();
-    for (engine::Node* child : node->getChildren()) resumeRecursive(child);
+    for (engine::Node* child : node->getChildren())
+        resumeRecursive(child);
 }

@@ -18,8 +18,8 @@ bool ScheduleFunctionAction::init(Function function) {
     return true;
 }
 
+// The action manager holds the action through its step, so the function may stop it (or remove
+// its node) without destroying itself mid-call; no copy is needed on this per-frame path.
 void ScheduleFunctionAction::step(float dt) {
-    // A copy: the function may stop this action, which must not destroy the callable mid-call.
-    Function function = _function;
-    function(dt);
+    _function(dt);
 }

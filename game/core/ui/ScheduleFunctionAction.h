@@ -12,7 +12,7 @@ public:
 
     // Autoreleased; null (one log line) for an empty function.
     static ScheduleFunctionAction* create(Function function);
-    bool init(Function function);  // false for an empty function
+    bool init(Function function); // false for an empty function
 
     void step(float dt) override;
     bool isDone() const override { return false; }

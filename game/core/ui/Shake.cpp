@@ -6,8 +6,10 @@
 #include "engine/scene/Node.h"
 
 namespace {
-constexpr float kRandRange = 2147483648.0f;  // 2^31
-float unitDraw() { return static_cast<float>(std::rand()) / kRandRange; }
+constexpr float kRandRange = 2147483648.0f; // 2^31
+float unitDraw() {
+    return static_cast<float>(std::rand()) / kRandRange;
+}
 } // namespace
 
 Shake* Shake::create(float duration, const engine::Vec2& strength, int frequency) {
@@ -38,7 +40,8 @@ void Shake::update(float t) {
     _currentStrength = _strength * (1.0f - t);
     const float u1 = unitDraw();
     const float u2 = unitDraw();
-    const engine::Vec2 offset(_currentStrength.x * (2.0f * u1 - 1.0f), _currentStrength.y * (2.0f * u2 - 1.0f));
+    const engine::Vec2 offset(_currentStrength.x * (2.0f * u1 - 1.0f),
+                              _currentStrength.y * (2.0f * u2 - 1.0f));
     _target->setPosition(_target->getPosition() - _lastOffset + offset);
     _lastOffset = offset;
 }

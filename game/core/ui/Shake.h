@@ -23,7 +23,7 @@ protected:
     Shake() = default;
 
 private:
-    float _interval = 0.0f;  // progress between two draws; 0 draws on every update
+    float _interval = 0.0f; // progress between two draws; 0 draws on every update
     float _nextTick = 0.0f;
     engine::Vec2 _strength;
     engine::Vec2 _currentStrength;

@@ -39,8 +39,9 @@ std::string SpriteFrameCacheHelper::texturePathForSheet(const engine::ValueMap& 
                                  : std::string();
     if (!name.empty()) {
         if (isNameBesideSheet(name)) return engine::FileUtils::resolveRelative(name, sheetPath);
-        engine::log("SpriteFrameCacheHelper: %s names the texture \"%s\" outside its folder; using its own name",
-                    sheetPath.c_str(), name.c_str());
+        engine::log(
+            "SpriteFrameCacheHelper: %s names the texture \"%s\" outside its folder; using its own name",
+            sheetPath.c_str(), name.c_str());
     }
     const std::string texture = withPngExtension(sheetPath);
     engine::log("SpriteFrameCacheHelper: trying texture %s", texture.c_str());
@@ -53,7 +54,8 @@ void SpriteFrameCacheHelper::addSpriteFramesWithFile(const std::string& sheet, b
         frames->addSpriteFramesWithFile(sheet);
         return;
     }
-    const std::string path = sheet.empty() ? std::string() : engine::FileUtils::getInstance()->fullPathFor(sheet);
+    const std::string path =
+        sheet.empty() ? std::string() : engine::FileUtils::getInstance()->fullPathFor(sheet);
     if (path.empty()) {
         engine::log("SpriteFrameCacheHelper: can not find \"%s\"", sheet.c_str());
         return;
@@ -71,7 +73,7 @@ void SpriteFrameCacheHelper::addSpriteFramesWithDictionary(const engine::ValueMa
                                                            const std::string& textureFile) {
     auto* cache = engine::SpriteFrameCache::getInstance();
     const engine::SheetInfo info = engine::SpriteFrameCache::readSheet(sheet, textureFile);
-    if (!info.valid) return;  // the reader logged the unsupported format or the missing frames
+    if (!info.valid) return; // the reader logged the unsupported format or the missing frames
     for (const engine::SheetFrameInfo& f : info.frames) {
         if (cache->getSpriteFrameByName(f.name)) continue;
         if (info.format == 0 && (f.originalSize.width == 0.0f || f.originalSize.height == 0.0f))

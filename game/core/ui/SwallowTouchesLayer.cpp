@@ -21,7 +21,10 @@ bool SwallowTouchesLayer::init() {
 }
 
 SwallowTouchesLayer::~SwallowTouchesLayer() {
-    if (_touchListener) engine::Director::getInstance()->getEventDispatcher()->removeListener(_touchListener.get());
+    if (_touchListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeListener(_touchListener.get());
 }
 
-bool SwallowTouchesLayer::onTouchBegan(engine::Touch*, engine::Event*) { return isNodeVisibleInTree(this); }
+bool SwallowTouchesLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+    return isNodeVisibleInTree(this);
+}

@@ -10,11 +10,11 @@ namespace engine {
 class Event;
 class Touch;
 class TouchListener;
-}
+} // namespace engine
 
 class SwallowTouchesLayer : public engine::Layer {
 public:
-    static SwallowTouchesLayer* create();  // autoreleased; null when the layer cannot be made
+    static SwallowTouchesLayer* create(); // autoreleased; null when the layer cannot be made
 
     bool init() override;
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);

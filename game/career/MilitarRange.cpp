@@ -1,0 +1,21 @@
+#include "career/MilitarRange.h"
+
+#include <cstdio>
+
+#include "core/SDCloudUserDefaults.h"
+
+MilitarRange* MilitarRange::getCurrentRange() {
+    static MilitarRange ladder[kNumRanges];
+    static const bool numbered = [] {
+        for (int i = 0; i < kNumRanges; ++i)
+            ladder[i].type = i + 1;
+        return true;
+    }();
+    (void)numbered;
+    for (int i = 0; i < kNumRanges - 1; ++i) {
+        char key[40];
+        std::snprintf(key, sizeof key, "MilitarRange%dRewarded", ladder[i].type);
+        if (!SDCloudUserDefaults::getBoolForKey(key)) return &ladder[i];
+    }
+    return &ladder[kNumRanges - 1];
+}

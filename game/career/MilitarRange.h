@@ -1,0 +1,18 @@
+#pragma once
+// A military rank of the ladder. For now only what the catalogue reads: the player's current
+// rank and its type, which unlock ranks are compared with. Missions, rewards and the rest of the
+// ladder join it with the career. Game thread only.
+class MilitarRange {
+public:
+    static constexpr int kNumRanges = 41; // the ladder's types run 1..41
+
+    // The first rank of the ladder whose "MilitarRange%dRewarded" flag is not set, or the last
+    // rank when all are; never null. Read from the stored settings at every call. The objects
+    // live until the process ends.
+    static MilitarRange* getCurrentRange();
+
+    int type = 0; // the rank's MilitarRangeType number
+
+private:
+    MilitarRange() = default;
+};

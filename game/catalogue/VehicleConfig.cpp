@@ -1,0 +1,128 @@
+#include "catalogue/VehicleConfig.h"
+
+#include <cmath>
+#include <memory>
+
+#include "core/GameManager.h"
+#include "core/SDCloudUserDefaults.h"
+#include "rewards/Achievement.h"
+
+namespace {
+
+struct VehicleRow {
+    VehicleType type;
+    const char* name;     // in the key and the preview
+    const char* textName; // in "VEHICLE_%s_NAME" and "VEHICLE_%s_DESCRIPTION"
+    float multiplier;
+};
+
+// With every vehicle owned the shares add up to 3.
+const VehicleRow kVehicles[VehicleConfig::kNumVehicles] = {
+    {VehicleType::Boat, "Boat", "BOAT", 1.0f},
+    {VehicleType::Shark, "Shark", "SHARK", 0.05f},
+    {VehicleType::Pirate, "Pirate", "PIRATE", 0.3f},
+    {VehicleType::Surf, "Surf", "SURF", 0.15f},
+    {VehicleType::Hippo, "Hippo", "HIPPO", 0.2f},
+    {VehicleType::Police, "Police", "POLICE", 0.1f},
+    {VehicleType::Submarine, "Submarine", "SUBMARINE", 0.25f},
+    {VehicleType::Yacht, "Yacht", "YACHT", 0.5f},
+    {VehicleType::Carriage, "Carriage", "CARRIAGE", 0.05f},
+    {VehicleType::Bike, "Bike", "BIKE", 0.1f},
+    {VehicleType::Dragon, "Dragon", "DRAGON", 0.1f},
+    {VehicleType::Car, "Car", "CAR", 0.1f},
+    {VehicleType::Cloud, "Cloud", "CLOUD", 0.1f},
+};
+
+struct Catalogue {
+    std::vector<std::unique_ptr<VehicleConfig>> owned;
+    std::vector<VehicleConfig*> list;
+};
+Catalogue* gCatalogue = nullptr;
+
+} // namespace
+
+VehicleConfig::VehicleConfig(VehicleType vehicleType) : type(vehicleType) {
+    isVehicle = true;
+    const VehicleRow& row = kVehicles[static_cast<int>(vehicleType)];
+    key = std::string("Vehicle") + row.name;
+    name = localized(std::string("VEHICLE_") + row.textName + "_NAME");
+    description = localized(std::string("VEHICLE_") + row.textName + "_DESCRIPTION");
+    image = std::string("vehiclePreview") + row.name + ".png";
+    multiplier = row.multiplier;
+
+    if (vehicleType == VehicleType::Boat) {
+        // Everyone's first mount: owned, free, never new; nothing stored is read.
+        purchased = true;
+        lockedPrice = unlockedPrice = ItemPrice();
+        unlockRank = 1;
+        markedNew = false;
+        return;
+    }
+    purchased = SDCloudUserDefaults::getBoolForKey(getKeyPurchase());
+    readItemEntry("Vehicles");
+    markedNew = SDCloudUserDefaults::getBoolForKey(getKeyIsNew());
+}
+
+std::vector<VehicleConfig*> VehicleConfig::getVehicles() {
+    if (!gCatalogue) {
+        auto catalogue = std::make_unique<Catalogue>();
+        std::vector<VehicleConfig*> byType;
+        for (const VehicleRow& row : kVehicles) {
+            catalogue->owned.push_back(std::unique_ptr<VehicleConfig>(new VehicleConfig(row.type)));
+            byType.push_back(catalogue->owned.back().get());
+        }
+        catalogue->list = inCatalogueOrder(byType);
+        gCatalogue = catalogue.release();
+    }
+    return gCatalogue->list;
+}
+
+VehicleConfig* VehicleConfig::getVehicle(VehicleType vehicleType) {
+    for (VehicleConfig* vehicle : getVehicles())
+        if (vehicle->type == vehicleType) return vehicle;
+    return nullptr;
+}
+
+void VehicleConfig::destroyVehicles() {
+    delete gCatalogue;
+    gCatalogue = nullptr;
+}
+
+void VehicleConfig::refreshPurchasesFromStore() {
+    if (!gCatalogue) return;
+    for (VehicleConfig* vehicle : gCatalogue->list)
+        if (!vehicle->purchased)
+            vehicle->purchased = SDCloudUserDefaults::getBoolForKey(vehicle->getKeyPurchase());
+}
+
+float VehicleConfig::getMultiplierSum() {
+    float sum = 0.0f;
+    for (const VehicleConfig* vehicle : getVehicles())
+        if (vehicle->isPurchased()) sum += vehicle->multiplier;
+    return sum;
+}
+
+int VehicleConfig::getMultiplierSumPercentage() {
+    return static_cast<int>(std::lround(getMultiplierSum() * 100.0f));
+}
+
+void VehicleConfig::setIsPurchased(bool flag) {
+    if (!flag && type == VehicleType::Boat) return; // the multiplier never drops below 1
+    if (changeStoredFlag(purchased, flag, getKeyPurchase())) Achievement::didPurchaseVehicle();
+}
+
+bool VehicleConfig::isEquipped() const {
+    return GameManager::getInstance()->_vehicle == static_cast<int>(type);
+}
+
+void VehicleConfig::setIsEquipped(bool equipped) {
+    if (!equipped) return;
+    GameManager* profile = GameManager::getInstance();
+    if (profile->_vehicle == static_cast<int>(type)) return;
+    profile->_vehicle = static_cast<int>(type);
+    profile->save();
+}
+
+void VehicleConfig::setIsNew(bool isNew) {
+    changeStoredFlag(markedNew, isNew, getKeyIsNew());
+}

@@ -1,0 +1,7 @@
+#include "rewards/Achievement.h"
+
+void Achievement::didPurchaseCharacter() {}
+void Achievement::didPurchaseVehicle() {}
+void Achievement::didPurchaseGadget() {}
+void Achievement::didEquipGadget() {}
+void Achievement::didUpgradeWeapon() {}

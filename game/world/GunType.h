@@ -1,0 +1,32 @@
+#pragma once
+// The projectile classes the gun factory makes. 13 names no projectile: the factory returns
+// null for it, as for any value outside 1..26.
+enum class GunType : int {
+    None = 0,
+    Pistol = 1,
+    HeavyMachineGun = 2,
+    HeavyMachineGunGrapeShot = 3,
+    Bomb = 4,
+    SharkBomb = 5,
+    Rocket = 6,
+    BigRocket = 7,
+    FlameShot = 8,
+    FlameShotGrapeShot = 9,
+    FlameShotHippo = 10,
+    SpreadGun = 11,
+    SpreadGunCartridge = 12,
+    NoProjectile = 13,
+    GrapeShot = 14,
+    AcuaticRocket = 15,
+    Laser = 16,
+    Cluster = 17,
+    ClusterGrapeShot = 18,
+    HomingMissile = 19,
+    Plasma = 20,
+    Cannon = 21,
+    CannonBall = 22,
+    Football = 23,
+    FootballBall = 24,
+    RedLaser = 25,
+    RedLaserBike = 26,
+};

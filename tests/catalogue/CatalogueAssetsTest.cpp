@@ -1,0 +1,90 @@
+#include "CatalogueFixture.h"
+
+#include <filesystem>
+#include <string>
+
+#include "catalogue/AvatarConfig.h"
+#include "catalogue/GadgetConfig.h"
+#include "catalogue/ItemConfig.h"
+#include "catalogue/VehicleConfig.h"
+#include "catalogue/WeaponConfig.h"
+#include "core/LocalizedString.h"
+#include "core/SDCloudUserDefaults.h"
+#include "core/SplashScene.h"
+#include "engine/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+std::vector<ItemConfig*> everyItem() {
+    std::vector<ItemConfig*> items;
+    for (auto* a : AvatarConfig::getAvatars())
+        items.push_back(a);
+    for (auto* v : VehicleConfig::getVehicles())
+        items.push_back(v);
+    for (auto* g : GadgetConfig::getGadgets())
+        items.push_back(g);
+    for (auto* w : WeaponConfig::getWeapons())
+        items.push_back(w);
+    return items;
+}
+
+TEST_F(CatalogueTest, TheGameParameterTableHoldsEveryCatalogueEntry) {
+    const auto items = everyItem();
+    EXPECT_EQ(items.size(), 16u + 13u + 16u + 12u);
+    for (const char* fault : {"ItemConfig:", "ItemPrice:", "WeaponConfig:"})
+        EXPECT_EQ(countLogLines(fault), 0) << fault;
+
+    // The ranks in the table are on the ladder, and every upgrade costs something.
+    for (const ItemConfig* item : items)
+        EXPECT_LE(item->unlockRank, 41) << item->key;
+    for (const WeaponConfig* w : WeaponConfig::getWeapons())
+        for (int level = 2; level <= 5; ++level)
+            EXPECT_FALSE(w->features[level].price.isFree()) << w->key << " " << level;
+}
+
+TEST_F(CatalogueTest, EveryLanguageNamesEveryItem) {
+    for (auto language :
+         {engine::LanguageType::English, engine::LanguageType::French, engine::LanguageType::Italian,
+          engine::LanguageType::German, engine::LanguageType::Spanish, engine::LanguageType::Portuguese}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        engine::Application::setCurrentLanguage(language);
+        PurgeLocalizedStringCached();
+        ItemConfig::destroyCatalogues();
+        for (const ItemConfig* item : everyItem()) {
+            // A missing text shows its upper-case key instead.
+            EXPECT_FALSE(item->name.empty()) << item->key;
+            EXPECT_NE(item->name.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << item->key;
+            if (!item->isWeapon) {
+                EXPECT_NE(item->description.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos)
+                    << item->key;
+            }
+        }
+        for (const WeaponConfig* w : WeaponConfig::getWeapons())
+            for (int level = 1; level <= 5; ++level)
+                EXPECT_EQ(w->features[level].description.find("_UPGRADE_"), std::string::npos) << w->key;
+    }
+}
+
+TEST_F(CatalogueTest, TheSplashImportsOldPurchasesAndWeaponLevels) {
+    auto* files = engine::FileUtils::getInstance();
+    const engine::ValueMap old = {{"AvatarKingPurchased", engine::Value(true)},
+                                  {"VehicleCloudPurchased", engine::Value(true)},
+                                  {"WeaponLaserLevel", engine::Value(3)},
+                                  {"WeaponLaserConsumable", engine::Value(2)}};
+    const std::string path = SplashScene::getOldSaveDataPath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(files->writeValueMap(old, path));
+
+    engine::Director::getInstance()->runWithScene(SplashScene::create());
+    EXPECT_TRUE(SDCloudUserDefaults::getBoolForKey("OldDataLoaded"));
+
+    restart();
+    EXPECT_TRUE(AvatarConfig::getAvatar(AvatarType::King)->isPurchased());
+    EXPECT_TRUE(VehicleConfig::getVehicle(VehicleType::Cloud)->isPurchased());
+    EXPECT_EQ(WeaponConfig::getWeapon(WeaponType::Laser)->level, 3);
+    EXPECT_EQ(WeaponConfig::getWeapon(WeaponType::Laser)->getNumConsumables(), 2);
+}
+
+} // namespace

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "WidgetTestSupport.h"
 #include "core/GameManager.h"
 #include "core/ui/CashNode.h"
 #include "core/ui/CashNodeDelegate.h"
@@ -13,7 +13,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 
-using uitest::UiTest;
+using widgettest::WidgetTest;
 
 namespace {
 
@@ -22,10 +22,10 @@ using engine::Vec2;
 
 constexpr float kBackgroundWidth = 60, kBackgroundHeight = 20, kIconSide = 32;
 
-class CashNodeTest : public UiTest {
+class CashNodeTest : public WidgetTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        WidgetTest::SetUp();
         engine::Application::setCurrentLanguage(engine::LanguageType::English);
         addFrame("formWalletBackground.png", kBackgroundWidth, kBackgroundHeight);
         addFrame("formCoin.png", kIconSide, kIconSide);

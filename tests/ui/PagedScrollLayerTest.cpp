@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "WidgetTestSupport.h"
 #include "core/ui/PagedScrollLayer.h"
 
-using uitest::RecordingDelegate;
-using uitest::UiTest;
+using widgettest::RecordingDelegate;
+using widgettest::WidgetTest;
 
 namespace {
 
 using engine::Size;
 using engine::Vec2;
 
-class PagedScrollLayerTest : public UiTest {
+class PagedScrollLayerTest : public WidgetTest {
 protected:
     // A horizontal carousel of five 80 x 80 cards 100 apart, as the shop sets one up: the
     // current card in the middle of a 400 x 100 view.

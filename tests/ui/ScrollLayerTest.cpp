@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "WidgetTestSupport.h"
 #include "core/ui/ScrollMoveTo.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 
-using uitest::RecordingDelegate;
-using uitest::UiTest;
+using widgettest::RecordingDelegate;
+using widgettest::WidgetTest;
 
 namespace {
 
@@ -20,7 +20,7 @@ using engine::Vec2;
 constexpr double kFreeRelax = 1.25;
 constexpr double kPagedRelax = 0.5;
 
-class ScrollLayerTest : public UiTest {};
+class ScrollLayerTest : public WidgetTest {};
 
 // --- Layout ---------------------------------------------------------------------------------------
 
@@ -534,7 +534,7 @@ TEST_F(ScrollLayerTest, TheTouchAreaIsTheDrawnAreaUnderScaledParents) {
     EXPECT_EQ(layer->getScaledScrollSize(), Size(100, 50));
 }
 
-class ScrollClippingTest : public UiTest {
+class ScrollClippingTest : public WidgetTest {
 protected:
     const engine::RecordedFrame& frame() const {
         return engine::Director::getInstance()->getRenderer()->getLastFrame();

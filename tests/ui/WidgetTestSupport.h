@@ -1,5 +1,5 @@
 #pragma once
-// UI-kit tests: a running scene on the 1024 x 768 window of the engine fixture, touches given
+// Widget tests (scroll layers, carousel, wallet): a running scene on the 1024 x 768 window of the engine fixture, touches given
 // in window points (y up), a drag clock that the test sets, and a fresh profile.
 #include <gtest/gtest.h>
 
@@ -19,11 +19,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-namespace uitest {
+namespace widgettest {
 
 constexpr float kWindowHeight = 768.0f;
 
-class UiTest : public EngineTest {
+class WidgetTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -100,4 +100,4 @@ struct RecordingDelegate : ScrollLayerDelegate {
     std::vector<std::string> calls;
 };
 
-} // namespace uitest
+} // namespace widgettest

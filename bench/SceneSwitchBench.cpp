@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr int kSheets = 24;        // preloaded sheets, 1024 x 1024 each
-constexpr int kLazySheets = 40;    // sheets registered for loading on first use
-constexpr int kFramesPerSheet = 16;  // 256 x 256 frames of each preloaded sheet
+constexpr int kSheets = 24;         // preloaded sheets, 1024 x 1024 each
+constexpr int kLazySheets = 40;     // sheets registered for loading on first use
+constexpr int kFramesPerSheet = 16; // 256 x 256 frames of each preloaded sheet
 constexpr int kSide = 1024;
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -41,13 +41,15 @@ std::string sheetPlist(const std::string& name) {
     std::string frames;
     for (int i = 0; i < kFramesPerSheet; ++i) {
         const int x = (i % 4) * 256, y = (i / 4) * 256;
-        frames += "<key>" + name + "Frame" + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" +
-                  std::to_string(x) + "," + std::to_string(y) +
+        frames += "<key>" + name + "Frame" + std::to_string(i) +
+                  ".png</key><dict><key>frame</key><string>{{" + std::to_string(x) + "," + std::to_string(y) +
                   "},{256,256}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
                   "<key>sourceSize</key><string>{256,256}</string></dict>";
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
-           frames + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+           "version=\"1.0\"><dict><key>frames</key><dict>" +
+           frames +
+           "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n";
 }
 
 // Sheets with structure (gradients and grain) so the pictures decode like art. Made once.
@@ -71,7 +73,8 @@ const std::string& benchFolder() {
         image.initWithRawData(rgba.data(), kSide, kSide);
         for (int i = 0; i < kSheets + kLazySheets; ++i) {
             const std::string name = "benchSheet" + std::to_string(i);
-            if (!std::filesystem::exists(dir + "/" + name + ".png")) image.saveToFile(dir + "/" + name + ".png");
+            if (!std::filesystem::exists(dir + "/" + name + ".png"))
+                image.saveToFile(dir + "/" + name + ".png");
             std::ofstream(dir + "/" + name + ".plist") << sheetPlist(name);
         }
         return dir;
@@ -84,12 +87,14 @@ public:
     static BenchScene* create() { return engine::createRef(new BenchScene()); }
     std::vector<std::string> getNonPreloadTextureFilenames() override {
         std::vector<std::string> names;
-        for (int i = kSheets; i < kSheets + kLazySheets; ++i) names.push_back("benchSheet" + std::to_string(i));
+        for (int i = kSheets; i < kSheets + kLazySheets; ++i)
+            names.push_back("benchSheet" + std::to_string(i));
         return names;
     }
     std::vector<std::string> getPreloadTextureFilenames() override {
         std::vector<std::string> names;
-        for (int i = 0; i < kSheets; ++i) names.push_back("benchSheet" + std::to_string(i));
+        for (int i = 0; i < kSheets; ++i)
+            names.push_back("benchSheet" + std::to_string(i));
         return names;
     }
     std::vector<std::string> getSoundFilenames() override { return {"benchA.ogg", "benchB.ogg"}; }
@@ -98,7 +103,8 @@ public:
         built = true;
         for (int s = 0; s < kSheets; ++s) {
             for (int f = 0; f < kFramesPerSheet; ++f) {
-                const std::string frame = "benchSheet" + std::to_string(s) + "Frame" + std::to_string(f) + ".png";
+                const std::string frame =
+                    "benchSheet" + std::to_string(s) + "Frame" + std::to_string(f) + ".png";
                 if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) {
                     sprite->setPosition(static_cast<float>((s * 37 + f * 61) % 1024),
                                         static_cast<float>((s * 53 + f * 29) % 768));
@@ -131,7 +137,7 @@ void prepareEngine() {
 
 void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
     prepareEngine();
-    constexpr int kPurgeStep = 50;  // 0-based: the 51st step after the request, at 0.85 s
+    constexpr int kPurgeStep = 50; // 0-based: the 51st step after the request, at 0.85 s
     double maxFrame = 0, maxOther = 0, buildFrame = 0, purgeFrame = 0, total = 0;
     int64_t steps = 0;
     for (auto _ : state) {
@@ -147,12 +153,14 @@ void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
             state.SkipWithError("the switch was refused");
             break;
         }
-        iterationTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
+        iterationTime +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
         for (int frame = 0; frame < 2000 && SceneManager::getInstance()->isSwitching(); ++frame) {
             const bool builtBefore = next->built;
             const auto start = std::chrono::steady_clock::now();
             director->step(kStep);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             iterationTime += seconds;
             ++steps;
             maxFrame = std::max(maxFrame, seconds);
@@ -163,7 +171,8 @@ void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
             else
                 maxOther = std::max(maxOther, seconds);
             // What is left of a 60 Hz frame belongs to the loader thread and the system.
-            std::this_thread::sleep_for(std::chrono::microseconds(std::max(0, 16667 - static_cast<int>(seconds * 1e6))));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::max(0, 16667 - static_cast<int>(seconds * 1e6))));
         }
         if (SceneManager::getInstance()->isSwitching()) state.SkipWithError("the switch did not end");
         total += iterationTime;

@@ -33,7 +33,7 @@ DoorLayer* DoorLayer::create() {
 
 engine::Sprite* DoorLayer::makeDoor(const char* frameName) {
     engine::Sprite* door = engine::Sprite::createWithSpriteFrameName(frameName);
-    return door ? door : engine::Sprite::create();  // the sprite cache logged the name
+    return door ? door : engine::Sprite::create(); // the sprite cache logged the name
 }
 
 bool DoorLayer::init() {

@@ -18,7 +18,7 @@ public:
     static constexpr int kLoadingLayerTag = 3;
     static constexpr int kDoorActionTag = 1;
     static constexpr float kCloseDuration = 0.35f;
-    static constexpr float kClosedPause = 0.25f;  // closed -> didCloseDoors
+    static constexpr float kClosedPause = 0.25f; // closed -> didCloseDoors
     static constexpr float kOpenDuration = 0.3f;
 
     // Autoreleased. Missing door art is logged and the doors are empty sprites, so a switch
@@ -42,6 +42,6 @@ protected:
 private:
     engine::Sprite* makeDoor(const char* frameName);
 
-    engine::Sprite* _door1 = nullptr;  // children
+    engine::Sprite* _door1 = nullptr; // children
     engine::Sprite* _door2 = nullptr;
 };

@@ -41,11 +41,11 @@ void SceneManager::forgetSwitch() {
     _pendingSheets.clear();
     _nextSheet = 0;
     ++_switchNumber;
-    _holdNextScene.reset();  // last: releasing it may destroy the scene, which calls back here
+    _holdNextScene.reset(); // last: releasing it may destroy the scene, which calls back here
 }
 
 bool SceneManager::loadAndReplaceNextScene(ResourceScene* scene) {
-    if (_switching) return false;  // a switch runs already: this scene is simply not shown
+    if (_switching) return false; // a switch runs already: this scene is simply not shown
     if (!scene) {
         engine::log("SceneManager: no scene to switch to");
         return false;
@@ -92,11 +92,13 @@ void SceneManager::didCloseDoors() {
     doors->removeFromParent(false);
     next->addChild(doors, kDoorLayerZOnNextScene);
     engine::Director::getInstance()->replaceScene(next);
-    _holdNextScene.reset();  // the director holds it now
+    _holdNextScene.reset(); // the director holds it now
 
     _soundsLoaded = true;
-    for (const std::string& sound : next->getSoundFilenames()) _pendingSounds.insert(sound);
-    for (const std::string& sound : _pendingSounds) SoundManager::preload(sound);
+    for (const std::string& sound : next->getSoundFilenames())
+        _pendingSounds.insert(sound);
+    for (const std::string& sound : _pendingSounds)
+        SoundManager::preload(sound);
 
     doors->runAction(engine::Sequence::create(engine::DelayTime::create(kReplaceDelay),
                                               engine::CallFunc::create([this] { startLoading(); })));
@@ -110,7 +112,8 @@ void SceneManager::startLoading() {
     if (!_switching || !_nextScene) return;
     engine::AnimationCache::getInstance()->purge();
     engine::Director::getInstance()->purgeCachedData();
-    for (const std::string& name : _nextScene->getPreloadTextureFilenames()) _pendingTextures.insert(name);
+    for (const std::string& name : _nextScene->getPreloadTextureFilenames())
+        _pendingTextures.insert(name);
     std::set<std::string> seen;
     for (const std::string& name : _nextScene->getNonPreloadTextureFilenames())
         if (seen.insert(name).second) _pendingSheets.push_back(name);
@@ -119,7 +122,8 @@ void SceneManager::startLoading() {
 
     registerSheetBatch();
     if (getPendingSheetCount() > 0 && _doorLayer) {
-        auto* batches = engine::RepeatForever::create(engine::CallFunc::create([this] { registerSheetBatch(); }));
+        auto* batches =
+            engine::RepeatForever::create(engine::CallFunc::create([this] { registerSheetBatch(); }));
         batches->setTag(kSheetActionTag);
         _doorLayer->runAction(batches);
     }
@@ -133,7 +137,7 @@ void SceneManager::registerSheetBatch() {
     if (getPendingSheetCount() > 0) return;
     if (_doorLayer && _doorLayer->getActionByTag(kSheetActionTag)) {
         _doorLayer->stopActionByTag(kSheetActionTag);
-        check();  // the textures may have been ready for a while
+        check(); // the textures may have been ready for a while
     }
 }
 
@@ -147,7 +151,7 @@ void SceneManager::loadTexturesAsync() {
     // A texture that fails still completes (with null) and the chain moves on.
     engine::Director::getInstance()->getTextureCache()->addImageAsync(
         name + ".png", [this, switchNumber, name](engine::Texture*) {
-            if (switchNumber != _switchNumber) return;  // that switch was abandoned
+            if (switchNumber != _switchNumber) return; // that switch was abandoned
             _pendingTextures.erase(name);
             loadTexturesAsync();
         });
@@ -182,7 +186,8 @@ void SceneManager::check() {
 
     // The first-use sheets are registered already (registerSheetBatch); the engine's loader
     // replaces any frame of theirs that a preloaded sheet names too, as it would have after them.
-    for (const std::string& name : next->getPreloadTextureFilenames()) registerPreloadedSheet(name + ".plist");
+    for (const std::string& name : next->getPreloadTextureFilenames())
+        registerPreloadedSheet(name + ".plist");
     next->loadScene();
     LocalNotification::askAppTrackingTransparency();
     next->didFinishTransition();
@@ -202,7 +207,7 @@ void SceneManager::registerPreloadedSheet(const std::string& sheet) {
 void SceneManager::didOpenDoors() {
     DoorLayer* doors = _doorLayer;
     engine::RefPtr<DoorLayer> holdDoors(doors);
-    forgetSwitch();  // the next request is accepted from now on
+    forgetSwitch(); // the next request is accepted from now on
     if (doors) doors->removeFromParent(true);
 }
 

@@ -32,7 +32,7 @@ class ResourceScene;
 
 class SceneManager {
 public:
-    static SceneManager* getInstance();  // made on first use, never destroyed
+    static SceneManager* getInstance(); // made on first use, never destroyed
 
     // Starts a switch to a scene the caller made and has not shown. Returns at once; the
     // switch runs over the following frames. False, and the scene is not kept, while a
@@ -70,7 +70,7 @@ public:
     static constexpr int kPollActionTag = 10;
     static constexpr int kSheetActionTag = 11;
     static constexpr size_t kSheetsPerFrame = 16;
-    static constexpr float kReplaceDelay = 0.25f;  // doors closed -> loading starts
+    static constexpr float kReplaceDelay = 0.25f; // doors closed -> loading starts
     static constexpr float kPollInterval = 0.25f;
 
 private:
@@ -86,14 +86,14 @@ private:
     void forgetSwitch();
 
     bool _switching = false;
-    DoorLayer* _doorLayer = nullptr;       // not owned: its parent scene owns it
-    ResourceScene* _nextScene = nullptr;   // the scene being switched to
-    engine::RefPtr<ResourceScene> _holdNextScene;  // from the request until the engine has it
+    DoorLayer* _doorLayer = nullptr;              // not owned: its parent scene owns it
+    ResourceScene* _nextScene = nullptr;          // the scene being switched to
+    engine::RefPtr<ResourceScene> _holdNextScene; // from the request until the engine has it
     bool _texturesLoaded = false;
     bool _soundsLoaded = false;
     std::set<std::string> _pendingTextures;
     std::set<std::string> _pendingSounds;
-    std::vector<std::string> _pendingSheets;  // first-use sheets in list order, each once
+    std::vector<std::string> _pendingSheets; // first-use sheets in list order, each once
     size_t _nextSheet = 0;
-    uint64_t _switchNumber = 0;  // tags the async completions of one switch
+    uint64_t _switchNumber = 0; // tags the async completions of one switch
 };

@@ -13,19 +13,23 @@
 #include "play/GameState.h"
 
 ShopScene* ShopScene::create(bool takeRunState) {
-    return engine::createRef(new (std::nothrow) ShopScene(), [&](ShopScene* s) { return s->init(takeRunState); });
+    return engine::createRef(new (std::nothrow) ShopScene(),
+                             [&](ShopScene* s) { return s->init(takeRunState); });
 }
 
 ShopScene::~ShopScene() {
-    if (_keyboardListener) engine::Director::getInstance()->getEventDispatcher()->removeListener(_keyboardListener.get());
-    delete runState;  // still ours: the shop was left without handing it on
+    if (_keyboardListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeListener(_keyboardListener.get());
+    delete runState; // still ours: the shop was left without handing it on
 }
 
 bool ShopScene::init(bool take) {
     if (!engine::Scene::init()) return false;
     takeRunState = take;
     _keyboardListener = engine::KeyboardListener::create();
-    _keyboardListener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    _keyboardListener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
     engine::Director::getInstance()->getEventDispatcher()->addListener(_keyboardListener.get(), this);
     return true;
 }
@@ -40,28 +44,33 @@ void ShopScene::didStartTransition() {
         return;
     }
     runState = play->gameState;
-    play->ownsGameState = false;  // it now outlives the play scene
+    play->ownsGameState = false; // it now outlives the play scene
 }
 
 std::vector<std::string> ShopScene::getNonPreloadTextureFilenames() {
     std::vector<std::string> names = {"form", "shop"};
     names.reserve(113);
-    for (int i = 1; i <= 17; ++i) names.push_back("avatarPreview" + std::to_string(i));
-    for (const char* name : {"vehiclePreview01", "vehiclePreview02", "vehiclePreview03", "gadget01", "gadget02",
-                             "armory", "rangeMini", "sfx", "stats"})
+    for (int i = 1; i <= 17; ++i)
+        names.push_back("avatarPreview" + std::to_string(i));
+    for (const char* name : {"vehiclePreview01", "vehiclePreview02", "vehiclePreview03", "gadget01",
+                             "gadget02", "armory", "rangeMini", "sfx", "stats"})
         names.emplace_back(name);
-    for (int i = 1; i <= 66; ++i) names.push_back("mission" + std::to_string(i));
-    for (int i = 1; i <= 19; ++i) names.push_back("achievement" + std::to_string(i));
+    for (int i = 1; i <= 66; ++i)
+        names.push_back("mission" + std::to_string(i));
+    for (int i = 1; i <= 19; ++i)
+        names.push_back("achievement" + std::to_string(i));
     return names;
 }
 
-std::vector<std::string> ShopScene::getPreloadTextureFilenames() { return {}; }
+std::vector<std::string> ShopScene::getPreloadTextureFilenames() {
+    return {};
+}
 
 std::vector<std::string> ShopScene::getSoundFilenames() {
     std::vector<std::string> sounds;
     sounds.reserve(22);
-    for (const char* avatar :
-         {"Amber", "Arnold", "Drakhelis", "Han", "Jacqueline", "King", "Mambo", "Rose", "Sambinho", "Sammy", "Vincent"}) {
+    for (const char* avatar : {"Amber", "Arnold", "Drakhelis", "Han", "Jacqueline", "King", "Mambo", "Rose",
+                               "Sambinho", "Sammy", "Vincent"}) {
         sounds.push_back(std::string("select") + avatar + "01.ogg");
         sounds.push_back(std::string("select") + avatar + "02.ogg");
     }
@@ -70,14 +79,16 @@ std::vector<std::string> ShopScene::getSoundFilenames() {
 
 void ShopScene::loadScene() {}
 
-void ShopScene::didFinishTransition() { SoundManager::playBackgroundMusic("musicShop.ogg", true); }
+void ShopScene::didFinishTransition() {
+    SoundManager::playBackgroundMusic("musicShop.ogg", true);
+}
 
 void ShopScene::didTapBackButton() {
     SoundManager::playEffect("buttonClose.ogg");
     GameScene* scene = GameScene::create(false, 1, false, runState);
     if (!scene) return;
     if (SceneManager::getInstance()->loadAndReplaceNextScene(scene)) {
-        runState = nullptr;  // the new play scene owns it now
+        runState = nullptr; // the new play scene owns it now
         return;
     }
     // Refused (a second press on the way out, another switch running): the scene is thrown

@@ -17,7 +17,7 @@
 namespace engine {
 class Event;
 class KeyboardListener;
-}
+} // namespace engine
 class GameState;
 
 class ShopScene : public ResourceScene {
@@ -27,12 +27,12 @@ public:
     static ShopScene* create(bool takeRunState);
     ~ShopScene() override;
 
-    std::vector<std::string> getNonPreloadTextureFilenames() override;  // 113 sheets
-    std::vector<std::string> getPreloadTextureFilenames() override;     // none
-    std::vector<std::string> getSoundFilenames() override;              // the 22 avatar voices
+    std::vector<std::string> getNonPreloadTextureFilenames() override; // 113 sheets
+    std::vector<std::string> getPreloadTextureFilenames() override;    // none
+    std::vector<std::string> getSoundFilenames() override;             // the 22 avatar voices
     void loadScene() override;
-    void didFinishTransition() override;  // starts the shop music
-    void didStartTransition() override;   // takes the run state over when asked to
+    void didFinishTransition() override; // starts the shop music
+    void didStartTransition() override;  // takes the run state over when asked to
 
     virtual bool init(bool takeRunState);
     // Back to a play scene holding this shop's run state (the main menu with a new one when
@@ -41,7 +41,7 @@ public:
     virtual void didTapBackButton();
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
-    GameState* runState = nullptr;  // owned while set
+    GameState* runState = nullptr; // owned while set
     bool takeRunState = false;
 
 protected:

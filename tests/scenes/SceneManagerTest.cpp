@@ -25,13 +25,15 @@ using scenetest::WatchedScene;
 namespace {
 
 // Frames of 1/60 s from the request.
-constexpr int kClosed = 21;       // 0.35 s: the doors meet
-constexpr int kReplaced = 36;     // 0.6 s: the door layer moves, the replacement is asked for
-constexpr int kLoading = 51;      // 0.85 s: purge, first texture, first poll
-constexpr int kPoll = 15;         // 0.25 s between polls
-constexpr int kOpenFrames = 18;   // 0.3 s of opening
+constexpr int kClosed = 21;     // 0.35 s: the doors meet
+constexpr int kReplaced = 36;   // 0.6 s: the door layer moves, the replacement is asked for
+constexpr int kLoading = 51;    // 0.85 s: purge, first texture, first poll
+constexpr int kPoll = 15;       // 0.25 s between polls
+constexpr int kOpenFrames = 18; // 0.3 s of opening
 
-SceneManager* manager() { return SceneManager::getInstance(); }
+SceneManager* manager() {
+    return SceneManager::getInstance();
+}
 
 std::vector<std::string> audioCalls(const std::string& call) {
     std::vector<std::string> files;
@@ -55,7 +57,7 @@ protected:
     }
 
     bool oldDestroyed = false;
-    engine::Scene* old = nullptr;  // held by the director while it runs
+    engine::Scene* old = nullptr; // held by the director while it runs
 };
 
 TEST_F(SceneManagerTest, SwitchFollowsTheClockFromClosingToOpen) {
@@ -64,10 +66,11 @@ TEST_F(SceneManagerTest, SwitchFollowsTheClockFromClosingToOpen) {
     writeSheet("sheetC");
     const std::string unused = writePng("unused.png", 8, 8);
     auto* cache = director()->getTextureCache();
-    ASSERT_NE(cache->addImage(unused), nullptr);  // nothing but the cache holds it
+    ASSERT_NE(cache->addImage(unused), nullptr); // nothing but the cache holds it
 
     bool nextDestroyed = false;
-    RecordingScene* next = RecordingScene::create({"sheetB", "sheetA", "sheetA"}, {"b.ogg", "a.ogg"}, {"sheetC"});
+    RecordingScene* next =
+        RecordingScene::create({"sheetB", "sheetA", "sheetA"}, {"b.ogg", "a.ogg"}, {"sheetC"});
     next->destroyed = &nextDestroyed;
     next->onLoad = [&] {
         // Everything listed is ready when the scene builds itself.
@@ -129,7 +132,8 @@ TEST_F(SceneManagerTest, SwitchFollowsTheClockFromClosingToOpen) {
     // running scene and opens the doors.
     std::vector<std::set<std::string>> pendingSeen{manager()->getPendingTextures()};
     ASSERT_TRUE(stepUntil([&] {
-        if (pendingSeen.back() != manager()->getPendingTextures()) pendingSeen.push_back(manager()->getPendingTextures());
+        if (pendingSeen.back() != manager()->getPendingTextures())
+            pendingSeen.push_back(manager()->getPendingTextures());
         return next->loadFrame >= 0;
     }));
     if (pendingSeen.front().size() == 2) pendingSeen.erase(pendingSeen.begin());
@@ -182,7 +186,7 @@ TEST_F(SceneManagerTest, ASecondRequestDuringASwitchIsRefusedAndNotKept) {
     second->destroyed = &secondDestroyed;
 
     EXPECT_TRUE(manager()->loadAndReplaceNextScene(first));
-    EXPECT_FALSE(manager()->loadAndReplaceNextScene(second));  // the same frame
+    EXPECT_FALSE(manager()->loadAndReplaceNextScene(second)); // the same frame
     EXPECT_EQ(second->startCount, 0);
     step();
     EXPECT_TRUE(secondDestroyed) << "the refused scene is not held by anyone";
@@ -202,7 +206,7 @@ TEST_F(SceneManagerTest, RequestsWithoutASceneToShowOrToLeaveAreRefused) {
     EXPECT_FALSE(manager()->loadAndReplaceNextScene(nullptr));
     EXPECT_FALSE(manager()->isSwitching());
 
-    director()->reset();  // nothing runs now
+    director()->reset(); // nothing runs now
     EXPECT_FALSE(manager()->loadAndReplaceNextScene(RecordingScene::create()));
     EXPECT_FALSE(manager()->isSwitching());
     EXPECT_TRUE(logContains("no running scene"));
@@ -226,7 +230,7 @@ TEST_F(SceneManagerTest, TheDoorsSwallowEveryTouchUntilTheyHaveOpened) {
         view()->injectTouchBegan(0, engine::Vec2(500, 400));
         view()->injectTouchEnded(0, engine::Vec2(500, 400));
     };
-    tap();  // the button exists, but the doors lie over it
+    tap(); // the button exists, but the doors lie over it
     steps(kOpenFrames - 1);
     tap();
     EXPECT_EQ(taps, 0);
@@ -278,20 +282,24 @@ TEST_F(DoorLayerTest, BothDoorsTakeTheScaleOfDoorOneAndCoverTheWindow) {
     // Door 1 of the test art is 512 x 384 (untrimmed), door 2 is 100 x 50.
     const Case cases[] = {{1024, 768, 2.0f}, {2048, 768, 4.0f}, {1024, 1536, 4.0f}, {512, 384, 1.0f}};
     writePng("loading.png", 256, 128);
-    writeText("loading.plist",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
-              "<key>loadingDoor1.png</key><dict><key>frame</key><string>{{0,0},{128,128}}</string>"
-              "<key>offset</key><string>{-64,0}</string><key>sourceSize</key><string>{512,384}</string></dict>"
-              "<key>loadingDoor2.png</key><dict><key>frame</key><string>{{128,0},{100,50}}</string>"
-              "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{100,50}</string></dict>"
-              "</dict><key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>\n");
+    writeText(
+        "loading.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+        "<key>loadingDoor1.png</key><dict><key>frame</key><string>{{0,0},{128,128}}</string>"
+        "<key>offset</key><string>{-64,0}</string><key>sourceSize</key><string>{512,384}</string></dict>"
+        "<key>loadingDoor2.png</key><dict><key>frame</key><string>{{128,0},{100,50}}</string>"
+        "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{100,50}</string></dict>"
+        "</dict><key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>\n");
     for (const Case& c : cases) {
         view()->setFrameSize(static_cast<float>(c.windowWidth), static_cast<float>(c.windowHeight));
         engine::RefPtr<DoorLayer> doors(DoorLayer::create());
         ASSERT_TRUE(doors);
-        EXPECT_FLOAT_EQ(doors->getChildByTag(DoorLayer::kDoor1Tag)->getScaleX(), c.expectedScale) << c.windowWidth;
-        EXPECT_FLOAT_EQ(doors->getChildByTag(DoorLayer::kDoor2Tag)->getScaleX(), c.expectedScale) << c.windowWidth;
-        EXPECT_FLOAT_EQ(doors->getChildByTag(DoorLayer::kDoor2Tag)->getScaleY(), c.expectedScale) << c.windowWidth;
+        EXPECT_FLOAT_EQ(doors->getChildByTag(DoorLayer::kDoor1Tag)->getScaleX(), c.expectedScale)
+            << c.windowWidth;
+        EXPECT_FLOAT_EQ(doors->getChildByTag(DoorLayer::kDoor2Tag)->getScaleX(), c.expectedScale)
+            << c.windowWidth;
+        EXPECT_FLOAT_EQ(doors->getChildByTag(DoorLayer::kDoor2Tag)->getScaleY(), c.expectedScale)
+            << c.windowWidth;
     }
 }
 
@@ -312,7 +320,7 @@ TEST_F(DoorLayerTest, TheRepositorysDoorsHideTheirPicturesWhenOpenAndCoverTheWin
     engine::Node* door1 = doors->getChildByTag(DoorLayer::kDoor1Tag);
     engine::Node* door2 = doors->getChildByTag(DoorLayer::kDoor2Tag);
 
-    doors->closeDoors();  // starts open: each door centred on its edge
+    doors->closeDoors(); // starts open: each door centred on its edge
     EXPECT_LE(pictureBounds(door1).getMaxX(), 0.5f);
     EXPECT_GE(pictureBounds(door2).getMinX(), 1023.5f);
     steps(kClosed);
@@ -342,7 +350,7 @@ TEST_F(DoorLayerTest, TheDoorsUnregisterTheirSheetAndTextureWhenTheyGo) {
     DoorLayer* doors = DoorLayer::create();
     ASSERT_NE(doors, nullptr);
     scene->addChild(doors);
-    step();  // drawn once: the door texture is loaded
+    step(); // drawn once: the door texture is loaded
     ASSERT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loadingDoor1.png"), nullptr);
     ASSERT_NE(director()->getTextureCache()->getTextureForKey("loading.jpg"), nullptr);
     doors->removeFromParent();
@@ -373,7 +381,8 @@ TEST_F(DoorLayerTest, TheLoadingOverlayPutsTheSpinnerNearTheBottomRightAndFadesI
     overlay->fadeIn(0.5f);
     overlay->fadeIn(0.5f);
     size_t veils = 0;
-    for (engine::Node* child : overlay->getChildren()) veils += child->getTag() == LoadingLayer::kVeilTag;
+    for (engine::Node* child : overlay->getChildren())
+        veils += child->getTag() == LoadingLayer::kVeilTag;
     EXPECT_EQ(veils, 1u);
     advance(0.5);
     EXPECT_EQ(overlay->getChildByTag(LoadingLayer::kVeilTag)->getOpacity(), LoadingLayer::kVeilOpacity);
@@ -386,7 +395,8 @@ TEST_F(SceneManagerTest, APreloadedSheetIsRegisteredAgainOnTheNextSwitchToIt) {
         bool found = false;
         RecordingScene* next = RecordingScene::create({"sheetA"});
         next->onLoad = [&] {
-            found = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("sheetAFrame.png") != nullptr;
+            found =
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("sheetAFrame.png") != nullptr;
         };
         ASSERT_TRUE(manager()->loadAndReplaceNextScene(next));
         ASSERT_TRUE(stepUntil([&] { return !manager()->isSwitching(); }));
@@ -408,7 +418,8 @@ TEST_F(SceneManagerTest, ManyFirstUseSheetsAreReadAFewEachFrameAndTheDoorsOpenOn
     RecordingScene* next = RecordingScene::create({}, {}, names);
     next->onLoad = [&] {
         for (const std::string& name : names)
-            registeredAtLoad += engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name + "Frame.png") != nullptr;
+            registeredAtLoad +=
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name + "Frame.png") != nullptr;
     };
     ASSERT_TRUE(manager()->loadAndReplaceNextScene(next));
     steps(kLoading);
@@ -426,12 +437,14 @@ TEST_F(SceneManagerTest, APreloadedSheetWinsAFrameNameItSharesWithAFirstUseSheet
     auto sheet = [&](const std::string& name, int side) {
         writePng(name + ".png", side, side);
         const std::string size = "{" + std::to_string(side) + "," + std::to_string(side) + "}";
-        writeText(name + ".plist",
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
-                  "<key>common.png</key><dict><key>frame</key><string>{{0,0}," + size +
-                      "}</string><key>offset</key><string>{0,0}</string><key>sourceSize</key><string>" + size +
-                      "</string></dict></dict><key>metadata</key><dict><key>format</key><integer>1</integer>"
-                      "</dict></dict></plist>\n");
+        writeText(
+            name + ".plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+            "<key>common.png</key><dict><key>frame</key><string>{{0,0}," +
+                size + "}</string><key>offset</key><string>{0,0}</string><key>sourceSize</key><string>" +
+                size +
+                "</string></dict></dict><key>metadata</key><dict><key>format</key><integer>1</integer>"
+                "</dict></dict></plist>\n");
     };
     sheet("preloaded", 16);
     sheet("firstUse", 8);

@@ -81,13 +81,16 @@ protected:
         return done();
     }
     void steps(int n) {
-        for (int i = 0; i < n; ++i) step();
+        for (int i = 0; i < n; ++i)
+            step();
     }
 };
 
 // The number of the frame step running now, counted from 1 (the director counts a step once
 // it has finished).
-inline int64_t currentStep() { return static_cast<int64_t>(engine::Director::getInstance()->getTotalFrames()) + 1; }
+inline int64_t currentStep() {
+    return static_cast<int64_t>(engine::Director::getInstance()->getTotalFrames()) + 1;
+}
 
 // A scene the manager can switch to, with lists given by the test; it notes what happened
 // to it and in which frame step.

@@ -1,17 +1,17 @@
 // The run state's way from a finished run through the shop and back: taken over only by an
 // accepted switch, owned by exactly one scene at every moment, whatever is pressed twice.
+#include "shop/ShopScene.h"
 #include "SceneTestSupport.h"
 #include "core/SceneManager.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
-#include "shop/ShopScene.h"
 
 using scenetest::RecordingScene;
 using scenetest::SceneTest;
 
 namespace {
 
-constexpr double kWholeSwitch = 1.5;  // seconds: more than any switch without textures takes
+constexpr double kWholeSwitch = 1.5; // seconds: more than any switch without textures takes
 
 class ShopSceneTest : public SceneTest {
 protected:
@@ -67,7 +67,7 @@ TEST_F(ShopSceneTest, TwoShopButtonPressesInOneFrameHandTheRunStateToOneShop) {
     EXPECT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(first));
     EXPECT_FALSE(SceneManager::getInstance()->loadAndReplaceNextScene(second));
     EXPECT_EQ(first->runState, state);
-    EXPECT_EQ(second->runState, nullptr);  // thrown away at the end of the frame, owning nothing
+    EXPECT_EQ(second->runState, nullptr); // thrown away at the end of the frame, owning nothing
     finishSwitch();
     ASSERT_EQ(director()->getRunningScene(), first);
     EXPECT_EQ(first->runState, state);
@@ -80,7 +80,7 @@ TEST_F(ShopSceneTest, TwoBackPressesInOneFrameLeaveOneLiveRunState) {
     ASSERT_EQ(shop->runState, state);
 
     shop->didTapBackButton();
-    shop->didTapBackButton();  // the same frame
+    shop->didTapBackButton(); // the same frame
     EXPECT_EQ(shop->runState, nullptr);
     finishSwitch();
 
@@ -104,7 +104,7 @@ TEST_F(ShopSceneTest, ABackPressThatIsRefusedKeepsTheRunStateWithTheShop) {
     step();
     EXPECT_EQ(shop->runState, state);
     EXPECT_TRUE(state->gameEnded);
-    finishSwitch();  // the shop is destroyed with the state it still owns
+    finishSwitch(); // the shop is destroyed with the state it still owns
     EXPECT_NE(dynamic_cast<RecordingScene*>(director()->getRunningScene()), nullptr);
 }
 

@@ -39,7 +39,8 @@ protected:
         ASSERT_TRUE(image.initWithRawData(rgba.data(), w, h));
         engine::Texture* texture = engine::Director::getInstance()->getTextureCache()->addImage(&image, name);
         ASSERT_NE(texture, nullptr);
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(engine::SpriteFrame::createWithTexture(texture), name);
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(texture), name);
     }
 
     // Scaled width of a label of the wallet's font and scale: the measure the layout works with.
@@ -126,7 +127,7 @@ TEST_F(CashNodeTest, CoinAndSpecialCoinWalletsDifferInIconAndColourOnly) {
     EXPECT_EQ(coins->getIcon()->getPosition(), special->getIcon()->getPosition());
     EXPECT_EQ(coins->getAmountLabel()->getString(), special->getAmountLabel()->getString());
 
-    profile()->_specialCoins = 7;  // each follows its own balance
+    profile()->_specialCoins = 7; // each follows its own balance
     special->update(0);
     coins->update(0);
     EXPECT_EQ(special->getAmountLabel()->getString(), "7");
@@ -154,7 +155,7 @@ TEST_F(CashNodeTest, ATapReachesTheDelegateOnlyWhenThereIsOne) {
                                                 [&](engine::Ref*) { ++below; });
     item->setContentSize(Size(1024, 768));
     item->setPosition(512, 384);
-    scene->addChild(engine::Menu::create(item), -1);  // a button under the whole window
+    scene->addChild(engine::Menu::create(item), -1); // a button under the whole window
 
     RecordingWalletDelegate delegate;
     struct Case {
@@ -166,8 +167,8 @@ TEST_F(CashNodeTest, ATapReachesTheDelegateOnlyWhenThereIsOne) {
     const Case cases[] = {
         {false, true, Vec2(500, 300), {"coins"}, 0},
         {true, true, Vec2(500, 300), {"special"}, 0},
-        {false, true, Vec2(900, 700), {}, 1},   // off the wallet
-        {false, false, Vec2(500, 300), {}, 1},  // no delegate: the wallet only shows
+        {false, true, Vec2(900, 700), {}, 1},  // off the wallet
+        {false, false, Vec2(500, 300), {}, 1}, // no delegate: the wallet only shows
     };
     for (const Case& c : cases) {
         delegate.calls.clear();

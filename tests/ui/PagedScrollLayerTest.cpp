@@ -49,16 +49,16 @@ protected:
 TEST_F(PagedScrollLayerTest, EntriesShrinkAndArePulledInByTheirDistanceFromTheSlot) {
     struct Case {
         float maxScale, minScale;
-        float x;  // display position along the axis; the slot is at 200, the view 400 wide
+        float x; // display position along the axis; the slot is at 200, the view 400 wide
         float scale, position;
     };
     const Case cases[] = {
-        {1.0f, 0.75f, 200, 1.0f, 200},     // in the slot
-        {1.0f, 0.75f, 300, 0.75f, 275},    // a quarter view away: 0.1875 of the view from the slot
-        {1.0f, 0.75f, 400, 0.75f, 350},    // farther: kept at the minimum, pulled in by 0.75
-        {1.0f, 0.75f, 100, 0.75f, 125},    // the other side
-        {1.0f, 0.0f, 600, 0.0f, 200},      // a whole view away: the minimum
-        {2.0f, 0.0f, 300, 1.5f, 275},      // scale 2 x 0.75, pulled in by 1.5 / 2
+        {1.0f, 0.75f, 200, 1.0f, 200},  // in the slot
+        {1.0f, 0.75f, 300, 0.75f, 275}, // a quarter view away: 0.1875 of the view from the slot
+        {1.0f, 0.75f, 400, 0.75f, 350}, // farther: kept at the minimum, pulled in by 0.75
+        {1.0f, 0.75f, 100, 0.75f, 125}, // the other side
+        {1.0f, 0.0f, 600, 0.0f, 200},   // a whole view away: the minimum
+        {2.0f, 0.0f, 300, 1.5f, 275},   // scale 2 x 0.75, pulled in by 1.5 / 2
     };
     for (const Case& c : cases) {
         PagedScrollLayer* carousel = makeCarousel(c.maxScale, c.minScale);
@@ -72,7 +72,7 @@ TEST_F(PagedScrollLayerTest, EntriesShrinkAndArePulledInByTheirDistanceFromTheSl
 
 TEST_F(PagedScrollLayerTest, ScrollingScalesPlacesAndStacksEveryEntry) {
     PagedScrollLayer* carousel = makeCarousel(1.0f, 0.75f);
-    carousel->setScrollOffset(Vec2(50, 0));  // between cards 0 and 1
+    carousel->setScrollOffset(Vec2(50, 0)); // between cards 0 and 1
     const auto cards = carousel->getChildrenInScroll();
     const float expectedScale[] = {0.875f, 0.875f, 0.75f, 0.75f, 0.75f};
     const float expectedX[] = {200 - 50 * 0.875f, 200 + 50 * 0.875f, 200 + 150 * 0.75f, 200 + 250 * 0.75f,
@@ -93,14 +93,14 @@ TEST_F(PagedScrollLayerTest, ATapOnTheSideEntryBringsItToTheSlotAndASecondTapPre
     RecordingDelegate delegate;
     carousel->delegate = &delegate;
 
-    tap(Vec2(275, 50));  // card 1, drawn at 275 at scale 0.75
+    tap(Vec2(275, 50)); // card 1, drawn at 275 at scale 0.75
     EXPECT_EQ(taps[1], 0) << "the side card's button does not fire";
     EXPECT_EQ(carousel->getRelaxTarget(), Vec2(100, 0));
     advance(0.5);
     EXPECT_EQ(carousel->getScrollOffset(), Vec2(100, 0));
     EXPECT_EQ(delegate.calls.back(), "finish 1");
 
-    tap(Vec2(200, 50));  // card 1, now in the slot
+    tap(Vec2(200, 50)); // card 1, now in the slot
     EXPECT_EQ(taps[1], 1);
     EXPECT_EQ(taps[0] + taps[2] + taps[3] + taps[4], 0);
 }
@@ -109,19 +109,21 @@ TEST_F(PagedScrollLayerTest, ATapBetweenEntriesOnlySnaps) {
     std::vector<int> taps;
     PagedScrollLayer* carousel = makeCarousel(1.0f, 0.75f, &taps);
     carousel->setScrollOffset(Vec2(30, 0));
-    tap(Vec2(200, 95));  // inside the view, above the cards (at most 80 high, centred at 50)
+    tap(Vec2(200, 95)); // inside the view, above the cards (at most 80 high, centred at 50)
     EXPECT_TRUE(carousel->isRelaxing());
     EXPECT_EQ(carousel->getRelaxTarget(), Vec2(0, 0));
     advance(0.5);
     EXPECT_EQ(carousel->getScrollOffset(), Vec2(0, 0));
-    for (int t : taps) EXPECT_EQ(t, 0);
+    for (int t : taps)
+        EXPECT_EQ(t, 0);
 }
 
 TEST_F(PagedScrollLayerTest, AFlickOnTheCarouselMovesAtMostOnePagePastTheNearest) {
     PagedScrollLayer* carousel = makeCarousel(1.0f, 0.75f);
     // A long fast drag to the left: the drag alone moves 2 x 100 / 1024 x 2 per point.
     touchDown(Vec2(390, 50));
-    for (int i = 1; i <= 9; ++i) touchMove(Vec2(390 - 40.0f * i, 50));
+    for (int i = 1; i <= 9; ++i)
+        touchMove(Vec2(390 - 40.0f * i, 50));
     const float lifted = carousel->getScrollOffset().x;
     touchUp(Vec2(30, 50));
     const int nearest = static_cast<int>(std::lround(lifted / 100.0f));

@@ -35,8 +35,8 @@ TEST_F(ScrollLayerTest, LayoutPlacesEntriesAlongTheAxisAndStartsAtTheTopOrLeft) 
     };
     // Padding 64 and margin (32, 32), the defaults.
     const Case cases[] = {
-        {"horizontal, five entries in 200", false, 5, Size(200, 100), Size(120, 0), Vec2(32, 32), Vec2(288, 32),
-         Vec2(0, 0)},
+        {"horizontal, five entries in 200", false, 5, Size(200, 100), Size(120, 0), Vec2(32, 32),
+         Vec2(288, 32), Vec2(0, 0)},
         {"horizontal, two entries that fit", false, 2, Size(400, 100), Size(0, 0), Vec2(32, 32), Vec2(96, 32),
          Vec2(0, 0)},
         {"vertical, longer than the view", true, 5, Size(100, 200), Size(0, 120), Vec2(32, 288), Vec2(32, 32),
@@ -66,9 +66,12 @@ TEST_F(ScrollLayerTest, EverySetterAndEveryEntryResetsTheOffset) {
     ScrollLayer* layer = makeScroll(Size(100, 200), true);
     addEntries(layer, 5);
     const std::vector<std::function<void()>> changes = {
-        [&] { layer->setScrollPadding(70); },  [&] { layer->setScrollMargin(Vec2(30, 30)); },
-        [&] { layer->setScrollSize(Size(100, 210)); }, [&] { layer->setIsPagedScroll(false); },
-        [&] { addEntries(layer, 1); },         [&] { layer->removeChild(layer->getChildrenInScroll().at(0)); },
+        [&] { layer->setScrollPadding(70); },
+        [&] { layer->setScrollMargin(Vec2(30, 30)); },
+        [&] { layer->setScrollSize(Size(100, 210)); },
+        [&] { layer->setIsPagedScroll(false); },
+        [&] { addEntries(layer, 1); },
+        [&] { layer->removeChild(layer->getChildrenInScroll().at(0)); },
     };
     for (size_t i = 0; i < changes.size(); ++i) {
         layer->setScrollOffset(Vec2(0, 3));
@@ -85,7 +88,7 @@ TEST_F(ScrollLayerTest, AutoMarginCentresARowThatFits) {
 
     ScrollLayer* full = makeScroll(Size(100, 100));
     addEntries(full, 3);
-    full->autoMargin();  // 100 does not exceed 3 x 64
+    full->autoMargin(); // 100 does not exceed 3 x 64
     EXPECT_EQ(full->getScrollMargin(), Vec2(32, 32));
 }
 
@@ -108,27 +111,70 @@ TEST_F(ScrollLayerTest, DragStepsFollowTheFingerWithTheRubberBandOutOfRange) {
         float dragFactor;
         Size size;
         Vec2 startOffset;
-        Vec2 down;                 // window points
-        std::vector<Vec2> moves;   // window points
+        Vec2 down;               // window points
+        std::vector<Vec2> moves; // window points
         Vec2 expected;
     };
     const Case cases[] = {
         // The content follows the finger: left drags raise the offset of a horizontal list.
-        {"free horizontal in range", false, false, 1, Size(200, 100), Vec2(0, 0), Vec2(100, 50),
-         {Vec2(88, 50), Vec2(60, 50)}, Vec2(40, 0)},
-        {"drag factor", false, false, 2, Size(200, 100), Vec2(0, 0), Vec2(100, 50), {Vec2(88, 50)}, Vec2(24, 0)},
+        {"free horizontal in range",
+         false,
+         false,
+         1,
+         Size(200, 100),
+         Vec2(0, 0),
+         Vec2(100, 50),
+         {Vec2(88, 50), Vec2(60, 50)},
+         Vec2(40, 0)},
+        {"drag factor",
+         false,
+         false,
+         2,
+         Size(200, 100),
+         Vec2(0, 0),
+         Vec2(100, 50),
+         {Vec2(88, 50)},
+         Vec2(24, 0)},
         // Paged: a drag across the whole 1024-point window moves two pages (2 x 64 / 1024 a point).
-        {"paged horizontal", false, true, 1, Size(200, 100), Vec2(0, 0), Vec2(100, 50),
-         {Vec2(88, 50), Vec2(60, 50)}, Vec2(5, 0)},
+        {"paged horizontal",
+         false,
+         true,
+         1,
+         Size(200, 100),
+         Vec2(0, 0),
+         Vec2(100, 50),
+         {Vec2(88, 50), Vec2(60, 50)},
+         Vec2(5, 0)},
         // Out of range by 40: f = (200 - 40) / (2 x 100) = 0.8; the step of 12 shrinks by f^2.
-        {"free horizontal overscrolled", false, false, 1, Size(200, 100), Vec2(-40, 0), Vec2(100, 50),
-         {Vec2(112, 50)}, Vec2(-40 - 12 * 0.64f, 0)},
+        {"free horizontal overscrolled",
+         false,
+         false,
+         1,
+         Size(200, 100),
+         Vec2(-40, 0),
+         Vec2(100, 50),
+         {Vec2(112, 50)},
+         Vec2(-40 - 12 * 0.64f, 0)},
         // Vertical: a finger moving up lowers the offset (the list moves up with it).
-        {"free vertical in range", true, false, 1, Size(100, 200), Vec2(0, 120), Vec2(50, 100), {Vec2(50, 112)},
+        {"free vertical in range",
+         true,
+         false,
+         1,
+         Size(100, 200),
+         Vec2(0, 120),
+         Vec2(50, 100),
+         {Vec2(50, 112)},
          Vec2(0, 108)},
         // 40 beyond the top: f = (100 - 40) / (2 x 100) = 0.3, the numerator using the width.
-        {"free vertical overscrolled", true, false, 1, Size(100, 200), Vec2(0, 160), Vec2(50, 100),
-         {Vec2(50, 112)}, Vec2(0, 160 - 12 * 0.09f)},
+        {"free vertical overscrolled",
+         true,
+         false,
+         1,
+         Size(100, 200),
+         Vec2(0, 160),
+         Vec2(50, 100),
+         {Vec2(50, 112)},
+         Vec2(0, 160 - 12 * 0.09f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +183,8 @@ TEST_F(ScrollLayerTest, DragStepsFollowTheFingerWithTheRubberBandOutOfRange) {
         layer->dragFactor = c.dragFactor;
         layer->setScrollOffset(c.startOffset);
         touchDown(c.down);
-        for (const Vec2& p : c.moves) touchMove(p);
+        for (const Vec2& p : c.moves)
+            touchMove(p);
         EXPECT_TRUE(layer->isDragging());
         EXPECT_NEAR(layer->getScrollOffset().x, c.expected.x, 1e-3f);
         EXPECT_NEAR(layer->getScrollOffset().y, c.expected.y, 1e-3f);
@@ -156,7 +203,7 @@ TEST_F(ScrollLayerTest, AFingerThatMovesLessThanTenPointsTaps) {
         ScrollLayer* layer = makeScroll(Size(400, 100));
         int taps = 0;
         engine::Menu* menu = makeButtonMenu(&taps, Size(60, 60));
-        layer->addChildMenuInScroll(menu);  // the button is entry 0, at (32, 32)
+        layer->addChildMenuInScroll(menu); // the button is entry 0, at (32, 32)
         touchDown(Vec2(32, 32));
         touchMove(Vec2(32 - c.move, 32));
         touchUp(Vec2(32 - c.move, 32));
@@ -171,7 +218,8 @@ TEST_F(ScrollLayerTest, ASampleListHoldsTheLastTenSamples) {
     ScrollLayer* layer = makeScroll(Size(200, 100));
     addEntries(layer, 50);
     touchDown(Vec2(190, 50));
-    for (int i = 1; i <= 15; ++i) touchMove(Vec2(190 - 11.0f * i, 50));
+    for (int i = 1; i <= 15; ++i)
+        touchMove(Vec2(190 - 11.0f * i, 50));
     ASSERT_EQ(layer->getSamples().size(), ScrollLayer::kMaxSamples);
     EXPECT_EQ(layer->getSamples().back().position, toView(Vec2(190 - 11.0f * 15, 50)));
     EXPECT_EQ(layer->getSamples().front().position, toView(Vec2(190 - 11.0f * 6, 50)));
@@ -185,7 +233,7 @@ TEST_F(ScrollLayerTest, AFlickGlidesOnAndIsClampedIntoRange) {
         bool paged;
         float dragFactor;
         Vec2 startOffset;
-        int moves;  // steps of 12 points to the left, all in one second
+        int moves; // steps of 12 points to the left, all in one second
         Vec2 relaxTarget;
     };
     const Case cases[] = {
@@ -205,7 +253,8 @@ TEST_F(ScrollLayerTest, AFlickGlidesOnAndIsClampedIntoRange) {
         layer->dragFactor = c.dragFactor;
         layer->setScrollOffset(c.startOffset);
         touchDown(Vec2(150, 50));
-        for (int i = 1; i <= c.moves; ++i) touchMove(Vec2(150 - 12.0f * i, 50));
+        for (int i = 1; i <= c.moves; ++i)
+            touchMove(Vec2(150 - 12.0f * i, 50));
         touchUp(Vec2(150 - 12.0f * c.moves, 50));
         ASSERT_TRUE(layer->isRelaxing());
         EXPECT_NEAR(layer->getRelaxTarget().x, c.relaxTarget.x, 1e-3f);
@@ -222,10 +271,10 @@ TEST_F(ScrollLayerTest, OnlySamplesOfTheSecondTheFingerLiftedInMakeAFlick) {
     clockSeconds = 41;
     touchDown(Vec2(150, 50));
     touchMove(Vec2(138, 50));
-    touchMove(Vec2(126, 50));  // three samples in second 41
+    touchMove(Vec2(126, 50)); // three samples in second 41
     clockSeconds = 42;
     touchMove(Vec2(114, 50));
-    touchMove(Vec2(102, 50));  // two in second 42
+    touchMove(Vec2(102, 50)); // two in second 42
     touchUp(Vec2(102, 50));
     EXPECT_FALSE(layer->isRelaxing()) << "two recent samples: no glide, and the list is in range";
     EXPECT_EQ(layer->getScrollOffset(), Vec2(48, 0));
@@ -284,9 +333,9 @@ TEST_F(ScrollLayerTest, ARelaxOvershootsOnlyWhenItStartsInRange) {
         bool overshoots;
     };
     const Case cases[] = {
-        {Vec2(100, 0), Vec2(300, 0), Vec2(120, 0), true},   // a fling that meets the end
-        {Vec2(-60, 0), Vec2(-60, 0), Vec2(0, 0), false},    // an overscroll coming back
-        {Vec2(0, 0), Vec2(80, 0), Vec2(80, 0), false},      // in range: exponential-out
+        {Vec2(100, 0), Vec2(300, 0), Vec2(120, 0), true}, // a fling that meets the end
+        {Vec2(-60, 0), Vec2(-60, 0), Vec2(0, 0), false},  // an overscroll coming back
+        {Vec2(0, 0), Vec2(80, 0), Vec2(80, 0), false},    // in range: exponential-out
     };
     for (const Case& c : cases) {
         ScrollLayer* layer = makeScroll(Size(200, 100));
@@ -328,7 +377,8 @@ TEST_F(ScrollLayerTest, ATouchDuringARelaxFreezesTheListWithoutAFinish) {
     EXPECT_FALSE(layer->isRelaxing());
     advance(kFreeRelax);
     EXPECT_EQ(layer->getScrollOffset(), frozen);
-    for (const std::string& call : delegate.calls) EXPECT_EQ(call.rfind("finish", 0), std::string::npos) << call;
+    for (const std::string& call : delegate.calls)
+        EXPECT_EQ(call.rfind("finish", 0), std::string::npos) << call;
 }
 
 TEST_F(ScrollLayerTest, APagedRelaxReportsTheEntryItSettlesOnFromItsStart) {
@@ -336,7 +386,7 @@ TEST_F(ScrollLayerTest, APagedRelaxReportsTheEntryItSettlesOnFromItsStart) {
     addEntries(layer, 5);
     RecordingDelegate delegate;
     layer->delegate = &delegate;
-    layer->relaxScrollToOffset(Vec2(1000, 0));  // beyond the last entry
+    layer->relaxScrollToOffset(Vec2(1000, 0)); // beyond the last entry
     EXPECT_EQ(layer->getRelaxTarget(), Vec2(256, 0));
     EXPECT_EQ(layer->getScrollIndex(), 4) << "a relaxing paged layer reads its target";
     advance(kPagedRelax);
@@ -351,15 +401,15 @@ TEST_F(ScrollLayerTest, ScrollToIndexTargets) {
         bool vertical;
         int index;
         bool animated;
-        Vec2 offset;  // where the list comes to rest
+        Vec2 offset; // where the list comes to rest
     };
     // Five entries, padding 64. Vertical: padding x (n - index), as the callers count on it.
     const Case cases[] = {
         {"horizontal 3", false, 3, false, Vec2(192, 0)},
-        {"horizontal 2, animated", false, 2, true, Vec2(120, 0)},  // 128 lies beyond the end
+        {"horizontal 2, animated", false, 2, true, Vec2(120, 0)}, // 128 lies beyond the end
         {"vertical 3", true, 3, false, Vec2(0, 128)},
         {"vertical 5", true, 5, false, Vec2(0, 0)},
-        {"vertical 1, animated", true, 1, true, Vec2(0, 120)},  // 256 clamped to the top
+        {"vertical 1, animated", true, 1, true, Vec2(0, 120)}, // 256 clamped to the top
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,7 +462,7 @@ TEST_F(ScrollLayerTest, ScrollMoveToMovesTheOffsetNotThePosition) {
     EXPECT_EQ(layer->getScrollOffset(), Vec2(60, 0));
     EXPECT_EQ(layer->getPosition(), Vec2(10, 20));
 
-    engine::Node* plain = engine::Node::create();  // on anything else it does nothing
+    engine::Node* plain = engine::Node::create(); // on anything else it does nothing
     scene->addChild(plain);
     plain->runAction(ScrollMoveTo::create(0.5f, Vec2(60, 0)));
     advance(0.5);
@@ -429,7 +479,7 @@ TEST_F(ScrollLayerTest, EveryMenuInTheScrollGetsItsChanceAtATap) {
         entry->addChild(makeButtonMenu(taps));
         layer->addChildInScroll(entry);
     }
-    tap(Vec2(96, 32));  // entry 1, the second menu of the walk
+    tap(Vec2(96, 32)); // entry 1, the second menu of the walk
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     tap(Vec2(32, 32));
@@ -440,7 +490,7 @@ TEST_F(ScrollLayerTest, MenusInsideHearTouchesOnlyThroughTheLayer) {
     ScrollLayer* layer = makeScroll(Size(100, 100));
     int taps = 0;
     layer->addChildMenuInScroll(makeButtonMenu(&taps));
-    layer->addChildMenuInScroll(makeButtonMenu(&taps));  // entry 1 lies at x 96 .. 116, 70 .. 116 off the view
+    layer->addChildMenuInScroll(makeButtonMenu(&taps)); // entry 1 lies at x 96 .. 116, 70 .. 116 off the view
     auto tapOutside = [&] { tap(Vec2(110, 32)); };
     tapOutside();
     EXPECT_EQ(taps, 0) << "outside the view the layer does not claim, and the menu itself is paused";
@@ -451,7 +501,7 @@ TEST_F(ScrollLayerTest, MenusInsideHearTouchesOnlyThroughTheLayer) {
     scene->addChild(layer);
     tapOutside();
     EXPECT_EQ(taps, 0);
-    tap(Vec2(95, 32));  // inside the view, on entry 1's button
+    tap(Vec2(95, 32)); // inside the view, on entry 1's button
     EXPECT_EQ(taps, 1);
 }
 
@@ -496,7 +546,7 @@ TEST_F(ScrollLayerTest, RemovingChildrenDropsTheirEntries) {
         return i;
     };
     engine::Menu* menu = engine::Menu::create(item(), item());
-    layer->addChildMenuInScroll(menu);  // its two items become entries 3 and 4
+    layer->addChildMenuInScroll(menu); // its two items become entries 3 and 4
     ASSERT_EQ(layer->getNumberOfEntries(), 5u);
 
     const auto before = layer->getChildrenInScroll();
@@ -524,8 +574,8 @@ TEST_F(ScrollLayerTest, TheTouchAreaIsTheDrawnAreaUnderScaledParents) {
     ScrollLayer* layer = makeScroll(Size(200, 100), false, false, Vec2::ZERO, panel);
     addEntries(layer, 5);
     // The view covers window points 0 .. 100 x 0 .. 50.
-    const std::pair<Vec2, bool> cases[] = {{Vec2(90, 40), true}, {Vec2(10, 10), true}, {Vec2(110, 40), false},
-                                           {Vec2(90, 60), false}};
+    const std::pair<Vec2, bool> cases[] = {
+        {Vec2(90, 40), true}, {Vec2(10, 10), true}, {Vec2(110, 40), false}, {Vec2(90, 60), false}};
     for (const auto& [point, claimed] : cases) {
         touchDown(point);
         EXPECT_EQ(layer->isTouchInside(), claimed) << point.x << "," << point.y;
@@ -577,7 +627,7 @@ TEST_F(ScrollClippingTest, ChildrenAreDrawnThroughTheScrollRectangleInWindowPoin
         layer->clipWidth = c.clipWidth;
         layer->clipHeight = c.clipHeight;
         layer->addChildInScroll(block(1));
-        scene->addChild(block(2));  // beside the layer: not clipped
+        scene->addChild(block(2)); // beside the layer: not clipped
         step();
         ASSERT_EQ(quadsOf(1).size(), 1u);
         EXPECT_TRUE(quadsOf(1)[0]->scissorEnabled);
@@ -607,9 +657,9 @@ TEST_F(ScrollClippingTest, AClippedListInsideAClippedListIsCutByBothAndGivesTheO
     ASSERT_TRUE(inner->init());
     inner->autorelease();
     inner->setScrollSize(Size(400, 50));
-    outer->addChildInScroll(inner);  // entry 1 of the outer list
+    outer->addChildInScroll(inner); // entry 1 of the outer list
     inner->addChildInScroll(block(2));
-    outer->addChildInScroll(block(3));  // drawn after the inner list
+    outer->addChildInScroll(block(3)); // drawn after the inner list
     step();
     const engine::Vec2 innerOrigin = inner->convertToWorldSpace(Vec2::ZERO);
     ASSERT_EQ(quadsOf(2).size(), 1u);

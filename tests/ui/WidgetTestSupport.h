@@ -1,6 +1,6 @@
 #pragma once
-// Widget tests (scroll layers, carousel, wallet): a running scene on the 1024 x 768 window of the engine fixture, touches given
-// in window points (y up), a drag clock that the test sets, and a fresh profile.
+// Widget tests (scroll layers, carousel, wallet): a running scene on the 1024 x 768 window of the engine
+// fixture, touches given in window points (y up), a drag clock that the test sets, and a fresh profile.
 #include <gtest/gtest.h>
 
 #include <cstdint>

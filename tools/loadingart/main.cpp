@@ -6,8 +6,8 @@
 //
 // Each door frame has the shape of the reference window (at half its size: the door layer
 // scales the doors to cover any window, and a small picture decodes quickly when a switch
-// starts) but holds picture only on one half: door 1 on its left half, door 2 on its right half. Centred on the left and the
-// right edge of the window the doors are open (their pictures lie off screen); centred in
+// starts) but holds picture only on one half: door 1 on its left half, door 2 on its right half. Centred on
+// the left and the right edge of the window the doors are open (their pictures lie off screen); centred in
 // the middle they meet and cover it. The picture is opaque, so it can be a JPEG; the
 // transparent halves exist only as the frames' trimming.
 #include <cmath>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "engine/platform/Image.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ struct Canvas {
 void drawDoor(Canvas& c, int left, bool meetsOnRight) {
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < kDoorWidth; ++x) {
-            const int inner = meetsOnRight ? kDoorWidth - 1 - x : x;  // distance to the meeting edge
+            const int inner = meetsOnRight ? kDoorWidth - 1 - x : x; // distance to the meeting edge
             uint8_t shade = static_cast<uint8_t>(92 + (y / 48 % 2) * 10 + (x * 7 + y * 3) % 5);
             uint8_t r = shade, g = shade, b = static_cast<uint8_t>(shade + 12);
             const bool rim = x < 6 || x >= kDoorWidth - 6 || y < 6 || y >= c.height - 6;
@@ -116,7 +116,7 @@ bool writeSpinner(const std::string& dir) {
             const float d = std::sqrt(dx * dx + dy * dy);
             if (d < 20.0f || d > 30.0f) continue;
             // Brightness rises clockwise from the gap, like a comet's tail.
-            float angle = std::atan2(dy, dx) + 3.14159265f;  // 0 .. 2 pi
+            float angle = std::atan2(dy, dx) + 3.14159265f; // 0 .. 2 pi
             if (angle < 0.6f) continue;
             const uint8_t a = static_cast<uint8_t>(60 + 195 * (angle - 0.6f) / (6.2831853f - 0.6f));
             c.set(x, y, 255, 255, 255, a);

@@ -25,7 +25,7 @@ const engine::Color3B kSpecialCoinsColor(149, 203, 38);
 
 engine::Sprite* spriteOrEmpty(const char* frame) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    return sprite ? sprite : engine::Sprite::create();  // the frame cache logged the name
+    return sprite ? sprite : engine::Sprite::create(); // the frame cache logged the name
 }
 
 engine::Label* makeLabel(const std::string& text, const engine::Vec2& anchor) {
@@ -48,7 +48,8 @@ CashNode* CashNode::create(bool special) {
 }
 
 CashNode::~CashNode() {
-    if (_touchListener) engine::Director::getInstance()->getEventDispatcher()->removeListener(_touchListener.get());
+    if (_touchListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeListener(_touchListener.get());
 }
 
 bool CashNode::init(bool isSpecial) {
@@ -78,7 +79,7 @@ bool CashNode::init(bool isSpecial) {
     _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     engine::Director::getInstance()->getEventDispatcher()->addListener(_touchListener.get(), this);
 
-    update(0.0f);  // the first frame already shows the balance
+    update(0.0f); // the first frame already shows the balance
     scheduleUpdate();
     return true;
 }

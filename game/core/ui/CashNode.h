@@ -22,7 +22,7 @@ class Label;
 class Sprite;
 class Touch;
 class TouchListener;
-}
+} // namespace engine
 class CashNodeDelegate;
 
 class CashNode : public engine::Node {
@@ -41,8 +41,8 @@ public:
     // Reads the balance and lays the wallet out when the shown number changes.
     void update(float dt) override;
 
-    bool special = false;                // false: coins; true: special coins
-    CashNodeDelegate* delegate = nullptr;  // not owned; none: the wallet only shows
+    bool special = false;                 // false: coins; true: special coins
+    CashNodeDelegate* delegate = nullptr; // not owned; none: the wallet only shows
 
     engine::Sprite* getBackground() const { return _background; }
     engine::Sprite* getIcon() const { return _icon; }
@@ -58,7 +58,7 @@ private:
     bool isTouchOnWallet(engine::Touch* touch) const;
     void layOut();
 
-    engine::Sprite* _background = nullptr;  // children
+    engine::Sprite* _background = nullptr; // children
     engine::Sprite* _icon = nullptr;
     engine::Label* _caption = nullptr;
     engine::Label* _amount = nullptr;

@@ -41,13 +41,14 @@ void PagedScrollLayer::performScroll() {
     reportIndex();
 }
 
-void PagedScrollLayer::menuRecursiveTouchEnded(engine::Touch* touch, engine::Event* event, engine::Node* node) {
+void PagedScrollLayer::menuRecursiveTouchEnded(engine::Touch* touch, engine::Event* event,
+                                               engine::Node* node) {
     if (node != this || !touch) {
         ScrollLayer::menuRecursiveTouchEnded(touch, event, node);
         return;
     }
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
-    const engine::Vector<engine::Node*> entries = getEntries();  // held for the walk
+    const engine::Vector<engine::Node*> entries = getEntries(); // held for the walk
     int index = -1;
     for (size_t i = 0; i < entries.size(); ++i) {
         // Overlapping neighbours: the lower index wins.
@@ -65,6 +66,7 @@ void PagedScrollLayer::menuRecursiveTouchEnded(engine::Touch* touch, engine::Eve
     const float i = static_cast<float>(index);
     const float n = static_cast<float>(entries.size());
     const float padding = getScrollPadding();
-    relaxScrollToOffset(isVerticalScroll() ? engine::Vec2(0.0f, padding * (n - i)) : engine::Vec2(padding * i, 0.0f));
+    relaxScrollToOffset(isVerticalScroll() ? engine::Vec2(0.0f, padding * (n - i))
+                                           : engine::Vec2(padding * i, 0.0f));
     menuRecursiveTouchCancelled(touch, event, entries.at(static_cast<size_t>(index)));
 }

@@ -29,7 +29,9 @@ std::function<int64_t()>& timeSource() {
     return source;
 }
 
-engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+engine::EventDispatcher* dispatcher() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
 
 float distanceToRect(const engine::Vec2& p, const engine::Rect& r) {
     const float dx = std::max({r.getMinX() - p.x, 0.0f, p.x - r.getMaxX()});
@@ -66,7 +68,9 @@ int roundIndex(float value) {
 
 } // namespace
 
-ScrollLayer::ScrollLayer() { _samples.reserve(kMaxSamples); }
+ScrollLayer::ScrollLayer() {
+    _samples.reserve(kMaxSamples);
+}
 
 ScrollLayer::~ScrollLayer() {
     if (_touchListener) dispatcher()->removeListener(_touchListener.get());
@@ -175,7 +179,8 @@ void ScrollLayer::addChildMenuInScroll(engine::Menu* menu, int localZOrder, int 
     dispatcher()->pauseListenersForNode(menu, true);
     menu->setPosition(engine::Vec2::ZERO);
     if (itemsAsEntries) {
-        for (engine::Node* item : menu->getChildren()) _entries.pushBack(item);
+        for (engine::Node* item : menu->getChildren())
+            _entries.pushBack(item);
     } else {
         _entries.pushBack(menu);
     }
@@ -194,7 +199,8 @@ void ScrollLayer::removeChild(engine::Node* child, bool cleanup) {
     const bool wasEntry = isEntry(child);
     _entries.eraseObject(child);
     if (dynamic_cast<engine::Menu*>(child)) {
-        for (engine::Node* item : child->getChildren()) _entries.eraseObject(item);
+        for (engine::Node* item : child->getChildren())
+            _entries.eraseObject(item);
     }
     engine::Layer::removeChild(child, cleanup);
     if (wasEntry) fitScroll();
@@ -211,7 +217,8 @@ void ScrollLayer::removeAllChildren(bool cleanup) {
 }
 
 void ScrollLayer::pauseContentListeners() {
-    for (engine::Node* child : getChildren()) dispatcher()->pauseListenersForNode(child, true);
+    for (engine::Node* child : getChildren())
+        dispatcher()->pauseListenersForNode(child, true);
 }
 
 void ScrollLayer::onEnter() {
@@ -239,7 +246,8 @@ engine::Vec2 ScrollLayer::getPositionForIndexInScroll(int index) const {
     const float i = static_cast<float>(index);
     if (!_vertical) return engine::Vec2(_margin.x + _padding * i, _margin.y);
     const float n = static_cast<float>(_entries.size());
-    if (getScrollContentSize().height > 0.0f) return engine::Vec2(_margin.x, _margin.y + _padding * (n - 1.0f - i));
+    if (getScrollContentSize().height > 0.0f)
+        return engine::Vec2(_margin.x, _margin.y + _padding * (n - 1.0f - i));
     return engine::Vec2(_margin.x, _scrollSize.height - _margin.y - _padding * i);
 }
 
@@ -311,7 +319,8 @@ void ScrollLayer::runScrollToIndex(int index, bool animated) {
     const float i = static_cast<float>(index);
     const float n = static_cast<float>(_entries.size());
     // Vertical as the list's callers expect it: padding x (n - index).
-    const engine::Vec2 target = _vertical ? engine::Vec2(0.0f, _padding * (n - i)) : engine::Vec2(_padding * i, 0.0f);
+    const engine::Vec2 target =
+        _vertical ? engine::Vec2(0.0f, _padding * (n - i)) : engine::Vec2(_padding * i, 0.0f);
     if (animated) {
         relaxScrollToOffset(target);
         return;
@@ -345,12 +354,14 @@ void ScrollLayer::relaxScrollToOffset(const engine::Vec2& requested) {
         // A fling that meets the end overshoots a little and settles; an overscrolled list
         // comes back without going past the end.
         auto* inner = ScrollMoveTo::create(kFreeRelaxDuration, target);
-        move = isInRange(_offset) ? static_cast<engine::ActionInterval*>(engine::EaseBackOut::create(inner))
-                                  : static_cast<engine::ActionInterval*>(engine::EaseExponentialOut::create(inner));
+        move = isInRange(_offset)
+                   ? static_cast<engine::ActionInterval*>(engine::EaseBackOut::create(inner))
+                   : static_cast<engine::ActionInterval*>(engine::EaseExponentialOut::create(inner));
     }
-    if (!move) return;  // the engine logged why
+    if (!move) return; // the engine logged why
 
-    auto* relax = engine::Sequence::create(move, engine::CallFunc::create([this] { didScrollActionFinish(); }));
+    auto* relax =
+        engine::Sequence::create(move, engine::CallFunc::create([this] { didScrollActionFinish(); }));
     if (!relax) return;
     relax->setTag(kRelaxActionTag);
     runAction(relax);
@@ -368,7 +379,9 @@ void ScrollLayer::relaxIfOutOfRange() {
 
 // --- Touches -----------------------------------------------------------------------------------
 
-void ScrollLayer::setTimeSource(std::function<int64_t()> source) { timeSource() = std::move(source); }
+void ScrollLayer::setTimeSource(std::function<int64_t()> source) {
+    timeSource() = std::move(source);
+}
 
 int64_t ScrollLayer::now() {
     const auto& source = timeSource();
@@ -383,7 +396,7 @@ bool ScrollLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     const bool inside = engine::Rect(engine::Vec2::ZERO, _scrollSize).containsPoint(p);
     if (inside) {
         menuRecursiveTouchBegan(touch, event, this);
-        stopActionByTag(kRelaxActionTag);  // a finger freezes a moving list where it is
+        stopActionByTag(kRelaxActionTag); // a finger freezes a moving list where it is
     }
     _dragging = false;
     _touchInside = inside;
@@ -397,7 +410,7 @@ void ScrollLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     const engine::Vec2& location = touch->getLocationInView();
     if (!_dragging) {
         if (_samples.empty()) return;
-        if (_samples.back().position.distance(location) < kTapSlop) return;  // may still be a tap
+        if (_samples.back().position.distance(location) < kTapSlop) return; // may still be a tap
     }
     menuRecursiveTouchCancelled(touch, event, this);
     _dragging = true;
@@ -427,7 +440,7 @@ void ScrollLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) {
 }
 
 void ScrollLayer::onTouchEnded(engine::Touch* touch, engine::Event* event) {
-    engine::RefPtr<engine::Node> hold(this);  // a button may take the list away
+    engine::RefPtr<engine::Node> hold(this); // a button may take the list away
     if (!_dragging) {
         // A tap. A paged layer snaps to the nearest entry; a free one only comes back into
         // range. Then the pressed button fires.
@@ -469,7 +482,7 @@ void ScrollLayer::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     } else if (_paged) {
         relaxScrollToOffset(_offset);
     } else {
-        relaxIfOutOfRange();  // a slow drag must not leave the list overscrolled
+        relaxIfOutOfRange(); // a slow drag must not leave the list overscrolled
     }
     // The menus were cancelled when the drag began.
     releaseTrackingMenus(touch, event);
@@ -479,7 +492,7 @@ void ScrollLayer::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
     engine::RefPtr<engine::Node> hold(this);
     menuRecursiveTouchCancelled(touch, event, this);
     releaseTrackingMenus(touch, event);
-    relaxIfOutOfRange();  // nor must a touch the system took away
+    relaxIfOutOfRange(); // nor must a touch the system took away
 }
 
 // --- Menus inside ------------------------------------------------------------------------------
@@ -490,7 +503,9 @@ bool ScrollLayer::isTracking(const engine::Menu* menu) const {
     return false;
 }
 
-void ScrollLayer::untrack(engine::Menu* menu) { _trackingMenus.eraseObject(menu); }
+void ScrollLayer::untrack(engine::Menu* menu) {
+    _trackingMenus.eraseObject(menu);
+}
 
 void ScrollLayer::menuRecursiveTouchBegan(engine::Touch* touch, engine::Event* event, engine::Node* node) {
     if (!node) return;
@@ -504,8 +519,9 @@ void ScrollLayer::menuRecursiveTouchBegan(engine::Touch* touch, engine::Event* e
             dispatcher()->pauseListenersForNode(menu, false);
         return;
     }
-    const engine::Vector<engine::Node*> children = node->getChildren();  // held for the walk
-    for (engine::Node* child : children) menuRecursiveTouchBegan(touch, event, child);
+    const engine::Vector<engine::Node*> children = node->getChildren(); // held for the walk
+    for (engine::Node* child : children)
+        menuRecursiveTouchBegan(touch, event, child);
 }
 
 void ScrollLayer::menuRecursiveTouchEnded(engine::Touch* touch, engine::Event* event, engine::Node* node) {
@@ -519,10 +535,12 @@ void ScrollLayer::menuRecursiveTouchEnded(engine::Touch* touch, engine::Event* e
         return;
     }
     const engine::Vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) menuRecursiveTouchEnded(touch, event, child);
+    for (engine::Node* child : children)
+        menuRecursiveTouchEnded(touch, event, child);
 }
 
-void ScrollLayer::menuRecursiveTouchCancelled(engine::Touch* touch, engine::Event* event, engine::Node* node) {
+void ScrollLayer::menuRecursiveTouchCancelled(engine::Touch* touch, engine::Event* event,
+                                              engine::Node* node) {
     if (!node || _trackingMenus.empty()) return;
     if (auto* menu = dynamic_cast<engine::Menu*>(node)) {
         if (!isTracking(menu)) return;
@@ -533,7 +551,8 @@ void ScrollLayer::menuRecursiveTouchCancelled(engine::Touch* touch, engine::Even
         return;
     }
     const engine::Vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) menuRecursiveTouchCancelled(touch, event, child);
+    for (engine::Node* child : children)
+        menuRecursiveTouchCancelled(touch, event, child);
 }
 
 void ScrollLayer::releaseTrackingMenus(engine::Touch* touch, engine::Event* event) {

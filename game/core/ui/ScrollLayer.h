@@ -35,18 +35,18 @@ class Event;
 class Menu;
 class Touch;
 class TouchListener;
-}
+} // namespace engine
 class ScrollLayerDelegate;
 
 class ScrollLayer : public engine::Layer {
 public:
     static constexpr int kRelaxActionTag = 1;
-    static constexpr float kTapSlop = 10.0f;  // view points a finger may move and still tap
+    static constexpr float kTapSlop = 10.0f; // view points a finger may move and still tap
     static constexpr size_t kMaxSamples = 10;
     static constexpr float kPagedRelaxDuration = 0.5f;
     static constexpr float kFreeRelaxDuration = 1.25f;
     static constexpr float kFlingFactor = 0.75f;
-    static constexpr float kPagedFlingLimit = 1.0f / 2.5f;  // of a page
+    static constexpr float kPagedFlingLimit = 1.0f / 2.5f; // of a page
 
     ScrollLayer();
     ~ScrollLayer() override;
@@ -55,8 +55,8 @@ public:
     bool init() override;
 
     // Set directly by the owner.
-    ScrollLayerDelegate* delegate = nullptr;  // not owned
-    float dragFactor = 1.0f;                  // multiplies every drag step; carousels use 2
+    ScrollLayerDelegate* delegate = nullptr; // not owned
+    float dragFactor = 1.0f;                 // multiplies every drag step; carousels use 2
     bool clipWidth = true;
     bool clipHeight = true;
 
@@ -121,10 +121,10 @@ public:
     // The end of a relax: the delegate hears didFinishScrollToIndex with the settled index.
     void didScrollActionFinish();
 
-    engine::Vec2 getTotalScale() const;  // products of the x and y scales up the tree
+    engine::Vec2 getTotalScale() const; // products of the x and y scales up the tree
     engine::Size getScaledScrollSize() const;
-    engine::Size getScrollContentSize() const;  // the extent
-    engine::Rect getScrollContentRect() const;  // (0, 0) .. extent
+    engine::Size getScrollContentSize() const; // the extent
+    engine::Rect getScrollContentRect() const; // (0, 0) .. extent
     engine::Vec2 getPositionForIndexInScroll(int index) const;
     engine::Vec2 getInitialScrollOffset() const;
     int getScrollIndex() const;

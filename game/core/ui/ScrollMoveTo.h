@@ -11,11 +11,11 @@ public:
     static ScrollMoveTo* create(float duration, const engine::Vec2& targetOffset);
 
     void startWithTarget(engine::Node* target) override;
-    void update(float t) override;  // t may pass 1 under an overshooting easing
+    void update(float t) override; // t may pass 1 under an overshooting easing
 
 protected:
     ScrollMoveTo() = default;
 
 private:
-    ScrollLayer* _scroll = nullptr;  // the target, when it is a scroll layer
+    ScrollLayer* _scroll = nullptr; // the target, when it is a scroll layer
 };

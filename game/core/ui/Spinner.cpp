@@ -13,7 +13,8 @@ const char* const kSpinnerImage = "spinner.png";
 }
 
 Spinner* Spinner::create() {
-    return engine::createRef(new (std::nothrow) Spinner(), [](Spinner* s) { return s->initWithSpinnerImage(); });
+    return engine::createRef(new (std::nothrow) Spinner(),
+                             [](Spinner* s) { return s->initWithSpinnerImage(); });
 }
 
 bool Spinner::initWithSpinnerImage() {

@@ -5,7 +5,7 @@
 
 class Spinner : public engine::Sprite {
 public:
-    static constexpr float kTurnDuration = 2.0f;  // seconds per full turn
+    static constexpr float kTurnDuration = 2.0f; // seconds per full turn
 
     // Autoreleased; null (the texture cache logs the file) when the picture is missing.
     static Spinner* create();

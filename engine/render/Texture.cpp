@@ -1,10 +1,56 @@
 #include "engine/render/Texture.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
+
+// Giving a few megabytes back to the system takes a millisecond or so; a purge of
+// a scene's sheets would stall its frame for many. Large buffers are handed to
+// this thread instead. It lives as long as the process.
+class PixelReclaimer {
+public:
+    static constexpr size_t kThreshold = 256 * 1024;
+
+    static PixelReclaimer& instance() {
+        static PixelReclaimer* reclaimer = new PixelReclaimer();  // never destroyed: textures die late
+        return *reclaimer;
+    }
+
+    void reclaim(std::vector<uint8_t>&& pixels) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _pending.push_back(std::move(pixels));
+        }
+        _wake.notify_one();
+    }
+
+private:
+    PixelReclaimer() : _thread([this] { run(); }) { _thread.detach(); }
+
+    void run() {
+        std::vector<std::vector<uint8_t>> batch;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(_mutex);
+                _wake.wait(lock, [this] { return !_pending.empty(); });
+                batch.swap(_pending);
+            }
+            batch.clear();  // the frees happen here
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::vector<std::vector<uint8_t>> _pending;
+    std::thread _thread;
+};
 
 bool pixelsMatch(const DecodedPixels& p) {
     if (p.width <= 0 || p.height <= 0 || p.width > Image::kMaxSide || p.height > Image::kMaxSide)
@@ -13,6 +59,10 @@ bool pixelsMatch(const DecodedPixels& p) {
 }
 
 } // namespace
+
+Texture::~Texture() {
+    if (_pixels.capacity() >= PixelReclaimer::kThreshold) PixelReclaimer::instance().reclaim(std::move(_pixels));
+}
 
 Texture* Texture::createWithImage(const Image* image, const std::string& key) {
     if (!image || !image->getData()) {

@@ -158,6 +158,7 @@ void SpriteFrameCache::addSheet(const std::string& plistPath, const ValueMap& sh
         if (!frame) continue;
         if (cached) frame->attachTexture(cached);
         addSpriteFrame(frame, f.name);
+        _sheetOfName[f.name] = plistPath;
     }
     _loadedSheets.insert(plistPath);
 }
@@ -180,6 +181,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     }
     if (frame->getName().empty()) frame->setName(name);
     _frames[name] = frame;
+    _sheetOfName.erase(name);  // no longer the sheet's frame
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
@@ -187,6 +189,14 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     if (it == _frames.end()) return;
     RefPtr<SpriteFrame> keep = std::move(it->second);
     _frames.erase(it);
+    _sheetOfName.erase(name);  // asked for by name: the sheet stays marked
+}
+
+void SpriteFrameCache::forgetSheetOf(const std::string& name) {
+    auto it = _sheetOfName.find(name);
+    if (it == _sheetOfName.end()) return;
+    _loadedSheets.erase(it->second);
+    _sheetOfName.erase(it);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
@@ -203,6 +213,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
         if (it == _frames.end()) continue;
         dropped.push_back(std::move(it->second));
         _frames.erase(it);
+        _sheetOfName.erase(entry.first);
     }
     _loadedSheets.erase(path);
 }
@@ -224,8 +235,10 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
                 if (!seen) textures.emplace_back(t);
             }
             listed[frame] = 0; // its other names go too
+            forgetSheetOf(it->first);
             it = _frames.erase(it);
         } else if (listed[frame] == 0) {
+            forgetSheetOf(it->first);
             it = _frames.erase(it);
         } else {
             ++it;
@@ -244,6 +257,7 @@ void SpriteFrameCache::removeAllSpriteFrames() {
     auto old = std::move(_frames);
     _frames.clear();
     _loadedSheets.clear();
+    _sheetOfName.clear();
 }
 
 } // namespace engine

@@ -61,7 +61,8 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     // Removes the sheet's frame names whoever added them, and clears its mark.
     void removeSpriteFramesFromFile(const std::string& plist);
-    // Drops frames nothing but the cache holds, then the textures they leave unused.
+    // Drops frames nothing but the cache holds, then the textures they leave unused;
+    // a sheet that loses frames is no longer marked loaded.
     void removeUnusedSpriteFrames();
     void removeAllSpriteFrames(); // and every loaded mark
     size_t getSpriteFrameCount() const { return _frames.size(); }
@@ -72,10 +73,14 @@ public:
 private:
     SpriteFrameCache();
     void addSheet(const std::string& plistPath, const ValueMap& sheet, const std::string& texturePath);
+    void forgetSheetOf(const std::string& name);
     static std::string defaultTexturePath(const std::string& plistPath, const std::string& textureFileName);
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
     std::set<std::string> _loadedSheets; // full paths
+    // The sheet each name was registered from: a purge that drops some of a sheet's
+    // frames clears its mark, so registering the sheet again brings them back.
+    std::unordered_map<std::string, std::string> _sheetOfName;
 };
 
 } // namespace engine

@@ -315,3 +315,25 @@ TEST_F(SpriteFrameCacheTest, ReadSheetSurvivesOddValues) {
     EXPECT_GE(r.size.width, 0.0f);
     EXPECT_GE(r.size.height, 0.0f);
 }
+
+TEST_F(SpriteFrameCacheTest, APurgeThatDropsASheetsFramesClearsItsMarkSoItCanComeBack) {
+    writePng("p.png", 8, 8);
+    writeText("p.plist", sheetPlist(frame("p1.png", str("frame", "{{0,0},{4,4}}")) +
+                                        frame("p2.png", str("frame", "{{4,0},{4,4}}")),
+                                    format(1)));
+    frames()->addSpriteFramesWithFile("p.plist");
+    ASSERT_TRUE(frames()->isSheetLoaded("p.plist"));
+    Director::getInstance()->drainAutoreleasePool();
+    Director::getInstance()->purgeCachedData();
+    EXPECT_FALSE(frames()->isSheetLoaded("p.plist"));
+    frames()->addSpriteFramesWithFile("p.plist");
+    EXPECT_NE(frames()->getSpriteFrameByName("p1.png"), nullptr);
+    EXPECT_NE(frames()->getSpriteFrameByName("p2.png"), nullptr);
+
+    // Renaming one of its names to another frame leaves the sheet loaded.
+    frames()->addSpriteFrame(SpriteFrame::create("p.png", Rect(0, 0, 1, 1)), "p1.png");
+    RefPtr<SpriteFrame> held = frames()->getSpriteFrameByName("p2.png");
+    Director::getInstance()->drainAutoreleasePool();
+    frames()->removeUnusedSpriteFrames();
+    EXPECT_TRUE(frames()->isSheetLoaded("p.plist"));
+}

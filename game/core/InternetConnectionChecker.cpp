@@ -6,6 +6,14 @@
 
 std::string InternetConnectionChecker::_countryCode;
 
+namespace {
+std::string toUpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+} // namespace
+
 bool InternetConnectionChecker::isValidCountryCode(const std::string& code) {
     return code.size() == 2 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z';
 }
@@ -15,7 +23,8 @@ void InternetConnectionChecker::checkCountry(bool force) {
     const bool haveCode = _countryCode.size() == 2;
     if (!force && haveCode) return;
 
-    std::string answer = NativeUtils::takeString(NativeUtils::getCountryCode());
+    // Some devices answer in lower case ("fr"); flags and the leaderboard use the upper-case code.
+    std::string answer = toUpperAscii(NativeUtils::takeString(NativeUtils::getCountryCode()));
     if (!isValidCountryCode(answer)) {
         if (!answer.empty()) engine::log("InternetConnectionChecker: country code from the device ignored");
         // A failed refresh must not lose the code the leaderboard already uses.

@@ -7,7 +7,8 @@ public:
     static constexpr const char* kCountryCodeKey = "InternetConnectionCheckerCountryCode";
 
     // Loads the stored code; the device is asked only when force is set or the stored code is
-    // not two characters long. A device answer that is not two letters A-Z counts as none:
+    // not two characters long. The device's answer is taken in upper case ("fr" is stored as
+    // "FR"); an answer that is not then two letters A-Z counts as none:
     // the code becomes empty (so the next launch asks again), except that a forced check
     // keeps the two-character code it already had.
     static void checkCountry(bool force);

@@ -119,7 +119,7 @@ TEST_F(DeviceServicesTest, TheDeviceIsAskedForTheCountryOnlyWhenTheStoredCodeIsN
     }
 }
 
-TEST_F(DeviceServicesTest, ACountryCodeFromTheDeviceThatIsNotTwoLettersIsIgnored) {
+TEST_F(DeviceServicesTest, ACountryCodeFromTheDeviceCountsOnlyAsTwoLettersInUpperCase) {
     struct Case {
         const char* stored;
         bool force;
@@ -127,8 +127,10 @@ TEST_F(DeviceServicesTest, ACountryCodeFromTheDeviceThatIsNotTwoLettersIsIgnored
         const char* kept;
     };
     const Case cases[] = {
-        {"", false, "deu", ""},  {"", false, "de", ""},    {"", false, "D3", ""},  {"", false, "", ""},
+        {"", false, "deu", ""},  {"", false, "d3", ""},    {"", false, "D3", ""},  {"", false, "", ""},
         {"", false, "IT", "IT"}, {"FR", true, "x;", "FR"}, {"FR", true, "", "FR"}, {"FR", true, "ES", "ES"},
+        // A lower-case answer is a real country: it is kept, in the case the flags use.
+        {"", false, "de", "DE"}, {"", false, "pT", "PT"}, {"FR", true, "es", "ES"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " <- " + c.answer);

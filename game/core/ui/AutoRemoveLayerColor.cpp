@@ -17,9 +17,11 @@ AutoRemoveLayerColor* AutoRemoveLayerColor::create() {
 
 bool AutoRemoveLayerColor::init() {
     if (!engine::LayerColor::init()) return false;
+    // Without its listener the pop-up would not be modal: better no pop-up at all.
+    _touchListener = engine::TouchListener::create();
+    if (!_touchListener) return false;
     runAction(engine::FadeTo::create(kFadeInTime, kVeilOpacity));
 
-    _touchListener = engine::TouchListener::create();
     _touchListener->setSwallowTouches(true);
     _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };

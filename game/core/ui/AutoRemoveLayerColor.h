@@ -25,7 +25,7 @@ public:
 
     static AutoRemoveLayerColor* create(); // autoreleased; null when the layer cannot be made
 
-    // False only when the colour layer fails; then no listener is made.
+    // False when the colour layer, or its touch listener, cannot be made.
     bool init() override;
 
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);

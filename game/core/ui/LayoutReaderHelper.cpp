@@ -24,6 +24,10 @@ bool LayoutReaderHelper::readNodeFromFile(const std::string& file, engine::Node*
     }
     // No owner and no bindings: the screens wire their own buttons after reading.
     engine::LayoutReader* reader = engine::LayoutReader::create();
+    if (!reader) {
+        engine::log("LayoutReaderHelper: no layout reader for %s", file.c_str());
+        return false;
+    }
     reader->setResolutionScale(gLayoutScale);
     engine::Node* root = reader->readNodeGraphFromFile(file);
     if (!root) {

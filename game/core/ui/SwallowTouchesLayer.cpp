@@ -14,6 +14,7 @@ SwallowTouchesLayer* SwallowTouchesLayer::create() {
 bool SwallowTouchesLayer::init() {
     if (!engine::Layer::init()) return false;
     _touchListener = engine::TouchListener::create();
+    if (!_touchListener) return false; // a blocker that blocks nothing must not be laid
     _touchListener->setSwallowTouches(true);
     _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     engine::Director::getInstance()->getEventDispatcher()->addListener(_touchListener.get(), this);

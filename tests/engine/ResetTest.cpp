@@ -11,6 +11,7 @@
 #include "engine/events/TouchListener.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/BodyShapeCache.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpRequest.h"
@@ -73,6 +74,7 @@ TEST_F(ResetTest, EveryCacheAndServiceComesOutEmpty) {
     ASSERT_TRUE(director->getEventDispatcher()->hasTouch(3));
     int captures = 0;
     captureScreen([&](bool, const std::string&) { ++captures; }, "shot.png");
+    Device::vibrate(1.0f);
 
     director->reset();
 
@@ -92,6 +94,7 @@ TEST_F(ResetTest, EveryCacheAndServiceComesOutEmpty) {
     EXPECT_FALSE(director->getEventDispatcher()->hasTouch(3));
     EXPECT_EQ(director->getEventDispatcher()->getListenerCount(), 0u);
     EXPECT_EQ(ScreenCapture::getInstance()->getPendingCount(), 0u);
+    EXPECT_TRUE(Device::getVibrationLog().empty());
 
     // Nothing asked for before the reset answers after it; audio ids go on increasing.
     GLView* view = GLView::create("after");

@@ -35,6 +35,7 @@ public:
 
 private:
     std::vector<Ref*> _objects;
+    std::vector<Ref*> _batch;  // the objects being released by the running drain
     bool _draining = false;
 };
 

@@ -125,6 +125,26 @@ TEST_F(NodeTest, AddingANodeThatHasAParentIsRefused) {
     EXPECT_EQ(second->getChildrenCount(), 0u);
 }
 
+TEST_F(NodeTest, AddingANodeUnderItselfIsRefused) {
+    Scene* scene = runScene();
+    Node* root = Node::create();
+    Node* child = Node::create();
+    Node* grandchild = Node::create();
+    root->addChild(child);
+    child->addChild(grandchild);
+    scene->addChild(root);
+    scene->removeChild(root, false);  // a root again, kept by the autorelease pool
+    for (Node* under : {root, child, grandchild}) {
+        EXPECT_DEBUG_DEATH(under->addChild(root), "");
+        EXPECT_EQ(root->getParent(), nullptr);
+    }
+    EXPECT_EQ(child->getChildrenCount(), 1u);
+    EXPECT_EQ(grandchild->getChildrenCount(), 0u);
+    scene->addChild(root);
+    step();  // the walks end
+    EXPECT_EQ(root->getScene(), scene);
+}
+
 TEST_F(NodeTest, VisitDrawsNegativeZThenSelfThenOthersAndSkipsInvisibleSubtrees) {
     Scene* scene = runScene();
     auto* root = ProbeNode::create("root", &journal);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/EngineFixture.h"
@@ -371,6 +373,17 @@ TEST_F(NodeTest, UnaddedNodesDieAtTheDrain) {
     EXPECT_FALSE(journal.has("loose.dtor"));
     step();
     EXPECT_TRUE(journal.has("loose.dtor"));
+}
+
+TEST_F(NodeTest, ReferencesAndTheAutoreleasePoolBelongToTheGameThread) {
+    RefPtr<Node> shared = Node::create();
+    auto offThread = [](const std::function<void()>& work) {
+        std::thread thread(work);
+        thread.join();
+    };
+    EXPECT_DEBUG_DEATH(offThread([&] { shared->retain(); }), "game thread");
+    EXPECT_DEBUG_DEATH(offThread([] { Node::create(); }), "game thread");
+    EXPECT_EQ(shared->getReferenceCount(), 2u) << "the pool's and ours";
 }
 
 TEST_F(NodeTest, SceneAndLayerTakeTheWindowAndIgnoreTheAnchor) {

@@ -51,13 +51,11 @@ void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
 void AutoreleasePool::drain() {
     if (_draining) return;
     _draining = true;
-    // The two lists trade places each drain and keep their storage: a frame that makes a
-    // few objects allocates nothing here. Objects autoreleased meanwhile go to _objects.
-    _batch.swap(_objects);
-    for (size_t i = 0; i < _batch.size(); ++i) {
-        _batch[i]->release();
+    std::vector<Ref*> batch;
+    batch.swap(_objects);
+    for (Ref* object : batch) {
+        object->release();
     }
-    _batch.clear();
     _draining = false;
 }
 

@@ -35,7 +35,6 @@ public:
 
 private:
     std::vector<Ref*> _objects;
-    std::vector<Ref*> _batch;  // the objects being released by the running drain
     bool _draining = false;
 };
 

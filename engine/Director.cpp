@@ -158,6 +158,7 @@ void Director::reset() {
     }
     drainPoolFully();
     _scheduler->clearGameThreadQueue();
+    _renderer->reset();
     _scheduler->setTimeScale(1.0f);
     _contentScaleFactor = 1.0f;
     _frameInterval = 1.0f / 60.0f;

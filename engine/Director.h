@@ -80,9 +80,10 @@ public:
     void drainAutoreleasePool();
     // A fresh director: the running and pending scenes exit (the running one) and are
     // released, the queue is dropped, all updates and actions are dropped, the pool is
-    // drained, every cache's reset hook runs; time scale and content scale go back to 1,
-    // the frame loop runs, counters restart and the view is released. Hooks stay
-    // registered. Marks the calling thread as the game thread.
+    // drained, every cache's reset hook runs, the renderer forgets its queue and its last
+    // frame; time scale and content scale go back to 1, the frame loop runs, counters
+    // restart and the view is released. Hooks stay registered. Marks the calling thread as
+    // the game thread.
     void reset();
 
     // --- Hooks for modules that live outside the director ------------------------------------

@@ -25,7 +25,8 @@ public:
 
     Node* getTarget() const { return _target; }
     void setTarget(Node* target) { _target = target; }
-    // The node the action was first started with; stays set after stop().
+    // The node the action was first started with; stays set after stop(). Both targets are
+    // cleared when that node is destroyed while the action runs on it.
     Node* getOriginalTarget() const { return _originalTarget; }
     void setOriginalTarget(Node* target) { _originalTarget = target; }
     void setTag(int tag) { _tag = tag; }

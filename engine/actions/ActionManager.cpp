@@ -89,11 +89,17 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::dropTarget(Node* target) {
     Element* element = find(target);
     if (!element) return;
+    // No stop(): it would call into the dying node. An action someone else still holds must
+    // not point at it afterwards, though.
+    for (const Slot& slot : element->slots) {
+        if (!slot.action) continue;
+        slot.action->_target = nullptr;
+        slot.action->_originalTarget = nullptr;
+    }
     removeElementActions(element, false);
     // The node is going away: forget it now so a new node at the same address starts clean.
     _byTarget.erase(target);
     element->target = nullptr;
-    _needsSweep = true;
     _needsSweep = true;
 }
 

@@ -219,8 +219,9 @@ Rect rectFromString(const std::string& text) {
 // ---- colours ----
 namespace {
 uint8_t toByte(float v) {
-    float c = std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f;
-    return static_cast<uint8_t>(c);
+    if (!(v > 0.0f)) return 0; // also NaN, which clamp would pass through to the cast
+    if (v >= 1.0f) return 255;
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 } // namespace
 

@@ -15,6 +15,34 @@ LogSink& sinkStorage() {
     return s;
 }
 bool gToStderr = true;
+
+// Names and texts in a line may come from files or the network: a line break or another
+// control character in them would split the line or forge a new one, so they are spelled out.
+void keepOnOneLine(std::string& line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    size_t i = 0;
+    for (; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20 || c == 0x7f) break;
+    }
+    if (i == line.size()) return;
+    std::string out(line, 0, i);
+    for (; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += ' ';
+        } else if (c < 0x20 || c == 0x7f) {
+            out += '?';
+        } else {
+            out += line[i];
+        }
+    }
+    line.swap(out);
+}
 } // namespace
 
 void log(const char* format, ...) {
@@ -35,6 +63,7 @@ void log(const char* format, ...) {
         va_end(args);
         line.resize(static_cast<size_t>(n));
     }
+    keepOnOneLine(line);
     std::lock_guard<std::mutex> lock(logMutex());
     if (gToStderr) {
         std::fprintf(stderr, "%s\n", line.c_str());

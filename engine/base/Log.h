@@ -1,5 +1,8 @@
 #pragma once
 // Logging: every call writes one whole line to stderr and to the sink, from any thread.
+// Line breaks at the end are dropped; inside the message they come out as "\n" and "\r",
+// a tab as a blank and other control characters as '?', so text from outside can neither
+// split a line nor forge one.
 #include <functional>
 #include <string>
 

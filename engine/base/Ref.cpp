@@ -34,6 +34,9 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
+    // The pool is the game thread's: an object made by create() on another thread would
+    // race the frame's drain.
+    assert(isGameThread() && "objects are autoreleased only on the game thread");
     AutoreleasePool::getInstance().addObject(this);
     return this;
 }

@@ -255,6 +255,8 @@ void AudioEngine::resumeAll() {
 
 void AudioEngine::preload(const std::string& file, std::function<void(bool)> callback) {
     bool exists = !FileUtils::getInstance()->fullPathFor(file).empty();
+    // Shares play's record: a missing file is named once, however it was asked for.
+    if (!exists && state().missingLogged.insert(file).second) log("AudioEngine: can not find %s", file.c_str());
     record("preload", file, kInvalidId, false, exists ? 1.0f : 0.0f);
     if (!callback) return;
     Director::getInstance()->getScheduler()->runOnGameThread(

@@ -7,6 +7,12 @@ namespace engine {
 namespace {
 std::vector<Device::Vibration>& vibrations() {
     static std::vector<Device::Vibration> v;
+    static bool hooked = [] {
+        // Like the audio call log: a fresh director starts with an empty record.
+        Director::getInstance()->addCacheHooks("vibrations", nullptr, [] { vibrations().clear(); });
+        return true;
+    }();
+    (void)hooked;
     return v;
 }
 } // namespace

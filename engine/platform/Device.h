@@ -1,5 +1,6 @@
 #pragma once
-// Device services the game uses: vibration only. Recorded; nothing moves here.
+// Device services the game uses: vibration only. Recorded (the record is emptied by the
+// director's reset); nothing moves here.
 #include <vector>
 
 namespace engine {

@@ -16,6 +16,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace engine {
 
@@ -178,8 +179,11 @@ Node* GraphBuilder::create(const ValueMap& dict, NodeType type, const Size& pare
     return nullptr;
 }
 
+// Missing pieces are looked up first, so that each gives the one line below (naming the
+// layout) instead of a second one from the sprite or font module.
 Node* GraphBuilder::frameSprite(const std::string& frame, const char* key) {
-    Sprite* sprite = frame.empty() ? nullptr : Sprite::createWithSpriteFrameName(frame);
+    const bool known = !frame.empty() && SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    Sprite* sprite = known ? Sprite::createWithSpriteFrameName(frame) : nullptr;
     if (!sprite) {
         log("LayoutReader: %s: %s frame \"%s\" missing, empty sprite used", _source.c_str(), key,
             frame.c_str());
@@ -194,10 +198,11 @@ Node* GraphBuilder::makeSprite(const ValueMap& dict) {
         sprite = static_cast<Sprite*>(frameSprite(text(dict, "frame"), "sprite"));
     } else {
         const std::string file = text(dict, "file");
-        sprite = file.empty() ? nullptr : Sprite::create(file);
+        const bool found = !file.empty() && !FileUtils::getInstance()->fullPathFor(file).empty();
+        sprite = found ? Sprite::create(file) : nullptr;
         if (!sprite) {
-            log("LayoutReader: %s: sprite file \"%s\" missing, empty sprite used", _source.c_str(),
-                file.c_str());
+            log("LayoutReader: %s: sprite file \"%s\" %s, empty sprite used", _source.c_str(), file.c_str(),
+                found ? "unreadable" : "missing");
             sprite = Sprite::create();
         }
     }
@@ -231,9 +236,11 @@ Node* GraphBuilder::makeLabel(const ValueMap& dict, const Size& parentSize) {
     maxWidth = flag(dict, "sizeRelative", false) ? maxWidth * parentSize.width : maxWidth * _scale;
     if (maxWidth < 0.0f) maxWidth = 0.0f;
     const std::string font = text(dict, "font");
-    Label* label = Label::createWithBitmapFont(font, text(dict, "text"), alignment, maxWidth);
+    const bool found = !font.empty() && !FileUtils::getInstance()->fullPathFor(font).empty();
+    Label* label = found ? Label::createWithBitmapFont(font, text(dict, "text"), alignment, maxWidth) : nullptr;
     if (!label)
-        log("LayoutReader: %s: label font \"%s\" missing, plain node used", _source.c_str(), font.c_str());
+        log("LayoutReader: %s: label font \"%s\" %s, plain node used", _source.c_str(), font.c_str(),
+            found ? "unreadable" : "missing");
     return label;
 }
 

@@ -136,6 +136,18 @@ void Renderer::beginFrame() {
     _inFrame = true;
 }
 
+void Renderer::reset() {
+    if (_executing) {
+        log("Renderer: reset inside a custom command, ignored");
+        return;
+    }
+    clearQueue();
+    _recording->_frame.clear();
+    _frameEnded = true;
+    _inFrame = false;
+    _warnedImmediate = false;
+}
+
 void Renderer::clearQueue() {
     _commands.clear();
     _quads.clear();

@@ -266,6 +266,9 @@ public:
 
     void beginFrame();
     void endFrame(); // sort, execute, record, hand to the backends
+    // The director's reset: drops what is queued and the recorded frame, whose entries
+    // point at textures the reset frees. Attached backends stay attached.
+    void reset();
 
     // Outside beginFrame/endFrame only render-target spans may be queued: each is
     // drawn when its outermost endRenderTarget is queued (a picture rendered once,

@@ -20,6 +20,7 @@ struct SdlBackend::Scratch {
     std::vector<int> indices;
     std::vector<SDL_FPoint> points;
     std::vector<SDL_Vertex> clipped; // triangles cut to the scissor
+    std::vector<float> tileBreaksS, tileBreaksT; // cell edges of a repeating quad
 };
 
 namespace {
@@ -523,7 +524,8 @@ void SdlBackend::drawQuad(const DrawEntry& e) {
             out.push_back(1.0f);
             std::sort(out.begin(), out.end());
         };
-        std::vector<float> sb, tb;
+        std::vector<float>& sb = s.tileBreaksS;
+        std::vector<float>& tb = s.tileBreaksT;
         breaks(bl.texCoord.x, du, sb);
         breaks(bl.texCoord.y, dv, tb);
         Vec2 ex = br.position - bl.position, ey = tl.position - bl.position;

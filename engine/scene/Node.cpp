@@ -93,10 +93,18 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         log("Node: addChild with a null child ignored");
         return;
     }
-    if (child->_parent || child == this) {
+    if (child->_parent) {
         log("Node: addChild of a node that already has a parent ignored (tag %d)", child->_tag);
         assert(!child->_parent && "node added twice");
         return;
+    }
+    // A root added under its own subtree would make a loop that every walk follows forever.
+    for (const Node* n = this; n; n = n->_parent) {
+        if (n == child) {
+            log("Node: addChild of the node itself or an ancestor ignored (tag %d)", child->_tag);
+            assert(n != child && "node added under itself");
+            return;
+        }
     }
     child->_localZOrder = localZOrder;
     child->_tag = tag;

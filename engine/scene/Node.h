@@ -27,7 +27,8 @@ public:
 
     // --- Children --------------------------------------------------------------------------
     // The first two forms call the third with the child's own z and tag. Adding a node that
-    // already has a parent is a programming error (asserts in debug, ignored otherwise). When
+    // already has a parent, or adding a node under itself or one of its descendants, is a
+    // programming error (asserts in debug, ignored otherwise). When
     // this node is running the child's onEnter runs before addChild returns, the child listed.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);

@@ -159,6 +159,23 @@ TEST_F(ActionManagerTest, AnActionMayRemoveItsOwnNodeAndTheQueuedOnesNeverRun) {
     EXPECT_TRUE(queued->ts.empty());
 }
 
+TEST_F(ActionManagerTest, AnActionHeldPastTheDeathOfItsNodePointsAtNothing) {
+    // The game keeps actions it steers (a Speed it retunes); their node may die first,
+    // without a clean-up (never added, or released with its parent).
+    RefPtr<ProbeAction> held(ProbeAction::create(1.0f, &journal, "held"));
+    ProbeNode::create("orphan", &journal)->runAction(held.get());
+    step();
+    ASSERT_TRUE(journal.has("orphan.dtor"));
+    EXPECT_EQ(held->getTarget(), nullptr);
+    EXPECT_EQ(held->getOriginalTarget(), nullptr);
+    EXPECT_EQ(held->stops, 0) << "nothing calls into the dying node";
+
+    node->runAction(held.get());
+    step();
+    EXPECT_EQ(held->getTarget(), node);
+    EXPECT_EQ(held->ts.size(), 1u);
+}
+
 TEST_F(ActionManagerTest, StopCallsTable) {
     RefPtr<ProbeAction> a = run(1.0f, "a", 1);
     RefPtr<ProbeAction> b = run(1.0f, "b", 2);

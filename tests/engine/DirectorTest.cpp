@@ -11,7 +11,10 @@
 #include "engine/actions/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 using engine::Director;
 using engine::Node;
@@ -289,6 +292,27 @@ TEST_F(DirectorTest, ResetGivesAFreshDirector) {
     EXPECT_FALSE(outside->isUpdateScheduled());
     step();
     EXPECT_FALSE(queuedRan) << "pending functions are dropped";
+}
+
+TEST_F(DirectorTest, ResetForgetsTheRecordedFrameAndWhatWasQueued) {
+    auto* scene = Scene::create();
+    director()->runWithScene(scene);
+    engine::Sprite* sprite = engine::Sprite::create("form.png");
+    ASSERT_NE(sprite, nullptr);
+    scene->addChild(sprite);
+    step();
+    engine::Renderer* renderer = director()->getRenderer();
+    ASSERT_NE(renderer->getLastFrame().find("Sprite"), nullptr);
+    // Queued between frames and never drawn: would be dropped, with a line, next frame.
+    renderer->addQuad(engine::QuadCommand());
+
+    director()->reset();
+    EXPECT_EQ(director()->getTextureCache()->getTextureCount(), 0u) << "the sprite's texture is gone";
+    EXPECT_TRUE(renderer->getLastFrame().entries.empty()) << "no entry may point at it";
+    EXPECT_EQ(renderer->getQueuedCommandCount(), 0u);
+    clearLog();
+    step();
+    EXPECT_FALSE(logContains("outside a frame"));
 }
 
 // --- Application and view ----------------------------------------------------------------------

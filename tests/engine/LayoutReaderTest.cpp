@@ -341,6 +341,30 @@ TEST_F(LayoutReaderTest, MissingContentKeepsTheTreesShape) {
     EXPECT_TRUE(logContains("glow"));
 }
 
+TEST_F(LayoutReaderTest, EachMissingPieceIsOneLineNamingTheLayoutAndThePiece) {
+    struct Case {
+        const char* what;
+        std::string child;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"sprite frame", node(key("type", str("sprite")) + key("frame", str("nowhere.png"))), "nowhere.png"},
+        {"sprite file", node(key("type", str("sprite")) + key("file", str("nothing.png"))), "nothing.png"},
+        {"label font", node(key("type", str("label")) + key("font", str("noFont.fnt"))), "noFont.fnt"},
+        {"item image", node(key("type", str("menuItem")) + key("normal", str("noButton.png"))), "noButton.png"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string("Piece") + std::to_string(&c - cases) + ".ccbi";
+        write(name, plist(node(children({c.child}))));
+        clearLog();
+        ASSERT_NE(read(name), nullptr) << c.what;
+        const std::vector<std::string> lines = logLines();
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.missing), std::string::npos) << lines[0];
+    }
+}
+
 TEST_F(LayoutReaderTest, ParsedFilesAreCachedUntilThePurge) {
     write("Card.ccbi", plist(node(key("tag", integer(1)))));
     Node* first = read("Card.ccbi");

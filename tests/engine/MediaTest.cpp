@@ -118,6 +118,19 @@ TEST_F(MediaTest, PreloadAnswersThroughTheQueueNeverInsideTheCall) {
     EXPECT_EQ(answers[1], std::make_pair(std::string("absent"), false));
 }
 
+TEST_F(MediaTest, AMissingFileIsNamedOnceWhetherPreloadedOrPlayed) {
+    clearLog();
+    AudioEngine::preload(path("absent.ogg"), [](bool) {});
+    AudioEngine::preload(path("absent.ogg"), nullptr);
+    EXPECT_EQ(AudioEngine::play(path("absent.ogg")), AudioEngine::kInvalidId);
+    AudioEngine::preload(path("shot.ogg"), nullptr);
+    step();
+    size_t naming = 0;
+    for (const std::string& line : logLines()) naming += line.find("absent.ogg") != std::string::npos;
+    EXPECT_EQ(naming, 1u);
+    EXPECT_EQ(logLines().size(), 1u);
+}
+
 TEST_F(MediaTest, VideoPlaysThenCompletesOnTheUnscaledClock) {
     auto* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/EngineFixture.h"
@@ -123,6 +125,26 @@ TEST_F(NodeTest, AddingANodeThatHasAParentIsRefused) {
     EXPECT_DEBUG_DEATH(second->addChild(child), "");
     EXPECT_EQ(child->getParent(), first.get());
     EXPECT_EQ(second->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTest, AddingANodeUnderItselfIsRefused) {
+    Scene* scene = runScene();
+    Node* root = Node::create();
+    Node* child = Node::create();
+    Node* grandchild = Node::create();
+    root->addChild(child);
+    child->addChild(grandchild);
+    scene->addChild(root);
+    scene->removeChild(root, false);  // a root again, kept by the autorelease pool
+    for (Node* under : {root, child, grandchild}) {
+        EXPECT_DEBUG_DEATH(under->addChild(root), "");
+        EXPECT_EQ(root->getParent(), nullptr);
+    }
+    EXPECT_EQ(child->getChildrenCount(), 1u);
+    EXPECT_EQ(grandchild->getChildrenCount(), 0u);
+    scene->addChild(root);
+    step();  // the walks end
+    EXPECT_EQ(root->getScene(), scene);
 }
 
 TEST_F(NodeTest, VisitDrawsNegativeZThenSelfThenOthersAndSkipsInvisibleSubtrees) {
@@ -351,6 +373,17 @@ TEST_F(NodeTest, UnaddedNodesDieAtTheDrain) {
     EXPECT_FALSE(journal.has("loose.dtor"));
     step();
     EXPECT_TRUE(journal.has("loose.dtor"));
+}
+
+TEST_F(NodeTest, ReferencesAndTheAutoreleasePoolBelongToTheGameThread) {
+    RefPtr<Node> shared = Node::create();
+    auto offThread = [](const std::function<void()>& work) {
+        std::thread thread(work);
+        thread.join();
+    };
+    EXPECT_DEBUG_DEATH(offThread([&] { shared->retain(); }), "game thread");
+    EXPECT_DEBUG_DEATH(offThread([] { Node::create(); }), "game thread");
+    EXPECT_EQ(shared->getReferenceCount(), 2u) << "the pool's and ours";
 }
 
 TEST_F(NodeTest, SceneAndLayerTakeTheWindowAndIgnoreTheAnchor) {

@@ -157,11 +157,19 @@ int main(int argc, char** argv) {
         if (Scene* demo = host::createDemoScene()) director->runWithScene(demo);
     }
 
+    // The game asks to quit from inside a frame: finish that frame, then stop.
+    bool quitRequested = false;
+    int quitCode = 0;
+    Application::setQuitHook([&](int code) {
+        quitRequested = true;
+        quitCode = code;
+    });
+
     std::vector<host::InputEvent> events;
     bool mouseDown = false;
     int frame = 0;
     auto last = std::chrono::steady_clock::now();
-    while (options.frames < 0 || frame < options.frames) {
+    while (!quitRequested && (options.frames < 0 || frame < options.frames)) {
         script.eventsForFrame(frame, events);
         for (const auto& e : events) inject(director->getView(), e);
         float dt = kFixedDt;
@@ -181,7 +189,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    int status = 0;
+    Application::setQuitHook(nullptr);
+    int status = quitCode;
     if (!options.screenshotFile.empty()) {
         if (backend.savePng(options.screenshotFile)) {
             log("skerrin: screenshot %s", options.screenshotFile.c_str());

@@ -9,6 +9,8 @@
 // max_other_frame_ms (every other step); mean_frame_ms; frames (steps per switch).
 #include <benchmark/benchmark.h>
 
+#include "ArtPixels.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -57,18 +59,7 @@ const std::string& benchFolder() {
     static const std::string folder = [] {
         const std::string dir = (std::filesystem::temp_directory_path() / "scene-switch-bench").string();
         std::filesystem::create_directories(dir);
-        std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
-        uint32_t seed = 777;
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
-                p[0] = static_cast<uint8_t>(x / 4);
-                p[1] = static_cast<uint8_t>(y / 4);
-                p[2] = static_cast<uint8_t>((x ^ y) + (seed >> 29));
-                p[3] = ((x / 64 + y / 64) % 3 == 0) ? 0 : 255;
-            }
-        }
+        std::vector<uint8_t> rgba = artLikePixels(kSide, 777u);
         engine::Image image;
         image.initWithRawData(rgba.data(), kSide, kSide);
         for (int i = 0; i < kSheets + kLazySheets; ++i) {

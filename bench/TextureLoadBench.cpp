@@ -3,6 +3,8 @@
 // sprite-frame lookup by name that sprite creation and frame animations do.
 #include <benchmark/benchmark.h>
 
+#include "ArtPixels.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,18 +29,7 @@ constexpr int kSide = 1024;
 // not like a flat fill. Written once per run.
 const std::string& samplePng() {
     static const std::string path = [] {
-        std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
-        uint32_t seed = 12345;
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
-                p[0] = static_cast<uint8_t>(x / 4);
-                p[1] = static_cast<uint8_t>(y / 4);
-                p[2] = static_cast<uint8_t>((x ^ y) + (seed >> 29));
-                p[3] = ((x / 64 + y / 64) % 3 == 0) ? 0 : 255;
-            }
-        }
+        std::vector<uint8_t> rgba = artLikePixels(kSide, 12345u);
         engine::Image image;
         image.initWithRawData(rgba.data(), kSide, kSide);
         std::string out = (std::filesystem::temp_directory_path() / "texture-load-bench.png").string();

@@ -14,34 +14,26 @@ TEST(InputScript, ExpandsTapsSwipesAndHoldsIntoTouchEventsAtTheirFrames) {
                              "30 key back\n"
                              "40 began 1 5 6\n"
                              "5 hold 1 1 2\n"));
+    using Kind = InputEvent::Kind;
+    struct Expected { int frame; Kind kind; int touchId; engine::Vec2 point; };
+    // One event at each of these frames; lines given out of order still play in frame order.
+    const Expected cases[] = {
+        {5, Kind::Began, 0, {1, 1}},     {7, Kind::Ended, 0, {1, 1}},
+        {10, Kind::Began, 0, {100, 200}}, {12, Kind::Ended, 0, {100, 200}},
+        {20, Kind::Began, 0, {0, 0}},    {22, Kind::Moved, 0, {20, 40}},
+        {24, Kind::Ended, 0, {30, 60}},  {30, Kind::KeyBack, 0, {0, 0}},
+        {40, Kind::Began, 1, {5, 6}},
+    };
     std::vector<InputEvent> events;
-    script.eventsForFrame(10, events);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, InputEvent::Kind::Began);
-    EXPECT_EQ(events[0].point, engine::Vec2(100, 200));
-    script.eventsForFrame(12, events);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, InputEvent::Kind::Ended);
-
-    script.eventsForFrame(22, events);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, InputEvent::Kind::Moved);
-    EXPECT_EQ(events[0].point, engine::Vec2(20, 40));
-    script.eventsForFrame(24, events);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, InputEvent::Kind::Ended);
-    EXPECT_EQ(events[0].point, engine::Vec2(30, 60));
-
-    script.eventsForFrame(30, events);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, InputEvent::Kind::KeyBack);
-    script.eventsForFrame(40, events);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].touchId, 1);
-    // Lines given out of order still play in frame order.
-    script.eventsForFrame(7, events);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, InputEvent::Kind::Ended);
+    for (const auto& c : cases) {
+        script.eventsForFrame(c.frame, events);
+        ASSERT_EQ(events.size(), 1u) << "frame " << c.frame;
+        EXPECT_EQ(events[0].kind, c.kind) << "frame " << c.frame;
+        EXPECT_EQ(events[0].touchId, c.touchId) << "frame " << c.frame;
+        EXPECT_EQ(events[0].point, c.point) << "frame " << c.frame;
+    }
+    script.eventsForFrame(11, events);
+    EXPECT_TRUE(events.empty());
     EXPECT_EQ(script.lastFrame(), 40);
 }
 

@@ -187,21 +187,11 @@ void SceneManager::check() {
     // The first-use sheets are registered already (registerSheetBatch); the engine's loader
     // replaces any frame of theirs that a preloaded sheet names too, as it would have after them.
     for (const std::string& name : next->getPreloadTextureFilenames())
-        registerPreloadedSheet(name + ".plist");
+        SpriteFrameCacheHelper::addSpriteFramesWithFile(name + ".plist", true);
     next->loadScene();
     LocalNotification::askAppTrackingTransparency();
     next->didFinishTransition();
     if (_doorLayer == doors) doors->openDoors();
-}
-
-void SceneManager::registerPreloadedSheet(const std::string& sheet) {
-    // The engine keeps a sheet marked as loaded after the purge has dropped its frames, and then
-    // reads it no more: a scene switched to a second time would find none of them. Such a sheet
-    // is unregistered first, so it is read again.
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    const std::string path = engine::FileUtils::getInstance()->fullPathFor(sheet);
-    if (!path.empty() && frames->isSheetLoaded(path)) frames->removeSpriteFramesFromFile(sheet);
-    SpriteFrameCacheHelper::addSpriteFramesWithFile(sheet, true);
 }
 
 void SceneManager::didOpenDoors() {

@@ -80,7 +80,6 @@ private:
     void startLoading();
     // Registers the next batch of first-use sheets; the poll once the last is done.
     void registerSheetBatch();
-    void registerPreloadedSheet(const std::string& sheet);
     // Forgets a switch: no doors, no next scene, no pending work; late texture completions
     // of that switch are ignored.
     void forgetSwitch();

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/ParticleManager.h"
-#include "core/SoundManager.h"
+#include "core/media/ParticleManager.h"
+#include "core/media/SoundManager.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

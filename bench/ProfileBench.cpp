@@ -7,10 +7,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/GameApplication.h"
-#include "core/GameManager.h"
-#include "core/LocalizedString.h"
-#include "core/ParamManager.h"
+#include "core/app/GameApplication.h"
+#include "core/profile/GameManager.h"
+#include "core/text/LocalizedString.h"
+#include "core/profile/ParamManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"

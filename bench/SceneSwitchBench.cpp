@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/ResourceScene.h"
-#include "core/SceneManager.h"
+#include "core/scenes/ResourceScene.h"
+#include "core/scenes/SceneManager.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringsFile.h"
-#include "core/TextFormat.h"
+#include "core/text/StringsFile.h"
+#include "core/text/TextFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string contents(reinterpret_cast<const char*>(data), size);

@@ -22,7 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
-#include "game/core/ApplicationEntry.h"
+#include "game/core/app/ApplicationEntry.h"
 #include "jvm/JavaVMLauncher.h"
 
 using namespace engine;

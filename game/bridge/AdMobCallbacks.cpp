@@ -3,7 +3,7 @@
 // thread, where it runs in the order of arrival.
 #include <jni.h>
 
-#include "core/AdHelper.h"
+#include "core/services/AdHelper.h"
 #include "engine/Director.h"
 #include "engine/actions/Scheduler.h"
 #include "engine/base/Log.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/SDCloudUserDefaults.h"
 
 MilitarRange* MilitarRange::getCurrentRange() {
     static MilitarRange ladder[kNumRanges];

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "catalogue/WeaponConfig.h"
-#include "core/GameManager.h"
-#include "core/SDCloudUserDefaults.h"
-#include "core/SoundManager.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "core/media/SoundManager.h"
 #include "rewards/Achievement.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/AvatarType.h"
+#include "kinds/AvatarType.h"
 #include "catalogue/ItemConfig.h"
-#include "catalogue/WeaponType.h"
+#include "kinds/WeaponType.h"
 
 class WeaponConfig;
 

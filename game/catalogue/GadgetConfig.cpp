@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/GameManager.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "rewards/Achievement.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // only.
 #include <vector>
 
-#include "catalogue/GadgetType.h"
+#include "kinds/GadgetType.h"
 #include "catalogue/ItemConfig.h"
 
 class GadgetConfig : public ItemConfig {

@@ -8,9 +8,9 @@
 #include "catalogue/GadgetConfig.h"
 #include "catalogue/VehicleConfig.h"
 #include "catalogue/WeaponConfig.h"
-#include "core/LocalizedString.h"
-#include "core/ParamManager.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/text/LocalizedString.h"
+#include "core/profile/ParamManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/GameManager.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "rewards/Achievement.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/ItemConfig.h"
-#include "catalogue/VehicleType.h"
+#include "kinds/VehicleType.h"
 
 class VehicleConfig : public ItemConfig {
 public:

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "catalogue/AvatarConfig.h"
-#include "core/ParamManager.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/ParamManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "engine/base/Log.h"
 #include "rewards/Achievement.h"
 

@@ -9,9 +9,9 @@
 
 #include "catalogue/ItemConfig.h"
 #include "catalogue/WeaponFeature.h"
-#include "catalogue/WeaponType.h"
-#include "play/GameEntityType.h"
-#include "world/GunType.h"
+#include "kinds/WeaponType.h"
+#include "kinds/GameEntityType.h"
+#include "kinds/GunType.h"
 
 class AvatarConfig;
 

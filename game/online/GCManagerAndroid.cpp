@@ -1,7 +1,7 @@
 #include "online/GCManagerAndroid.h"
 
 #include "bridge/NativeUtils.h"
-#include "core/GameManager.h"
+#include "core/profile/GameManager.h"
 #include "engine/Director.h"
 #include "engine/events/EventDispatcher.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ResourceScene.h"
+#include "core/scenes/ResourceScene.h"
 
 class GameState;
 

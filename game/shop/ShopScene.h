@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ResourceScene.h"
+#include "core/scenes/ResourceScene.h"
 #include "engine/base/Ref.h"
 #include "engine/events/KeyCode.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bridge/JavaTestSupport.h"
-#include "core/AdHelper.h"
+#include "core/services/AdHelper.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"

@@ -8,11 +8,11 @@
 #include "bridge/JavaCallHelpers.h"
 #include "bridge/JavaTestSupport.h"
 #include "bridge/NativeUtils.h"
-#include "core/Devices.h"
-#include "core/InternetConnectionChecker.h"
-#include "core/LocalNotification.h"
-#include "core/SDCloudUserDefaults.h"
-#include "core/VersionManager.h"
+#include "core/services/Devices.h"
+#include "core/services/InternetConnectionChecker.h"
+#include "core/services/LocalNotification.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "core/profile/VersionManager.h"
 #include "engine/platform/SettingsStore.h"
 
 using ::testing::Contains;

@@ -7,7 +7,7 @@
 
 #include "bridge/JavaTestSupport.h"
 #include "bridge/NativeUtils.h"
-#include "core/GameManager.h"
+#include "core/profile/GameManager.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"

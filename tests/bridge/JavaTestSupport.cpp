@@ -5,7 +5,7 @@
 #include "bridge/JavaCallHelpers.h"
 #include "bridge/JavaVMHost.h"
 #include "bridge/NativeUtils.h"
-#include "core/Devices.h"
+#include "core/services/Devices.h"
 #include "engine/platform/AudioEngine.h"
 #include "host/jvm/JavaVMLauncher.h"
 

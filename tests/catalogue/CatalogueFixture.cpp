@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "catalogue/ItemConfig.h"
-#include "core/GameManager.h"
-#include "core/LocalizedString.h"
-#include "core/ParamManager.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/GameManager.h"
+#include "core/text/LocalizedString.h"
+#include "core/profile/ParamManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "catalogue/GadgetConfig.h"
-#include "core/GameManager.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 
 namespace {
 

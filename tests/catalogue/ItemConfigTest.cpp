@@ -7,7 +7,7 @@
 #include "catalogue/GadgetConfig.h"
 #include "catalogue/VehicleConfig.h"
 #include "catalogue/WeaponConfig.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/SDCloudUserDefaults.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "CatalogueFixture.h"
 
 #include "catalogue/VehicleConfig.h"
-#include "core/GameManager.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 
 namespace {
 

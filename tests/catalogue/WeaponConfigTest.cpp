@@ -4,8 +4,8 @@
 
 #include "catalogue/AvatarConfig.h"
 #include "catalogue/WeaponConfig.h"
-#include "core/LocalizedString.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/text/LocalizedString.h"
+#include "core/profile/SDCloudUserDefaults.h"
 
 namespace {
 

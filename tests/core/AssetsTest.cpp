@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ParamManager.h"
-#include "core/StringsFile.h"
-#include "core/TextFormat.h"
+#include "core/profile/ParamManager.h"
+#include "core/text/StringsFile.h"
+#include "core/text/TextFormat.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {

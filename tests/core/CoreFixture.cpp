@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "catalogue/ItemConfig.h"
-#include "core/GameApplication.h"
-#include "core/GameManager.h"
-#include "core/LocalizedString.h"
-#include "core/ParamManager.h"
+#include "core/app/GameApplication.h"
+#include "core/profile/GameManager.h"
+#include "core/text/LocalizedString.h"
+#include "core/profile/ParamManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"

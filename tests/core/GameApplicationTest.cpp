@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/ApplicationEntry.h"
-#include "core/GameApplication.h"
-#include "core/InternetConnectionChecker.h"
-#include "core/SDCloudUserDefaults.h"
-#include "core/SplashScene.h"
+#include "core/app/ApplicationEntry.h"
+#include "core/app/GameApplication.h"
+#include "core/services/InternetConnectionChecker.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "core/app/SplashScene.h"
 #include "core/ui/LayoutReaderHelper.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEvent.h"

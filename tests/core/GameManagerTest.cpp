@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "core/GameManager.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "engine/platform/SettingsStore.h"
 #include "play/GameState.h"
 

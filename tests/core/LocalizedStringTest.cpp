@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/GameApplication.h"
-#include "core/LocalizedString.h"
+#include "core/app/GameApplication.h"
+#include "core/text/LocalizedString.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "core/NumberFormat.h"
-#include "core/TimeUtil.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/TimeUtil.h"
 #include "engine/platform/Application.h"
 
 namespace {

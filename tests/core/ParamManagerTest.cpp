@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/ParamManager.h"
+#include "core/profile/ParamManager.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {

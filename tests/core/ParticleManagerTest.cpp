@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CoreFixture.h"
-#include "core/ParticleManager.h"
+#include "core/media/ParticleManager.h"
 #include "engine/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/ParticleSystem.h"

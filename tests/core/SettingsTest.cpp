@@ -1,7 +1,7 @@
 #include "CoreFixture.h"
 
-#include "core/DeviceSettings.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/DeviceSettings.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {

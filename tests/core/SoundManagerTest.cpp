@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CoreFixture.h"
-#include "core/SoundManager.h"
+#include "core/media/SoundManager.h"
 #include "engine/Director.h"
 #include "engine/platform/AudioEngine.h"
 

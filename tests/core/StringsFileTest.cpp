@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/StringsFile.h"
+#include "core/text/StringsFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TextFormat.h"
+#include "core/text/TextFormat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <sys/time.h>
 
 #include "CoreFixture.h"
-#include "core/TouchTracker.h"
+#include "core/ui/TouchTracker.h"
 #include "engine/events/Touch.h"
 
 namespace {

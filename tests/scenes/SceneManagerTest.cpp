@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "SceneTestSupport.h"
-#include "core/DoorLayer.h"
-#include "core/SceneManager.h"
+#include "core/scenes/DoorLayer.h"
+#include "core/scenes/SceneManager.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/TextureCache.h"

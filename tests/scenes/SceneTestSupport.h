@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/EngineFixture.h"
-#include "core/GameManager.h"
-#include "core/ResourceScene.h"
+#include "core/profile/GameManager.h"
+#include "core/scenes/ResourceScene.h"
 #include "engine/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"

@@ -2,7 +2,7 @@
 // accepted switch, owned by exactly one scene at every moment, whatever is pressed twice.
 #include "shop/ShopScene.h"
 #include "SceneTestSupport.h"
-#include "core/SceneManager.h"
+#include "core/scenes/SceneManager.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 

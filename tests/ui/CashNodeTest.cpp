@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
-#include "core/GameManager.h"
+#include "core/profile/GameManager.h"
 #include "core/ui/CashNode.h"
 #include "core/ui/CashNodeDelegate.h"
 #include "engine/platform/Application.h"

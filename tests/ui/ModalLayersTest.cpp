@@ -3,7 +3,7 @@
 #include <string>
 
 #include "UiFixture.h"
-#include "core/SoundManager.h"
+#include "core/media/SoundManager.h"
 #include "core/ui/AutoRemoveLayerColor.h"
 #include "core/ui/PauseHelper.h"
 #include "core/ui/SwallowTouchesLayer.h"

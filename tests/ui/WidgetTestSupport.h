@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/EngineFixture.h"
-#include "core/GameManager.h"
+#include "core/profile/GameManager.h"
 #include "core/ui/ScrollLayer.h"
 #include "core/ui/ScrollLayerDelegate.h"
 #include "engine/Director.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "core/SoundManager.h"
+#include "core/media/SoundManager.h"
 #include "core/ui/NodeVisibility.h"
 #include "engine/Director.h"
 #include "engine/actions/IntervalActions.h"

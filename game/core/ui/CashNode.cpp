@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "core/GameManager.h"
-#include "core/LocalizedString.h"
-#include "core/NumberFormat.h"
+#include "core/profile/GameManager.h"
+#include "core/text/LocalizedString.h"
+#include "core/text/NumberFormat.h"
 #include "core/ui/CashNodeDelegate.h"
 #include "core/ui/NodeVisibility.h"
 #include "engine/Director.h"

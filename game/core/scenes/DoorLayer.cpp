@@ -1,10 +1,10 @@
-#include "core/DoorLayer.h"
+#include "core/scenes/DoorLayer.h"
 
 #include <algorithm>
 #include <new>
 
-#include "core/SceneManager.h"
-#include "core/SoundManager.h"
+#include "core/scenes/SceneManager.h"
+#include "core/media/SoundManager.h"
 #include "core/ui/SpriteFrameCacheHelper.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"

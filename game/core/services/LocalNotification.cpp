@@ -1,4 +1,4 @@
-#include "core/LocalNotification.h"
+#include "core/services/LocalNotification.h"
 
 #include "bridge/NativeUtils.h"
 

@@ -1,6 +1,6 @@
-#include "core/DeviceSettings.h"
+#include "core/profile/DeviceSettings.h"
 
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/SDCloudUserDefaults.h"
 
 namespace {
 const char* const kMuteMusic = "SettingsMuteMusic";

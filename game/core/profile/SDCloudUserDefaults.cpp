@@ -1,4 +1,4 @@
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/SDCloudUserDefaults.h"
 
 #include "engine/platform/SettingsStore.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/TextFormat.h"
+#include "core/text/TextFormat.h"
 
 // The text for the key; owned by the table and valid until the next purge, so copy it at once.
 const char* LocalizedString(const char* key);

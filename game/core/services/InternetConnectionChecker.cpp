@@ -1,7 +1,7 @@
-#include "core/InternetConnectionChecker.h"
+#include "core/services/InternetConnectionChecker.h"
 
 #include "bridge/NativeUtils.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "engine/base/Log.h"
 
 std::string InternetConnectionChecker::_countryCode;

@@ -1,4 +1,4 @@
-#include "core/AdjustHelper.h"
+#include "core/services/AdjustHelper.h"
 
 void AdjustHelper::start() {}
 

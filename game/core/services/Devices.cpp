@@ -1,4 +1,4 @@
-#include "core/Devices.h"
+#include "core/services/Devices.h"
 
 #include <cstddef>
 

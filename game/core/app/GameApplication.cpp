@@ -1,10 +1,10 @@
-#include "core/GameApplication.h"
+#include "core/app/GameApplication.h"
 
 #include <cmath>
 
-#include "core/InternetConnectionChecker.h"
-#include "core/SDCloudUserDefaults.h"
-#include "core/SplashScene.h"
+#include "core/services/InternetConnectionChecker.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "core/app/SplashScene.h"
 #include "core/ui/LayoutReaderHelper.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"

@@ -1,13 +1,13 @@
-#include "core/SceneManager.h"
+#include "core/scenes/SceneManager.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "core/DoorLayer.h"
-#include "core/LocalNotification.h"
-#include "core/ResourceScene.h"
-#include "core/SoundManager.h"
+#include "core/scenes/DoorLayer.h"
+#include "core/services/LocalNotification.h"
+#include "core/scenes/ResourceScene.h"
+#include "core/media/SoundManager.h"
 #include "core/ui/SpriteFrameCacheHelper.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"

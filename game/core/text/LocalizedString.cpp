@@ -1,8 +1,8 @@
-#include "core/LocalizedString.h"
+#include "core/text/LocalizedString.h"
 
 #include <set>
 
-#include "core/StringsFile.h"
+#include "core/text/StringsFile.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"

@@ -1,4 +1,4 @@
-#include "core/SoundManager.h"
+#include "core/media/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>

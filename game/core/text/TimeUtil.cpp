@@ -1,4 +1,4 @@
-#include "core/TimeUtil.h"
+#include "core/text/TimeUtil.h"
 
 #include <sys/time.h>
 

@@ -1,4 +1,4 @@
-#include "core/VersionManager.h"
+#include "core/profile/VersionManager.h"
 
 #include "bridge/NativeUtils.h"
 #include "engine/platform/SettingsStore.h"

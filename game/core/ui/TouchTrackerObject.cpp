@@ -1,8 +1,8 @@
-#include "core/TouchTrackerObject.h"
+#include "core/ui/TouchTrackerObject.h"
 
 #include <new>
 
-#include "core/TouchTracker.h"
+#include "core/ui/TouchTracker.h"
 #include "engine/events/Touch.h"
 
 TouchTrackerObject* TouchTrackerObject::create(engine::Touch* touch, engine::Ref* object) {

@@ -5,8 +5,8 @@
 // Game thread only.
 #include <sys/time.h>
 
-#include "core/TouchState.h"
-#include "core/TouchTrackerObject.h"
+#include "core/ui/TouchState.h"
+#include "core/ui/TouchTrackerObject.h"
 #include "engine/base/Vector.h"
 
 namespace engine {

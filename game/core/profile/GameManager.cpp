@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "core/profile/GameManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "engine/base/Log.h"
 #include "play/GameState.h"
 

@@ -1,8 +1,8 @@
-#include "core/SplashScene.h"
+#include "core/app/SplashScene.h"
 
 #include "catalogue/ItemConfig.h"
-#include "core/GameManager.h"
-#include "core/SDCloudUserDefaults.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 

@@ -1,4 +1,4 @@
-#include "core/StringsFile.h"
+#include "core/text/StringsFile.h"
 
 namespace {
 

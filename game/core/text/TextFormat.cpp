@@ -1,4 +1,4 @@
-#include "core/TextFormat.h"
+#include "core/text/TextFormat.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "core/ApplicationEntry.h"
+#include "core/app/ApplicationEntry.h"
 
 #include <new>
 
-#include "core/GameApplication.h"
+#include "core/app/GameApplication.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/GAHelper.h"
+#include "core/services/GAHelper.h"
 
 void GAHelper::start() {}
 

@@ -1,4 +1,4 @@
-#include "core/ParticleManager.h"
+#include "core/media/ParticleManager.h"
 
 #include <cmath>
 

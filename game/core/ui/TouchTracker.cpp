@@ -1,4 +1,4 @@
-#include "core/TouchTracker.h"
+#include "core/ui/TouchTracker.h"
 
 #include "engine/Director.h"
 #include "engine/events/Touch.h"

@@ -1,4 +1,4 @@
-#include "core/ParamManager.h"
+#include "core/profile/ParamManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

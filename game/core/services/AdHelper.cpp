@@ -1,4 +1,4 @@
-#include "core/AdHelper.h"
+#include "core/services/AdHelper.h"
 
 #include "bridge/NativeUtils.h"
 #include "engine/Director.h"

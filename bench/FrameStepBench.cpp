@@ -63,14 +63,15 @@ void FrameStep(benchmark::State& state) {
             ++nodes;
         }
     }
-    director->step(1.0f / 60.0f);  // settle: drains the creations
+    director->step(1.0f / 60.0f); // settle: drains the creations
 
-    for (auto _ : state) director->step(1.0f / 60.0f);
+    for (auto _ : state)
+        director->step(1.0f / 60.0f);
 
     state.counters["nodes"] = nodes;
     state.counters["per_node_frame"] =
-        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(nodes),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     director->reset();
 }
 

@@ -9,8 +9,8 @@
 
 #include "core/app/GameApplication.h"
 #include "core/profile/GameManager.h"
-#include "core/text/LocalizedString.h"
 #include "core/profile/ParamManager.h"
+#include "core/text/LocalizedString.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"

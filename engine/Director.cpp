@@ -19,8 +19,8 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()),
-      _renderer(new Renderer()) {
+    : _scheduler(new Scheduler()), _actionManager(new ActionManager()),
+      _eventDispatcher(new EventDispatcher()), _renderer(new Renderer()) {
     markGameThread();
     _scheduler->setActionManager(_actionManager.get());
 }
@@ -69,9 +69,13 @@ void Director::applyPendingScene() {
     old.reset();
 }
 
-Size Director::getWindowSize() const { return _view ? _view->getFrameSize() : Size::ZERO; }
+Size Director::getWindowSize() const {
+    return _view ? _view->getFrameSize() : Size::ZERO;
+}
 
-Size Director::getFrameSize() const { return getWindowSize(); }
+Size Director::getFrameSize() const {
+    return getWindowSize();
+}
 
 void Director::setContentScaleFactor(float scale) {
     if (!std::isfinite(scale) || scale <= 0.0f) {
@@ -89,7 +93,9 @@ void Director::setFrameInterval(float seconds) {
     _frameInterval = seconds;
 }
 
-void Director::setView(GLView* view) { _view = view; }
+void Director::setView(GLView* view) {
+    _view = view;
+}
 
 void Director::purgeCachedData() {
     // Indexed: a hook may register another cache.
@@ -125,7 +131,9 @@ void Director::step(float dt) {
     _totalTime += dt;
 }
 
-void Director::drainAutoreleasePool() { AutoreleasePool::getInstance().drain(); }
+void Director::drainAutoreleasePool() {
+    AutoreleasePool::getInstance().drain();
+}
 
 void Director::drainPoolFully() {
     // Objects freed by one drain may autorelease others; a few rounds settle it.
@@ -169,7 +177,8 @@ void Director::reset() {
     _view.reset();
 }
 
-void Director::addCacheHooks(const std::string& name, std::function<void()> purge, std::function<void()> reset) {
+void Director::addCacheHooks(const std::string& name, std::function<void()> purge,
+                             std::function<void()> reset) {
     for (CacheHooks& hooks : _cacheHooks) {
         if (hooks.name == name) {
             hooks.purge = std::move(purge);

@@ -33,7 +33,7 @@ class TextureCache;
 
 class Director {
 public:
-    static Director* getInstance();  // created on first use; never destroyed
+    static Director* getInstance(); // created on first use; never destroyed
 
     // Runs the scene at once (the previous running scene, if any, exits and is released;
     // a pending replacement is dropped). Null is refused with a log line.
@@ -51,9 +51,9 @@ public:
     // Sizes taken from image pixels are divided by it. Non-positive values are refused.
     void setContentScaleFactor(float scale);
     float getContentScaleFactor() const { return _contentScaleFactor; }
-    void setFrameInterval(float seconds);  // recorded for the host's loop; default 1/60
+    void setFrameInterval(float seconds); // recorded for the host's loop; default 1/60
     float getFrameInterval() const { return _frameInterval; }
-    void setDisplayStats(bool show) { _displayStats = show; }  // accepted; draws nothing
+    void setDisplayStats(bool show) { _displayStats = show; } // accepted; draws nothing
     bool isDisplayStats() const { return _displayStats; }
     void stopFrameLoop() { _frameLoopStopped = true; }
     void startFrameLoop() { _frameLoopStopped = false; }
@@ -69,14 +69,14 @@ public:
     // Defined by the texture module, which owns the cache.
     TextureCache* getTextureCache() const;
 
-    void setView(GLView* view);  // retained
+    void setView(GLView* view); // retained
     GLView* getView() const { return _view.get(); }
 
     // --- Host and tests ---------------------------------------------------------------------
     // One frame; dt in seconds, unscaled (negative or non-finite counts as 0).
     void step(float dt);
     uint64_t getTotalFrames() const { return _totalFrames; }
-    double getTotalTime() const { return _totalTime; }  // sum of unscaled dt
+    double getTotalTime() const { return _totalTime; } // sum of unscaled dt
     void drainAutoreleasePool();
     // A fresh director: the running and pending scenes exit (the running one) and are
     // released, the queue is dropped, all updates and actions are dropped, the pool is
@@ -100,7 +100,7 @@ public:
 
 private:
     Director();
-    ~Director() = delete;  // lives for the whole process
+    ~Director() = delete; // lives for the whole process
 
     void applyPendingScene();
     void releaseScenes();

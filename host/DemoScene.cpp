@@ -67,15 +67,16 @@ Scene* createDemoScene() {
     Size win = Director::getInstance()->getWindowSize();
 
     if (auto* sky = LayerColor::create(Color4B(70, 140, 210, 255))) scene->addChild(sky, -2);
-    if (auto* sea = LayerColor::create(Color4B(20, 70, 140, 255), win.width, win.height * 0.35f)) scene->addChild(sea, -1);
+    if (auto* sea = LayerColor::create(Color4B(20, 70, 140, 255), win.width, win.height * 0.35f))
+        scene->addChild(sea, -1);
 
     if (Texture* buoy = makeBuoyTexture()) {
         for (int i = 0; i < 5; ++i) {
             Sprite* s = Sprite::createWithTexture(buoy);
             if (!s) continue;
             s->setPosition(win.width * (0.15f + 0.17f * i), win.height * 0.35f);
-            s->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.6f, Vec2(0, 12)),
-                                                                MoveBy::create(0.6f, Vec2(0, -12)))));
+            s->runAction(RepeatForever::create(
+                Sequence::create(MoveBy::create(0.6f, Vec2(0, 12)), MoveBy::create(0.6f, Vec2(0, -12)))));
             scene->addChild(s, 1);
         }
     }
@@ -93,8 +94,8 @@ Scene* createDemoScene() {
         title->enableShadow(Color4B(0, 0, 0, 160), Size(3, -3), 0);
         scene->addChild(title, 3);
     }
-    if (auto* caption = Label::createWithBitmapFont("fontSmall.fnt", "engine demo: layers, sprites, labels, particles",
-                                                    TextHAlignment::Center)) {
+    if (auto* caption = Label::createWithBitmapFont(
+            "fontSmall.fnt", "engine demo: layers, sprites, labels, particles", TextHAlignment::Center)) {
         caption->setPosition(win.width * 0.5f, win.height * 0.72f);
         scene->addChild(caption, 3);
     }

@@ -7,5 +7,5 @@ class Scene;
 }
 
 namespace host {
-engine::Scene* createDemoScene();  // autoreleased
+engine::Scene* createDemoScene(); // autoreleased
 } // namespace host

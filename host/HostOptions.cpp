@@ -8,7 +8,8 @@ namespace host {
 
 const char* hostUsage() {
     return "usage: skerrin [--headless] [--frames N] [--window WxH] [--script FILE] [--screenshot FILE]\n"
-           "               [--assets DIR] [--writable DIR] [--demo] [--no-java]\n               [--language CODE]\n";
+           "               [--assets DIR] [--writable DIR] [--demo] [--no-java]\n               [--language "
+           "CODE]\n";
 }
 
 namespace {

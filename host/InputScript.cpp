@@ -51,7 +51,7 @@ bool InputScript::parse(const std::string& text) {
         e.frame = frame;
         bool good = frame >= 0;
         if (verb == "began" || verb == "moved" || verb == "ended" || verb == "cancelled") {
-            e.kind = verb == "began" ? InputEvent::Kind::Began
+            e.kind = verb == "began"   ? InputEvent::Kind::Began
                      : verb == "moved" ? InputEvent::Kind::Moved
                      : verb == "ended" ? InputEvent::Kind::Ended
                                        : InputEvent::Kind::Cancelled;
@@ -70,7 +70,8 @@ bool InputScript::parse(const std::string& text) {
             good = good && static_cast<bool>(words >> a.x >> a.y >> b.x >> b.y >> frames) && frames > 0;
             if (good) {
                 add({frame, InputEvent::Kind::Began, 0, a});
-                for (int i = 1; i <= frames; ++i) add({frame + i, InputEvent::Kind::Moved, 0, a.lerp(b, float(i) / frames)});
+                for (int i = 1; i <= frames; ++i)
+                    add({frame + i, InputEvent::Kind::Moved, 0, a.lerp(b, float(i) / frames)});
                 add({frame + frames + 1, InputEvent::Kind::Ended, 0, b});
             }
         } else if (verb == "hold") {
@@ -101,9 +102,12 @@ void InputScript::eventsForFrame(int frame, std::vector<InputEvent>& out) const 
     out.clear();
     auto lo = std::lower_bound(_events.begin(), _events.end(), frame,
                                [](const InputEvent& e, int f) { return e.frame < f; });
-    for (auto it = lo; it != _events.end() && it->frame == frame; ++it) out.push_back(*it);
+    for (auto it = lo; it != _events.end() && it->frame == frame; ++it)
+        out.push_back(*it);
 }
 
-int InputScript::lastFrame() const { return _events.empty() ? -1 : _events.back().frame; }
+int InputScript::lastFrame() const {
+    return _events.empty() ? -1 : _events.back().frame;
+}
 
 } // namespace host

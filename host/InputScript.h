@@ -38,7 +38,7 @@ public:
     int lastFrame() const;
 
 private:
-    std::vector<InputEvent> _events;  // sorted by frame, stable
+    std::vector<InputEvent> _events; // sorted by frame, stable
 };
 
 } // namespace host

@@ -57,11 +57,21 @@ LanguageType languageFromCode(const std::string& code) {
 
 void inject(GLView* view, const host::InputEvent& e) {
     switch (e.kind) {
-    case host::InputEvent::Kind::Began: view->injectTouchBegan(e.touchId, e.point); break;
-    case host::InputEvent::Kind::Moved: view->injectTouchMoved(e.touchId, e.point); break;
-    case host::InputEvent::Kind::Ended: view->injectTouchEnded(e.touchId, e.point); break;
-    case host::InputEvent::Kind::Cancelled: view->injectTouchCancelled(e.touchId, e.point); break;
-    case host::InputEvent::Kind::KeyBack: view->injectKeyReleased(KeyCode::Back); break;
+    case host::InputEvent::Kind::Began:
+        view->injectTouchBegan(e.touchId, e.point);
+        break;
+    case host::InputEvent::Kind::Moved:
+        view->injectTouchMoved(e.touchId, e.point);
+        break;
+    case host::InputEvent::Kind::Ended:
+        view->injectTouchEnded(e.touchId, e.point);
+        break;
+    case host::InputEvent::Kind::Cancelled:
+        view->injectTouchCancelled(e.touchId, e.point);
+        break;
+    case host::InputEvent::Kind::KeyBack:
+        view->injectKeyReleased(KeyCode::Back);
+        break;
     }
 }
 
@@ -70,7 +80,8 @@ bool pumpWindowEvents(GLView* view, bool& mouseDown) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = true;
@@ -90,7 +101,8 @@ bool pumpWindowEvents(GLView* view, bool& mouseDown) {
             if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE)
                 view->injectKeyReleased(KeyCode::Back);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return true;
@@ -119,7 +131,7 @@ int main(int argc, char** argv) {
     if (!options.scriptFile.empty() && !script.loadFile(options.scriptFile)) return 2;
 
     Director* director = Director::getInstance();
-    director->reset();  // marks this thread as the game thread
+    director->reset(); // marks this thread as the game thread
 
     FileUtils::getInstance()->setResourceRoot(withSlash(assets));
     FileUtils::getInstance()->setWritablePath(writable);
@@ -171,14 +183,15 @@ int main(int argc, char** argv) {
     auto last = std::chrono::steady_clock::now();
     while (!quitRequested && (options.frames < 0 || frame < options.frames)) {
         script.eventsForFrame(frame, events);
-        for (const auto& e : events) inject(director->getView(), e);
+        for (const auto& e : events)
+            inject(director->getView(), e);
         float dt = kFixedDt;
         if (windowed) {
             if (!pumpWindowEvents(director->getView(), mouseDown)) break;
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            if (dt > 0.1f) dt = 0.1f;  // a stall (debugger, window drag) is not a time jump
+            if (dt > 0.1f) dt = 0.1f; // a stall (debugger, window drag) is not a time jump
         }
         director->step(dt);
         ++frame;

@@ -8,9 +8,13 @@ namespace engine {
 namespace {
 // Sums of frame times differ from the exact decimal duration by rounding only; within
 // this the action counts as finished, so a 1 s action at 60 frames/s ends on frame 60.
-double doneTolerance(float duration) { return 1e-6 * (1.0 + duration); }
+double doneTolerance(float duration) {
+    return 1e-6 * (1.0 + duration);
+}
 
-float sanitizeTime(float seconds) { return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f; }
+float sanitizeTime(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
+}
 } // namespace
 
 void Action::startWithTarget(Node* target) {
@@ -20,9 +24,15 @@ void Action::startWithTarget(Node* target) {
 
 void Action::step(float) {}
 void Action::update(float) {}
-bool Action::isDone() const { return true; }
-void Action::stop() { _target = nullptr; }
-Action* Action::reverse() const { return nullptr; }
+bool Action::isDone() const {
+    return true;
+}
+void Action::stop() {
+    _target = nullptr;
+}
+Action* Action::reverse() const {
+    return nullptr;
+}
 
 bool ActionInterval::initWithDuration(float duration) {
     _duration = sanitizeTime(duration);
@@ -31,14 +41,18 @@ bool ActionInterval::initWithDuration(float duration) {
     return true;
 }
 
-void ActionInterval::setDuration(float duration) { _duration = sanitizeTime(duration); }
+void ActionInterval::setDuration(float duration) {
+    _duration = sanitizeTime(duration);
+}
 
 float ActionInterval::getOverflow() const {
     if (!isDone()) return 0.0f;
     return static_cast<float>(std::max(0.0, _elapsed - _duration));
 }
 
-bool ActionInterval::isDone() const { return _stepped && _elapsed + doneTolerance(_duration) >= _duration; }
+bool ActionInterval::isDone() const {
+    return _stepped && _elapsed + doneTolerance(_duration) >= _duration;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -41,7 +41,7 @@ protected:
 
 private:
     friend class ActionManager;
-    bool _managed = false;  // true while listed in the action manager
+    bool _managed = false; // true while listed in the action manager
 };
 
 // An action over a duration. The first step after startWithTarget advances by its full
@@ -68,7 +68,7 @@ protected:
     ActionInterval() = default;
 
     float _duration = 0.0f;
-    double _elapsed = 0.0;  // double: sums of many frame times stay exact to the frame
+    double _elapsed = 0.0; // double: sums of many frame times stay exact to the frame
     bool _stepped = false;
 };
 

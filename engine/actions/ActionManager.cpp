@@ -8,7 +8,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     auto it = _byTarget.find(target);
@@ -30,7 +32,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->retain();
     action->_managed = true;
     element->slots.push_back({action, _updating});
-    if (_updating) _needsSweep = true;  // the fresh mark is cleared by the sweep
+    if (_updating) _needsSweep = true; // the fresh mark is cleared by the sweep
     action->startWithTarget(target);
 }
 
@@ -160,7 +162,8 @@ void ActionManager::sweep() {
         auto& slots = element->slots;
         slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }),
                     slots.end());
-        for (Slot& slot : slots) slot.fresh = false;
+        for (Slot& slot : slots)
+            slot.fresh = false;
         if (!element->target || slots.empty()) {
             if (element->target) _byTarget.erase(element->target);
             delete element;
@@ -172,7 +175,7 @@ void ActionManager::sweep() {
 }
 
 void ActionManager::update(float dt) {
-    if (_updating) return;  // no re-entrant ticks
+    if (_updating) return; // no re-entrant ticks
     _updating = true;
     // Elements appended during the loop hold only fresh actions; they wait for next tick.
     const size_t elementCount = _elements.size();

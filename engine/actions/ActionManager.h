@@ -29,7 +29,7 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     // Each removal stops the action (stop()) and releases it.
     void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);  // every action of the target with the tag
+    void removeActionByTag(int tag, Node* target); // every action of the target with the tag
     void removeAllActionsFromTarget(Node* target);
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
@@ -46,11 +46,11 @@ public:
 private:
     friend class Node;
     struct Slot {
-        Action* action;  // null once removed during an update
-        bool fresh;      // added during the current update: waits for the next
+        Action* action; // null once removed during an update
+        bool fresh;     // added during the current update: waits for the next
     };
     struct Element {
-        Node* target;  // null once removed during an update
+        Node* target; // null once removed during an update
         bool paused;
         std::vector<Slot> slots;
     };
@@ -62,7 +62,7 @@ private:
     void sweep();
     Element* find(const Node* target) const;
 
-    std::vector<Element*> _elements;  // in the order targets first got an action
+    std::vector<Element*> _elements; // in the order targets first got an action
     std::unordered_map<const Node*, Element*> _byTarget;
     bool _updating = false;
     bool _needsSweep = false;

@@ -11,7 +11,8 @@
 namespace engine {
 
 Animate* Animate::create(Animation* animation) {
-    return createRef(new (std::nothrow) Animate(), [&](Animate* a) { return a->initWithAnimation(animation); });
+    return createRef(new (std::nothrow) Animate(),
+                     [&](Animate* a) { return a->initWithAnimation(animation); });
 }
 
 bool Animate::initWithAnimation(Animation* animation) {
@@ -20,7 +21,8 @@ bool Animate::initWithAnimation(Animation* animation) {
         return false;
     }
     _animation = animation;
-    return ActionInterval::initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
+    return ActionInterval::initWithDuration(animation->getDuration() *
+                                            static_cast<float>(animation->getLoops()));
 }
 
 void Animate::startWithTarget(Node* target) {

@@ -16,7 +16,7 @@ class SpriteFrame;
 
 class Animate : public ActionInterval {
 public:
-    static Animate* create(Animation* animation);  // null for a null animation
+    static Animate* create(Animation* animation); // null for a null animation
     bool initWithAnimation(Animation* animation);
 
     Animation* getAnimation() const { return _animation.get(); }
@@ -29,9 +29,9 @@ protected:
     Animate() = default;
 
     RefPtr<Animation> _animation;
-    Sprite* _sprite = nullptr;  // the target as a sprite, while started
+    Sprite* _sprite = nullptr; // the target as a sprite, while started
     RefPtr<SpriteFrame> _originalFrame;
-    long _shownIndex = -1;  // the frame index last set, -1 before the first
+    long _shownIndex = -1; // the frame index last set, -1 before the first
 };
 
 } // namespace engine

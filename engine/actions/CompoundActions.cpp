@@ -12,7 +12,9 @@ namespace {
 
 // Same allowance as a single timed action: sums of frame times that differ from a
 // boundary by rounding only count as having reached it.
-double boundaryTolerance(double duration) { return 1e-6 * (1.0 + duration); }
+double boundaryTolerance(double duration) {
+    return 1e-6 * (1.0 + duration);
+}
 
 // A member of a timed compound needs a known length: timed actions have theirs, instants 0.
 bool memberDuration(const Action* action, float* duration) {
@@ -50,7 +52,9 @@ std::vector<Action*> rawMembers(const Vector<Action*>& actions) {
 }
 
 // Steps a compound's own clock the way ActionInterval::step does.
-double addTime(double elapsed, float dt) { return std::isfinite(dt) && dt > 0.0f ? elapsed + dt : elapsed; }
+double addTime(double elapsed, float dt) {
+    return std::isfinite(dt) && dt > 0.0f ? elapsed + dt : elapsed;
+}
 
 } // namespace
 
@@ -60,7 +64,9 @@ Sequence* Sequence::createWithArray(const std::vector<Action*>& actions) {
     return createRef(new (std::nothrow) Sequence(), [&](Sequence* a) { return a->initWithActions(actions); });
 }
 
-Sequence* Sequence::createWithArray(const Vector<Action*>& actions) { return createWithArray(rawMembers(actions)); }
+Sequence* Sequence::createWithArray(const Vector<Action*>& actions) {
+    return createWithArray(rawMembers(actions));
+}
 
 bool Sequence::initWithActions(const std::vector<Action*>& actions) {
     std::vector<float> durations;
@@ -155,15 +161,19 @@ Spawn* Spawn::createWithArray(const std::vector<Action*>& actions) {
     return createRef(new (std::nothrow) Spawn(), [&](Spawn* a) { return a->initWithActions(actions); });
 }
 
-Spawn* Spawn::createWithArray(const Vector<Action*>& actions) { return createWithArray(rawMembers(actions)); }
+Spawn* Spawn::createWithArray(const Vector<Action*>& actions) {
+    return createWithArray(rawMembers(actions));
+}
 
 bool Spawn::initWithActions(const std::vector<Action*>& actions) {
     if (!checkMembers("Spawn", actions, &_durations)) return false;
     _actions.clear();
-    for (Action* action : actions) _actions.pushBack(action);
+    for (Action* action : actions)
+        _actions.pushBack(action);
     _finished.assign(actions.size(), 0);
     float longest = 0.0f;
-    for (float d : _durations) longest = std::max(longest, d);
+    for (float d : _durations)
+        longest = std::max(longest, d);
     return ActionInterval::initWithDuration(longest);
 }
 
@@ -190,7 +200,7 @@ void Spawn::update(float t) {
         Action* member = _actions.at(i);
         const float length = _durations[i];
         if (length >= _duration) {
-            member->update(t);  // the longest members follow the spawn's own progress
+            member->update(t); // the longest members follow the spawn's own progress
         } else if (length <= 0.0f || t >= 1.0f || time + tolerance >= length) {
             _finished[i] = 1;
             member->update(1.0f);
@@ -216,7 +226,8 @@ void Spawn::stop() {
 // --- Repeat --------------------------------------------------------------------------------
 
 Repeat* Repeat::create(Action* action, int times) {
-    return createRef(new (std::nothrow) Repeat(), [&](Repeat* a) { return a->initWithAction(action, times); });
+    return createRef(new (std::nothrow) Repeat(),
+                     [&](Repeat* a) { return a->initWithAction(action, times); });
 }
 
 bool Repeat::initWithAction(Action* action, int times) {
@@ -376,7 +387,9 @@ void Speed::step(float dt) {
     if (_target) _inner->step(dt * _speed);
 }
 
-bool Speed::isDone() const { return _inner->isDone(); }
+bool Speed::isDone() const {
+    return _inner->isDone();
+}
 
 void Speed::stop() {
     if (_target && _inner->getTarget()) _inner->stop();

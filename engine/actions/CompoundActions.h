@@ -25,8 +25,7 @@ class Sequence : public ActionInterval {
 public:
     // Sequence::create(a, b, c): members in order. No members gives a sequence that ends on
     // its first step.
-    template <typename... Actions>
-    static Sequence* create(Actions*... actions) {
+    template <typename... Actions> static Sequence* create(Actions*... actions) {
         return createWithArray(std::vector<Action*>{actions...});
     }
     static Sequence* createWithArray(const std::vector<Action*>& actions);
@@ -48,18 +47,17 @@ private:
     void advanceTo(double time, bool final);
 
     Vector<Action*> _actions;
-    std::vector<double> _ends;  // end time of each member, seconds from the start
-    size_t _current = 0;        // the member running now (the last one stays current)
-    bool _lastFired = false;    // an instant last member has run
-    unsigned _runs = 0;         // bumped at each start, to notice a restart from a callback
+    std::vector<double> _ends; // end time of each member, seconds from the start
+    size_t _current = 0;       // the member running now (the last one stays current)
+    bool _lastFired = false;   // an instant last member has run
+    unsigned _runs = 0;        // bumped at each start, to notice a restart from a callback
 };
 
 // Runs its members together; lasts as long as its longest member. Shorter members end
 // (t = 1) at their own duration and then hold their end state.
 class Spawn : public ActionInterval {
 public:
-    template <typename... Actions>
-    static Spawn* create(Actions*... actions) {
+    template <typename... Actions> static Spawn* create(Actions*... actions) {
         return createWithArray(std::vector<Action*>{actions...});
     }
     static Spawn* createWithArray(const std::vector<Action*>& actions);
@@ -84,7 +82,7 @@ private:
 // and never touches the node). Repeat(MoveBy(d, v), 3) moves by 3v.
 class Repeat : public ActionInterval {
 public:
-    static Repeat* create(Action* action, int times);  // null for times < 0
+    static Repeat* create(Action* action, int times); // null for times < 0
     bool initWithAction(Action* action, int times);
 
     void startWithTarget(Node* target) override;
@@ -103,7 +101,7 @@ private:
     RefPtr<Action> _inner;
     float _innerDuration = 0.0f;
     int _times = 0;
-    int _count = 0;  // repetitions finished
+    int _count = 0; // repetitions finished
     bool _lastFired = false;
     unsigned _runs = 0;
 };
@@ -126,7 +124,7 @@ protected:
 
 private:
     RefPtr<Action> _inner;
-    ActionInterval* _innerInterval = nullptr;  // the inner action when it is timed
+    ActionInterval* _innerInterval = nullptr; // the inner action when it is timed
     float _innerDuration = 0.0f;
     unsigned _runs = 0;
 };
@@ -135,10 +133,10 @@ private:
 // A new factor takes effect at the next tick.
 class Speed : public Action {
 public:
-    static Speed* create(Action* action, float speed);  // null for a negative or NaN speed
+    static Speed* create(Action* action, float speed); // null for a negative or NaN speed
 
     float getSpeed() const { return _speed; }
-    void setSpeed(float speed);  // refuses negative and NaN factors with a log line
+    void setSpeed(float speed); // refuses negative and NaN factors with a log line
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;

@@ -12,10 +12,16 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kBackOvershoot = 1.70158f;
 constexpr float kElasticPeriod = 0.3f;
 
-float backIn(float t) { return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot); }
-float cubicIn(float t) { return t * t * t; }
+float backIn(float t) {
+    return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+}
+float cubicIn(float t) {
+    return t * t * t;
+}
 float elasticOut(float t) {
-    return std::pow(2.0f, -10.0f * t) * std::sin((t - kElasticPeriod / 4.0f) * (2.0f * kPi) / kElasticPeriod) + 1.0f;
+    return std::pow(2.0f, -10.0f * t) *
+               std::sin((t - kElasticPeriod / 4.0f) * (2.0f * kPi) / kElasticPeriod) +
+           1.0f;
 }
 
 // The time-mirrored curve 1 - f(1 - t) of an easing that has no named opposite; its own
@@ -32,9 +38,12 @@ public:
             return e->initWithAction(action);
         });
     }
-    protected:
+
+protected:
     float curve(float t) const override { return 1.0f - _curve(1.0f - t); }
-    EaseAction* createOpposite(ActionInterval* reversedInner) const override { return _original(reversedInner); }
+    EaseAction* createOpposite(ActionInterval* reversedInner) const override {
+        return _original(reversedInner);
+    }
 
 private:
     Curve _curve = nullptr;
@@ -81,47 +90,79 @@ Action* EaseAction::reverse() const {
 // --- The curves ----------------------------------------------------------------------------
 
 EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) {
-    return createRef(new (std::nothrow) EaseExponentialIn(), [&](EaseExponentialIn* e) { return e->initWithAction(action); });
+    return createRef(new (std::nothrow) EaseExponentialIn(),
+                     [&](EaseExponentialIn* e) { return e->initWithAction(action); });
 }
-float EaseExponentialIn::curve(float t) const { return std::pow(2.0f, 10.0f * (t - 1.0f)); }
-EaseAction* EaseExponentialIn::createOpposite(ActionInterval* inner) const { return EaseExponentialOut::create(inner); }
+float EaseExponentialIn::curve(float t) const {
+    return std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+EaseAction* EaseExponentialIn::createOpposite(ActionInterval* inner) const {
+    return EaseExponentialOut::create(inner);
+}
 
 EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
-    return createRef(new (std::nothrow) EaseExponentialOut(), [&](EaseExponentialOut* e) { return e->initWithAction(action); });
+    return createRef(new (std::nothrow) EaseExponentialOut(),
+                     [&](EaseExponentialOut* e) { return e->initWithAction(action); });
 }
-float EaseExponentialOut::curve(float t) const { return 1.0f - std::pow(2.0f, -10.0f * t); }
-EaseAction* EaseExponentialOut::createOpposite(ActionInterval* inner) const { return EaseExponentialIn::create(inner); }
+float EaseExponentialOut::curve(float t) const {
+    return 1.0f - std::pow(2.0f, -10.0f * t);
+}
+EaseAction* EaseExponentialOut::createOpposite(ActionInterval* inner) const {
+    return EaseExponentialIn::create(inner);
+}
 
 EaseBackIn* EaseBackIn::create(ActionInterval* action) {
-    return createRef(new (std::nothrow) EaseBackIn(), [&](EaseBackIn* e) { return e->initWithAction(action); });
+    return createRef(new (std::nothrow) EaseBackIn(),
+                     [&](EaseBackIn* e) { return e->initWithAction(action); });
 }
-float EaseBackIn::curve(float t) const { return backIn(t); }
-EaseAction* EaseBackIn::createOpposite(ActionInterval* inner) const { return EaseBackOut::create(inner); }
+float EaseBackIn::curve(float t) const {
+    return backIn(t);
+}
+EaseAction* EaseBackIn::createOpposite(ActionInterval* inner) const {
+    return EaseBackOut::create(inner);
+}
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-    return createRef(new (std::nothrow) EaseBackOut(), [&](EaseBackOut* e) { return e->initWithAction(action); });
+    return createRef(new (std::nothrow) EaseBackOut(),
+                     [&](EaseBackOut* e) { return e->initWithAction(action); });
 }
-float EaseBackOut::curve(float t) const { return 1.0f - backIn(1.0f - t); }
-EaseAction* EaseBackOut::createOpposite(ActionInterval* inner) const { return EaseBackIn::create(inner); }
+float EaseBackOut::curve(float t) const {
+    return 1.0f - backIn(1.0f - t);
+}
+EaseAction* EaseBackOut::createOpposite(ActionInterval* inner) const {
+    return EaseBackIn::create(inner);
+}
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
-    return createRef(new (std::nothrow) EaseSineInOut(), [&](EaseSineInOut* e) { return e->initWithAction(action); });
+    return createRef(new (std::nothrow) EaseSineInOut(),
+                     [&](EaseSineInOut* e) { return e->initWithAction(action); });
 }
-float EaseSineInOut::curve(float t) const { return 0.5f * (1.0f - std::cos(kPi * t)); }
-EaseAction* EaseSineInOut::createOpposite(ActionInterval* inner) const { return EaseSineInOut::create(inner); }
+float EaseSineInOut::curve(float t) const {
+    return 0.5f * (1.0f - std::cos(kPi * t));
+}
+EaseAction* EaseSineInOut::createOpposite(ActionInterval* inner) const {
+    return EaseSineInOut::create(inner);
+}
 
 EaseCubicIn* EaseCubicIn::create(ActionInterval* action) {
-    return createRef(new (std::nothrow) EaseCubicIn(), [&](EaseCubicIn* e) { return e->initWithAction(action); });
+    return createRef(new (std::nothrow) EaseCubicIn(),
+                     [&](EaseCubicIn* e) { return e->initWithAction(action); });
 }
-float EaseCubicIn::curve(float t) const { return cubicIn(t); }
+float EaseCubicIn::curve(float t) const {
+    return cubicIn(t);
+}
 EaseAction* EaseCubicIn::createOpposite(ActionInterval* inner) const {
-    return MirroredEase::create(inner, &cubicIn, [](ActionInterval* a) -> EaseAction* { return EaseCubicIn::create(a); });
+    return MirroredEase::create(inner, &cubicIn,
+                                [](ActionInterval* a) -> EaseAction* { return EaseCubicIn::create(a); });
 }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action) {
-    return createRef(new (std::nothrow) EaseElasticOut(), [&](EaseElasticOut* e) { return e->initWithAction(action); });
+    return createRef(new (std::nothrow) EaseElasticOut(),
+                     [&](EaseElasticOut* e) { return e->initWithAction(action); });
 }
-float EaseElasticOut::curve(float t) const { return elasticOut(t); }
+float EaseElasticOut::curve(float t) const {
+    return elasticOut(t);
+}
 EaseAction* EaseElasticOut::createOpposite(ActionInterval* inner) const {
     return MirroredEase::create(inner, &elasticOut,
                                 [](ActionInterval* a) -> EaseAction* { return EaseElasticOut::create(a); });

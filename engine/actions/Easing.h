@@ -25,7 +25,7 @@ public:
 
 protected:
     EaseAction() = default;
-    bool initWithAction(ActionInterval* action);  // false (with a log line) for null
+    bool initWithAction(ActionInterval* action); // false (with a log line) for null
     virtual float curve(float t) const = 0;
     // The easing that undoes this one, around the given (already reversed) inner action.
     virtual EaseAction* createOpposite(ActionInterval* reversedInner) const = 0;

@@ -18,13 +18,17 @@ void CallFunc::update(float) {
     _function();
 }
 
-Show* Show::create() { return createRef(new (std::nothrow) Show(), [](Show*) { return true; }); }
+Show* Show::create() {
+    return createRef(new (std::nothrow) Show(), [](Show*) { return true; });
+}
 
 void Show::update(float) {
     if (_target) _target->setVisible(true);
 }
 
-Hide* Hide::create() { return createRef(new (std::nothrow) Hide(), [](Hide*) { return true; }); }
+Hide* Hide::create() {
+    return createRef(new (std::nothrow) Hide(), [](Hide*) { return true; });
+}
 
 void Hide::update(float) {
     if (_target) _target->setVisible(false);

@@ -12,7 +12,7 @@ namespace engine {
 // function may remove the node or stop the action that runs it.
 class CallFunc : public ActionInstant {
 public:
-    static CallFunc* create(std::function<void()> function);  // an empty function does nothing
+    static CallFunc* create(std::function<void()> function); // an empty function does nothing
     void update(float t) override;
 
 protected:

@@ -11,10 +11,12 @@ namespace engine {
 namespace {
 
 // Exact at both ends, so an action lands precisely on its end value.
-float lerp(float from, float to, float t) { return t == 1.0f ? to : from + (to - from) * t; }
+float lerp(float from, float to, float t) {
+    return t == 1.0f ? to : from + (to - from) * t;
+}
 
 uint8_t roundToByte(float value) {
-    if (!(value > 0.0f)) return 0;  // also NaN
+    if (!(value > 0.0f)) return 0; // also NaN
     if (value >= 255.0f) return 255;
     return static_cast<uint8_t>(std::lround(value));
 }
@@ -34,7 +36,8 @@ void placeOnPath(Node* target, Vec2& start, Vec2& previous, const Vec2& offset) 
 
 Vec2 cubicFromOrigin(const BezierConfig& c, float t) {
     const float u = 1.0f - t;
-    return c.controlPoint1 * (3.0f * u * u * t) + c.controlPoint2 * (3.0f * u * t * t) + c.endPosition * (t * t * t);
+    return c.controlPoint1 * (3.0f * u * u * t) + c.controlPoint2 * (3.0f * u * t * t) +
+           c.endPosition * (t * t * t);
 }
 
 } // namespace
@@ -42,7 +45,8 @@ Vec2 cubicFromOrigin(const BezierConfig& c, float t) {
 // --- DelayTime -----------------------------------------------------------------------------
 
 DelayTime* DelayTime::create(float duration) {
-    return createRef(new (std::nothrow) DelayTime(), [&](DelayTime* a) { return a->initWithDuration(duration); });
+    return createRef(new (std::nothrow) DelayTime(),
+                     [&](DelayTime* a) { return a->initWithDuration(duration); });
 }
 
 void DelayTime::update(float) {}
@@ -50,7 +54,8 @@ void DelayTime::update(float) {}
 // --- MoveBy / MoveTo -----------------------------------------------------------------------
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    return createRef(new (std::nothrow) MoveBy(), [&](MoveBy* a) { return a->initWithDuration(duration, delta); });
+    return createRef(new (std::nothrow) MoveBy(),
+                     [&](MoveBy* a) { return a->initWithDuration(duration, delta); });
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
@@ -70,10 +75,13 @@ void MoveBy::update(float t) {
     if (_target) placeOnPath(_target, _startPosition, _previousPosition, _positionDelta * t);
 }
 
-Action* MoveBy::reverse() const { return MoveBy::create(_duration, -_positionDelta); }
+Action* MoveBy::reverse() const {
+    return MoveBy::create(_duration, -_positionDelta);
+}
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return createRef(new (std::nothrow) MoveTo(), [&](MoveTo* a) { return a->initWithDuration(duration, position); });
+    return createRef(new (std::nothrow) MoveTo(),
+                     [&](MoveTo* a) { return a->initWithDuration(duration, position); });
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& position) {
@@ -87,7 +95,9 @@ void MoveTo::startWithTarget(Node* target) {
     if (target) _positionDelta = _endPosition - _startPosition;
 }
 
-Action* MoveTo::reverse() const { return nullptr; }
+Action* MoveTo::reverse() const {
+    return nullptr;
+}
 
 // --- JumpBy / JumpTo -----------------------------------------------------------------------
 
@@ -176,7 +186,9 @@ void BezierTo::startWithTarget(Node* target) {
 
 // --- ScaleTo / ScaleBy ---------------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return createRef(new (std::nothrow) ScaleTo(),
@@ -201,7 +213,9 @@ void ScaleTo::update(float t) {
     if (_target) _target->setScale(lerp(_startScaleX, _endScaleX, t), lerp(_startScaleY, _endScaleY, t));
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     return createRef(new (std::nothrow) ScaleBy(),
@@ -261,13 +275,14 @@ RotateBy* RotateBy::create(float duration, float degrees) {
 
 void RotateBy::startWithTarget(Node* target) {
     RotateTo::startWithTarget(target);
-    if (target) _endAngle = _startAngle + _angle;  // the given angle is the turn itself
+    if (target) _endAngle = _startAngle + _angle; // the given angle is the turn itself
 }
 
 // --- Fades and tint ------------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return createRef(new (std::nothrow) FadeTo(), [&](FadeTo* a) { return a->initWithDuration(duration, opacity); });
+    return createRef(new (std::nothrow) FadeTo(),
+                     [&](FadeTo* a) { return a->initWithDuration(duration, opacity); });
 }
 
 bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
@@ -286,11 +301,13 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    return createRef(new (std::nothrow) FadeIn(), [&](FadeIn* a) { return a->initWithDuration(duration, 255); });
+    return createRef(new (std::nothrow) FadeIn(),
+                     [&](FadeIn* a) { return a->initWithDuration(duration, 255); });
 }
 
 FadeOut* FadeOut::create(float duration) {
-    return createRef(new (std::nothrow) FadeOut(), [&](FadeOut* a) { return a->initWithDuration(duration, 0); });
+    return createRef(new (std::nothrow) FadeOut(),
+                     [&](FadeOut* a) { return a->initWithDuration(duration, 0); });
 }
 
 TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue) {
@@ -298,7 +315,8 @@ TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
 }
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
-    return createRef(new (std::nothrow) TintTo(), [&](TintTo* a) { return a->initWithDuration(duration, color); });
+    return createRef(new (std::nothrow) TintTo(),
+                     [&](TintTo* a) { return a->initWithDuration(duration, color); });
 }
 
 bool TintTo::initWithDuration(float duration, const Color3B& color) {
@@ -321,7 +339,8 @@ void TintTo::update(float t) {
 // --- Blink ---------------------------------------------------------------------------------
 
 Blink* Blink::create(float duration, int times) {
-    return createRef(new (std::nothrow) Blink(), [&](Blink* a) { return a->initWithDuration(duration, times); });
+    return createRef(new (std::nothrow) Blink(),
+                     [&](Blink* a) { return a->initWithDuration(duration, times); });
 }
 
 bool Blink::initWithDuration(float duration, int times) {

@@ -37,14 +37,14 @@ public:
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    Action* reverse() const override;  // MoveBy of -delta over the same duration
+    Action* reverse() const override; // MoveBy of -delta over the same duration
 
 protected:
     MoveBy() = default;
 
-    Vec2 _positionDelta;     // the whole path, from start to end
-    Vec2 _startPosition;     // where the path starts (follows outside moves)
-    Vec2 _previousPosition;  // what the last update set
+    Vec2 _positionDelta;    // the whole path, from start to end
+    Vec2 _startPosition;    // where the path starts (follows outside moves)
+    Vec2 _previousPosition; // what the last update set
 };
 
 // Moves to an absolute position: at start the target becomes a path relative to the
@@ -57,7 +57,7 @@ public:
     bool initWithDuration(float duration, const Vec2& position);
 
     void startWithTarget(Node* target) override;
-    Action* reverse() const override;  // null: an absolute move has no reverse
+    Action* reverse() const override; // null: an absolute move has no reverse
 
 protected:
     MoveTo() = default;
@@ -69,7 +69,7 @@ protected:
 // (delta.x * t, delta.y * t + 4 * height * u * (1 - u)), u the fractional part of t * jumps.
 class JumpBy : public ActionInterval {
 public:
-    static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);  // null for jumps < 0
+    static JumpBy* create(float duration, const Vec2& delta, float height, int jumps); // null for jumps < 0
     bool initWithDuration(float duration, const Vec2& delta, float height, int jumps);
 
     void startWithTarget(Node* target) override;
@@ -116,7 +116,7 @@ public:
 protected:
     BezierBy() = default;
 
-    BezierConfig _config;  // the relative curve the updates follow
+    BezierConfig _config; // the relative curve the updates follow
     Vec2 _startPosition;
     Vec2 _previousPosition;
 };
@@ -124,12 +124,12 @@ protected:
 class BezierTo : public BezierBy {
 public:
     static BezierTo* create(float duration, const BezierConfig& config);
-    void startWithTarget(Node* target) override;  // turns the absolute curve into a relative one
+    void startWithTarget(Node* target) override; // turns the absolute curve into a relative one
 
 protected:
     BezierTo() = default;
 
-    BezierConfig _toConfig;  // as given, absolute
+    BezierConfig _toConfig; // as given, absolute
 };
 
 // Scales to the given factors from the node's scale at start.
@@ -154,10 +154,10 @@ class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float scaleX, float scaleY);
-    bool initWithDuration(float duration, float scaleX, float scaleY);  // the factors
+    bool initWithDuration(float duration, float scaleX, float scaleY); // the factors
 
     void startWithTarget(Node* target) override;
-    Action* reverse() const override;  // ScaleBy of 1 / factor; null when a factor is 0
+    Action* reverse() const override; // ScaleBy of 1 / factor; null when a factor is 0
 
 protected:
     ScaleBy() = default;
@@ -178,7 +178,7 @@ public:
 protected:
     RotateTo() = default;
 
-    float _angle = 0.0f;  // as given: the target angle (RotateTo) or the turn (RotateBy)
+    float _angle = 0.0f; // as given: the target angle (RotateTo) or the turn (RotateBy)
     float _startAngle = 0.0f;
     float _endAngle = 0.0f;
 };

@@ -9,7 +9,8 @@
 namespace engine {
 
 Scheduler::~Scheduler() {
-    for (UpdateEntry* entry : _updates) delete entry;
+    for (UpdateEntry* entry : _updates)
+        delete entry;
 }
 
 void Scheduler::setTimeScale(float scale) {
@@ -38,10 +39,12 @@ void Scheduler::unscheduleUpdate(Node* target) {
     if (it == _updateByTarget.end()) return;
     it->second->target = nullptr;
     _updateByTarget.erase(it);
-    _needsSweep = true;  // swept at the next tick: removing many nodes stays linear
+    _needsSweep = true; // swept at the next tick: removing many nodes stays linear
 }
 
-bool Scheduler::isUpdateScheduled(const Node* target) const { return _updateByTarget.count(target) != 0; }
+bool Scheduler::isUpdateScheduled(const Node* target) const {
+    return _updateByTarget.count(target) != 0;
+}
 
 void Scheduler::pauseTarget(Node* target) {
     auto it = _updateByTarget.find(target);
@@ -59,7 +62,8 @@ bool Scheduler::isTargetPaused(const Node* target) const {
 }
 
 void Scheduler::unscheduleAllUpdates() {
-    for (UpdateEntry* entry : _updates) entry->target = nullptr;
+    for (UpdateEntry* entry : _updates)
+        entry->target = nullptr;
     _updateByTarget.clear();
     _needsSweep = true;
     if (!_ticking) sweep();
@@ -81,7 +85,7 @@ void Scheduler::sweep() {
 }
 
 void Scheduler::update(float dt) {
-    if (_ticking) return;  // no re-entrant ticks
+    if (_ticking) return; // no re-entrant ticks
     const float scaled = dt * _timeScale;
     if (_needsSweep) sweep();
     _ticking = true;

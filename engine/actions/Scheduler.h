@@ -52,23 +52,23 @@ public:
 
 private:
     struct UpdateEntry {
-        Node* target;  // null once unscheduled
+        Node* target; // null once unscheduled
         bool paused;
-        bool fresh;  // scheduled during the current tick
+        bool fresh; // scheduled during the current tick
     };
 
     void sweep();
 
     float _timeScale = 1.0f;
     ActionManager* _actionManager = nullptr;
-    std::vector<UpdateEntry*> _updates;  // scheduling order; owned
+    std::vector<UpdateEntry*> _updates; // scheduling order; owned
     std::unordered_map<const Node*, UpdateEntry*> _updateByTarget;
     bool _ticking = false;
     bool _needsSweep = false;
 
     mutable std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;
-    std::vector<std::function<void()>> _draining;  // reused storage for the running batch
+    std::vector<std::function<void()>> _draining; // reused storage for the running batch
 };
 
 } // namespace engine

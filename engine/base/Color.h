@@ -40,8 +40,18 @@ struct Color4F {
     static const Color4F WHITE, BLACK;
 };
 
-enum class BlendFactor { Zero, One, SrcAlpha, OneMinusSrcAlpha, DstAlpha, OneMinusDstAlpha, SrcColor,
-                         OneMinusSrcColor, DstColor, OneMinusDstColor };
+enum class BlendFactor {
+    Zero,
+    One,
+    SrcAlpha,
+    OneMinusSrcAlpha,
+    DstAlpha,
+    OneMinusDstAlpha,
+    SrcColor,
+    OneMinusSrcColor,
+    DstColor,
+    OneMinusDstColor
+};
 
 struct BlendFunc {
     BlendFactor source = BlendFactor::SrcAlpha;

@@ -29,7 +29,9 @@ Vec2 Vec2::getNormalized() const {
     return v;
 }
 
-float Vec2::angleTo(const Vec2& other) const { return std::atan2(cross(other), dot(other)); }
+float Vec2::angleTo(const Vec2& other) const {
+    return std::atan2(cross(other), dot(other));
+}
 
 Vec2 Vec2::rotated(const Vec2& pivot, float radians) const {
     float c = std::cos(radians), s = std::sin(radians);
@@ -44,7 +46,8 @@ Rect Rect::unionWithRect(const Rect& r) const {
 }
 
 Mat4::Mat4() {
-    for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+    for (int i = 0; i < 16; ++i)
+        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
 }
 
 Mat4 Mat4::operator*(const Mat4& o) const {
@@ -52,7 +55,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 4; ++row) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += m[k * 4 + row] * o.m[col * 4 + k];
+            for (int k = 0; k < 4; ++k)
+                sum += m[k * 4 + row] * o.m[col * 4 + k];
             r.m[col * 4 + row] = sum;
         }
     }
@@ -63,7 +67,9 @@ Vec2 Mat4::transformPoint(const Vec2& p) const {
     return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]};
 }
 
-Vec2 Mat4::transformVector(const Vec2& v) const { return {m[0] * v.x + m[4] * v.y, m[1] * v.x + m[5] * v.y}; }
+Vec2 Mat4::transformVector(const Vec2& v) const {
+    return {m[0] * v.x + m[4] * v.y, m[1] * v.x + m[5] * v.y};
+}
 
 Mat4 Mat4::getInversed() const {
     // General 4x4 inverse (cofactor expansion).
@@ -103,9 +109,10 @@ Mat4 Mat4::getInversed() const {
               a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     Mat4 r;
-    if (det == 0.0f) return r;  // singular (zero scale): identity, never NaN
+    if (det == 0.0f) return r; // singular (zero scale): identity, never NaN
     float invDet = 1.0f / det;
-    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] * invDet;
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = inv[i] * invDet;
     return r;
 }
 
@@ -126,8 +133,12 @@ Mat4 Mat4::affine(float a, float b, float c, float d, float tx, float ty) {
     return r;
 }
 
-Mat4 Mat4::translation(float tx, float ty) { return affine(1, 0, 0, 1, tx, ty); }
-Mat4 Mat4::scale(float sx, float sy) { return affine(sx, 0, 0, sy, 0, 0); }
+Mat4 Mat4::translation(float tx, float ty) {
+    return affine(1, 0, 0, 1, tx, ty);
+}
+Mat4 Mat4::scale(float sx, float sy) {
+    return affine(sx, 0, 0, sy, 0, 0);
+}
 
 namespace {
 // Reads the numbers of a brace expression in order; false when the shape is off.
@@ -187,8 +198,10 @@ bool readNumbers(const std::string& text, std::vector<float>& out, size_t expect
                     ++p;
                     edigits = true;
                 }
-                if (!edigits) p = expStart;
-                else v *= std::pow(10.0, esign * e);
+                if (!edigits)
+                    p = expStart;
+                else
+                    v *= std::pow(10.0, esign * e);
             }
             if (!digits || p == start) return false;
             out.push_back(static_cast<float>(sign * v));

@@ -22,9 +22,21 @@ struct Vec2 {
     Vec2 operator-() const { return {-x, -y}; }
     Vec2 operator*(float s) const { return {x * s, y * s}; }
     Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -34,10 +46,10 @@ struct Vec2 {
     float distanceSquared(const Vec2& o) const { return (*this - o).lengthSquared(); }
     float dot(const Vec2& o) const { return x * o.x + y * o.y; }
     float cross(const Vec2& o) const { return x * o.y - y * o.x; }
-    void normalize();                   // the zero vector stays zero
+    void normalize(); // the zero vector stays zero
     Vec2 getNormalized() const;
     float angle() const { return std::atan2(y, x); }
-    float angleTo(const Vec2& other) const;  // signed, counter-clockwise positive
+    float angleTo(const Vec2& other) const; // signed, counter-clockwise positive
     Vec2 rotated(const Vec2& pivot, float radians) const;
     Vec2 perp() const { return {-y, x}; }
     Vec2 lerp(const Vec2& to, float t) const { return *this + (to - *this) * t; }
@@ -47,7 +59,9 @@ struct Vec2 {
     static Vec2 fromAngle(float radians) { return {std::cos(radians), std::sin(radians)}; }
 };
 
-inline Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 struct Size {
     float width = 0.0f;
@@ -80,7 +94,7 @@ struct Rect {
     float getMinY() const { return origin.y; }
     float getMidY() const { return origin.y + size.height * 0.5f; }
     float getMaxY() const { return origin.y + size.height; }
-    bool containsPoint(const Vec2& p) const {  // edges included
+    bool containsPoint(const Vec2& p) const { // edges included
         return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
     }
     bool intersectsRect(const Rect& r) const {
@@ -96,12 +110,12 @@ struct Rect {
 struct Mat4 {
     float m[16];
 
-    Mat4();  // identity
+    Mat4(); // identity
     static const Mat4 IDENTITY;
 
     Mat4 operator*(const Mat4& o) const;
     Vec2 transformPoint(const Vec2& p) const;
-    Vec2 transformVector(const Vec2& v) const;  // ignores translation
+    Vec2 transformVector(const Vec2& v) const; // ignores translation
     Mat4 getInversed() const;
     float getScaleX() const { return std::sqrt(m[0] * m[0] + m[1] * m[1]); }
     float getScaleY() const { return std::sqrt(m[4] * m[4] + m[5] * m[5]); }
@@ -118,7 +132,11 @@ Vec2 pointFromString(const std::string& text);
 Size sizeFromString(const std::string& text);
 Rect rectFromString(const std::string& text);
 
-constexpr float degreesToRadians(float d) { return d * 0.01745329252f; }
-constexpr float radiansToDegrees(float r) { return r * 57.29577951f; }
+constexpr float degreesToRadians(float d) {
+    return d * 0.01745329252f;
+}
+constexpr float radiansToDegrees(float r) {
+    return r * 57.29577951f;
+}
 
 } // namespace engine

@@ -19,7 +19,8 @@ bool gToStderr = true;
 // Names and texts in a line may come from files or the network: a line break or another
 // control character in them would split the line or forge a new one, so they are spelled out.
 void keepOnOneLine(std::string& line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
     size_t i = 0;
     for (; i < line.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(line[i]);

@@ -15,7 +15,9 @@ void markGameThread() {
     gGameThreadKnown = true;
 }
 
-bool isGameThread() { return !gGameThreadKnown || std::this_thread::get_id() == gGameThread; }
+bool isGameThread() {
+    return !gGameThreadKnown || std::this_thread::get_id() == gGameThread;
+}
 
 Ref::~Ref() = default;
 
@@ -46,7 +48,9 @@ AutoreleasePool& AutoreleasePool::getInstance() {
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    _objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     if (_draining) return;

@@ -13,8 +13,8 @@ public:
     virtual ~Ref();
 
     void retain();
-    void release();          // deletes the object when the count reaches zero
-    Ref* autorelease();      // one release at the next drain of the pool
+    void release();     // deletes the object when the count reaches zero
+    Ref* autorelease(); // one release at the next drain of the pool
     unsigned getReferenceCount() const { return _referenceCount; }
 
 protected:
@@ -40,8 +40,7 @@ private:
 
 // Two-phase construction: allocate, run the initialiser, hand the object out
 // autoreleased; on failure the object is deleted and null returned.
-template <typename T, typename Init>
-T* createRef(T* object, Init&& init) {
+template <typename T, typename Init> T* createRef(T* object, Init&& init) {
     if (object && init(object)) {
         object->autorelease();
         return object;
@@ -50,8 +49,7 @@ T* createRef(T* object, Init&& init) {
     return nullptr;
 }
 
-template <typename T>
-T* createRef(T* object) {
+template <typename T> T* createRef(T* object) {
     return createRef(object, [](T* o) { return o->init(); });
 }
 
@@ -60,15 +58,23 @@ void markGameThread();
 bool isGameThread();
 
 // Holds one reference for the scope; a null pointer is allowed.
-template <typename T>
-class RefPtr {
+template <typename T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }  // NOLINT: implicit by design
-    RefPtr(const RefPtr& o) : _p(o._p) { if (_p) _p->retain(); }
+    RefPtr(T* p) : _p(p) {
+        if (_p) _p->retain();
+    } // NOLINT: implicit by design
+    RefPtr(const RefPtr& o) : _p(o._p) {
+        if (_p) _p->retain();
+    }
     RefPtr(RefPtr&& o) noexcept : _p(o._p) { o._p = nullptr; }
-    ~RefPtr() { if (_p) _p->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(_p, o._p); return *this; }
+    ~RefPtr() {
+        if (_p) _p->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(_p, o._p);
+        return *this;
+    }
     T* get() const { return _p; }
     T* operator->() const { return _p; }
     T& operator*() const { return *_p; }

@@ -9,7 +9,7 @@ namespace engine {
 
 class Value;
 using ValueVector = std::vector<Value>;
-using ValueMap = std::map<std::string, Value>;  // byte-wise key order: deterministic output
+using ValueMap = std::map<std::string, Value>; // byte-wise key order: deterministic output
 
 class Value {
 public:

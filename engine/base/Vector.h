@@ -10,8 +10,7 @@
 
 namespace engine {
 
-template <typename T>
-class Vector {
+template <typename T> class Vector {
 public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
@@ -19,7 +18,8 @@ public:
     Vector() = default;
     Vector(std::initializer_list<T> items) {
         _data.reserve(items.size());
-        for (T item : items) pushBack(item);
+        for (T item : items)
+            pushBack(item);
     }
     Vector(const Vector& other) : _data(other._data) { retainAll(); }
     Vector(Vector&& other) noexcept : _data(std::move(other._data)) { other._data.clear(); }
@@ -74,7 +74,8 @@ public:
     void clear() {
         std::vector<T> old;
         old.swap(_data);
-        for (T object : old) object->release();
+        for (T object : old)
+            object->release();
     }
 
     T at(size_t index) const { return index < _data.size() ? _data[index] : nullptr; }
@@ -99,7 +100,8 @@ public:
 
 private:
     void retainAll() {
-        for (T object : _data) object->retain();
+        for (T object : _data)
+            object->retain();
     }
     std::vector<T> _data;
 };

@@ -17,7 +17,9 @@ std::function<void(int)>& quitHook() {
 class DefaultApplication : public Application {};
 } // namespace
 
-Application::Application() { gInstance = this; }
+Application::Application() {
+    gInstance = this;
+}
 
 Application::~Application() {
     if (gInstance == this) gInstance = nullptr;
@@ -28,15 +30,19 @@ Application* Application::getInstance() {
     static DefaultApplication* fallback = [] {
         Application* previous = gInstance;
         auto* app = new DefaultApplication();
-        gInstance = previous;  // the fallback never takes the registered place
+        gInstance = previous; // the fallback never takes the registered place
         return app;
     }();
     return fallback;
 }
 
-LanguageType Application::getCurrentLanguage() const { return gLanguage; }
+LanguageType Application::getCurrentLanguage() const {
+    return gLanguage;
+}
 
-void Application::setCurrentLanguage(LanguageType language) { gLanguage = language; }
+void Application::setCurrentLanguage(LanguageType language) {
+    gLanguage = language;
+}
 
 void Application::quit(int code) {
     if (quitHook()) {
@@ -46,15 +52,21 @@ void Application::quit(int code) {
     std::exit(code);
 }
 
-void Application::setQuitHook(std::function<void(int code)> hook) { quitHook() = std::move(hook); }
+void Application::setQuitHook(std::function<void(int code)> hook) {
+    quitHook() = std::move(hook);
+}
 
 bool Application::launch() {
     initContextAttributes();
     return didFinishLaunching();
 }
 
-void Application::enterBackground() { didEnterBackground(); }
+void Application::enterBackground() {
+    didEnterBackground();
+}
 
-void Application::enterForeground() { willEnterForeground(); }
+void Application::enterForeground() {
+    willEnterForeground();
+}
 
 } // namespace engine

@@ -31,7 +31,8 @@ bool writeAll(int fd, const char* p, size_t n) {
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& error, bool sync) {
+bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& error,
+                         bool sync) {
     // Unique per process and call, so two threads writing one path never share a temporary.
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-" +

@@ -25,10 +25,10 @@ struct Instance {
     float volume = 1.0f;
     float pitch = 1.0f;
     bool paused = false;
-    double playedBefore = 0.0;  // unpaused time accumulated before the last resume
-    double resumedAt = 0.0;     // clock at the last start or resume
+    double playedBefore = 0.0; // unpaused time accumulated before the last resume
+    double resumedAt = 0.0;    // clock at the last start or resume
     double duration = kDefaultDuration;
-    int channel = -1;           // SDL_mixer channel, -1 when silent
+    int channel = -1; // SDL_mixer channel, -1 when silent
 };
 
 struct ProfileHistory {
@@ -38,7 +38,7 @@ struct ProfileHistory {
 
 struct AudioState_ {
     int nextId = 1;
-    std::map<int, Instance> instances;  // live ids only
+    std::map<int, Instance> instances; // live ids only
     std::unordered_map<std::string, double> durations;
     std::unordered_map<std::string, ProfileHistory> profiles;
     std::set<std::string> missingLogged;
@@ -58,7 +58,9 @@ AudioState_& state() {
     return s;
 }
 
-double now() { return Director::getInstance()->getTotalTime(); }
+double now() {
+    return Director::getInstance()->getTotalTime();
+}
 
 double playedTime(const Instance& in, double t) {
     return in.paused ? in.playedBefore : in.playedBefore + (t - in.resumedAt);
@@ -111,7 +113,7 @@ int playOnDevice(const std::string& path, bool loop, float volume) {
     auto it = chunks.find(path);
     Mix_Chunk* chunk = nullptr;
     if (it == chunks.end()) {
-        chunk = Mix_LoadWAV(path.c_str());  // empty placeholder files fail to decode: stay silent
+        chunk = Mix_LoadWAV(path.c_str()); // empty placeholder files fail to decode: stay silent
         chunks.emplace(path, chunk);
     } else {
         chunk = it->second;
@@ -193,7 +195,8 @@ void AudioEngine::setVolume(int id, float volume) {
     Instance* in = find(id);
     if (!in) return;
     in->volume = volume;
-    if (in->channel >= 0 && state().deviceOpen) Mix_Volume(in->channel, static_cast<int>(volume * MIX_MAX_VOLUME));
+    if (in->channel >= 0 && state().deviceOpen)
+        Mix_Volume(in->channel, static_cast<int>(volume * MIX_MAX_VOLUME));
     record("setVolume", in->file, id, in->loop, volume);
 }
 
@@ -205,7 +208,7 @@ float AudioEngine::getVolume(int id) {
 void AudioEngine::setPitch(int id, float pitch) {
     Instance* in = find(id);
     if (!in) return;
-    in->pitch = pitch;  // SDL_mixer has no pitch: kept in the model only
+    in->pitch = pitch; // SDL_mixer has no pitch: kept in the model only
     record("setPitch", in->file, id, in->loop, pitch);
 }
 
@@ -222,7 +225,8 @@ AudioState AudioEngine::getState(int id) {
 
 void AudioEngine::stopAll() {
     pruneEnded();
-    for (auto& kv : state().instances) releaseChannel(kv.second);
+    for (auto& kv : state().instances)
+        releaseChannel(kv.second);
     state().instances.clear();
     record("stopAll", "", kInvalidId);
 }
@@ -256,7 +260,8 @@ void AudioEngine::resumeAll() {
 void AudioEngine::preload(const std::string& file, std::function<void(bool)> callback) {
     bool exists = !FileUtils::getInstance()->fullPathFor(file).empty();
     // Shares play's record: a missing file is named once, however it was asked for.
-    if (!exists && state().missingLogged.insert(file).second) log("AudioEngine: can not find %s", file.c_str());
+    if (!exists && state().missingLogged.insert(file).second)
+        log("AudioEngine: can not find %s", file.c_str());
     record("preload", file, kInvalidId, false, exists ? 1.0f : 0.0f);
     if (!callback) return;
     Director::getInstance()->getScheduler()->runOnGameThread(
@@ -290,17 +295,25 @@ void AudioEngine::closeDevice() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.deviceOpen = false;
-    for (auto& kv : s.instances) kv.second.channel = -1;
+    for (auto& kv : s.instances)
+        kv.second.channel = -1;
 }
 
-const std::vector<AudioEngine::LogEntry>& AudioEngine::getLog() { return state().log; }
-void AudioEngine::clearLog() { state().log.clear(); }
+const std::vector<AudioEngine::LogEntry>& AudioEngine::getLog() {
+    return state().log;
+}
+void AudioEngine::clearLog() {
+    state().log.clear();
+}
 
-void AudioEngine::setStandInDuration(const std::string& file, double seconds) { state().durations[file] = seconds; }
+void AudioEngine::setStandInDuration(const std::string& file, double seconds) {
+    state().durations[file] = seconds;
+}
 
 void AudioEngine::reset() {
     auto& s = state();
-    for (auto& kv : s.instances) releaseChannel(kv.second);
+    for (auto& kv : s.instances)
+        releaseChannel(kv.second);
     s.instances.clear();
     s.durations.clear();
     s.profiles.clear();

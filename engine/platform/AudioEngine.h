@@ -33,9 +33,9 @@ public:
     static void pause(int id);
     static void resume(int id);
     static void setVolume(int id, float volume);
-    static float getVolume(int id);  // 0 for an unknown id
+    static float getVolume(int id); // 0 for an unknown id
     static void setPitch(int id, float pitch);
-    static float getPitch(int id);   // 1 for an unknown id
+    static float getPitch(int id); // 1 for an unknown id
     static AudioState getState(int id);
     static void stopAll();
     static void pauseAll();
@@ -50,15 +50,15 @@ public:
 
     // Tests.
     struct LogEntry {
-        double time = 0.0;   // director's total time
-        std::string call;    // "play", "stop", "pause", "resume", "setVolume", "setPitch", ...
+        double time = 0.0; // director's total time
+        std::string call;  // "play", "stop", "pause", "resume", "setVolume", "setPitch", ...
         std::string file;
-        int id = kInvalidId;  // the id acted on, or the id returned by play
+        int id = kInvalidId; // the id acted on, or the id returned by play
         bool loop = false;
-        float value = 0.0f;   // volume or pitch where the call has one
+        float value = 0.0f; // volume or pitch where the call has one
         std::string profile;
     };
-    static const std::vector<LogEntry>& getLog();  // the most recent calls (a few thousand)
+    static const std::vector<LogEntry>& getLog(); // the most recent calls (a few thousand)
     static void clearLog();
     static void setStandInDuration(const std::string& file, double seconds);
     // Stops everything and forgets durations and profiles' history; ids keep increasing.

@@ -23,7 +23,11 @@ void Device::vibrate(float seconds) {
     log("Device: vibrate %.2f s", seconds);
 }
 
-const std::vector<Device::Vibration>& Device::getVibrationLog() { return vibrations(); }
-void Device::clearVibrationLog() { vibrations().clear(); }
+const std::vector<Device::Vibration>& Device::getVibrationLog() {
+    return vibrations();
+}
+void Device::clearVibrationLog() {
+    vibrations().clear();
+}
 
 } // namespace engine

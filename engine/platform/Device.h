@@ -9,7 +9,7 @@ class Device {
 public:
     struct Vibration {
         float seconds = 0.0f;
-        unsigned frame = 0;  // the director's frame count at the call
+        unsigned frame = 0; // the director's frame count at the call
     };
     static void vibrate(float seconds);
     static const std::vector<Vibration>& getVibrationLog();

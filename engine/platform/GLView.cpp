@@ -23,9 +23,13 @@ bool GLView::init(const std::string& viewName) {
     return true;
 }
 
-void GLView::setContextAttributes(const GLContextAttrs& attributes) { gContextAttributes = attributes; }
+void GLView::setContextAttributes(const GLContextAttrs& attributes) {
+    gContextAttributes = attributes;
+}
 
-GLContextAttrs GLView::getContextAttributes() { return gContextAttributes; }
+GLContextAttrs GLView::getContextAttributes() {
+    return gContextAttributes;
+}
 
 void GLView::setFrameSize(float width, float height) {
     if (!std::isfinite(width) || !std::isfinite(height) || width < 0.0f || height < 0.0f) {
@@ -69,8 +73,12 @@ void GLView::setScissorInPoints(float x, float y, float width, float height) {
         Rect(x, y, std::max(0.0f, width), std::max(0.0f, height)));
 }
 
-Rect GLView::getScissorRect() const { return Director::getInstance()->getRenderer()->getScissorRect(); }
+Rect GLView::getScissorRect() const {
+    return Director::getInstance()->getRenderer()->getScissorRect();
+}
 
-bool GLView::isScissorEnabled() const { return Director::getInstance()->getRenderer()->isScissorEnabled(); }
+bool GLView::isScissorEnabled() const {
+    return Director::getInstance()->getRenderer()->isScissorEnabled();
+}
 
 } // namespace engine

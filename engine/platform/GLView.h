@@ -21,7 +21,7 @@ struct GLContextAttrs {
 
 class GLView : public Ref {
 public:
-    static GLView* create(const std::string& viewName);  // autoreleased
+    static GLView* create(const std::string& viewName); // autoreleased
 
     // Recorded only; the application sets them from initContextAttributes().
     static void setContextAttributes(const GLContextAttrs& attributes);

@@ -237,7 +237,8 @@ Node* GraphBuilder::makeLabel(const ValueMap& dict, const Size& parentSize) {
     if (maxWidth < 0.0f) maxWidth = 0.0f;
     const std::string font = text(dict, "font");
     const bool found = !font.empty() && !FileUtils::getInstance()->fullPathFor(font).empty();
-    Label* label = found ? Label::createWithBitmapFont(font, text(dict, "text"), alignment, maxWidth) : nullptr;
+    Label* label =
+        found ? Label::createWithBitmapFont(font, text(dict, "text"), alignment, maxWidth) : nullptr;
     if (!label)
         log("LayoutReader: %s: label font \"%s\" %s, plain node used", _source.c_str(), font.c_str(),
             found ? "unreadable" : "missing");

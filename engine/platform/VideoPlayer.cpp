@@ -17,7 +17,9 @@ bool VideoPlayer::init() {
     return true;
 }
 
-void VideoPlayer::setFileName(const std::string& name) { _fileName = name; }
+void VideoPlayer::setFileName(const std::string& name) {
+    _fileName = name;
+}
 
 void VideoPlayer::play() {
     _fileMissing = FileUtils::getInstance()->fullPathFor(_fileName).empty();
@@ -32,7 +34,7 @@ void VideoPlayer::injectEvent(VideoEvent event) {
 
 void VideoPlayer::send(VideoEvent event) {
     if (!_callback) return;
-    RefPtr<VideoPlayer> hold(this);  // the callback may remove us
+    RefPtr<VideoPlayer> hold(this); // the callback may remove us
     auto callback = _callback;
     callback(this, event);
 }
@@ -65,7 +67,8 @@ void VideoPlayer::update(float) {
             send(VideoEvent::Completed);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -73,7 +76,8 @@ void VideoPlayer::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
     const Size& size = getContentSize();
     if (size.width <= 0.0f || size.height <= 0.0f) return;
     QuadCommand command;
-    command.quad = Quad::fromRect(transform, Rect(Vec2::ZERO, size), Color4B(128, 128, 128, getDisplayedOpacity()));
+    command.quad =
+        Quad::fromRect(transform, Rect(Vec2::ZERO, size), Color4B(128, 128, 128, getDisplayedOpacity()));
     command.source.type = "VideoPlayer";
     command.source.tag = getTag();
     command.source.name = getName();

@@ -15,7 +15,7 @@ class VideoPlayer : public Node {
 public:
     using EventCallback = std::function<void(VideoPlayer* sender, VideoEvent event)>;
 
-    static VideoPlayer* create();  // autoreleased
+    static VideoPlayer* create(); // autoreleased
 
     void setFileName(const std::string& name);
     const std::string& getFileName() const { return _fileName; }
@@ -27,7 +27,7 @@ public:
 
     // Tests.
     void setStandInDuration(double seconds) { _duration = seconds; }
-    void injectEvent(VideoEvent event);  // delivered at the next frame step
+    void injectEvent(VideoEvent event); // delivered at the next frame step
 
     void update(float dt) override;
     void draw(Renderer& renderer, const Mat4& transform, uint32_t flags) override;

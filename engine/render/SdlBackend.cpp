@@ -19,7 +19,7 @@ struct SdlBackend::Scratch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_FPoint> points;
-    std::vector<SDL_Vertex> clipped; // triangles cut to the scissor
+    std::vector<SDL_Vertex> clipped;             // triangles cut to the scissor
     std::vector<float> tileBreaksS, tileBreaksT; // cell edges of a repeating quad
 };
 
@@ -339,7 +339,7 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
     TextureFacts facts = textureFacts(e.texture);
     if (!facts.pixels || facts.width <= 0 || facts.height <= 0) return nullptr;
     std::string_view key = facts.key.empty() ? std::string_view(e.textureKey) : facts.key;
-    auto found = _textures.find(key);   // no string made per draw
+    auto found = _textures.find(key); // no string made per draw
     if (found == _textures.end()) found = _textures.emplace(std::string(key), Uploaded()).first;
     Uploaded& u = found->second;
     bool stale =

@@ -114,7 +114,7 @@ private:
     std::map<std::string, Uploaded, std::less<>> _textures;
     std::map<uint32_t, Target> _targets;
     uint32_t _currentTarget = 0;
-    std::vector<uint32_t> _targetStack;   // scratch, reused
+    std::vector<uint32_t> _targetStack; // scratch, reused
     int _currentHeight = 0;
     bool _flipY = true;
     bool _clipOn = false;

@@ -19,7 +19,7 @@ public:
     static constexpr size_t kThreshold = 256 * 1024;
 
     static PixelReclaimer& instance() {
-        static PixelReclaimer* reclaimer = new PixelReclaimer();  // never destroyed: textures die late
+        static PixelReclaimer* reclaimer = new PixelReclaimer(); // never destroyed: textures die late
         return *reclaimer;
     }
 
@@ -42,7 +42,7 @@ private:
                 _wake.wait(lock, [this] { return !_pending.empty(); });
                 batch.swap(_pending);
             }
-            batch.clear();  // the frees happen here
+            batch.clear(); // the frees happen here
         }
     }
 
@@ -61,7 +61,8 @@ bool pixelsMatch(const DecodedPixels& p) {
 } // namespace
 
 Texture::~Texture() {
-    if (_pixels.capacity() >= PixelReclaimer::kThreshold) PixelReclaimer::instance().reclaim(std::move(_pixels));
+    if (_pixels.capacity() >= PixelReclaimer::kThreshold)
+        PixelReclaimer::instance().reclaim(std::move(_pixels));
 }
 
 Texture* Texture::createWithImage(const Image* image, const std::string& key) {

@@ -16,7 +16,7 @@ namespace engine {
 
 class Texture : public Ref {
 public:
-    ~Texture() override;  // large pixel buffers are freed off the game thread
+    ~Texture() override; // large pixel buffers are freed off the game thread
 
     enum class Filter { Linear, Nearest };
     enum class Wrap { Clamp, Repeat };

@@ -12,11 +12,11 @@ class Texture;
 
 struct TextureFacts {
     std::string_view key;
-    int width = 0, height = 0;            // pixels
-    const uint8_t* pixels = nullptr;      // RGBA, straight alpha, rows top-down; may be null
-    bool nearest = false;                 // nearest filtering instead of linear
-    bool repeat = false;                  // repeat wrapping instead of clamp
-    uint32_t generation = 0;              // advances when the pixels are replaced: upload again
+    int width = 0, height = 0;       // pixels
+    const uint8_t* pixels = nullptr; // RGBA, straight alpha, rows top-down; may be null
+    bool nearest = false;            // nearest filtering instead of linear
+    bool repeat = false;             // repeat wrapping instead of clamp
+    uint32_t generation = 0;         // advances when the pixels are replaced: upload again
 };
 
 TextureFacts textureFacts(const Texture* texture);

@@ -87,8 +87,8 @@ private:
     int _scaleW = 0;
     int _scaleH = 0;
     size_t _charCount = 0;
-    std::vector<BitmapFontChar> _low;  // ids below 256, indexed by id
-    std::vector<bool> _lowPresent;     // which of them the font has
+    std::vector<BitmapFontChar> _low; // ids below 256, indexed by id
+    std::vector<bool> _lowPresent;    // which of them the font has
     std::unordered_map<char32_t, BitmapFontChar> _high;
     std::unordered_map<uint64_t, int> _kernings;
     std::vector<std::string> _pages;

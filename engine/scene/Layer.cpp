@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createRef(new (std::nothrow) Layer()); }
+Layer* Layer::create() {
+    return createRef(new (std::nothrow) Layer());
+}
 
 bool Layer::init() {
     if (!Node::init()) return false;

@@ -7,7 +7,7 @@ namespace engine {
 
 class Layer : public Node {
 public:
-    static Layer* create();  // autoreleased
+    static Layer* create(); // autoreleased
 
     bool init() override;
 

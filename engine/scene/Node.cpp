@@ -25,12 +25,13 @@ std::vector<Node*>& snapshotStack() {
     return stack;
 }
 
-uint8_t multiplyBytes(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t multiplyBytes(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 Color3B multiplyColors(const Color3B& a, const Color3B& b) {
     return {multiplyBytes(a.r, b.r), multiplyBytes(a.g, b.g), multiplyBytes(a.b, b.b)};
 }
-
 
 } // namespace
 
@@ -47,7 +48,8 @@ public:
     }
     ~NodeSnapshot() {
         // Indexed access: a release may run a destructor that takes its own snapshot.
-        for (size_t i = 0; i < _count; ++i) snapshotStack()[_start + i]->release();
+        for (size_t i = 0; i < _count; ++i)
+            snapshotStack()[_start + i]->release();
         snapshotStack().resize(_start);
     }
     NodeSnapshot(const NodeSnapshot&) = delete;
@@ -61,7 +63,9 @@ private:
     size_t _count = 0;
 };
 
-Node* Node::create() { return createRef(new (std::nothrow) Node()); }
+Node* Node::create() {
+    return createRef(new (std::nothrow) Node());
+}
 
 Node::Node() = default;
 
@@ -70,11 +74,14 @@ Node::~Node() {
     director->getActionManager()->dropTarget(this);
     director->getScheduler()->unscheduleUpdate(this);
     director->getEventDispatcher()->removeListenersForNode(this, false);
-    for (Node* child : _children) child->_parent = nullptr;
+    for (Node* child : _children)
+        child->_parent = nullptr;
     _children.clear();
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- Children ------------------------------------------------------------------------------
 
@@ -133,7 +140,7 @@ void Node::reorderChild(Node* child) {
     auto& data = _children.data();
     auto it = std::find(data.begin(), data.end(), child);
     if (it == data.end()) return;
-    data.erase(it);  // keeps the reference: it goes straight back in
+    data.erase(it); // keeps the reference: it goes straight back in
     auto pos = std::upper_bound(data.begin(), data.end(), child, [](const Node* a, const Node* b) {
         return a->_localZOrder < b->_localZOrder ||
                (a->_localZOrder == b->_localZOrder && a->_orderOfArrival < b->_orderOfArrival);
@@ -205,7 +212,9 @@ void Node::setPosition(const Vec2& position) {
     markTransformDirty();
 }
 
-void Node::setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+void Node::setPosition(float x, float y) {
+    setPosition(Vec2(x, y));
+}
 
 Vec2 Node::getPosition() const {
     if (_usingNormalizedPosition) {
@@ -241,7 +250,9 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     _scaleX = scaleX;
@@ -264,7 +275,9 @@ void Node::setRotation(float degrees) {
     markTransformDirty();
 }
 
-void Node::setVisible(bool visible) { _visible = visible; }
+void Node::setVisible(bool visible) {
+    _visible = visible;
+}
 
 // --- Transforms ----------------------------------------------------------------------------
 
@@ -288,11 +301,14 @@ Mat4 Node::getNodeToParentTransform() const {
 
 Mat4 Node::getNodeToWorldTransform() const {
     Mat4 t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
-Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }
+Mat4 Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().getInversed();
+}
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
     return getNodeToWorldTransform().transformPoint(nodePoint);
@@ -333,7 +349,8 @@ Color3B Node::parentDisplayedColorForChildren() const {
 
 void Node::setColor(const Color3B& color) {
     _realColor = color;
-    updateDisplayedColor(_parent && _parent->_cascadeColorEnabled ? _parent->_displayedColor : Color3B::WHITE);
+    updateDisplayedColor(_parent && _parent->_cascadeColorEnabled ? _parent->_displayedColor
+                                                                  : Color3B::WHITE);
 }
 
 void Node::setOpacity(uint8_t opacity) {
@@ -344,13 +361,15 @@ void Node::setOpacity(uint8_t opacity) {
 void Node::updateDisplayedColor(const Color3B& parentColor) {
     _displayedColor = multiplyColors(_realColor, parentColor);
     if (_cascadeColorEnabled)
-        for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+        for (Node* child : _children)
+            child->updateDisplayedColor(_displayedColor);
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     _displayedOpacity = multiplyBytes(_realOpacity, parentOpacity);
     if (_cascadeOpacityEnabled)
-        for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+        for (Node* child : _children)
+            child->updateDisplayedOpacity(_displayedOpacity);
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
@@ -358,14 +377,16 @@ void Node::setCascadeColorEnabled(bool enabled) {
     _cascadeColorEnabled = enabled;
     // Children now derive from our displayed colour, or fall back to their own.
     const Color3B base = parentDisplayedColorForChildren();
-    for (Node* child : _children) child->updateDisplayedColor(base);
+    for (Node* child : _children)
+        child->updateDisplayedColor(base);
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (_cascadeOpacityEnabled == enabled) return;
     _cascadeOpacityEnabled = enabled;
     const uint8_t base = enabled ? _displayedOpacity : 255;
-    for (Node* child : _children) child->updateDisplayedOpacity(base);
+    for (Node* child : _children)
+        child->updateDisplayedOpacity(base);
 }
 
 Color4B Node::getDrawColor() const {
@@ -426,7 +447,8 @@ void Node::cleanup() {
     Director::getInstance()->getEventDispatcher()->removeListenersForNode(this, false);
     if (_children.empty()) return;
     NodeSnapshot snapshot(_children);
-    for (size_t i = 0; i < snapshot.size(); ++i) snapshot.at(i)->cleanup();
+    for (size_t i = 0; i < snapshot.size(); ++i)
+        snapshot.at(i)->cleanup();
 }
 
 void Node::pause() {
@@ -457,7 +479,8 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags
         child->visit(renderer, transform, flags);
     }
     draw(renderer, transform, flags);
-    for (; i < snapshot.size(); ++i) snapshot.at(i)->visit(renderer, transform, flags);
+    for (; i < snapshot.size(); ++i)
+        snapshot.at(i)->visit(renderer, transform, flags);
 }
 
 void Node::draw(Renderer&, const Mat4&, uint32_t) {}
@@ -475,9 +498,13 @@ void Node::stopAction(Action* action) {
     Director::getInstance()->getActionManager()->removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
@@ -489,11 +516,17 @@ size_t Node::getNumberOfRunningActions() const {
 
 // --- Per-frame update ----------------------------------------------------------------------
 
-void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this, !_running || _paused); }
+void Node::scheduleUpdate() {
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, !_running || _paused);
+}
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
-bool Node::isUpdateScheduled() const { return Director::getInstance()->getScheduler()->isUpdateScheduled(this); }
+bool Node::isUpdateScheduled() const {
+    return Director::getInstance()->getScheduler()->isUpdateScheduled(this);
+}
 
 void Node::update(float) {}
 

@@ -23,7 +23,7 @@ constexpr int kInvalidTag = -1;
 
 class Node : public Ref {
 public:
-    static Node* create();  // autoreleased
+    static Node* create(); // autoreleased
 
     // --- Children --------------------------------------------------------------------------
     // The first two forms call the third with the child's own z and tag. Adding a node that
@@ -40,15 +40,15 @@ public:
     virtual void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
 
-    Node* getChildByTag(int tag) const;  // first direct child with the tag, or null
+    Node* getChildByTag(int tag) const; // first direct child with the tag, or null
     const Vector<Node*>& getChildren() const { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
-    Scene* getScene();  // the nearest Scene among this node and its ancestors, or null
+    Scene* getScene(); // the nearest Scene among this node and its ancestors, or null
     bool isRunning() const { return _running; }
 
     // --- Order and identity ----------------------------------------------------------------
-    void setLocalZOrder(int z);  // moves the node at once to its place by (z, original arrival)
+    void setLocalZOrder(int z); // moves the node at once to its place by (z, original arrival)
     int getLocalZOrder() const { return _localZOrder; }
     void setGlobalZOrder(float z) { _globalZOrder = z; }
     float getGlobalZOrder() const { return _globalZOrder; }
@@ -56,7 +56,7 @@ public:
     int getTag() const { return _tag; }
     void setName(const std::string& name) { _name = name; }
     const std::string& getName() const { return _name; }
-    void setUserData(void* data) { _userData = data; }  // never owned or freed
+    void setUserData(void* data) { _userData = data; } // never owned or freed
     void* getUserData() const { return _userData; }
 
     // --- Geometry --------------------------------------------------------------------------
@@ -78,20 +78,20 @@ public:
 
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
-    Vec2 getAnchorPointInPoints() const;  // anchor x content size
+    Vec2 getAnchorPointInPoints() const; // anchor x content size
     virtual void setIgnoreAnchorForPosition(bool ignore);
     bool isIgnoreAnchorForPosition() const { return _ignoreAnchorForPosition; }
-    virtual void setContentSize(const Size& size);  // moves no child
+    virtual void setContentSize(const Size& size); // moves no child
     const Size& getContentSize() const { return _contentSize; }
 
     virtual void setScale(float scale);
     virtual void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
     virtual void setScaleY(float scaleY);
-    float getScale() const { return _scaleX; }  // meaningful when both scales are equal
+    float getScale() const { return _scaleX; } // meaningful when both scales are equal
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
-    virtual void setRotation(float degrees);  // clockwise
+    virtual void setRotation(float degrees); // clockwise
     float getRotation() const { return _rotation; }
     // Invisible nodes draw nothing of their subtree; actions, updates and listeners go on.
     virtual void setVisible(bool visible);
@@ -110,8 +110,7 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     // Any touch type with getLocation() in points, y up.
-    template <typename TouchT>
-    Vec2 convertTouchToNodeSpace(const TouchT* touch) const {
+    template <typename TouchT> Vec2 convertTouchToNodeSpace(const TouchT* touch) const {
         return touch ? convertToNodeSpace(touch->getLocation()) : Vec2::ZERO;
     }
     // The axis-aligned box, in the parent's space, of (0, 0, width, height).
@@ -160,11 +159,11 @@ public:
     virtual void draw(Renderer& renderer, const Mat4& transform, uint32_t flags);
 
     // --- Actions (the node does not own them; the manager holds each while it runs) -------
-    Action* runAction(Action* action);  // returns the action; it first steps next action tick
+    Action* runAction(Action* action); // returns the action; it first steps next action tick
     void stopAction(Action* action);
-    void stopActionByTag(int tag);  // every action of this node with the tag
+    void stopActionByTag(int tag); // every action of this node with the tag
     void stopAllActions();
-    Action* getActionByTag(int tag) const;  // null from the step the action finished in
+    Action* getActionByTag(int tag) const; // null from the step the action finished in
     size_t getNumberOfRunningActions() const;
 
     // --- Per-frame update ------------------------------------------------------------------

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene* Scene::create() { return createRef(new (std::nothrow) Scene()); }
+Scene* Scene::create() {
+    return createRef(new (std::nothrow) Scene());
+}
 
 bool Scene::init() {
     if (!Node::init()) return false;

@@ -7,7 +7,7 @@ namespace engine {
 
 class Scene : public Node {
 public:
-    static Scene* create();  // autoreleased
+    static Scene* create(); // autoreleased
 
     bool init() override;
 

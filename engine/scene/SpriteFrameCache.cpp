@@ -181,7 +181,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     }
     if (frame->getName().empty()) frame->setName(name);
     _frames[name] = frame;
-    _sheetOfName.erase(name);  // no longer the sheet's frame
+    _sheetOfName.erase(name); // no longer the sheet's frame
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
@@ -189,7 +189,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     if (it == _frames.end()) return;
     RefPtr<SpriteFrame> keep = std::move(it->second);
     _frames.erase(it);
-    _sheetOfName.erase(name);  // asked for by name: the sheet stays marked
+    _sheetOfName.erase(name); // asked for by name: the sheet stays marked
 }
 
 void SpriteFrameCache::forgetSheetOf(const std::string& name) {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "catalogue/WeaponConfig.h"
+#include "core/media/SoundManager.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
-#include "core/media/SoundManager.h"
 #include "rewards/Achievement.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kinds/AvatarType.h"
 #include "catalogue/ItemConfig.h"
+#include "kinds/AvatarType.h"
 #include "kinds/WeaponType.h"
 
 class WeaponConfig;

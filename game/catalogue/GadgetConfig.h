@@ -5,8 +5,8 @@
 // only.
 #include <vector>
 
-#include "kinds/GadgetType.h"
 #include "catalogue/ItemConfig.h"
+#include "kinds/GadgetType.h"
 
 class GadgetConfig : public ItemConfig {
 public:

@@ -8,9 +8,9 @@
 #include "catalogue/GadgetConfig.h"
 #include "catalogue/VehicleConfig.h"
 #include "catalogue/WeaponConfig.h"
-#include "core/text/LocalizedString.h"
 #include "core/profile/ParamManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "core/text/LocalizedString.h"
 #include "engine/base/Log.h"
 
 namespace {

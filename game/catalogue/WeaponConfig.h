@@ -9,9 +9,9 @@
 
 #include "catalogue/ItemConfig.h"
 #include "catalogue/WeaponFeature.h"
-#include "kinds/WeaponType.h"
 #include "kinds/GameEntityType.h"
 #include "kinds/GunType.h"
+#include "kinds/WeaponType.h"
 
 class AvatarConfig;
 

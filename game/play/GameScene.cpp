@@ -33,7 +33,9 @@ void GameScene::pauseGame(bool showPauseLayer, int /*player*/) {
     if (showPauseLayer) addChild(engine::Node::create(), kPauseLayerZ, kPauseLayerTag);
 }
 
-bool GameScene::isGamePaused() const { return getChildByTag(kPauseLayerTag) != nullptr; }
+bool GameScene::isGamePaused() const {
+    return getChildByTag(kPauseLayerTag) != nullptr;
+}
 
 void GameScene::resumeGame() {
     if (engine::Node* pauseLayer = getChildByTag(kPauseLayerTag)) pauseLayer->removeFromParent(true);

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "core/scenes/SceneManager.h"
 #include "core/media/SoundManager.h"
+#include "core/scenes/SceneManager.h"
 #include "core/ui/AndroidBackButtonDelegate.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"

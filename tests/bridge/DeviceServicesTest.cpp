@@ -8,11 +8,11 @@
 #include "bridge/JavaCallHelpers.h"
 #include "bridge/JavaTestSupport.h"
 #include "bridge/NativeUtils.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "core/profile/VersionManager.h"
 #include "core/services/Devices.h"
 #include "core/services/InternetConnectionChecker.h"
 #include "core/services/LocalNotification.h"
-#include "core/profile/SDCloudUserDefaults.h"
-#include "core/profile/VersionManager.h"
 #include "engine/platform/SettingsStore.h"
 
 using ::testing::Contains;
@@ -127,10 +127,18 @@ TEST_F(DeviceServicesTest, ACountryCodeFromTheDeviceCountsOnlyAsTwoLettersInUppe
         const char* kept;
     };
     const Case cases[] = {
-        {"", false, "deu", ""},  {"", false, "d3", ""},    {"", false, "D3", ""},  {"", false, "", ""},
-        {"", false, "IT", "IT"}, {"FR", true, "x;", "FR"}, {"FR", true, "", "FR"}, {"FR", true, "ES", "ES"},
+        {"", false, "deu", ""},
+        {"", false, "d3", ""},
+        {"", false, "D3", ""},
+        {"", false, "", ""},
+        {"", false, "IT", "IT"},
+        {"FR", true, "x;", "FR"},
+        {"FR", true, "", "FR"},
+        {"FR", true, "ES", "ES"},
         // A lower-case answer is a real country: it is kept, in the case the flags use.
-        {"", false, "de", "DE"}, {"", false, "pT", "PT"}, {"FR", true, "es", "ES"},
+        {"", false, "de", "DE"},
+        {"", false, "pT", "PT"},
+        {"FR", true, "es", "ES"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " <- " + c.answer);

@@ -4,10 +4,10 @@
 
 #include "catalogue/AvatarConfig.h"
 #include "catalogue/WeaponConfig.h"
-#include "core/profile/GameManager.h"
-#include "core/text/LocalizedString.h"
-#include "core/profile/SDCloudUserDefaults.h"
 #include "core/media/SoundManager.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "core/text/LocalizedString.h"
 
 namespace {
 

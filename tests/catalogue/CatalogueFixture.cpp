@@ -5,9 +5,9 @@
 
 #include "catalogue/ItemConfig.h"
 #include "core/profile/GameManager.h"
-#include "core/text/LocalizedString.h"
 #include "core/profile/ParamManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "core/text/LocalizedString.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"

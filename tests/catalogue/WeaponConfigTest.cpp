@@ -4,8 +4,8 @@
 
 #include "catalogue/AvatarConfig.h"
 #include "catalogue/WeaponConfig.h"
-#include "core/text/LocalizedString.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "core/text/LocalizedString.h"
 
 namespace {
 

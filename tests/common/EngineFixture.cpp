@@ -33,8 +33,8 @@ void EngineTest::SetUp() {
     // test's folder, and an empty settings store there.
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(SKERRIN_ASSETS_DIR);
-    files->setSearchPaths({"sprites/SD", "fonts/SD", "sprites/flags", "ccbi", "localization", "particles", "shaders",
-                           "physics", "config/velmor", "config/tarnwick", "sounds/android"});
+    files->setSearchPaths({"sprites/SD", "fonts/SD", "sprites/flags", "ccbi", "localization", "particles",
+                           "shaders", "physics", "config/velmor", "config/tarnwick", "sounds/android"});
     files->setWritablePath(_tempDir);
     engine::SettingsStore::open(files->getWritablePath() + engine::SettingsStore::kFileName);
 }
@@ -49,16 +49,20 @@ void EngineTest::TearDown() {
     engine::setLogToStderr(true);
     if (HasFailure()) {
         std::lock_guard<std::mutex> lock(_logMutex);
-        for (const auto& line : _log) std::fprintf(stderr, "[log] %s\n", line.c_str());
+        for (const auto& line : _log)
+            std::fprintf(stderr, "[log] %s\n", line.c_str());
     }
 }
 
 void EngineTest::advance(double seconds) {
     const long frames = std::lround(seconds * 60.0);
-    for (long i = 0; i < frames; ++i) step();
+    for (long i = 0; i < frames; ++i)
+        step();
 }
 
-void EngineTest::step() { engine::Director::getInstance()->step(kFrameTime); }
+void EngineTest::step() {
+    engine::Director::getInstance()->step(kFrameTime);
+}
 
 std::vector<std::string> EngineTest::logLines() const {
     std::lock_guard<std::mutex> lock(_logMutex);

@@ -4,9 +4,9 @@
 
 #include "core/app/ApplicationEntry.h"
 #include "core/app/GameApplication.h"
-#include "core/services/InternetConnectionChecker.h"
-#include "core/profile/SDCloudUserDefaults.h"
 #include "core/app/SplashScene.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "core/services/InternetConnectionChecker.h"
 #include "core/ui/LayoutReaderHelper.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEvent.h"

@@ -1,8 +1,8 @@
 #include "CoreFixture.h"
 
+#include "core/app/SplashScene.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
-#include "core/app/SplashScene.h"
 #include "engine/Director.h"
 
 namespace {

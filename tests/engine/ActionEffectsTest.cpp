@@ -105,20 +105,33 @@ TEST_F(ActionEffectsTest, PathsFollowTheirFormulasFromTheStart) {
         const char* name;
         Vec2 start;
         std::function<Action*()> make;
-        std::vector<std::pair<int, Vec2>> checks;  // after frame n, the position
+        std::vector<std::pair<int, Vec2>> checks; // after frame n, the position
     } cases[] = {
-        {"move to", Vec2(10, 10), [] { return MoveTo::create(1.0f, Vec2(110, 60)); },
+        {"move to",
+         Vec2(10, 10),
+         [] { return MoveTo::create(1.0f, Vec2(110, 60)); },
          {{30, Vec2(60, 35)}, {60, Vec2(110, 60)}}},
         // JumpBy: (dx t, dy t + 4 h u (1 - u)), u = frac(t jumps).
-        {"jump by", Vec2(0, 0), [] { return JumpBy::create(1.0f, Vec2(100, 20), 50, 2); },
+        {"jump by",
+         Vec2(0, 0),
+         [] { return JumpBy::create(1.0f, Vec2(100, 20), 50, 2); },
          {{15, Vec2(25, 55)}, {30, Vec2(50, 10)}, {45, Vec2(75, 65)}, {60, Vec2(100, 20)}}},
-        {"jump to", Vec2(10, 10), [] { return JumpTo::create(1.0f, Vec2(110, 10), 30, 1); },
+        {"jump to",
+         Vec2(10, 10),
+         [] { return JumpTo::create(1.0f, Vec2(110, 10), 30, 1); },
          {{30, Vec2(60, 40)}, {60, Vec2(110, 10)}}},
-        {"no jumps", Vec2(0, 0), [] { return JumpBy::create(1.0f, Vec2(60, 0), 30, 0); }, {{30, Vec2(30, 0)}}},
+        {"no jumps",
+         Vec2(0, 0),
+         [] { return JumpBy::create(1.0f, Vec2(60, 0), 30, 0); },
+         {{30, Vec2(30, 0)}}},
         // Cubic from the start via c1, c2 to the end: at t = 0.5, (3 c1 + 3 c2 + end) / 8.
-        {"bezier by", Vec2(20, 20), [relative] { return BezierBy::create(1.0f, relative); },
+        {"bezier by",
+         Vec2(20, 20),
+         [relative] { return BezierBy::create(1.0f, relative); },
          {{30, Vec2(70, 95)}, {60, Vec2(120, 20)}}},
-        {"bezier to", Vec2(20, 20), [absolute] { return BezierTo::create(1.0f, absolute); },
+        {"bezier to",
+         Vec2(20, 20),
+         [absolute] { return BezierTo::create(1.0f, absolute); },
          {{30, Vec2(70, 95)}, {60, Vec2(120, 20)}}},
     };
     for (const auto& c : cases) {
@@ -145,9 +158,11 @@ TEST_F(ActionEffectsTest, ScaleAndRotationGoStraightFromTheirStartValues) {
     } cases[] = {
         {"scale to", 1, 0, [] { return ScaleTo::create(1.0f, 2.0f); }, 1.5f, 1.5f, 0, 2, 2, 0},
         {"scale to x y", 1, 0, [] { return ScaleTo::create(1.0f, 2.0f, 3.0f); }, 1.5f, 2, 0, 2, 3, 0},
-        {"scale by ends at start x factor", 2, 0, [] { return ScaleBy::create(1.0f, 1.5f); }, 2.5f, 2.5f, 0, 3, 3, 0},
+        {"scale by ends at start x factor", 2, 0, [] { return ScaleBy::create(1.0f, 1.5f); }, 2.5f, 2.5f, 0,
+         3, 3, 0},
         {"scale by x y", 2, 0, [] { return ScaleBy::create(1.0f, 0.5f, 2.0f); }, 1.5f, 3, 0, 1, 4, 0},
-        {"rotate to does not wrap", 1, 350, [] { return RotateTo::create(1.0f, 10.0f); }, 1, 1, 180, 1, 1, 10},
+        {"rotate to does not wrap", 1, 350, [] { return RotateTo::create(1.0f, 10.0f); }, 1, 1, 180, 1, 1,
+         10},
         {"rotate to negative", 1, 2.5f, [] { return RotateTo::create(1.0f, -5.0f); }, 1, 1, -1.25f, 1, 1, -5},
         {"rotate by adds", 1, 45, [] { return RotateBy::create(1.0f, 90.0f); }, 1, 1, 90, 1, 1, 135},
     };
@@ -177,7 +192,7 @@ TEST_F(ActionEffectsTest, ScaleByAndItsReversePulseBackToTheStart) {
     stepFrames(30);
     EXPECT_NEAR(node->getScale(), 1.0f, 1e-5f);
     stepFrames(600);
-    EXPECT_NEAR(node->getScale(), 1.0f, 1e-4f);  // no drift over many pulses
+    EXPECT_NEAR(node->getScale(), 1.0f, 1e-4f); // no drift over many pulses
 }
 
 TEST_F(ActionEffectsTest, ReversesUndoTheMoveOrScale) {
@@ -210,8 +225,8 @@ TEST_F(ActionEffectsTest, FadesGoFromTheCurrentOpacityAndRound) {
         uint8_t third, end;
     } cases[] = {
         // At a third of the way, so the rounding is not a tie.
-        {"fade in from 100", 100, [] { return FadeIn::create(1.0f); }, 152, 255},  // 151.67
-        {"fade out from 200", 200, [] { return FadeOut::create(1.0f); }, 133, 0},  // 133.33
+        {"fade in from 100", 100, [] { return FadeIn::create(1.0f); }, 152, 255}, // 151.67
+        {"fade out from 200", 200, [] { return FadeOut::create(1.0f); }, 133, 0}, // 133.33
         {"fade to 30", 255, [] { return FadeTo::create(1.0f, 30); }, 180, 30},
         {"fade to full from 0", 0, [] { return FadeTo::create(1.0f, 255); }, 85, 255},
         {"fade in when already opaque", 255, [] { return FadeIn::create(1.0f); }, 255, 255},
@@ -226,7 +241,7 @@ TEST_F(ActionEffectsTest, FadesGoFromTheCurrentOpacityAndRound) {
         EXPECT_EQ(node->getOpacity(), c.third);
         stepFrames(40);
         EXPECT_EQ(node->getOpacity(), c.end);
-        EXPECT_GE(node->opacityCalls, 60);  // every step through setOpacity
+        EXPECT_GE(node->opacityCalls, 60); // every step through setOpacity
     }
 }
 
@@ -251,7 +266,8 @@ TEST_F(ActionEffectsTest, BlinkHidesTheFirstHalfOfEachPeriodAndRestoresAtTheEnd)
     const struct {
         int frame;
         bool visible;
-    } checks[] = {{1, false}, {14, false}, {16, true}, {29, true}, {31, false}, {44, false}, {46, true}, {59, true}};
+    } checks[] = {{1, false},  {14, false}, {16, true}, {29, true},
+                  {31, false}, {44, false}, {46, true}, {59, true}};
     for (bool startVisible : {true, false}) {
         SCOPED_TRACE(startVisible);
         Node* node = addNode();
@@ -291,7 +307,7 @@ TEST_F(ActionEffectsTest, ARepeatedBlinkShowsTheNodeBetweenBlinks) {
     const struct {
         int frame;
         bool visible;
-    // At 1 s the next blink begins at once, hidden: left-over time carries into it.
+        // At 1 s the next blink begins at once, hidden: left-over time carries into it.
     } checks[] = {{10, false}, {40, true}, {59, true}, {60, false}, {70, false}, {100, true}};
     int at = 0;
     for (const auto& check : checks) {
@@ -340,9 +356,9 @@ TEST_F(ActionEffectsTest, EveryPositionChangeGoesThroughTheVectorSetter) {
 TEST_F(ActionEffectsTest, ZeroSecondActionsReachTheirEndOnTheFirstStep) {
     Node* node = addNode();
     node->setOpacity(10);
-    for (Action* a : std::initializer_list<Action*>{MoveBy::create(0, Vec2(4, 0)), ScaleTo::create(0, 3.0f),
-                                                    RotateBy::create(0, 30), FadeTo::create(0, 99),
-                                                    TintTo::create(0, 1, 2, 3), JumpBy::create(0, Vec2(0, 6), 50, 3)})
+    for (Action* a : std::initializer_list<Action*>{
+             MoveBy::create(0, Vec2(4, 0)), ScaleTo::create(0, 3.0f), RotateBy::create(0, 30),
+             FadeTo::create(0, 99), TintTo::create(0, 1, 2, 3), JumpBy::create(0, Vec2(0, 6), 50, 3)})
         node->runAction(a);
     stepFrame();
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -364,12 +380,13 @@ protected:
         texture = Texture::createEmpty(80, 16, "strip");
         for (int i = 0; i < 5; ++i)
             frames.pushBack(SpriteFrame::createWithTexture(texture.get(), Rect(16.0f * i, 0, 16, 16)));
-        sprite = Sprite::createWithSpriteFrame(frames.at(4));  // the last one is not in the animation
+        sprite = Sprite::createWithSpriteFrame(frames.at(4)); // the last one is not in the animation
         scene->addChild(sprite);
     }
     Animation* fourFrames(float delay, unsigned loops = 1) {
         engine::Vector<SpriteFrame*> four;
-        for (int i = 0; i < 4; ++i) four.pushBack(frames.at(i));
+        for (int i = 0; i < 4; ++i)
+            four.pushBack(frames.at(i));
         return Animation::createWithSpriteFrames(four, delay, loops);
     }
     long shownIndex() const { return frames.indexOf(sprite->getSpriteFrame()); }
@@ -400,7 +417,7 @@ TEST_F(AnimateTest, ShowsFrameFloorOfTTimesNAndLeavesTheLast) {
         at = check.frame;
         EXPECT_EQ(shownIndex(), check.index) << "frame " << check.frame;
     }
-    EXPECT_EQ(sprite->getActionByTag(1), nullptr);  // 0.4 s = 24 frames
+    EXPECT_EQ(sprite->getActionByTag(1), nullptr); // 0.4 s = 24 frames
     stepFrames(10);
     EXPECT_EQ(shownIndex(), 3);
 }
@@ -409,24 +426,24 @@ TEST_F(AnimateTest, LoopsCycleThroughTheFramesAndTheOriginalMayComeBack) {
     Animation* twice = fourFrames(0.1f, 2);
     twice->setRestoreOriginalFrame(true);
     sprite->runAction(Animate::create(twice))->setTag(1);
-    stepFrames(27);  // t = 0.5625 of 8 frames: frame 4, the first of the second pass
+    stepFrames(27); // t = 0.5625 of 8 frames: frame 4, the first of the second pass
     EXPECT_EQ(shownIndex(), 0);
-    stepFrames(20);  // 47: t = 0.979 -> frame 7 -> 3
+    stepFrames(20); // 47: t = 0.979 -> frame 7 -> 3
     EXPECT_EQ(shownIndex(), 3);
     stepFrame();
     EXPECT_EQ(sprite->getActionByTag(1), nullptr);
-    EXPECT_EQ(shownIndex(), 4);  // the frame the sprite had before
+    EXPECT_EQ(shownIndex(), 4); // the frame the sprite had before
 }
 
 TEST_F(AnimateTest, RepeatedForeverInsideASpeedAction) {
     auto* speed = engine::Speed::create(RepeatForever::create(Animate::create(fourFrames(0.05f))), 1.0f);
     sprite->runAction(speed);
-    stepFrames(4);  // 0.0667 s: frame 1
+    stepFrames(4); // 0.0667 s: frame 1
     EXPECT_EQ(shownIndex(), 1);
-    stepFrames(8);  // 0.2 s: the start of the second pass
+    stepFrames(8); // 0.2 s: the start of the second pass
     EXPECT_EQ(shownIndex(), 0);
     speed->setSpeed(2.0f);
-    stepFrames(3);  // + 0.1 s of animation
+    stepFrames(3); // + 0.1 s of animation
     EXPECT_EQ(shownIndex(), 2);
 }
 
@@ -481,7 +498,7 @@ TEST_F(ActionEffectsTest, SubclassesOfMoveToAndDelayTimeDriveTheirOwnState) {
     node->runAction(Sequence::create(EaseBackOut::create(OffsetMoveTo::create(0.5f, Vec2(120, 0), &offset)),
                                      CallFunc::create([&] { finished = true; })));
     stepFrames(20);
-    EXPECT_GT(offset.x, 120.0f);  // the back-out overshoot
+    EXPECT_GT(offset.x, 120.0f); // the back-out overshoot
     stepFrames(10);
     EXPECT_TRUE(finished);
     EXPECT_EQ(offset, Vec2(120, 0));

@@ -137,13 +137,13 @@ TEST_F(ActionManagerTest, ActionsRunFromAnUpdateStepInTheSameFrame) {
 }
 
 TEST_F(ActionManagerTest, AnActionMayRemoveItsOwnNodeAndTheQueuedOnesNeverRun) {
-    step();  // only the tree holds the node now
+    step(); // only the tree holds the node now
     RefPtr<ProbeAction> queued(ProbeAction::create(1.0f, &journal, "queued"));
     RefPtr<ProbeAction> remover = run(1.0f, "remover");
     RefPtr<ProbeAction> later = run(1.0f, "later");
     remover->onUpdate = [&](float) {
         node->runAction(queued.get());
-        node->removeFromParent();  // with cleanup
+        node->removeFromParent(); // with cleanup
         node->note("stillAlive");
     };
     journal.entries.clear();
@@ -183,13 +183,13 @@ TEST_F(ActionManagerTest, StopCallsTable) {
     RefPtr<ProbeAction> d = run(1.0f, "d", 3);
     EXPECT_EQ(node->getNumberOfRunningActions(), 4u);
 
-    node->stopActionByTag(2);  // every action with the tag
+    node->stopActionByTag(2); // every action with the tag
     EXPECT_EQ(b->stops, 1);
     EXPECT_EQ(c->stops, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
     node->stopAction(a.get());
     EXPECT_EQ(a->stops, 1);
-    node->stopAction(a.get());  // twice is harmless
+    node->stopAction(a.get()); // twice is harmless
     EXPECT_EQ(a->stops, 1);
     step();
     EXPECT_EQ(d->ts.size(), 1u);
@@ -197,7 +197,8 @@ TEST_F(ActionManagerTest, StopCallsTable) {
     node->stopAllActions();
     EXPECT_EQ(d->stops, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-    for (auto* act : {a.get(), b.get(), c.get(), d.get()}) EXPECT_EQ(act->getReferenceCount(), 1u) << act->label;
+    for (auto* act : {a.get(), b.get(), c.get(), d.get()})
+        EXPECT_EQ(act->getReferenceCount(), 1u) << act->label;
 }
 
 TEST_F(ActionManagerTest, StoppingDuringTheStepWorksForSelfAndOthers) {
@@ -228,7 +229,8 @@ TEST_F(ActionManagerTest, RunningOneActionOnTwoNodesIsRefused) {
 
 TEST_F(ActionManagerTest, ManyActionsOnOneNodeStepInTheOrderRun) {
     std::vector<RefPtr<ProbeAction>> actions;
-    for (int i = 0; i < 5; ++i) actions.push_back(run(0.1f * (i + 1), "a" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i)
+        actions.push_back(run(0.1f * (i + 1), "a" + std::to_string(i)));
     journal.entries.clear();
     step();
     std::vector<std::string> steps;
@@ -237,12 +239,15 @@ TEST_F(ActionManagerTest, ManyActionsOnOneNodeStepInTheOrderRun) {
     EXPECT_EQ(steps, (std::vector<std::string>{"a0.step", "a1.step", "a2.step", "a3.step", "a4.step"}));
     advance(0.5);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(actions[i]->ts.size(), static_cast<size_t>(6 * (i + 1))) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(actions[i]->ts.size(), static_cast<size_t>(6 * (i + 1))) << i;
 }
 
 TEST_F(ActionManagerTest, InstantActionsFinishOnTheirFirstStep) {
     struct Flip : engine::ActionInstant {
-        static Flip* create() { return engine::createRef(new Flip(), [](Flip*) { return true; }); }
+        static Flip* create() {
+            return engine::createRef(new Flip(), [](Flip*) { return true; });
+        }
         void update(float t) override { seen.push_back(t); }
         std::vector<float> seen;
     };

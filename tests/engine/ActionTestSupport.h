@@ -70,7 +70,8 @@ protected:
         step();
     }
     void stepFrames(int n) {
-        for (int i = 0; i < n; ++i) stepFrame();
+        for (int i = 0; i < n; ++i)
+            stepFrame();
     }
     int frame() const { return _frame; }
 

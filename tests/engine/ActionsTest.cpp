@@ -47,7 +47,8 @@ class ActionsTest : public actiontest::ActionTest {};
 
 size_t countOf(const std::vector<float>& values, float value) {
     size_t n = 0;
-    for (float v : values) n += v == value;
+    for (float v : values)
+        n += v == value;
     return n;
 }
 
@@ -57,7 +58,7 @@ TEST_F(ActionsTest, TimedActionsEndOnTheFrameTheirDurationIsReached) {
     const struct {
         float duration;
         int frames;
-    } cases[] = {{0.0f, 1},  {1.0f / 60.0f, 1}, {0.01f, 1},  {0.02f, 2},   {0.1f, 6},    {0.25f, 15},
+    } cases[] = {{0.0f, 1},  {1.0f / 60.0f, 1}, {0.01f, 1},  {0.02f, 2},   {0.1f, 6},   {0.25f, 15},
                  {0.5f, 30}, {1.0f, 60},        {1.65f, 99}, {2.85f, 171}, {3.6f, 216}, {10.0f, 600}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.duration);
@@ -95,7 +96,8 @@ TEST_F(ActionsTest, SequencesCarryLeftOverTimeIntoTheNextMember) {
         node->runAction(Sequence::createWithArray(members));
         const int start = frame();
         stepFrames(c.frames.back() + 2);
-        for (int& f : frames) f -= start;
+        for (int& f : frames)
+            f -= start;
         EXPECT_EQ(frames, c.frames);
     }
 }
@@ -118,14 +120,16 @@ TEST_F(ActionsTest, EachMemberEndsOnceAndInOrderWhenOneTickSpansSeveral) {
     EXPECT_EQ(c->ts, std::vector<float>{1.0f});
     ASSERT_EQ(d->ts.size(), 1u);
     EXPECT_NEAR(d->ts[0], (1.0 / 60.0 - 0.012) / 0.1, 1e-4);
-    const std::vector<std::string> order = {"a.step", "a.stop", "b.step", "b.stop", "c.step", "c.stop", "d.step"};
+    const std::vector<std::string> order = {"a.step", "a.stop", "b.step", "b.stop",
+                                            "c.step", "c.stop", "d.step"};
     EXPECT_EQ(journal.entries, order);
 
     stepFrames(6);
     EXPECT_EQ(d->ts.back(), 1.0f);
     EXPECT_EQ(countOf(d->ts, 1.0f), 1u);
     EXPECT_EQ(d->stops, 1);
-    for (const auto* p : {a.get(), b.get(), c.get(), d.get()}) EXPECT_EQ(p->starts, 1);
+    for (const auto* p : {a.get(), b.get(), c.get(), d.get()})
+        EXPECT_EQ(p->starts, 1);
 }
 
 TEST_F(ActionsTest, OneLongTickRunsEveryRepetitionToItsEnd) {
@@ -158,8 +162,9 @@ TEST_F(ActionsTest, RepeatOfAMoveMovesByEveryRepetition) {
 TEST_F(ActionsTest, RepeatedBlinkTintLastsItsWholeLength) {
     // The post-hit blink: red in 0.15 s, white in 0.15 s, twelve times = 3.6 s.
     Node* node = addNode();
-    node->runAction(Repeat::create(Sequence::create(TintTo::create(0.15f, 255, 0, 0), TintTo::create(0.15f, 255, 255, 255)),
-                                   12))
+    node
+        ->runAction(Repeat::create(
+            Sequence::create(TintTo::create(0.15f, 255, 0, 0), TintTo::create(0.15f, 255, 255, 255)), 12))
         ->setTag(5);
     const int end = stepUntil([&] { return node->getActionByTag(5) == nullptr; });
     EXPECT_EQ(end, 216);
@@ -169,8 +174,9 @@ TEST_F(ActionsTest, RepeatedBlinkTintLastsItsWholeLength) {
 TEST_F(ActionsTest, NestedRepeatsAndSequencesKeepTheirCallsOnTime) {
     std::vector<int> inner, outer;
     Node* node = addNode();
-    node->runAction(Sequence::create(Repeat::create(Sequence::create(DelayTime::create(0.01f), recordFrame(&inner)), 3),
-                                     recordFrame(&outer)));
+    node->runAction(
+        Sequence::create(Repeat::create(Sequence::create(DelayTime::create(0.01f), recordFrame(&inner)), 3),
+                         recordFrame(&outer)));
     stepFrames(3);
     EXPECT_EQ(inner, (std::vector<int>{1, 2, 2}));
     EXPECT_EQ(outer, std::vector<int>{2});
@@ -185,7 +191,9 @@ TEST_F(ActionsTest, RepeatForeverRunsAZeroSecondActionOnceATick) {
         {"zero delay, call",
          [](int* n) { return Sequence::create(DelayTime::create(0.0f), CallFunc::create([n] { ++*n; })); }},
         {"zero move, call",
-         [](int* n) { return Sequence::create(MoveBy::create(0.0f, Vec2(1, 0)), CallFunc::create([n] { ++*n; })); }},
+         [](int* n) {
+             return Sequence::create(MoveBy::create(0.0f, Vec2(1, 0)), CallFunc::create([n] { ++*n; }));
+         }},
         {"repeat of a call", [](int* n) { return Repeat::create(CallFunc::create([n] { ++*n; }), 1); }},
     };
     for (const auto& c : cases) {
@@ -209,8 +217,8 @@ TEST_F(ActionsTest, RepeatForeverCarriesLeftOverTimeIntoTheNextRepetition) {
         SCOPED_TRACE(c.delay);
         int count = 0;
         Node* node = addNode();
-        node->runAction(
-            RepeatForever::create(Sequence::create(DelayTime::create(c.delay), CallFunc::create([&count] { ++count; }))));
+        node->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(c.delay), CallFunc::create([&count] { ++count; }))));
         stepFrames(c.frames);
         EXPECT_EQ(count, c.calls);
         node->removeFromParent();
@@ -222,8 +230,8 @@ TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestMember) {
     RefPtr<ProbeAction> shortOne(ProbeAction::create(0.25f, &journal, "short"));
     int calls = 0;
     Node* node = addNode();
-    node->runAction(Spawn::create(MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(1.0f, Vec2(0, 10)), shortOne.get(),
-                                  CallFunc::create([&calls] { ++calls; })))
+    node->runAction(Spawn::create(MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(1.0f, Vec2(0, 10)),
+                                  shortOne.get(), CallFunc::create([&calls] { ++calls; })))
         ->setTag(3);
     stepFrames(30);
     EXPECT_FLOAT_EQ(node->getPositionX(), 10.0f);
@@ -239,7 +247,7 @@ TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestMember) {
     EXPECT_NEAR(node->getPositionX(), 10.0f, 1e-4f);
     EXPECT_NEAR(node->getPositionY(), 10.0f, 1e-4f);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(shortOne->ts.size(), 15u);  // updated until its own end only
+    EXPECT_EQ(shortOne->ts.size(), 15u); // updated until its own end only
 }
 
 TEST_F(ActionsTest, SpeedScalesTheInnerTimeAndANewFactorCountsFromTheNextTick) {
@@ -266,8 +274,9 @@ TEST_F(ActionsTest, SpeedScalesTheInnerTimeAndANewFactorCountsFromTheNextTick) {
 TEST_F(ActionsTest, SpeedRunsAnEndlessActionAtItsFactor) {
     int count = 0;
     Node* node = addNode();
-    auto* speed = Speed::create(
-        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&count] { ++count; }))), 1.0f);
+    auto* speed = Speed::create(RepeatForever::create(Sequence::create(
+                                    DelayTime::create(0.1f), CallFunc::create([&count] { ++count; }))),
+                                1.0f);
     node->runAction(speed);
     stepFrames(60);
     EXPECT_EQ(count, 10);
@@ -322,7 +331,7 @@ TEST_F(ActionsTest, SequenceMembersReadTheirStartValuesWhenTheyBegin) {
     stepFrames(15);
     node->setOpacity(100);
     node->setPosition(Vec2(50, 0));
-    stepFrames(30);  // halfway through the second members
+    stepFrames(30); // halfway through the second members
     EXPECT_EQ(node->getOpacity(), 50);
     EXPECT_NEAR(node->getPositionX(), 75.0f, 1e-3f);
     stepFrames(15);
@@ -336,7 +345,8 @@ TEST_F(ActionsTest, EmptyCompoundsEndOnTheirFirstStepWithoutTouchingTheNode) {
     node->runAction(Spawn::create())->setTag(2);
     node->runAction(Repeat::create(MoveBy::create(1.0f, Vec2(10, 0)), 0))->setTag(3);
     stepFrame();
-    for (int tag : {1, 2, 3}) EXPECT_EQ(node->getActionByTag(tag), nullptr) << tag;
+    for (int tag : {1, 2, 3})
+        EXPECT_EQ(node->getActionByTag(tag), nullptr) << tag;
     EXPECT_EQ(node->getPosition(), Vec2(3, 4));
 }
 
@@ -357,7 +367,7 @@ TEST_F(ActionsTest, RemoveSelfRemovesTheNodeWithItsActions) {
     EXPECT_TRUE(journal.has("node.cleanup"));
     EXPECT_TRUE(journal.has("node.dtor"));
     stepFrames(10);
-    EXPECT_TRUE(after.empty());  // cleaned up with the node: the rest of the sequence never runs
+    EXPECT_TRUE(after.empty()); // cleaned up with the node: the rest of the sequence never runs
     EXPECT_EQ(ticks, 30);
 }
 
@@ -373,7 +383,8 @@ TEST_F(ActionsTest, ACallbackMayStopItsOwnCompound) {
          }},
         {"spawn",
          [](Node* n, int* later) {
-             return Spawn::create(CallFunc::create([n] { n->stopAllActions(); }), CallFunc::create([later] { ++*later; }));
+             return Spawn::create(CallFunc::create([n] { n->stopAllActions(); }),
+                                  CallFunc::create([later] { ++*later; }));
          }},
         {"repeat",
          [](Node* n, int* later) {
@@ -383,8 +394,8 @@ TEST_F(ActionsTest, ACallbackMayStopItsOwnCompound) {
          }},
         {"repeat forever",
          [](Node* n, int* later) {
-             return RepeatForever::create(
-                 Sequence::create(CallFunc::create([n] { n->stopAllActions(); }), CallFunc::create([later] { ++*later; })));
+             return RepeatForever::create(Sequence::create(CallFunc::create([n] { n->stopAllActions(); }),
+                                                           CallFunc::create([later] { ++*later; })));
          }},
         {"eased sequence",
          [](Node* n, int* later) {
@@ -400,7 +411,7 @@ TEST_F(ActionsTest, ACallbackMayStopItsOwnCompound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int later = 0;
-        RefPtr<Node> node(addNode());  // held: one case removes it from the scene
+        RefPtr<Node> node(addNode()); // held: one case removes it from the scene
         node->runAction(c.make(node.get(), &later));
         stepFrames(3);
         EXPECT_EQ(later, 0);
@@ -432,7 +443,8 @@ TEST_F(ActionsTest, RefusedArgumentsGiveNullAndOneLogLine) {
         const char* name;
         std::function<Action*()> make;
     } cases[] = {
-        {"null sequence member", [] { return Sequence::create(MoveBy::create(1, Vec2(1, 0)), static_cast<MoveBy*>(nullptr)); }},
+        {"null sequence member",
+         [] { return Sequence::create(MoveBy::create(1, Vec2(1, 0)), static_cast<MoveBy*>(nullptr)); }},
         {"endless sequence member",
          [] { return Sequence::create(DelayTime::create(1), RepeatForever::create(DelayTime::create(1))); }},
         {"untimed spawn member", [] { return Spawn::create(Speed::create(DelayTime::create(1), 1)); }},
@@ -441,7 +453,8 @@ TEST_F(ActionsTest, RefusedArgumentsGiveNullAndOneLogLine) {
         {"null repeat forever", [] { return RepeatForever::create(nullptr); }},
         {"null speed", [] { return Speed::create(nullptr, 1); }},
         {"negative speed", [] { return Speed::create(DelayTime::create(1), -2); }},
-        {"NaN speed", [] { return Speed::create(DelayTime::create(1), std::numeric_limits<float>::quiet_NaN()); }},
+        {"NaN speed",
+         [] { return Speed::create(DelayTime::create(1), std::numeric_limits<float>::quiet_NaN()); }},
         {"null easing", [] { return EaseExponentialIn::create(nullptr); }},
         {"negative jumps", [] { return JumpBy::create(1, Vec2(1, 0), 10, -1); }},
         {"null animation", [] { return Animate::create(nullptr); }},

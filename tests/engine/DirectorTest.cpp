@@ -47,7 +47,7 @@ TEST_F(DirectorTest, RunWithSceneActsAtOnce) {
 TEST_F(DirectorTest, ReplaceSceneSwapsAtTheNextStepInOrder) {
     auto* oldScene = ProbeScene::create("old", &journal);
     director()->runWithScene(oldScene);
-    step();  // nothing holds the old scene but the director now
+    step(); // nothing holds the old scene but the director now
 
     auto* newScene = ProbeScene::create("new", &journal);
     Scene* runningDuringOldExit = nullptr;
@@ -119,13 +119,13 @@ TEST_F(DirectorTest, FrameStepRunsItsPartsInOrder) {
     node->runAction(ProbeAction::create(10.0f, &journal, "action"));
     director()->getScheduler()->runOnGameThread([&] { journal.add("queue"); });
     director()->addPostRenderHook("test", [&] { journal.add("postRender"); });
-    auto* loose = ProbeNode::create("loose", &journal);  // autoreleased, never added
+    auto* loose = ProbeNode::create("loose", &journal); // autoreleased, never added
     journal.entries.clear();
     step();
     director()->removePostRenderHook("test");
 
-    const std::vector<std::string> expected = {"node.update", "action.step", "queue", "scene.draw", "node.draw",
-                                               "postRender", "loose.dtor"};
+    const std::vector<std::string> expected = {"node.update", "action.step", "queue",     "scene.draw",
+                                               "node.draw",   "postRender",  "loose.dtor"};
     EXPECT_EQ(journal.entries, expected);
     EXPECT_EQ(director()->getTotalFrames(), 1u);
     (void)loose;
@@ -201,8 +201,10 @@ TEST_F(DirectorTest, ZeroDtStillRunsUpdatesAndActionsAndBadDtCountsAsZero) {
     EXPECT_EQ(scene->updates, 1);
     EXPECT_EQ(action->ts, std::vector<float>{1.0f}) << "a zero-length action completes on its first step";
 
-    const float bad[] = {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
-    for (float dt : bad) director()->step(dt);
+    const float bad[] = {-1.0f, std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity()};
+    for (float dt : bad)
+        director()->step(dt);
     EXPECT_EQ(scene->lastDt, 0.0f);
     EXPECT_EQ(director()->getTotalTime(), 0.0);
     EXPECT_EQ(director()->getTotalFrames(), 4u);
@@ -213,7 +215,7 @@ TEST_F(DirectorTest, WindowSizeIsTheViewsFrameSize) {
     EXPECT_EQ(director()->getFrameSize(), Size(1024, 768));
     view()->setFrameSize(800, 480);
     EXPECT_EQ(director()->getWindowSize(), Size(800, 480));
-    view()->setFrameSize(-1, 5);  // refused
+    view()->setFrameSize(-1, 5); // refused
     EXPECT_EQ(director()->getWindowSize(), Size(800, 480));
     director()->setView(nullptr);
     EXPECT_EQ(director()->getWindowSize(), Size::ZERO);
@@ -238,8 +240,9 @@ TEST_F(DirectorTest, SettingsRefuseNonsenseAndKeepTheLastGoodValue) {
 
 TEST_F(DirectorTest, CacheHooksRunOnPurgeAndReset) {
     int purges = 0, resets = 0, otherResets = 0;
-    director()->addCacheHooks("test.cache", [&] { ++purges; }, [&] { ++resets; });
-    director()->addCacheHooks("test.animations", nullptr, [&] { ++otherResets; });  // emptied only by reset
+    director()->addCacheHooks(
+        "test.cache", [&] { ++purges; }, [&] { ++resets; });
+    director()->addCacheHooks("test.animations", nullptr, [&] { ++otherResets; }); // emptied only by reset
     director()->purgeCachedData();
     EXPECT_EQ(purges, 1);
     EXPECT_EQ(resets, 0);
@@ -250,7 +253,8 @@ TEST_F(DirectorTest, CacheHooksRunOnPurgeAndReset) {
 
     // Registering a name again replaces its hooks.
     int replaced = 0;
-    director()->addCacheHooks("test.cache", [&] { ++replaced; }, nullptr);
+    director()->addCacheHooks(
+        "test.cache", [&] { ++replaced; }, nullptr);
     director()->purgeCachedData();
     EXPECT_EQ(replaced, 1);
     EXPECT_EQ(purges, 1);

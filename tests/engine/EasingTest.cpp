@@ -66,13 +66,13 @@ TEST_F(EasingTest, CurvesAreExactAtTheEndsAndFollowTheirFormulas) {
         const char* name;
         float t, expected;
     } cases[] = {
-        {"exponential in", 0.5f, 0.03125f},      {"exponential in", 0.9f, 0.5f},
-        {"exponential out", 0.5f, 0.96875f},     {"exponential out", 0.1f, 0.5f},
-        {"back in", 0.5f, -0.0876975f},          {"back in", 0.25f, -0.0641365f},
-        {"back out", 0.5f, 1.0876975f},          {"back out", 0.75f, 1.0641365f},
-        {"sine in out", 0.5f, 0.5f},             {"sine in out", 0.25f, 0.1464466f},
-        {"cubic in", 0.5f, 0.125f},              {"cubic in", 0.2f, 0.008f},
-        {"elastic out", 0.5f, 1.015625f},        {"elastic out", 0.075f, 1.0f},
+        {"exponential in", 0.5f, 0.03125f},  {"exponential in", 0.9f, 0.5f},
+        {"exponential out", 0.5f, 0.96875f}, {"exponential out", 0.1f, 0.5f},
+        {"back in", 0.5f, -0.0876975f},      {"back in", 0.25f, -0.0641365f},
+        {"back out", 0.5f, 1.0876975f},      {"back out", 0.75f, 1.0641365f},
+        {"sine in out", 0.5f, 0.5f},         {"sine in out", 0.25f, 0.1464466f},
+        {"cubic in", 0.5f, 0.125f},          {"cubic in", 0.2f, 0.008f},
+        {"elastic out", 0.5f, 1.015625f},    {"elastic out", 0.075f, 1.0f},
         {"elastic out", 0.15f, 1.3535534f},
     };
     for (const auto& c : cases) {
@@ -107,10 +107,11 @@ TEST_F(EasingTest, AnEasedMoveFollowsTheCurveAndLandsExactly) {
 
 TEST_F(EasingTest, EasingsWrapSpawnsAndSequences) {
     Node* spawned = addNode();
-    spawned->runAction(EaseSineInOut::create(Spawn::create(MoveBy::create(1.0f, Vec2(100, 0)), FadeTo::create(0.5f, 0))));
-    stepFrames(15);  // eased 0.1464: the fade (half as long) at 0.2929
+    spawned->runAction(
+        EaseSineInOut::create(Spawn::create(MoveBy::create(1.0f, Vec2(100, 0)), FadeTo::create(0.5f, 0))));
+    stepFrames(15); // eased 0.1464: the fade (half as long) at 0.2929
     EXPECT_NEAR(spawned->getPositionX(), 14.64466f, 1e-3f);
-    EXPECT_EQ(spawned->getOpacity(), 180);  // 255 x (1 - 0.2929) = 180.3
+    EXPECT_EQ(spawned->getOpacity(), 180); // 255 x (1 - 0.2929) = 180.3
     stepFrames(45);
     EXPECT_FLOAT_EQ(spawned->getPositionX(), 100.0f);
     EXPECT_EQ(spawned->getOpacity(), 0);
@@ -120,7 +121,7 @@ TEST_F(EasingTest, EasingsWrapSpawnsAndSequences) {
     sequenced->runAction(EaseCubicIn::create(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)),
                                                               engine::CallFunc::create([&calls] { ++calls; }),
                                                               MoveBy::create(0.5f, Vec2(0, 10)))));
-    stepFrames(30);  // eased 0.125 of 1 s: a quarter into the first move
+    stepFrames(30); // eased 0.125 of 1 s: a quarter into the first move
     EXPECT_NEAR(sequenced->getPositionX(), 2.5f, 1e-3f);
     EXPECT_EQ(calls, 0);
     stepFrames(30);
@@ -131,8 +132,9 @@ TEST_F(EasingTest, EasingsWrapSpawnsAndSequences) {
 
 TEST_F(EasingTest, AnOvershootingEasingCarriesTheLastMemberPastItsEnd) {
     Node* node = addNode();
-    node->runAction(EaseBackOut::create(Sequence::create(engine::DelayTime::create(0.25f), MoveBy::create(0.25f, Vec2(100, 0)))));
-    stepFrames(20);  // t = 0.667: back-out 1.089, beyond the end of the move
+    node->runAction(EaseBackOut::create(
+        Sequence::create(engine::DelayTime::create(0.25f), MoveBy::create(0.25f, Vec2(100, 0)))));
+    stepFrames(20); // t = 0.667: back-out 1.089, beyond the end of the move
     EXPECT_GT(node->getPositionX(), 100.0f);
     stepFrames(10);
     EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
@@ -141,10 +143,14 @@ TEST_F(EasingTest, AnOvershootingEasingCarriesTheLastMemberPastItsEnd) {
 TEST_F(EasingTest, ReversesSwapToTheOppositeEasingAroundTheReversedAction) {
     const struct {
         const char* name;
-        const char* opposite;  // null: the mirror curve 1 - f(1 - t)
+        const char* opposite; // null: the mirror curve 1 - f(1 - t)
     } cases[] = {
-        {"exponential out", "exponential in"}, {"exponential in", "exponential out"}, {"back out", "back in"},
-        {"back in", "back out"},               {"sine in out", "sine in out"},        {"cubic in", nullptr},
+        {"exponential out", "exponential in"},
+        {"exponential in", "exponential out"},
+        {"back out", "back in"},
+        {"back in", "back out"},
+        {"sine in out", "sine in out"},
+        {"cubic in", nullptr},
         {"elastic out", nullptr},
     };
     for (const auto& c : cases) {

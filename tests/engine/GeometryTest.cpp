@@ -16,8 +16,8 @@ TEST(Geometry, FloatColoursBecomeBytesRoundedAndClamped) {
         float in;
         uint8_t out;
     };
-    const Case cases[] = {{0.0f, 0}, {1.0f, 255}, {0.5f, 128}, {0.2f, 51}, {-0.5f, 0},
-                          {7.0f, 255}, {nan, 0}, {inf, 255}, {-inf, 0}};
+    const Case cases[] = {{0.0f, 0},   {1.0f, 255}, {0.5f, 128}, {0.2f, 51}, {-0.5f, 0},
+                          {7.0f, 255}, {nan, 0},    {inf, 255},  {-inf, 0}};
     for (const Case& c : cases) {
         const Color4B b(Color4F(c.in, c.in, c.in, c.in));
         EXPECT_EQ(b.r, c.out) << c.in;
@@ -32,16 +32,13 @@ TEST(Geometry, BraceNotationReadsBlanksAndSignsAndGivesZeroWhenMalformed) {
         Rect rect;
     };
     const Case cases[] = {
-        {"{{1,2},{3,4}}", Rect(1, 2, 3, 4)},
-        {" { { -1.5 , +2 } , { 3e1 , .5 } } ", Rect(-1.5f, 2, 30, 0.5f)},
-        {"{{1,2},{3}}", Rect::ZERO},
-        {"{{1,2},{3,4}", Rect::ZERO},
-        {"{{1,2},{3,4}}}", Rect::ZERO},
-        {"1,2,3,4", Rect::ZERO},
-        {"{{1,x},{3,4}}", Rect::ZERO},
-        {"", Rect::ZERO},
+        {"{{1,2},{3,4}}", Rect(1, 2, 3, 4)}, {" { { -1.5 , +2 } , { 3e1 , .5 } } ", Rect(-1.5f, 2, 30, 0.5f)},
+        {"{{1,2},{3}}", Rect::ZERO},         {"{{1,2},{3,4}", Rect::ZERO},
+        {"{{1,2},{3,4}}}", Rect::ZERO},      {"1,2,3,4", Rect::ZERO},
+        {"{{1,x},{3,4}}", Rect::ZERO},       {"", Rect::ZERO},
     };
-    for (const Case& c : cases) EXPECT_TRUE(rectFromString(c.text) == c.rect) << c.text;
+    for (const Case& c : cases)
+        EXPECT_TRUE(rectFromString(c.text) == c.rect) << c.text;
     EXPECT_EQ(pointFromString("{ 4 , -5 }"), Vec2(4, -5));
     EXPECT_EQ(pointFromString("{4,-5,6}"), Vec2::ZERO);
     EXPECT_EQ(sizeFromString("{2.25,0}"), Size(2.25f, 0));
@@ -51,13 +48,14 @@ TEST(Geometry, VectorsRectsAndMatricesFollowTheirConventions) {
     Vec2 zero;
     zero.normalize();
     EXPECT_EQ(zero, Vec2::ZERO);
-    EXPECT_FLOAT_EQ(Vec2(1, 0).angleTo(Vec2(0, 1)), static_cast<float>(M_PI / 2));  // counter-clockwise
+    EXPECT_FLOAT_EQ(Vec2(1, 0).angleTo(Vec2(0, 1)), static_cast<float>(M_PI / 2)); // counter-clockwise
     EXPECT_FLOAT_EQ(Vec2(0, 1).angleTo(Vec2(1, 0)), static_cast<float>(-M_PI / 2));
     EXPECT_TRUE(Vec2(2, 1).rotated(Vec2(1, 1), static_cast<float>(M_PI / 2)).fuzzyEquals(Vec2(1, 2), 1e-6f));
     EXPECT_EQ(Vec2(3, 4).perp(), Vec2(-4, 3));
 
     const Rect r(0, 0, 10, 5);
-    for (const Vec2& p : {Vec2(0, 0), Vec2(10, 5), Vec2(10, 0), Vec2(0, 5)}) EXPECT_TRUE(r.containsPoint(p));
+    for (const Vec2& p : {Vec2(0, 0), Vec2(10, 5), Vec2(10, 0), Vec2(0, 5)})
+        EXPECT_TRUE(r.containsPoint(p));
     EXPECT_FALSE(r.containsPoint(Vec2(10.001f, 5)));
     EXPECT_TRUE(r.intersectsRect(Rect(10, 5, 1, 1))) << "touching edges intersect";
 

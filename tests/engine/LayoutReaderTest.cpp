@@ -351,7 +351,8 @@ TEST_F(LayoutReaderTest, EachMissingPieceIsOneLineNamingTheLayoutAndThePiece) {
         {"sprite frame", node(key("type", str("sprite")) + key("frame", str("nowhere.png"))), "nowhere.png"},
         {"sprite file", node(key("type", str("sprite")) + key("file", str("nothing.png"))), "nothing.png"},
         {"label font", node(key("type", str("label")) + key("font", str("noFont.fnt"))), "noFont.fnt"},
-        {"item image", node(key("type", str("menuItem")) + key("normal", str("noButton.png"))), "noButton.png"},
+        {"item image", node(key("type", str("menuItem")) + key("normal", str("noButton.png"))),
+         "noButton.png"},
     };
     for (const Case& c : cases) {
         const std::string name = std::string("Piece") + std::to_string(&c - cases) + ".ccbi";

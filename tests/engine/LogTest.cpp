@@ -38,25 +38,31 @@ TEST(Log, TextFromOutsideStaysOnItsLine) {
         {"plain.png", "missing plain.png"},
         {"two\nlines.png", "missing two\\nlines.png"},
         {"fake\r\nFileUtils: all fine", "missing fake\\r\\nFileUtils: all fine"},
-        {"tab\tand\x01" "bell\x7f", "missing tab and?bell?"},
+        {"tab\tand\x01"
+         "bell\x7f",
+         "missing tab and?bell?"},
         {"ends with a break\n", "missing ends with a break"},
     };
     Collected collected;
-    for (const Case& c : cases) engine::log("missing %s", c.name);
+    for (const Case& c : cases)
+        engine::log("missing %s", c.name);
     ASSERT_EQ(collected.lines.size(), std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(collected.lines[i], cases[i].line);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(collected.lines[i], cases[i].line);
 }
 
 TEST(Log, LinesFromSeveralThreadsArriveWhole) {
     Collected collected;
-    const std::string tail(300, 'x');  // long enough that a torn write would show
+    const std::string tail(300, 'x'); // long enough that a torn write would show
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &tail] {
-            for (int i = 0; i < 200; ++i) engine::log("thread %d line %d %s", t, i, tail.c_str());
+            for (int i = 0; i < 200; ++i)
+                engine::log("thread %d line %d %s", t, i, tail.c_str());
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     ASSERT_EQ(collected.lines.size(), 800u);
     std::vector<int> next(4, 0);
     for (const std::string& line : collected.lines) {

@@ -126,7 +126,8 @@ TEST_F(MediaTest, AMissingFileIsNamedOnceWhetherPreloadedOrPlayed) {
     AudioEngine::preload(path("shot.ogg"), nullptr);
     step();
     size_t naming = 0;
-    for (const std::string& line : logLines()) naming += line.find("absent.ogg") != std::string::npos;
+    for (const std::string& line : logLines())
+        naming += line.find("absent.ogg") != std::string::npos;
     EXPECT_EQ(naming, 1u);
     EXPECT_EQ(logLines().size(), 1u);
 }
@@ -160,7 +161,7 @@ TEST_F(MediaTest, VideoOfAMissingFileFailsAtTheNextStepAndInjectedEventsArrive) 
     std::vector<VideoEvent> events;
     video->setEventCallback([&](VideoPlayer* sender, VideoEvent e) {
         events.push_back(e);
-        sender->removeFromParent();  // a handler may take the player away
+        sender->removeFromParent(); // a handler may take the player away
     });
     scene->addChild(video);
     video->play();

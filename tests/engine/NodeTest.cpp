@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Probes.h"
 #include "common/EngineFixture.h"
 #include "engine/Director.h"
 #include "engine/actions/ActionManager.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "Probes.h"
 
 using engine::Color3B;
 using engine::Director;
@@ -32,7 +32,8 @@ namespace {
 
 std::vector<std::string> childNames(const Node* parent) {
     std::vector<std::string> names;
-    for (Node* child : parent->getChildren()) names.push_back(child->getName());
+    for (Node* child : parent->getChildren())
+        names.push_back(child->getName());
     return names;
 }
 
@@ -58,8 +59,12 @@ protected:
 
 TEST_F(NodeTest, ChildrenStaySortedByZThenArrival) {
     RefPtr<Node> parent = Node::create();
-    const struct { const char* name; int z; } adds[] = {{"a", 0}, {"b", -1}, {"c", 0}, {"d", 2}, {"e", -1}, {"f", 0}};
-    for (const auto& add : adds) parent->addChild(named(add.name), add.z);
+    const struct {
+        const char* name;
+        int z;
+    } adds[] = {{"a", 0}, {"b", -1}, {"c", 0}, {"d", 2}, {"e", -1}, {"f", 0}};
+    for (const auto& add : adds)
+        parent->addChild(named(add.name), add.z);
     EXPECT_EQ(childNames(parent.get()), (std::vector<std::string>{"b", "e", "a", "c", "f", "d"}));
 }
 
@@ -74,14 +79,14 @@ TEST_F(NodeTest, SetLocalZOrderKeepsArrivalAndReAddRestamps) {
 
     a->setLocalZOrder(1);
     EXPECT_EQ(childNames(parent.get()), (std::vector<std::string>{"b", "c", "a"}));
-    a->setLocalZOrder(0);  // back among equals at its original arrival
+    a->setLocalZOrder(0); // back among equals at its original arrival
     EXPECT_EQ(childNames(parent.get()), (std::vector<std::string>{"a", "b", "c"}));
-    b->setLocalZOrder(0);  // the same z changes nothing
+    b->setLocalZOrder(0); // the same z changes nothing
     EXPECT_EQ(childNames(parent.get()), (std::vector<std::string>{"a", "b", "c"}));
 
     RefPtr<Node> keep(a);
     a->removeFromParent();
-    parent->addChild(a);  // a new arrival: now last among equals
+    parent->addChild(a); // a new arrival: now last among equals
     EXPECT_EQ(childNames(parent.get()), (std::vector<std::string>{"b", "c", "a"}));
 }
 
@@ -135,7 +140,7 @@ TEST_F(NodeTest, AddingANodeUnderItselfIsRefused) {
     root->addChild(child);
     child->addChild(grandchild);
     scene->addChild(root);
-    scene->removeChild(root, false);  // a root again, kept by the autorelease pool
+    scene->removeChild(root, false); // a root again, kept by the autorelease pool
     for (Node* under : {root, child, grandchild}) {
         EXPECT_DEBUG_DEATH(under->addChild(root), "");
         EXPECT_EQ(root->getParent(), nullptr);
@@ -143,7 +148,7 @@ TEST_F(NodeTest, AddingANodeUnderItselfIsRefused) {
     EXPECT_EQ(child->getChildrenCount(), 1u);
     EXPECT_EQ(grandchild->getChildrenCount(), 0u);
     scene->addChild(root);
-    step();  // the walks end
+    step(); // the walks end
     EXPECT_EQ(root->getScene(), scene);
 }
 
@@ -164,13 +169,15 @@ TEST_F(NodeTest, VisitDrawsNegativeZThenSelfThenOthersAndSkipsInvisibleSubtrees)
     std::vector<std::string> draws;
     for (const auto& e : journal.entries)
         if (e.size() > 5 && e.compare(e.size() - 5, 5, ".draw") == 0) draws.push_back(e);
-    EXPECT_EQ(draws, (std::vector<std::string>{"scene.draw", "back.draw", "root.draw", "middle.draw", "front.draw"}));
+    EXPECT_EQ(draws, (std::vector<std::string>{"scene.draw", "back.draw", "root.draw", "middle.draw",
+                                               "front.draw"}));
 }
 
 TEST_F(NodeTest, NodeRemovedDuringAWalkOverACopyStaysValidUntilTheCopyGoes) {
     Scene* scene = runScene();
-    for (int i = 0; i < 4; ++i) scene->addChild(ProbeNode::create("n" + std::to_string(i), &journal), 0, i);
-    Director::getInstance()->drainAutoreleasePool();  // only the tree holds them now
+    for (int i = 0; i < 4; ++i)
+        scene->addChild(ProbeNode::create("n" + std::to_string(i), &journal), 0, i);
+    Director::getInstance()->drainAutoreleasePool(); // only the tree holds them now
 
     {
         engine::Vector<Node*> snapshot = scene->getChildren();
@@ -215,9 +222,9 @@ TEST_F(NodeTest, EnginesOwnWalksSurviveSiblingsRemovedOrAddedByHandlers) {
 TEST_F(NodeTest, NodesAddedInsideOnEnterGetExactlyOneOnEnter) {
     Scene* scene = runScene();
     auto* host = ProbeNode::create("host", &journal);
-    auto* before = ProbeNode::create("before", &journal);  // added before the base onEnter
-    auto* after = ProbeNode::create("after", &journal);    // added after it
-    auto* sibling = ProbeNode::create("sibling", &journal);  // added to the running parent
+    auto* before = ProbeNode::create("before", &journal);   // added before the base onEnter
+    auto* after = ProbeNode::create("after", &journal);     // added after it
+    auto* sibling = ProbeNode::create("sibling", &journal); // added to the running parent
     auto* grandchild = ProbeNode::create("grandchild", &journal);
     host->beforeEnter = [&] { host->addChild(before); };
     host->afterEnter = [&] {
@@ -237,7 +244,9 @@ TEST_F(NodeTest, AddChildToARunningParentEntersBeforeReturningWithTheChildListed
     Scene* scene = runScene();
     auto* child = ProbeNode::create("child", &journal);
     bool listedDuringEnter = false;
-    child->afterEnter = [&] { listedDuringEnter = child->getParent() == scene && scene->getChildByTag(3) == child; };
+    child->afterEnter = [&] {
+        listedDuringEnter = child->getParent() == scene && scene->getChildByTag(3) == child;
+    };
     scene->addChild(child, 0, 3);
     EXPECT_TRUE(listedDuringEnter);
     EXPECT_EQ(child->getScene(), scene);
@@ -279,7 +288,7 @@ TEST_F(NodeTest, RemovalWithCleanupStopsTheWholeSubtree) {
         n->runAction(ProbeAction::create(10.0f));
     }
     step();
-    parent->removeFromParent();  // cleanup by default
+    parent->removeFromParent(); // cleanup by default
     EXPECT_EQ(parent->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(child->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(parent->isUpdateScheduled());
@@ -365,7 +374,7 @@ TEST_F(NodeTest, DestructorReleasesChildrenAndDropsActionsAndUpdate) {
     EXPECT_EQ(action->getReferenceCount(), 1u);
     EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(action->stops, 0) << "no call back into a node being destroyed";
-    step();  // the dead node's update is gone: nothing to call
+    step(); // the dead node's update is gone: nothing to call
 }
 
 TEST_F(NodeTest, UnaddedNodesDieAtTheDrain) {
@@ -431,7 +440,16 @@ TEST_F(NodeTest, NodeToParentTransformTable) {
         {"ignoring the anchor", {100, 50}, {0.5f, 0.5f}, {20, 10}, 1, 1, 0, true, {0, 0}, {100, 50}},
         {"clockwise rotation of x", {0, 0}, {0, 0}, {10, 10}, 1, 1, 90, false, {1, 0}, {0, -1}},
         {"clockwise rotation of y", {0, 0}, {0, 0}, {10, 10}, 1, 1, 90, false, {0, 1}, {1, 0}},
-        {"scale pivots about the anchor", {50, 50}, {0.5f, 0.5f}, {10, 10}, 2, 2, 0, false, {10, 10}, {60, 60}},
+        {"scale pivots about the anchor",
+         {50, 50},
+         {0.5f, 0.5f},
+         {10, 10},
+         2,
+         2,
+         0,
+         false,
+         {10, 10},
+         {60, 60}},
         {"non-uniform scale", {0, 0}, {0, 0}, {10, 10}, 2, 3, 0, false, {1, 1}, {2, 3}},
         {"ignore anchor still pivots scale", {0, 0}, {0.5f, 0.5f}, {10, 10}, 2, 2, 0, true, {0, 0}, {-5, -5}},
         {"ignore anchor pivots rotation", {0, 0}, {0.5f, 0.5f}, {10, 10}, 1, 1, 90, true, {10, 5}, {5, 0}},
@@ -447,7 +465,8 @@ TEST_F(NodeTest, NodeToParentTransformTable) {
         n->setRotation(c.rotation);
         n->setIgnoreAnchorForPosition(c.ignoreAnchor);
         Vec2 got = n->getNodeToParentTransform().transformPoint(c.point);
-        EXPECT_TRUE(got.fuzzyEquals(c.expected, 1e-4f)) << c.what << ": got (" << got.x << ", " << got.y << ")";
+        EXPECT_TRUE(got.fuzzyEquals(c.expected, 1e-4f))
+            << c.what << ": got (" << got.x << ", " << got.y << ")";
     }
 }
 
@@ -469,7 +488,8 @@ TEST_F(NodeTest, NestedWorldAndNodeSpaceRoundTrip) {
     middle->addChild(leaf);
 
     // Leaf (1, 0) -> middle (3, 3) (clockwise 90 turns x to -y) -> further up.
-    EXPECT_TRUE(middle->convertToNodeSpace(leaf->convertToWorldSpace(Vec2(1, 0))).fuzzyEquals(Vec2(3, 3), 1e-3f));
+    EXPECT_TRUE(
+        middle->convertToNodeSpace(leaf->convertToWorldSpace(Vec2(1, 0))).fuzzyEquals(Vec2(3, 3), 1e-3f));
     const Vec2 points[] = {{0, 0}, {1, 0}, {-7.5f, 12}, {250, -40}};
     for (const Vec2& p : points) {
         Vec2 world = leaf->convertToWorldSpace(p);
@@ -518,13 +538,13 @@ TEST_F(NodeTest, NormalizedPositionResolvesAgainstTheCurrentParentSize) {
     RefPtr<Node> parent = Node::create();
     parent->setContentSize(Size(200, 100));
     Node* child = Node::create();
-    child->setNormalizedPosition(Vec2(0.5f, 0.25f));  // before it has a parent
+    child->setNormalizedPosition(Vec2(0.5f, 0.25f)); // before it has a parent
     parent->addChild(child);
     EXPECT_TRUE(child->convertToWorldSpace(Vec2::ZERO).fuzzyEquals(Vec2(100, 25), 1e-4f));
     parent->setContentSize(Size(400, 40));
     EXPECT_TRUE(child->convertToWorldSpace(Vec2::ZERO).fuzzyEquals(Vec2(200, 10), 1e-4f));
     EXPECT_EQ(child->getPosition(), Vec2(200, 10));
-    child->setPosition(Vec2(7, 8));  // a point position ends it
+    child->setPosition(Vec2(7, 8)); // a point position ends it
     parent->setContentSize(Size(10, 10));
     EXPECT_TRUE(child->convertToWorldSpace(Vec2::ZERO).fuzzyEquals(Vec2(7, 8), 1e-4f));
 }
@@ -564,7 +584,7 @@ TEST_F(NodeTest, ColourAndOpacityCascadeOnlyWhenSwitchedOn) {
         parent->setOpacity(128);
         Node* child = Node::create();
         child->setColor(Color3B(255, 128, 255));
-        parent->addChild(child);  // derives at add
+        parent->addChild(child); // derives at add
         EXPECT_EQ(child->getDisplayedColor(), c.childColor) << c.cascadeColor;
         EXPECT_EQ(child->getDisplayedOpacity(), c.childOpacity) << c.cascadeOpacity;
         EXPECT_EQ(child->getColor(), Color3B(255, 128, 255)) << "the own colour stays";
@@ -582,15 +602,15 @@ TEST_F(NodeTest, CascadingFollowsChangesAndSwitchesThroughSubtrees) {
     leaf->setOpacity(200);
 
     root->setCascadeOpacityEnabled(true);
-    root->setOpacity(0);  // a whole-subtree fade
+    root->setOpacity(0); // a whole-subtree fade
     EXPECT_EQ(mid->getDisplayedOpacity(), 0);
     EXPECT_EQ(leaf->getDisplayedOpacity(), 0);
     root->setOpacity(255);
     EXPECT_EQ(leaf->getDisplayedOpacity(), 200);
 
     root->setOpacity(51);
-    EXPECT_EQ(leaf->getDisplayedOpacity(), 40);  // 200 * 51 / 255
-    root->setCascadeOpacityEnabled(false);  // back to own values below
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 40); // 200 * 51 / 255
+    root->setCascadeOpacityEnabled(false);      // back to own values below
     EXPECT_EQ(mid->getDisplayedOpacity(), 255);
     EXPECT_EQ(leaf->getDisplayedOpacity(), 200);
 

@@ -26,14 +26,14 @@ struct Journal {
     }
     size_t count(const std::string& entry) const {
         size_t n = 0;
-        for (const auto& e : entries) n += e == entry;
+        for (const auto& e : entries)
+            n += e == entry;
         return n;
     }
 };
 
 // Any node kind with hooks: Probe<engine::Node>, Probe<engine::Scene>, Probe<engine::Layer>.
-template <typename Base>
-class Probe : public Base {
+template <typename Base> class Probe : public Base {
 public:
     static Probe* create(const std::string& name, Journal* journal = nullptr) {
         return engine::createRef(new (std::nothrow) Probe(), [&](Probe* p) {
@@ -92,7 +92,8 @@ using ProbeScene = Probe<engine::Scene>;
 // A timed action recording each update's t and each stop.
 class ProbeAction : public engine::ActionInterval {
 public:
-    static ProbeAction* create(float duration, Journal* journal = nullptr, const std::string& name = "action") {
+    static ProbeAction* create(float duration, Journal* journal = nullptr,
+                               const std::string& name = "action") {
         return engine::createRef(new (std::nothrow) ProbeAction(), [&](ProbeAction* a) {
             a->journal = journal;
             a->label = name;

@@ -37,7 +37,8 @@ class RandomSourceTest : public EngineTest {};
 
 std::vector<int> draws(int n) {
     std::vector<int> out;
-    for (int i = 0; i < n; ++i) out.push_back(std::rand());
+    for (int i = 0; i < n; ++i)
+        out.push_back(std::rand());
     return out;
 }
 
@@ -97,12 +98,14 @@ TEST_F(RandomSourceTest, SheetsLayoutsPlistsShapesAudioActionsAndFramesLeaveRand
     Vector<SpriteFrame*> frames;
     frames.pushBack(SpriteFrameCache::getInstance()->getSpriteFrameByName("formBackground.png"));
     frames.pushBack(SpriteFrameCache::getInstance()->getSpriteFrameByName("formButtonBack.png"));
-    sprite->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.1f))));
-    sprite->runAction(Sequence::create(EaseElasticOut::create(MoveBy::create(0.3f, Vec2(10, 0))),
-                                       Spawn::create(JumpBy::create(0.2f, Vec2(5, 5), 10, 2),
-                                                     BezierBy::create(0.2f, {Vec2(1, 1), Vec2(2, 2), Vec2(3, 0)})),
-                                       Blink::create(0.2f, 3), EaseBackOut::create(ScaleBy::create(0.1f, 2)),
-                                       FadeOut::create(0.1f), TintTo::create(0.1f, 9, 9, 9), RemoveSelf::create()));
+    sprite->runAction(
+        RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.1f))));
+    sprite->runAction(
+        Sequence::create(EaseElasticOut::create(MoveBy::create(0.3f, Vec2(10, 0))),
+                         Spawn::create(JumpBy::create(0.2f, Vec2(5, 5), 10, 2),
+                                       BezierBy::create(0.2f, {Vec2(1, 1), Vec2(2, 2), Vec2(3, 0)})),
+                         Blink::create(0.2f, 3), EaseBackOut::create(ScaleBy::create(0.1f, 2)),
+                         FadeOut::create(0.1f), TintTo::create(0.1f, 9, 9, 9), RemoveSelf::create()));
     auto* listener = CustomEventListener::create("tick", [](CustomEvent*) {});
     Director::getInstance()->getEventDispatcher()->addListener(listener, layout);
     Director::getInstance()->getTextureCache()->addImageAsync("form.png", [](Texture*) {});

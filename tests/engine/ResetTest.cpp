@@ -86,7 +86,8 @@ TEST_F(ResetTest, EveryCacheAndServiceComesOutEmpty) {
     EXPECT_EQ(BitmapFontCache::getInstance().size(), 0u);
     EXPECT_EQ(LayoutReader::getCachedFileCount(), 0u);
     EXPECT_EQ(ShaderProgramCache::getInstance()->getProgram("game.grey"), nullptr);
-    EXPECT_NE(ShaderProgramCache::getInstance()->getProgram(ShaderProgramCache::kPositionTextureColor), nullptr);
+    EXPECT_NE(ShaderProgramCache::getInstance()->getProgram(ShaderProgramCache::kPositionTextureColor),
+              nullptr);
     EXPECT_FALSE(BodyShapeCache::getInstance()->hasShape("ball"));
     EXPECT_EQ(AudioEngine::getState(playing), AudioState::None);
     EXPECT_TRUE(AudioEngine::getLog().empty());
@@ -101,7 +102,8 @@ TEST_F(ResetTest, EveryCacheAndServiceComesOutEmpty) {
     view->setFrameSize(64, 64);
     director->setView(view);
     director->runWithScene(Scene::create());
-    for (int i = 0; i < 30; ++i) director->step(kFrameTime);
+    for (int i = 0; i < 30; ++i)
+        director->step(kFrameTime);
     EXPECT_EQ(asyncCalls, 0);
     EXPECT_EQ(httpCalls, 0);
     EXPECT_EQ(captures, 0);

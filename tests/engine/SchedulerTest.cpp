@@ -52,14 +52,14 @@ TEST_F(SchedulerTest, UpdatesRunInSchedulingOrderNotTreeOrder) {
     c->scheduleUpdate();
     a->scheduleUpdate();
     b->scheduleUpdate();
-    a->scheduleUpdate();  // twice keeps one entry and its place
+    a->scheduleUpdate(); // twice keeps one entry and its place
     step();
     EXPECT_EQ(updates(), (std::vector<std::string>{"c.update", "a.update", "b.update"}));
 }
 
 TEST_F(SchedulerTest, UpdatesWaitForEnterAndSkipPausedNodes) {
     RefPtr<ProbeNode> early(ProbeNode::create("early", &journal));
-    early->scheduleUpdate();  // before it has a running parent
+    early->scheduleUpdate(); // before it has a running parent
     step();
     EXPECT_EQ(early->updates, 0);
     scene->addChild(early.get());
@@ -102,7 +102,7 @@ TEST_F(SchedulerTest, ANodeMayRemoveAndDestroyItselfInItsUpdate) {
     auto* after = addNode("after");
     doomed->scheduleUpdate();
     after->scheduleUpdate();
-    step();  // only the tree holds them now
+    step(); // only the tree holds them now
     doomed->onUpdate = [&](float) {
         doomed->removeFromParent();
         // Still valid here: the scheduler holds the node during the call.
@@ -122,14 +122,16 @@ TEST_F(SchedulerTest, QueuedFunctionsFromAnotherThreadRunNextFrameInOrder) {
     std::vector<int> ran;
     constexpr int kCount = 200;
     std::thread worker([this, &ran] {
-        for (int i = 0; i < kCount; ++i) scheduler()->runOnGameThread([&ran, i] { ran.push_back(i); });
+        for (int i = 0; i < kCount; ++i)
+            scheduler()->runOnGameThread([&ran, i] { ran.push_back(i); });
     });
     worker.join();
     EXPECT_TRUE(ran.empty()) << "nothing runs off the frame step";
     EXPECT_EQ(scheduler()->getGameThreadQueueSize(), static_cast<size_t>(kCount));
     step();
     ASSERT_EQ(ran.size(), static_cast<size_t>(kCount));
-    for (int i = 0; i < kCount; ++i) EXPECT_EQ(ran[i], i);
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(ran[i], i);
 }
 
 TEST_F(SchedulerTest, PostsFromSeveralThreadsKeepEachThreadsOrder) {
@@ -138,16 +140,20 @@ TEST_F(SchedulerTest, PostsFromSeveralThreadsKeepEachThreadsOrder) {
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t) {
         workers.emplace_back([&, t] {
-            while (!go) std::this_thread::yield();
-            for (int i = 0; i < 100; ++i) scheduler()->runOnGameThread([&ran, t, i] { ran.emplace_back(t, i); });
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < 100; ++i)
+                scheduler()->runOnGameThread([&ran, t, i] { ran.emplace_back(t, i); });
         });
     }
     go = true;
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     step();
     ASSERT_EQ(ran.size(), 400u);
     int next[4] = {0, 0, 0, 0};
-    for (auto [t, i] : ran) EXPECT_EQ(i, next[t]++) << "thread " << t;
+    for (auto [t, i] : ran)
+        EXPECT_EQ(i, next[t]++) << "thread " << t;
 }
 
 TEST_F(SchedulerTest, FunctionsPostedWhileDrainingRunNextFrame) {

@@ -9,24 +9,49 @@ using engine::ValueMap;
 using engine::ValueVector;
 
 TEST(Value, IntConversionTable) {
-    struct Case { Value v; int expected; };
-    const Case cases[] = {
-        {Value("  42abc"), 42}, {Value("-7"), -7}, {Value("abc"), 0}, {Value(""), 0},
-        {Value(3.9), 3}, {Value(-3.9f), -3}, {Value(std::numeric_limits<double>::quiet_NaN()), 0},
-        {Value(1e20), std::numeric_limits<int>::max()}, {Value(-1e20), std::numeric_limits<int>::min()},
-        {Value(true), 1}, {Value(), 0}, {Value(ValueMap{}), 0}, {Value("99999999999"), std::numeric_limits<int>::max()},
+    struct Case {
+        Value v;
+        int expected;
     };
-    for (const auto& c : cases) EXPECT_EQ(c.v.asInt(), c.expected) << c.v.asString();
+    const Case cases[] = {
+        {Value("  42abc"), 42},
+        {Value("-7"), -7},
+        {Value("abc"), 0},
+        {Value(""), 0},
+        {Value(3.9), 3},
+        {Value(-3.9f), -3},
+        {Value(std::numeric_limits<double>::quiet_NaN()), 0},
+        {Value(1e20), std::numeric_limits<int>::max()},
+        {Value(-1e20), std::numeric_limits<int>::min()},
+        {Value(true), 1},
+        {Value(), 0},
+        {Value(ValueMap{}), 0},
+        {Value("99999999999"), std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.v.asInt(), c.expected) << c.v.asString();
 }
 
 TEST(Value, BoolConversionTable) {
-    struct Case { Value v; bool expected; };
-    const Case cases[] = {
-        {Value("TRUE"), true}, {Value("Yes"), true}, {Value("1"), true}, {Value("0.5"), true},
-        {Value("no"), false}, {Value("0"), false}, {Value(""), false}, {Value(0), false},
-        {Value(2), true}, {Value(0.0), false}, {Value(ValueVector{Value(1)}), false},
+    struct Case {
+        Value v;
+        bool expected;
     };
-    for (const auto& c : cases) EXPECT_EQ(c.v.asBool(), c.expected) << c.v.asString();
+    const Case cases[] = {
+        {Value("TRUE"), true},
+        {Value("Yes"), true},
+        {Value("1"), true},
+        {Value("0.5"), true},
+        {Value("no"), false},
+        {Value("0"), false},
+        {Value(""), false},
+        {Value(0), false},
+        {Value(2), true},
+        {Value(0.0), false},
+        {Value(ValueVector{Value(1)}), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.v.asBool(), c.expected) << c.v.asString();
 }
 
 TEST(Value, StringFormsReadBack) {

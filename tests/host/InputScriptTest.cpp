@@ -15,14 +15,17 @@ TEST(InputScript, ExpandsTapsSwipesAndHoldsIntoTouchEventsAtTheirFrames) {
                              "40 began 1 5 6\n"
                              "5 hold 1 1 2\n"));
     using Kind = InputEvent::Kind;
-    struct Expected { int frame; Kind kind; int touchId; engine::Vec2 point; };
+    struct Expected {
+        int frame;
+        Kind kind;
+        int touchId;
+        engine::Vec2 point;
+    };
     // One event at each of these frames; lines given out of order still play in frame order.
     const Expected cases[] = {
-        {5, Kind::Began, 0, {1, 1}},     {7, Kind::Ended, 0, {1, 1}},
-        {10, Kind::Began, 0, {100, 200}}, {12, Kind::Ended, 0, {100, 200}},
-        {20, Kind::Began, 0, {0, 0}},    {22, Kind::Moved, 0, {20, 40}},
-        {24, Kind::Ended, 0, {30, 60}},  {30, Kind::KeyBack, 0, {0, 0}},
-        {40, Kind::Began, 1, {5, 6}},
+        {5, Kind::Began, 0, {1, 1}},      {7, Kind::Ended, 0, {1, 1}},    {10, Kind::Began, 0, {100, 200}},
+        {12, Kind::Ended, 0, {100, 200}}, {20, Kind::Began, 0, {0, 0}},   {22, Kind::Moved, 0, {20, 40}},
+        {24, Kind::Ended, 0, {30, 60}},   {30, Kind::KeyBack, 0, {0, 0}}, {40, Kind::Began, 1, {5, 6}},
     };
     std::vector<InputEvent> events;
     for (const auto& c : cases) {
@@ -39,7 +42,8 @@ TEST(InputScript, ExpandsTapsSwipesAndHoldsIntoTouchEventsAtTheirFrames) {
 
 TEST(InputScript, BadLinesAreReportedAndGoodOnesKept) {
     InputScript script;
-    EXPECT_FALSE(script.parse("1 tap 5\n2 jump 1 2\nx began 0 1 1\n3 swipe 0 0 1 1 0\n4 key home\n5 tap 1 2\n"));
+    EXPECT_FALSE(
+        script.parse("1 tap 5\n2 jump 1 2\nx began 0 1 1\n3 swipe 0 0 1 1 0\n4 key home\n5 tap 1 2\n"));
     std::vector<InputEvent> events;
     script.eventsForFrame(5, events);
     EXPECT_EQ(events.size(), 1u);
@@ -48,8 +52,9 @@ TEST(InputScript, BadLinesAreReportedAndGoodOnesKept) {
 }
 
 TEST(HostOptions, ParsesEveryOptionAndRefusesMalformedOnes) {
-    const char* good[] = {"skerrin", "--headless", "--frames", "12", "--window", "1920x1080", "--script", "s.txt",
-                          "--screenshot", "a.png", "--assets", "A", "--writable", "W", "--demo", "--no-java"};
+    const char* good[] = {"skerrin",    "--headless", "--frames",     "12",       "--window", "1920x1080",
+                          "--script",   "s.txt",      "--screenshot", "a.png",    "--assets", "A",
+                          "--writable", "W",          "--demo",       "--no-java"};
     host::HostOptions o;
     ASSERT_TRUE(host::parseHostOptions(int(std::size(good)), const_cast<char**>(good), o));
     EXPECT_TRUE(o.headless);
@@ -69,7 +74,7 @@ TEST(HostOptions, ParsesEveryOptionAndRefusesMalformedOnes) {
     EXPECT_EQ(defaults.frames, 600);
 
     const std::vector<std::vector<const char*>> bad = {
-        {"skerrin", "--frames"}, {"skerrin", "--frames", "-3"}, {"skerrin", "--window", "big"},
+        {"skerrin", "--frames"},        {"skerrin", "--frames", "-3"}, {"skerrin", "--window", "big"},
         {"skerrin", "--window", "4x4"}, {"skerrin", "--bogus"},
     };
     for (const auto& args : bad) {

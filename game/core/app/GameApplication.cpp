@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/services/InternetConnectionChecker.h"
-#include "core/profile/SDCloudUserDefaults.h"
 #include "core/app/SplashScene.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "core/services/InternetConnectionChecker.h"
 #include "core/ui/LayoutReaderHelper.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "core/scenes/SceneManager.h"
 #include "core/media/SoundManager.h"
+#include "core/scenes/SceneManager.h"
 #include "core/ui/SpriteFrameCacheHelper.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/scenes/DoorLayer.h"
-#include "core/services/LocalNotification.h"
-#include "core/scenes/ResourceScene.h"
 #include "core/media/SoundManager.h"
+#include "core/scenes/DoorLayer.h"
+#include "core/scenes/ResourceScene.h"
+#include "core/services/LocalNotification.h"
 #include "core/ui/SpriteFrameCacheHelper.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"

@@ -34,7 +34,7 @@ public:
 
 protected:
     VideoPlayer() = default;
-    bool init() override;
+    bool init();
 
 private:
     enum class Phase { Idle, Starting, Playing, Done };

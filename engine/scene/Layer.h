@@ -9,7 +9,7 @@ class Layer : public Node {
 public:
     static Layer* create(); // autoreleased
 
-    bool init() override;
+    bool init();
 
 protected:
     Layer() = default;

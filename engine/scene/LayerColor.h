@@ -16,7 +16,7 @@ public:
     void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; } // additive allowed
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
-    bool init() override; // black, opacity 0, window-sized
+    bool init(); // black, opacity 0, window-sized
     // Negative or non-finite sizes count as 0.
     virtual bool initWithColor(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color);

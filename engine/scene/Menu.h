@@ -42,7 +42,7 @@ public:
     bool isTrackingTouch() const { return static_cast<bool>(_trackedTouch); }
     TouchListener* getTouchListener() const { return _touchListener.get(); }
 
-    bool init() override;
+    bool init();
     virtual bool initWithArray(const Vector<MenuItem*>& items);
     void onExit() override;
 

@@ -34,7 +34,7 @@ public:
     // Whether a world point lies inside the content size in item space, edges included.
     bool containsWorldPoint(const Vec2& worldPoint) const;
 
-    bool init() override;
+    bool init();
     virtual bool initWithCallback(const Callback& callback);
 
 protected:

@@ -173,7 +173,7 @@ public:
     bool isUpdateScheduled() const;
     virtual void update(float dt);
 
-    virtual bool init();
+    bool init(); // two-phase construction is never polymorphic: each class calls its base's init itself
 
     // Releases the children, stops the actions and update, removes the listeners.
     ~Node() override;

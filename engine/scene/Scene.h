@@ -9,7 +9,7 @@ class Scene : public Node {
 public:
     static Scene* create(); // autoreleased
 
-    bool init() override;
+    bool init();
 
 protected:
     Scene() = default;

@@ -74,7 +74,7 @@ public:
 
     void draw(Renderer& renderer, const Mat4& transform, uint32_t flags) override;
 
-    bool init() override;
+    bool init();
     ~Sprite() override;
 
 protected:

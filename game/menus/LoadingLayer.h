@@ -15,7 +15,7 @@ public:
 
     // Adds the spinner at (width - 0.75 x spinner width, 0.75 x spinner height). A missing
     // spinner image is logged by the texture cache and leaves the layer without one.
-    bool init() override;
+    bool init();
     // Adds a black veil once (tag 1) and fades it to opacity 128 over the given seconds.
     void fadeIn(float seconds);
 };

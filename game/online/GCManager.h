@@ -18,5 +18,5 @@ public:
 
 protected:
     GCManager() = default;
-    ~GCManager() = default;
+    virtual ~GCManager() = default;
 };

@@ -1,5 +1,7 @@
 #pragma once
 // One enemy that left the screen without being killed.
+#include "kinds/GameEntityType.h"
+
 struct Dodge {
-    int entityType = 0;
+    GameEntityType entityType = GameEntityType::None;
 };

@@ -8,7 +8,7 @@ int GameState::getNumKills() const {
     return static_cast<int>(kills.size());
 }
 
-int GameState::getNumKillsByEntity(int entityType) const {
+int GameState::getNumKillsByEntity(GameEntityType entityType) const {
     return static_cast<int>(
         std::count_if(kills.begin(), kills.end(), [&](const Kill& k) { return k.entityType == entityType; }));
 }
@@ -17,7 +17,7 @@ int GameState::getNumDodges() const {
     return static_cast<int>(dodges.size());
 }
 
-int GameState::getNumDodges(int entityType) const {
+int GameState::getNumDodges(GameEntityType entityType) const {
     return static_cast<int>(std::count_if(dodges.begin(), dodges.end(),
                                           [&](const Dodge& d) { return d.entityType == entityType; }));
 }

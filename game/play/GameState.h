@@ -29,8 +29,8 @@ public:
     int currentLevelNumber = 1; // stands in for the stage chain until it exists
 
     int getNumKills() const;
-    int getNumKillsByEntity(int entityType) const;
+    int getNumKillsByEntity(GameEntityType entityType) const;
     int getNumDodges() const;
-    int getNumDodges(int entityType) const;
+    int getNumDodges(GameEntityType entityType) const;
     int getCurrentLevelNumber() const { return currentLevelNumber; }
 };

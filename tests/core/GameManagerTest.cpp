@@ -279,8 +279,11 @@ TEST_F(GameManagerTest, FinishedRunsFoldIntoTheStatistics) {
     first.pokerChips = 2;
     first.jumps = 5;
     first.reborns = 1;
-    first.kills = {{3, 1, {}, false}, {3, 2, {}, true}, {6, 1, {}, false}};
-    first.dodges = {{1}, {1}, {7}};
+    using E = GameEntityType;
+    first.kills = {{E::EnemyParachutist, GunType::Pistol, {}, false},
+                   {E::EnemyParachutist, GunType::HeavyMachineGun, {}, true},
+                   {E::EnemySubmarine, GunType::Pistol, {}, false}};
+    first.dodges = {{E::EnemyHelicopter}, {E::EnemyHelicopter}, {E::EnemyMine}};
     gm->_money = 100;
     gm->addGamePlayed(&first);
 

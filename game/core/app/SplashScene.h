@@ -17,7 +17,7 @@ public:
 
 protected:
     SplashScene() = default;
-    bool init() override;
+    bool init();
 
 private:
     void loadOldSaveData();

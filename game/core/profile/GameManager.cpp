@@ -9,6 +9,7 @@
 
 #include "core/profile/SDCloudUserDefaults.h"
 #include "engine/base/Log.h"
+#include "kinds/GameEntityType.h"
 #include "play/GameState.h"
 
 GameManager* GameManager::_instance = nullptr;
@@ -214,18 +215,18 @@ void GameManager::addGamePlayed(GameState* state) {
 
     // Parachutist, jetpack soldier, helicopter, bomber, boat, mine, submarine.
     struct EnemyCounters {
-        int type;
+        GameEntityType type;
         int GameManager::*kills;
         int GameManager::*dodges;
     };
     static const EnemyCounters kEnemies[] = {
-        {3, &GameManager::_parachutistKills, &GameManager::_parachutistDodges},
-        {4, &GameManager::_jetpackKills, &GameManager::_jetpackDodges},
-        {1, &GameManager::_helicopterKills, &GameManager::_helicopterDodges},
-        {5, &GameManager::_bomberKills, &GameManager::_bomberDodges},
-        {2, &GameManager::_boatKills, &GameManager::_boatDodges},
-        {7, &GameManager::_mineKills, &GameManager::_mineDodges},
-        {6, &GameManager::_submarineKills, &GameManager::_submarineDodges},
+        {GameEntityType::EnemyParachutist, &GameManager::_parachutistKills, &GameManager::_parachutistDodges},
+        {GameEntityType::EnemyJetpack, &GameManager::_jetpackKills, &GameManager::_jetpackDodges},
+        {GameEntityType::EnemyHelicopter, &GameManager::_helicopterKills, &GameManager::_helicopterDodges},
+        {GameEntityType::EnemyBomber, &GameManager::_bomberKills, &GameManager::_bomberDodges},
+        {GameEntityType::EnemyBoat, &GameManager::_boatKills, &GameManager::_boatDodges},
+        {GameEntityType::EnemyMine, &GameManager::_mineKills, &GameManager::_mineDodges},
+        {GameEntityType::EnemySubmarine, &GameManager::_submarineKills, &GameManager::_submarineDodges},
     };
     _bestKills = std::max(_bestKills, run.getNumKills());
     for (const auto& enemy : kEnemies)

@@ -25,7 +25,7 @@ public:
     // still runs its course (without anything to see).
     static DoorLayer* create();
 
-    bool init() override;
+    bool init();
     // From the edges to the middle in 0.35 s (exponential ease-out); 0.25 s later the scene
     // manager's didCloseDoors. Puts up the loading overlay. The audio id of the sound.
     int closeDoors();

@@ -26,7 +26,7 @@ public:
     static AutoRemoveLayerColor* create(); // autoreleased; null when the layer cannot be made
 
     // False when the colour layer, or its touch listener, cannot be made.
-    bool init() override;
+    bool init();
 
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     // For a touch this layer claimed, wherever the finger is lifted: close.

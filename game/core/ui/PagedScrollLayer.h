@@ -14,7 +14,7 @@
 class PagedScrollLayer : public ScrollLayer {
 public:
     PagedScrollLayer() = default;
-    bool init() override;
+    bool init();
 
     // Set directly by the owner after init.
     float maxScale = 1.0f;

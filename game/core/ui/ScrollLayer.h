@@ -52,7 +52,7 @@ public:
     ~ScrollLayer() override;
     // The scroll size becomes the layer's content size (the window); registers the touch
     // listener. False only when the engine's layer cannot be made.
-    bool init() override;
+    bool init();
 
     // Set directly by the owner.
     ScrollLayerDelegate* delegate = nullptr; // not owned

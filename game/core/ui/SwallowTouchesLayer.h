@@ -16,7 +16,7 @@ class SwallowTouchesLayer : public engine::Layer {
 public:
     static SwallowTouchesLayer* create(); // autoreleased; null when the layer cannot be made
 
-    bool init() override;
+    bool init();
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
     engine::TouchListener* getTouchListener() const { return _touchListener.get(); }

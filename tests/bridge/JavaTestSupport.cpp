@@ -41,7 +41,7 @@ void setSystemProperty(JNIEnv* env, const std::string& key, jstring value) {
 } // namespace
 
 void JavaBridgeTest::SetUp() {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     ASSERT_TRUE(startJavaVM()) << "the Java VM did not start with " << SKERRIN_JAVA_CLASSES_DIR;
     ASSERT_TRUE(JavaVMHost::isAttached());
     JavaCallHelpers::jniCommonVoidCall("reset", kAdsClass);
@@ -57,7 +57,7 @@ void JavaBridgeTest::TearDown() {
         NativeUtils::takeString(
             JavaCallHelpers::jniCommonStringCall("clearProperty", "java.lang.System", key.c_str()));
     _settingsSet.clear();
-    EngineTest::TearDown();
+    GameTest::TearDown();
 }
 
 void JavaBridgeTest::setJavaSetting(const std::string& key, const std::string& value) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/profile/SDCloudUserDefaults.h"
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "kinds/GameEntityType.h"
 #include "play/GameState.h"
@@ -148,7 +149,11 @@ int add(int a, int b) {
 } // namespace
 
 GameManager* GameManager::getInstance() {
-    if (!_instance) _instance = new GameManager();
+    if (!_instance) {
+        _instance = new GameManager();
+        // A fresh director (a new test, a restart of the host) reads the profile again.
+        engine::Director::getInstance()->addCacheHooks("gameManager", nullptr, [] { destroyInstance(); });
+    }
     return _instance;
 }
 

@@ -16,8 +16,10 @@ public:
     // Forgets the table so the next getInstance() reads the file again (host and tests).
     static void destroyInstance();
 
-    // A copy of the top-level value; an absent key gives (and records) an empty value.
-    engine::Value getValueForKey(std::string key);
+    // The top-level value, shared: a consumer reads it in place and copies only what it keeps.
+    // The reference stays valid until the table is destroyed. An absent key gives (and records)
+    // an empty value.
+    const engine::Value& getValueForKey(const std::string& key);
     // The table is read once per process; there is nothing to refresh.
     void refreshData() {}
 

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 
 #include <climits>
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using GameManagerTest = CoreTest;
+using GameManagerTest = GameTest;
 using GM = GameManager;
 
 // The stored integer fields of the profile, written out here from the key list so that a

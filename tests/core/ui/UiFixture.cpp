@@ -11,10 +11,10 @@
 #include "engine/scene/Scene.h"
 
 void UiTest::SetUp() {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     auto* files = engine::FileUtils::getInstance();
     auto paths = files->getSearchPaths();
-    paths.insert(paths.begin(), std::string(SKERRIN_SOURCE_DIR) + "/tests/ui/data");
+    paths.insert(paths.begin(), std::string(SKERRIN_SOURCE_DIR) + "/tests/core/ui/data");
     files->setSearchPaths(paths);
     LayoutReaderHelper::initWithScaleFactor(2.0f);
 
@@ -32,7 +32,7 @@ void UiTest::SetUp() {
 void UiTest::TearDown() {
     _scene = nullptr;
     LayoutReaderHelper::initWithScaleFactor(2.0f);
-    EngineTest::TearDown();
+    GameTest::TearDown();
 }
 
 void UiTest::tap(const engine::Vec2& viewPoint, int id) {

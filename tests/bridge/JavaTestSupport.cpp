@@ -5,7 +5,6 @@
 #include "bridge/JavaCallHelpers.h"
 #include "bridge/JavaVMHost.h"
 #include "bridge/NativeUtils.h"
-#include "core/services/Devices.h"
 #include "engine/platform/AudioEngine.h"
 #include "host/jvm/JavaVMLauncher.h"
 
@@ -46,7 +45,6 @@ void JavaBridgeTest::SetUp() {
     ASSERT_TRUE(JavaVMHost::isAttached());
     JavaCallHelpers::jniCommonVoidCall("reset", kAdsClass);
     JavaCallHelpers::jniCommonVoidCall("reset", NativeUtils::kClassName);
-    Devices::reset();
     engine::AudioEngine::clearLog();
     clearLog();
 }

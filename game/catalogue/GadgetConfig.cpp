@@ -112,10 +112,7 @@ void GadgetConfig::setIsPurchased(bool flag) {
 }
 
 bool GadgetConfig::isEquipped() const {
-    const GameManager* profile = GameManager::getInstance();
-    for (int GameManager::*slot : kSlots)
-        if (profile->*slot == static_cast<int>(type)) return true;
-    return false;
+    return GameManager::getInstance()->isGadgetEnabled(type);
 }
 
 void GadgetConfig::setIsEquipped(bool equipped) {

@@ -19,7 +19,7 @@ class GameManager {
 public:
     static GameManager* getInstance();
     // Forgets the object so the next getInstance() reads the store again: a restart, for the
-    // host and the tests. Nothing is saved.
+    // host and the tests. Nothing is saved. A director reset does the same.
     static void destroyInstance();
 
     // Stage key ("gameManagerLevelTimesPlayed3") to the runs that reached the stage.

@@ -14,10 +14,6 @@ protected:
         GameTest::SetUp();
         setWallClock(1000.0);
     }
-    void TearDown() override {
-        tracker()->untrackAllTouches();
-        GameTest::TearDown();
-    }
     static TouchTracker* tracker() { return TouchTracker::getInstance(); }
     static engine::Touch* touch(int id, float x, float y) { return engine::Touch::create(id, {x, y}, 768); }
 };

@@ -43,7 +43,6 @@ public:
     // A run paused for the video goes on.
     void didCloseRewardedVideo() override;
 
-    std::unique_ptr<GameState> gameState;
     bool crazyMode = false;
     int numPlayers = 1;
     bool startNow = false;
@@ -51,4 +50,7 @@ public:
 protected:
     GameScene() = default;
     bool init(bool startNow, int numPlayers, bool crazyMode, std::unique_ptr<GameState>&& resumeState);
+
+private:
+    std::unique_ptr<GameState> gameState;
 };

@@ -4,8 +4,9 @@
 // Items are type objects: each kind builds its items once, on the first call of its list
 // operation, from the parameter table, the strings file and the stored settings, and keeps them
 // until a director reset or destroyCatalogues() (ItemCatalogue holds them). Callers share the
-// items and get copies of the lists. The owned flag and the new mark are read from the stored settings when
-// an item is built; afterwards the setters keep the object and the store equal. Game thread only.
+// items and get copies of the lists. The owned flag and the new mark are read from the stored
+// settings when an item is built; afterwards the setters keep the object and the store equal.
+// Game thread only.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@ const char* const GCManagerAndroid::kDistanceLeaderboardId = "skerrin.leaderboar
 
 namespace {
 // The Java side's game-services events reach these handlers through the bridge.
-const bool kInstalled = [] {
+[[maybe_unused]] const bool kInstalled = [] {
     NativeCallbacks::googlePlayDidChangeState = &GCManagerAndroid::googlePlayDidChangeState;
     NativeCallbacks::googlePlayDidRefreshScore = &GCManagerAndroid::googlePlayDidRefreshScore;
     return true;

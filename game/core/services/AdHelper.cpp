@@ -16,7 +16,7 @@ bool AdHelper::_videoRewardCompleted = false;
 
 namespace {
 // The Java side's rewarded-video events reach these handlers through the bridge.
-const bool kInstalled = [] {
+[[maybe_unused]] const bool kInstalled = [] {
     NativeCallbacks::rewardedVideoLoaded = &AdHelper::didLoadRewardedVideo;
     NativeCallbacks::rewardedVideoOpened = &AdHelper::didOpenRewardedVideo;
     NativeCallbacks::rewarded = &AdHelper::didRewardVideo;

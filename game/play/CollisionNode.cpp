@@ -150,12 +150,13 @@ void CollisionNode::updateFastCollisions() {
     _circleCenterPoints = getPTMRatio() * _circleCenter;
 }
 
-const std::vector<b2AABB>& CollisionNode::fixtureBoxes(const b2Transform& xf) {
+void CollisionNode::updatePlacement() {
     const engine::Vec2 position = getPosition();
     const float rotation = getRotation();
     if (_boxesValid && position.x == _boxesPosition.x && position.y == _boxesPosition.y &&
         rotation == _boxesRotation)
-        return _boxes;
+        return;
+    _xf = collisionTransform(position, rotation);
     // Counted anew: a subclass may have added fixtures after updateFastCollisions.
     size_t count = 0;
     for (const b2Fixture* f = _body->GetFixtureList(); f; f = f->GetNext())
@@ -163,7 +164,7 @@ const std::vector<b2AABB>& CollisionNode::fixtureBoxes(const b2Transform& xf) {
     _boxes.resize(count);
     size_t i = 0;
     for (const b2Fixture* f = _body->GetFixtureList(); f; f = f->GetNext(), ++i) {
-        _boxes[i] = overlapBox(f, xf);
+        _boxes[i] = overlapBox(f, _xf);
         if (i == 0) {
             _bounds = _boxes[0];
         } else {
@@ -173,31 +174,36 @@ const std::vector<b2AABB>& CollisionNode::fixtureBoxes(const b2Transform& xf) {
     _boxesPosition = position;
     _boxesRotation = rotation;
     _boxesValid = true;
-    return _boxes;
 }
+
+namespace {
+// A centred circle needs no turning (and no sine and cosine): the result is the same.
+b2Vec2 circleCentre(const engine::Vec2& position, const b2Vec2& localCentre, float rotation) {
+    b2Vec2 centre = convertToBox2D(position);
+    if (localCentre.x != 0.0f || localCentre.y != 0.0f)
+        centre += rotateOffset(localCentre, collisionAngle(rotation));
+    return centre;
+}
+} // namespace
 
 bool CollisionNode::checkCollision(CollisionNode* other) {
     if (!other || !_body || !other->_body) return false;
     if (_fastCollisions && other->_fastCollisions) {
-        const b2Vec2 a =
-            convertToBox2D(getPosition()) + rotateOffset(_circleCenter, collisionAngle(getRotation()));
-        const b2Vec2 b = convertToBox2D(other->getPosition()) +
-                         rotateOffset(other->_circleCenter, collisionAngle(other->getRotation()));
+        const b2Vec2 a = circleCentre(getPosition(), _circleCenter, getRotation());
+        const b2Vec2 b = circleCentre(other->getPosition(), other->_circleCenter, other->getRotation());
         const float reach = _circleRadius + other->_circleRadius;
         return b2DistanceSquared(a, b) <= reach * reach;
     }
-    const b2Transform xfA = collisionTransform(getPosition(), getRotation());
-    const b2Transform xfB = collisionTransform(other->getPosition(), other->getRotation());
-    const std::vector<b2AABB>& boxesA = fixtureBoxes(xfA);
-    const std::vector<b2AABB>& boxesB = other->fixtureBoxes(xfB);
-    if (boxesA.empty() || boxesB.empty() || !boxesMeet(_bounds, other->_bounds)) return false;
+    updatePlacement();
+    other->updatePlacement();
+    if (_boxes.empty() || other->_boxes.empty() || !boxesMeet(_bounds, other->_bounds)) return false;
     size_t i = 0;
     for (const b2Fixture* fa = _body->GetFixtureList(); fa; fa = fa->GetNext(), ++i) {
-        if (!boxesMeet(boxesA[i], other->_bounds)) continue;
+        if (!boxesMeet(_boxes[i], other->_bounds)) continue;
         size_t j = 0;
         for (const b2Fixture* fb = other->_body->GetFixtureList(); fb; fb = fb->GetNext(), ++j) {
-            if (boxesMeet(boxesA[i], boxesB[j]) &&
-                b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, xfA, xfB))
+            if (boxesMeet(_boxes[i], other->_boxes[j]) &&
+                b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, _xf, other->_xf))
                 return true;
         }
     }

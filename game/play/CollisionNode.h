@@ -102,13 +102,15 @@ private:
     void destroyBody();
     void holdWorldOfBody();
     void releaseWorld();
-    // The widened boxes of the fixtures at the node's current placement, recomputed only when
-    // the position or the rotation changed since the last call.
-    const std::vector<b2AABB>& fixtureBoxes(const b2Transform& xf);
+    // The node's placement in metres and the widened boxes of its fixtures there, recomputed
+    // only when the position or the rotation changed since the last call: within a sub-step an
+    // object is tested against every shot at one placement.
+    void updatePlacement();
 
     CollisionWorld* _world = nullptr; // retained while _body lives in it
-    std::vector<b2AABB> _boxes;            // one per fixture, in list order
-    b2AABB _bounds{};                      // union of _boxes
+    b2Transform _xf;                  // at _boxesPosition, _boxesRotation
+    std::vector<b2AABB> _boxes;       // one per fixture, in list order
+    b2AABB _bounds{};                 // union of _boxes
     engine::Vec2 _boxesPosition{};
     float _boxesRotation = 0.0f;
     bool _boxesValid = false;

@@ -8,6 +8,7 @@
 #include "engine/platform/BodyShapeCache.h"
 #include "play/CollisionTestSupport.h"
 #include "play/GameEntity.h"
+#include "player/vehicles/VehicleSharkMouthCollisionNode.h"
 
 namespace {
 
@@ -75,6 +76,24 @@ TEST_F(CollisionWorldTest, TwentyPlayLayersInARowLeaveAtMostTwoWorlds) {
     expectAccounting(currentObjects);
     currentObjects.clear();
     EXPECT_EQ(CollisionWorld::getLiveWorldCount(), 0u);
+}
+
+TEST_F(CollisionWorldTest, TheSharksMouthDiesInItsOwnWorld) {
+    engine::RefPtr<PlayLayerStandIn> old = PlayLayerStandIn::create();
+    engine::RefPtr<VehicleSharkMouthCollisionNode> mouth = VehicleSharkMouthCollisionNode::create();
+    ASSERT_TRUE(mouth);
+    ASSERT_NE(mouth->getBody()->GetFixtureList(), nullptr);
+    CollisionWorld* oldWorld = old->world.get();
+
+    engine::RefPtr<PlayLayerStandIn> next = PlayLayerStandIn::create();
+    engine::RefPtr<GameEntity> coin = GameEntity::create(GameEntityType::Coin);
+    drainAutoreleasePool();
+    old.reset();
+    EXPECT_EQ(CollisionWorld::findWorld(mouth->getBody()->GetWorld()), oldWorld);
+    EXPECT_EQ(oldWorld->getBodyCount(), 1);
+    mouth.reset();
+    EXPECT_EQ(CollisionWorld::getLiveWorldCount(), 1u);
+    EXPECT_EQ(next->world.get()->getBodyCount(), 1);
 }
 
 TEST_F(CollisionWorldTest, ThousandsOfNodesLeaveTheBodyCountAtTheLiveNodes) {

@@ -9,8 +9,9 @@
 //   world is registered (no play layer exists).
 // - createBody() makes the body, in one of three ways: createBodyWithShape("name") for a shape
 //   of "physics.plist" (loaded by the play scene), createPolygonBody(node) or
-//   createCircleBody(node). A subclass whose shape comes from children made later builds nothing
-//   then, and calls createBody() and updateFastCollisions() itself once they exist.
+//   createCircleBody(node); a body made by hand in getb2World() is stored with setBody(). A subclass whose
+//   shape comes from children made later builds nothing then, and calls createBody() and
+//   updateFastCollisions() itself once they exist.
 // - The body lives exactly as long as the node and is destroyed in the world it was made in,
 //   which the node keeps alive meanwhile (CollisionWorld.h).
 //
@@ -90,15 +91,16 @@ protected:
     // world. A previous body is destroyed first.
     void setBody(b2Body* body);
 
+    // Written by updateFastCollisions.
     bool _fastCollisions = false;
     float _circleRadius = 0.0f;             // metres
     b2Vec2 _circleCenter{0.0f, 0.0f};       // metres, body-local
     float _circleRadiusPoints = 0.0f;       // node units
     b2Vec2 _circleCenterPoints{0.0f, 0.0f}; // node units, body-local
-    b2Body* _body = nullptr;
     CollisionMaterial _material = CollisionMaterial::None;
 
 private:
+    b2Body* _body = nullptr; // set through setBody, which holds its world
     void destroyBody();
     void holdWorldOfBody();
     void releaseWorld();

@@ -61,21 +61,21 @@ public:
         shape.m_radius = radius;
         shape.m_p = center;
         const b2FixtureDef def = makeFixtureDef(&shape);
-        _body->CreateFixture(&def);
+        getBody()->CreateFixture(&def);
         return *this;
     }
     ShapeNode& addBox(float halfWidth, float halfHeight, b2Vec2 center, float angle = 0.0f) {
         b2PolygonShape shape;
         shape.SetAsBox(halfWidth, halfHeight, center, angle);
         const b2FixtureDef def = makeFixtureDef(&shape);
-        _body->CreateFixture(&def);
+        getBody()->CreateFixture(&def);
         return *this;
     }
     ShapeNode& addPolygon(const b2Vec2* points, int count) {
         b2PolygonShape shape;
         shape.Set(points, count);
         const b2FixtureDef def = makeFixtureDef(&shape);
-        _body->CreateFixture(&def);
+        getBody()->CreateFixture(&def);
         return *this;
     }
     using CollisionNode::createBodyWithShape;

@@ -85,6 +85,14 @@ bool makeWritableFolder(const std::string& dir, std::string& why) {
     return true;
 }
 
+// With no display SDL falls back to drivers that draw nowhere: a window there would run unseen
+// and never close. A driver named in SDL_VIDEODRIVER is taken as meant.
+bool hasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 unsigned clockSeed() {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
     return static_cast<unsigned>(ticks ^ (ticks >> 32));
@@ -209,8 +217,15 @@ int main(int argc, char** argv) {
     if (options.headless) SdlBackend::preferHeadlessVideo();
     SdlBackend backend;
     bool windowed = false;
-    if (!options.headless) windowed = backend.createWindow("skerrin", options.width, options.height);
-    if (!windowed && !backend.createOffscreen(options.width, options.height)) {
+    if (!options.headless) {
+        windowed = backend.createWindow("skerrin", options.width, options.height) && hasRealDisplay();
+        if (!windowed) {
+            std::fprintf(stderr,
+                         "skerrin: can not open a window (no display?); --headless renders off-screen\n");
+            return 1;
+        }
+    }
+    if (options.headless && !backend.createOffscreen(options.width, options.height)) {
         std::fprintf(stderr, "skerrin: no renderer could be made\n");
         return 1;
     }

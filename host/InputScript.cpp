@@ -80,8 +80,9 @@ bool InputScript::parseLine(const std::string& line, int lineNo) {
     InputEvent e;
     Vec2 a, b;
     long long touchId = 0, frames = 0;
-    // Frames the line's events span after `frame`: tap 2, swipe frames + 1, hold frames.
-    long long span = 0; // set only once `frames` is read; checked against the run below
+    // The line's events span `frames` + `extra` frames after `frame`: tap 2, swipe frames + 1,
+    // hold frames.
+    long long extra = 0;
     bool good = true;
     if (verb == "began" || verb == "moved" || verb == "ended" || verb == "cancelled") {
         e.kind = verb == "began"   ? Kind::Began
@@ -91,13 +92,12 @@ bool InputScript::parseLine(const std::string& line, int lineNo) {
         good = readWhole(words, touchId) && touchId >= 0 && touchId <= 1000 && readPoint(words, a);
     } else if (verb == "tap") {
         good = readPoint(words, a);
-        span = 2;
+        extra = 2;
     } else if (verb == "swipe") {
         good = readPoint(words, a) && readPoint(words, b) && readWhole(words, frames) && frames > 0;
-        span = frames + 1;
+        extra = 1;
     } else if (verb == "hold") {
         good = readPoint(words, a) && readWhole(words, frames) && frames > 0;
-        span = frames;
     } else if (verb == "key") {
         std::string key;
         words >> key;
@@ -113,7 +113,7 @@ bool InputScript::parseLine(const std::string& line, int lineNo) {
         return false;
     }
     // Each number is bounded before the sum, so the sum cannot overflow.
-    if (frame < 0 || frame >= _frameCount || frames >= _frameCount || frame + span >= _frameCount) {
+    if (frame < 0 || frame >= _frameCount || frames >= _frameCount || frame + frames + extra >= _frameCount) {
         engine::log("skerrin: script line %d: its events run past the last frame %d of the run: %s", lineNo,
                     _frameCount - 1, line.c_str());
         return false;

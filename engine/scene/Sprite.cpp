@@ -208,9 +208,9 @@ void Sprite::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
         if (!_frameName.empty()) {
             command.label = _frameName;
         } else {
-            const std::string& file = _spriteFrame->getTextureFilename();
+            const std::string_view file = _spriteFrame->getTextureFilename();
             const size_t slash = file.find_last_of('/');
-            command.label = slash == std::string::npos ? file : file.substr(slash + 1);
+            command.label = slash == std::string_view::npos ? file : file.substr(slash + 1);
         }
         command.globalZ = getGlobalZOrder();
         command.source = source;

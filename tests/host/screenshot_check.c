@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "screenshot_check: no title text (%ld bright pixels in the top)\n", brightInTop);
         status = 1;
     }
-    if (status == 0) printf("screenshot_check: %dx%d, %d colours, %ld title pixels\n", w, h, colours, brightInTop);
+    if (status == 0)
+        printf("screenshot_check: %dx%d, %d colours, %ld title pixels\n", w, h, colours, brightInTop);
     return status;
 }

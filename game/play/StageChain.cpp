@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "core/profile/ParamManager.h"
@@ -104,7 +103,6 @@ std::vector<std::unique_ptr<Level>> StageChain::build(const Parameters& paramete
     Level& first = *chain[2];
     const float m = first.minDifficulty;
     first.minDifficulty = std::max(m * 0.1f, std::min(m, m * 0.1f * static_cast<float>(gamesPlayed)));
-    first.shamrockPending = std::rand() % 2 == 0;
 
     for (size_t i = 0; i + 1 < chain.size(); ++i)
         chain[i]->next = chain[i + 1].get();

@@ -28,8 +28,8 @@ public:
     static Parameters readParameters();
 
     // The 21 records in chain order, linked by `next`, every length times scoreMultiplier. Stage
-    // 1's minimum is eased for new players: max(m x 0.1, min(m, m x 0.1 x gamesPlayed)). Draws one
-    // rand(): stage 1 has a shamrock when it is even.
+    // 1's minimum is eased for new players: max(m x 0.1, min(m, m x 0.1 x gamesPlayed)). Draws
+    // nothing: the run state draws stage 1's shamrock in its place among its draws.
     static std::vector<std::unique_ptr<Level>> build(const Parameters& parameters, int gamesPlayed,
                                                      float scoreMultiplier);
 };

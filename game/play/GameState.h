@@ -186,13 +186,13 @@ public:
     int getMaxCombo() const { return maxCombo; }
     int getNumPowerUpsBuyed() const { return static_cast<int>(powerUpsBought.size()); }
     int getNumPowerUpsBuyed(GameEntityType type) const;
-    GameEntityType getPowerUpBuyed(int index) const { return powerUpsBought.at(static_cast<size_t>(index)); }
+    // Entry `index` of the purchases; None for an index outside the list.
+    GameEntityType getPowerUpBuyed(int index) const;
     // The distinct types bought, each once, in order of first purchase.
     std::vector<GameEntityType> getNumOfDifferentTypesOfPowerUps() const;
     int getNumLevelStatistics() const { return static_cast<int>(levelStatistics.size()); }
-    LevelStatistics getLevelStatistics(int index) const {
-        return levelStatistics.at(static_cast<size_t>(index));
-    }
+    // A copy of record `index`; an empty record for an index outside the list.
+    LevelStatistics getLevelStatistics(int index) const;
     float getTimeWithoutHit() const { return timeWithoutHit; }
     float getTimeAccelerating() const { return timeAccelerating; }
     float getTimeAcceleratingTotal() const { return timeAcceleratingTotal; }

@@ -291,6 +291,16 @@ int GameState::getNumPowerUpsBuyed(GameEntityType type) const {
     return static_cast<int>(std::count(powerUpsBought.begin(), powerUpsBought.end(), type));
 }
 
+GameEntityType GameState::getPowerUpBuyed(int index) const {
+    if (index < 0 || index >= getNumPowerUpsBuyed()) return GameEntityType::None;
+    return powerUpsBought[static_cast<size_t>(index)];
+}
+
+LevelStatistics GameState::getLevelStatistics(int index) const {
+    if (index < 0 || index >= getNumLevelStatistics()) return {};
+    return levelStatistics[static_cast<size_t>(index)];
+}
+
 std::vector<GameEntityType> GameState::getNumOfDifferentTypesOfPowerUps() const {
     std::vector<GameEntityType> types;
     for (GameEntityType type : powerUpsBought)

@@ -139,6 +139,9 @@ TEST_F(RunRecordsTest, AStageRecordTakesWhatHappenedSinceItBegan) {
                 ElementsAre(E::PowerUpHealthPack, E::PowerUpRocketLauncher));
     EXPECT_EQ(run->getNumPowerUpsBuyed(E::PowerUpHealthPack), 3);
     EXPECT_EQ(run->getPowerUpBuyed(1), E::PowerUpRocketLauncher);
+    EXPECT_EQ(run->getPowerUpBuyed(4), E::None);
+    EXPECT_EQ(run->getPowerUpBuyed(-1), E::None);
+    EXPECT_EQ(run->getLevelStatistics(2).stageNumber, 0);
 }
 
 TEST_F(RunRecordsTest, QueriesCountTheirLists) {

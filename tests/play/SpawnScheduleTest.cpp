@@ -206,6 +206,30 @@ TEST_F(SpawnScheduleTest, OneSeedGivesTheSameEnemies) {
     EXPECT_EQ(play(), play());
 }
 
+// The group's size comes from the 32-bit generator, so rand() sees only the enemy interval and the
+// kind: the same seed gives the same rand() sequence whatever the group's size.
+TEST_F(SpawnScheduleTest, AGroupsSizeDrawsNothingFromRand) {
+    unsigned seed = 1;
+    for (;; ++seed) {
+        std::srand(seed);
+        std::rand();
+        if (std::rand() % 10 <= 2) break; // the second draw picks parachutists in the jungle
+    }
+    std::srand(seed);
+    std::rand();
+    std::rand();
+    const int third = std::rand();
+
+    const auto run = makeRun();
+    moveToStage(*run, kStage1, 5.0f);
+    run->distance = run->nextEnemyDistance;
+    std::srand(seed);
+    ASSERT_EQ(run->getNextEnemy(), E::None);
+    ASSERT_FALSE(run->pendingEnemies.empty());
+    EXPECT_EQ(run->pendingEnemies.front().type, E::EnemyParachutist);
+    EXPECT_EQ(std::rand(), third);
+}
+
 TEST_F(SpawnScheduleTest, EnemiesOnScreenRuleOutTheirKinds) {
     const auto run = makeRun();
     const Level& japan = *run->levels[kJapan];

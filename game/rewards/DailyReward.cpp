@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/services/LocalNotification.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -99,7 +100,11 @@ bool DailyReward::isRewarded() {
     return store()->getBool(kRewardedKey);
 }
 
-// Nothing is scheduled yet: the device's local notifications come with the device services.
-void DailyReward::addNotifications() {}
+void DailyReward::addNotifications() {
+    // Reminders of an earlier session must not pile up with today's.
+    LocalNotification::cancelAllLocalNotifications();
+}
 
-void DailyReward::removeNotifications() {}
+void DailyReward::removeNotifications() {
+    LocalNotification::cancelAllLocalNotifications();
+}

@@ -21,7 +21,7 @@ public:
     // False while a completed word's prize has not been handed out.
     static bool isRewarded();
 
-    static void addNotifications();    // cancels every reminder, then schedules today's
+    static void addNotifications();    // cancels every reminder; schedules none (no texts)
     static void removeNotifications(); // cancels every reminder
 
     DailyReward() = delete;

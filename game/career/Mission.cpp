@@ -8,6 +8,7 @@
 
 #include "career/MilitarRange.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "engine/Director.h"
 
 namespace {
 
@@ -84,6 +85,9 @@ Mission* Mission::getMission(int missionId, int sequence, int price) {
     auto& missions = cache();
     auto found = missions.find(missionId);
     if (found != missions.end()) return found->second.get();
+    // A fresh director reads the missions' stored flags again.
+    if (missions.empty())
+        engine::Director::getInstance()->addCacheHooks("missions", nullptr, [] { destroyMissions(); });
     auto* mission = new Mission(missionId, sequence, price);
     missions.emplace(missionId, std::unique_ptr<Mission>(mission));
     return mission;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/profile/VersionManager.h"
+#include "engine/Director.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -19,7 +20,11 @@ engine::SettingsStore* store() {
 RateManager* RateManager::_instance = nullptr;
 
 RateManager* RateManager::getInstance() {
-    if (!_instance) _instance = new RateManager();
+    if (!_instance) {
+        _instance = new RateManager();
+        // A fresh director compares the stored version again.
+        engine::Director::getInstance()->addCacheHooks("rateManager", nullptr, [] { destroyInstance(); });
+    }
     return _instance;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/services/LocalNotification.h"
+#include "core/text/TimeUtil.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -24,6 +25,11 @@ engine::SettingsStore* store() {
 
 int letterValue(GameEntityType letter) {
     return static_cast<int>(letter);
+}
+
+// The game's wall clock in whole seconds.
+std::time_t now() {
+    return static_cast<std::time_t>(TimeUtil::nowSeconds());
 }
 
 // Seconds since local midnight.
@@ -55,9 +61,9 @@ void DailyReward::update() {
         return;
     }
     const long pick = std::strtol(stamp.c_str(), nullptr, 10);
-    const std::time_t now = std::time(nullptr);
-    const long remaining = (kDay - 1) - secondsToday(now);
-    const long elapsed = static_cast<long>(now) + remaining - pick;
+    const std::time_t today = now();
+    const long remaining = (kDay - 1) - secondsToday(today);
+    const long elapsed = static_cast<long>(today) + remaining - pick;
     if (elapsed > 2 * kDay) {
         reset();
         return;
@@ -84,7 +90,7 @@ GameEntityType DailyReward::getNextBonusLetter() {
 void DailyReward::setLastBonusLetterPicked(GameEntityType letter) {
     const int value = letterValue(letter);
     store()->setInt(kLastLetterKey, value);
-    store()->setString(kTimeKey, std::to_string(static_cast<long>(std::time(nullptr))));
+    store()->setString(kTimeKey, std::to_string(static_cast<long>(now())));
     if (value >= letterValue(GameEntityType::BonusB) && value < letterValue(GameEntityType::BonusS)) {
         store()->setInt(kNextLetterKey, value + 1);
     } else if (letter == GameEntityType::BonusS) {

@@ -14,14 +14,6 @@ using ::testing::ElementsAre;
 
 class MissionTest : public GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Mission::destroyMissions();
-    }
-    void TearDown() override {
-        Mission::destroyMissions();
-        GameTest::TearDown();
-    }
     static void setRewarded(int rank) {
         char key[40];
         std::snprintf(key, sizeof key, "MilitarRange%dRewarded", rank);

@@ -11,14 +11,6 @@ using ::testing::ElementsAre;
 
 class RateManagerTest : public GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        RateManager::destroyInstance();
-    }
-    void TearDown() override {
-        RateManager::destroyInstance();
-        GameTest::TearDown();
-    }
     engine::SettingsStore& store() { return *engine::SettingsStore::getInstance(); }
 };
 

@@ -5,26 +5,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "career/Mission.h"
 #include "catalogue/ItemConfig.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/ParamManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
 #include "core/services/RandomSource.h"
 #include "engine/platform/FileUtils.h"
-#include "menus/RateManager.h"
 
 void RunStateTest::SetUp() {
     GameTest::SetUp();
-    Mission::destroyMissions();
-    RateManager::destroyInstance();
+    setWallClock(kNoon);
     seedRandom(kSeed);
-}
-
-void RunStateTest::TearDown() {
-    Mission::destroyMissions();
-    RateManager::destroyInstance();
-    GameTest::TearDown();
 }
 
 std::unique_ptr<GameState> RunStateTest::makeRun(int numPlayers) {
@@ -38,8 +29,7 @@ GameManager& RunStateTest::profile() {
 void RunStateTest::setParameter(const std::string& table, const std::string& entry,
                                 const engine::Value& value) {
     auto* files = engine::FileUtils::getInstance();
-    if (_parameters.empty())
-        _parameters = files->readValueMap(files->getResourceRoot() + "config/tarnwick/parameters.plist");
+    if (_parameters.empty()) _parameters = gameParameters();
     _parameters[table].asValueMap()[entry] = value;
 
     const std::string folder = tempDir() + "/parameters";
@@ -53,9 +43,8 @@ void RunStateTest::setParameter(const std::string& table, const std::string& ent
         plist.replace(at, 9, "nan");
     std::ofstream(path, std::ios::trunc) << plist;
 
-    auto paths = files->getSearchPaths();
-    if (paths.empty() || paths.front() != folder) paths.insert(paths.begin(), folder);
-    files->setSearchPaths(paths);
+    if (!_ownTable) searchFirstIn(folder);
+    _ownTable = true;
     ItemConfig::destroyCatalogues();
     ParamManager::destroyInstance();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Run-state tests: the game fixture with the rank's missions and the rating counter fresh, rand()
-// and the 32-bit generator seeded, and ways to shape the profile, the parameter table and the run.
+// Run-state tests: the game fixture with rand() and the 32-bit generator seeded and the wall clock
+// at noon, and ways to shape the profile, the parameter table and the run.
 #include <memory>
 #include <string>
 
@@ -13,9 +13,9 @@ class GameManager;
 class RunStateTest : public GameTest {
 protected:
     static constexpr unsigned kSeed = 20261227u;
+    static constexpr double kNoon = 1766836800.0; // 2025-12-27 12:00 UTC
 
     void SetUp() override;
-    void TearDown() override;
 
     // A run state for the profile as it stands now.
     std::unique_ptr<GameState> makeRun(int numPlayers = 1);
@@ -34,4 +34,5 @@ protected:
 
 private:
     engine::ValueMap _parameters;
+    bool _ownTable = false; // its folder is on the search paths
 };

@@ -5,6 +5,7 @@
 #include "catalogue/VehicleConfig.h"
 #include "catalogue/WeaponConfig.h"
 #include "core/profile/GameManager.h"
+#include "core/text/TimeUtil.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(RunStateSetUpTest, EachDeathReportsTheCoinsSinceTheOneBefore) {
 
 TEST_F(RunStateSetUpTest, TheDaysWordDecidesTheLettersOfTheRun) {
     auto* store = engine::SettingsStore::getInstance();
-    const std::string now = std::to_string(static_cast<long>(std::time(nullptr)));
+    const std::string now = std::to_string(static_cast<long>(TimeUtil::nowSeconds()));
     struct Case {
         int nextLetter;
         bool enabled;

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <ctime>
 #include <string>
 
 #include "RunStateFixture.h"
@@ -8,6 +7,7 @@
 #include "catalogue/WeaponConfig.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "core/text/TimeUtil.h"
 #include "engine/platform/SettingsStore.h"
 #include "menus/RateManager.h"
 #include "play/ScoresToBeat.h"
@@ -164,7 +164,7 @@ TEST_F(ScoresAndGameOverTest, GameOverClosesTheStageBeingPlayed) {
 // midnight, advances it without a letter collected.
 TEST_F(ScoresAndGameOverTest, TheDailyLetterIsRecordedOnlyWhenTheRunPickedOne) {
     auto* store = engine::SettingsStore::getInstance();
-    const long now = static_cast<long>(std::time(nullptr));
+    const long now = static_cast<long>(TimeUtil::nowSeconds());
     auto startDay = [&](int nextLetter, long stamp) {
         store->setInt("DailyRewardNextLetter", nextLetter);
         store->setInt("DailyRewardLastLetterPicked", nextLetter - 1);

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
-#include <ctime>
 #include <string>
 
 #include "common/GameFixture.h"
+#include "core/text/TimeUtil.h"
 #include "engine/platform/SettingsStore.h"
 #include "rewards/DailyReward.h"
 
@@ -13,10 +13,14 @@ using E = GameEntityType;
 
 class DailyRewardTest : public GameTest {
 protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        setWallClock(1766836800.0); // 2025-12-27 12:00 UTC
+    }
     engine::SettingsStore& store() { return *engine::SettingsStore::getInstance(); }
     void recordedAgo(long seconds, E last, int next, int level = 0) {
         store().setString("DailyRewardTimeLastLetterPickedString",
-                          std::to_string(static_cast<long>(std::time(nullptr)) - seconds));
+                          std::to_string(static_cast<long>(TimeUtil::nowSeconds()) - seconds));
         store().setInt("DailyRewardLastLetterPicked", static_cast<int>(last));
         store().setInt("DailyRewardNextLetter", next);
         store().setInt("DailyRewardLevel", level);

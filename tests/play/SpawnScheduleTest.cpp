@@ -5,6 +5,8 @@
 
 #include "RunStateFixture.h"
 #include "career/Mission.h"
+#include "catalogue/AvatarConfig.h"
+#include "catalogue/WeaponConfig.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
 #include "core/services/RandomSource.h"
@@ -189,21 +191,31 @@ TEST_F(SpawnScheduleTest, GroupMembersComeSpacedOutOneByOne) {
     }
 }
 
-TEST_F(SpawnScheduleTest, OneSeedGivesTheSameEnemies) {
-    auto play = [this] {
-        seedRandom(kSeed);
+// A run's frames as the play layer drives them, from the entry stage on, with a hit now and then:
+// everything the schedule hands out, in order, with the stage and the figures at each change.
+TEST_F(SpawnScheduleTest, OneSeedReplaysTheSameRun) {
+    auto play = [this](unsigned seed) {
+        seedRandom(seed);
         const auto run = makeRun();
-        moveToStage(*run, kSunset, 5.0f);
-        run->enableCrazyMode();
-        run->timeWithoutHit = 60.0f;
-        std::vector<int> seen;
-        for (int frame = 0; frame < 2000; ++frame) {
-            run->distance += 3.0f;
-            seen.push_back(static_cast<int>(run->getNextEnemy()));
+        std::vector<long long> seen;
+        constexpr float dt = 1.0f / 60.0f;
+        for (int frame = 0; frame < 60 * 240; ++frame) {
+            run->update(dt);
+            run->runTime += dt;
+            run->addDistance(run->getSpeed() * dt);
+            for (E type : {run->getNextEnemy(), run->getNextItemBox(), run->getNextExtraEntity()})
+                if (type != E::None) seen.push_back(frame * 100LL + static_cast<int>(type));
+            if (const LevelType next = run->getNextLevel(); next != LevelType::None)
+                seen.push_back(-static_cast<long long>(run->distance * 1000.0f) - static_cast<int>(next));
+            if (frame % 1800 == 900) run->didHitPlayer(1, E::EnemyBoat);
         }
+        seen.push_back(static_cast<long long>(run->getSpeed() * 1000.0f));
         return seen;
     };
-    EXPECT_EQ(play(), play());
+    const auto first = play(kSeed);
+    EXPECT_EQ(first, play(kSeed));
+    EXPECT_NE(first, play(kSeed + 1));
+    EXPECT_GT(first.size(), 50u) << "the run reached its stages and spawned";
 }
 
 // The group's size comes from the 32-bit generator, so rand() sees only the enemy interval and the
@@ -263,6 +275,26 @@ TEST_F(SpawnScheduleTest, EnemiesOnScreenRuleOutTheirKinds) {
         ++chosen[SpawnTable::chooseEnemy(sunset, {})];
     EXPECT_GT(chosen[E::EnemyHelicopter], 0);
     EXPECT_GT(chosen[E::EnemySubmarine], 0);
+}
+
+TEST_F(SpawnScheduleTest, AWeaponLoadComesFromAnAvatarOfTheRun) {
+    profile()._avatarPlayer2 = 4;
+    const auto run = makeRun(2);
+    std::map<E, int> loads;
+    for (int draw = 0; draw < 400; ++draw)
+        ++loads[run->getRandomPowerUpWeapon()];
+    std::map<E, int> carried;
+    for (int player : {1, 2})
+        for (const WeaponConfig* weapon : run->getAvatar(player)->weapons)
+            if (weapon) carried[weapon->powerUpType] = 0;
+    for (const auto& [load, count] : loads)
+        EXPECT_EQ(carried.count(load), 1u) << static_cast<int>(load) << " is carried by neither avatar";
+    EXPECT_EQ(loads.size(), carried.size()) << "every carried weapon comes up";
+
+    run->runTime = 30.0f;
+    run->resetWeaponItemBoxTimer();
+    EXPECT_GE(run->nextWeaponBoxTime, 38.0f);
+    EXPECT_LT(run->nextWeaponBoxTime, 45.0f);
 }
 
 TEST_F(SpawnScheduleTest, TwoPlayersMeetEnemiesAtTwoThirdsOfTheDistance) {

@@ -675,6 +675,8 @@ void SdlBackend::drawGeometry(const DrawEntry& e) {
         // The program composes the picture under it itself; its tint goes over that picture.
         mode = SDL_BLENDMODE_BLEND;
     }
+    // Flat colour: SDL leaves coordinates outside 0..1 undrawn, so the white pixel is read at its middle.
+    const bool flat = !tex;
     if (!tex) tex = _white;
     if (tex) SDL_SetTextureBlendMode(tex, mode);
     SDL_SetRenderDrawBlendMode(_renderer, mode);
@@ -682,8 +684,9 @@ void SdlBackend::drawGeometry(const DrawEntry& e) {
     s.vertices.clear();
     s.indices.clear();
     for (const Vertex& v : e.vertices) {
-        s.vertices.push_back(SDL_Vertex{SDL_FPoint{v.position.x, toPixelY(v.position.y)}, toSdl(v.color),
-                                        SDL_FPoint{v.texCoord.x, v.texCoord.y}});
+        const SDL_FPoint uv = flat ? SDL_FPoint{0.5f, 0.5f} : SDL_FPoint{v.texCoord.x, v.texCoord.y};
+        s.vertices.push_back(
+            SDL_Vertex{SDL_FPoint{v.position.x, toPixelY(v.position.y)}, toSdl(v.color), uv});
     }
     int n = static_cast<int>(s.vertices.size());
     if (e.primitive == Primitive::Triangles) {

@@ -41,6 +41,10 @@ protected:
         ASSERT_NE(sea, nullptr);
         scene->addChild(sea, 8, 2);
     }
+    void TearDown() override {
+        capture = nullptr;
+        GameTest::TearDown();
+    }
 
     // The Geometry entries the sea drew in the last frame, in order.
     std::vector<const DrawEntry*> seaDraws() const {
@@ -54,7 +58,7 @@ protected:
     }
 
     engine::Scene* scene = nullptr;
-    engine::RenderTexture* capture = nullptr;
+    engine::RefPtr<engine::RenderTexture> capture; // the play scene's target stands in here
     SeaLayer* sea = nullptr;
 };
 

@@ -668,12 +668,12 @@ void SdlBackend::drawGeometry(const DrawEntry& e) {
     bool repeat = false;
     SDL_Texture* tex = nullptr;
     SDL_BlendMode mode = blendModeFor(e.blend);
-    if (isBuiltinProgram(e.program)) {
-        tex = textureFor(e, &repeat);
-        if (!tex && (e.texture || !e.textureKey.empty())) return;
-    } else if (e.blend.destination == BlendFactor::Zero) {
+    if (!isBuiltinProgram(e.program) && e.blend.destination == BlendFactor::Zero) {
         // The program composes the picture under it itself; its tint goes over that picture.
         mode = SDL_BLENDMODE_BLEND;
+    } else {
+        tex = textureFor(e, &repeat);
+        if (!tex && (e.texture || !e.textureKey.empty())) return;
     }
     // Flat colour: SDL leaves coordinates outside 0..1 undrawn, so the white pixel is read at its middle.
     const bool flat = !tex;

@@ -8,9 +8,9 @@
 // sprite over a render texture needs flipping to show upright.
 //
 // Everything is drawn as texture x vertex colour; shader programs are ignored.
-// Geometry drawn with a program other than the engine's built-ins (a custom
-// shader that shows the picture under it through a tint, such as water) is drawn
-// as its vertex colours blended over what lies beneath, its textures unused.
+// Geometry that a program other than the engine's built-ins draws with blending
+// off (one, zero) composes the picture under it itself (water seen through): it
+// is drawn as its vertex colours blended over what lies beneath, textures unused.
 // Blend pairs SDL has no mode for get the nearest one (see blendModeFor).
 #include <cstdint>
 #include <map>

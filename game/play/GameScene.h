@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "core/scenes/ResourceScene.h"
-
-class GameState;
+#include "play/GameState.h" // complete, for the unique_ptr callers pass and drop
 
 class GameScene : public ResourceScene {
 public:

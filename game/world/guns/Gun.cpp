@@ -8,6 +8,8 @@
 #include "core/media/SoundManager.h"
 #include "engine/Director.h"
 #include "play/Box2DHelpers.h"
+#include "play/GameState.h"
+#include "play/sea/SeaLayer.h"
 #include "world/PlayHost.h"
 #include "world/guns/GunBullets.h"
 #include "world/guns/GunStraightShot.h"
@@ -178,15 +180,15 @@ void Gun::createBodyFromRow() {
 void Gun::onEnter() {
     GameEntity::onEnter();
     if (isEnemyShot) return;
-    if (PlayHost* host = PlayHost::of(this)) host->didFireShot(shotId);
+    if (GameState* state = getGameState()) state->didFireShot(shotId);
 }
 
 void Gun::update(float dt) {
     if (_finished) return;
     PlayHost* host = PlayHost::of(this);
     bool going = updateTransform(dt);
-    if (going && host) going = isEnemyShot ? testCharacters(host) : testEntities();
-    if (!going) finish(host);
+    if (going) going = isEnemyShot ? (!host || testCharacters(host)) : testEntities();
+    if (!going) finish();
 }
 
 bool Gun::testCharacters(PlayHost* host) {
@@ -226,11 +228,15 @@ bool Gun::testEntities() {
     return going;
 }
 
-void Gun::finish(PlayHost* host) {
+void Gun::finish() {
     _finished = true;
-    if (host) {
-        host->countProjectileEnd(isEnemyShot, !missed);
-        if (!isEnemyShot) host->didFinishShot(shotId, !missed);
+    if (GameState* state = getGameState()) {
+        if (isEnemyShot) {
+            ++(missed ? state->enemyShotMisses : state->enemyShotHits);
+        } else {
+            ++(missed ? state->playerShotMisses : state->playerShotHits);
+            state->didFinishShot(shotId, !missed);
+        }
     }
     removeFromParent();
 }
@@ -250,10 +256,11 @@ bool Gun::isOutsideLimits() const {
     return !getRectLimits().containsPoint(p);
 }
 
-bool Gun::isInWater(const PlayHost* host) const {
-    if (!host) return false;
+bool Gun::isInWater() const {
+    const SeaLayer* sea = getSeaLayer();
+    if (!sea) return false;
     const engine::Vec2 p = getPosition();
-    return p.y <= host->getSeaHeightWithX(p.x);
+    return p.y <= sea->getSeaHeightWithX(p.x);
 }
 
 void Gun::bulletImpact(PlayHost* host, CollisionNode* node) {
@@ -293,12 +300,7 @@ Gun* Gun::makeSubShot(GunType type, const engine::Vec2& start, const engine::Vec
 }
 
 void Gun::addToLayer(Gun* shot) {
-    if (!shot) return;
-    if (PlayHost* host = PlayHost::of(this)) {
-        host->addEntity(shot);
-    } else if (engine::Node* layer = getParent()) {
-        layer->addChild(shot, static_cast<int>(GameEntityType::Gun) + static_cast<int>(shot->gunType));
-    }
+    PlayHost::addEntityBeside(this, shot);
 }
 
 bool Gun::flyStraight(float dt, const engine::Vec2& velocity) {
@@ -307,9 +309,8 @@ bool Gun::flyStraight(float dt, const engine::Vec2& velocity) {
         if (row().whisperOnLeaving) playWhisperSound();
         return false;
     }
-    PlayHost* host = PlayHost::of(this);
-    if (isInWater(host)) {
-        waterHit(host);
+    if (isInWater()) {
+        waterHit(PlayHost::of(this));
         return false;
     }
     return true;

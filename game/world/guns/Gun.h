@@ -77,8 +77,9 @@ protected:
     const GunRow& row() const;
     // Outside the limits, or at a position that is not a finite number.
     bool isOutsideLimits() const;
-    // At or under the sea at its x. Call after isOutsideLimits(): the position is finite.
-    bool isInWater(const PlayHost* host) const;
+    // At or under the sea at its x; false without a sea. Call after isOutsideLimits(): no
+    // position that is not finite reaches the sea.
+    bool isInWater() const;
     // A gun hit and a hit sound chosen by the material of the node.
     void bulletImpact(PlayHost* host, CollisionNode* node);
     // A small water impact at x and a water-hit sound.
@@ -99,7 +100,7 @@ protected:
     void createBodyFromRow();
 
 private:
-    void finish(PlayHost* host);
+    void finish();
     bool testCharacters(PlayHost* host);
     bool testEntities();
 

@@ -216,13 +216,10 @@ void Node::setPosition(float x, float y) {
     setPosition(Vec2(x, y));
 }
 
-Vec2 Node::getPosition() const {
-    if (_usingNormalizedPosition) {
-        if (!_parent) return Vec2::ZERO;
-        const Size& s = _parent->_contentSize;
-        return {_normalizedPosition.x * s.width, _normalizedPosition.y * s.height};
-    }
-    return _position;
+Vec2 Node::resolveNormalizedPosition() const {
+    if (!_parent) return Vec2::ZERO;
+    const Size& s = _parent->_contentSize;
+    return {_normalizedPosition.x * s.width, _normalizedPosition.y * s.height};
 }
 
 void Node::setNormalizedPosition(const Vec2& fraction) {
@@ -234,10 +231,6 @@ void Node::setNormalizedPosition(const Vec2& fraction) {
 void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
     markTransformDirty();
-}
-
-Vec2 Node::getAnchorPointInPoints() const {
-    return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
 void Node::setIgnoreAnchorForPosition(bool ignore) {
@@ -282,8 +275,10 @@ void Node::setVisible(bool visible) {
 // --- Transforms ----------------------------------------------------------------------------
 
 Mat4 Node::getNodeToParentTransform() const {
-    // A normalised position follows the parent's size, so it is never cached.
-    if (!_transformDirty && !_usingNormalizedPosition) return _transform;
+    return nodeToParent();
+}
+
+const Mat4& Node::computeNodeToParent() const {
     const float radians = degreesToRadians(_rotation);
     const float c = std::cos(radians), s = std::sin(radians);
     // Clockwise rotation in a y-up frame: x' = c x + s y, y' = -s x + c y.
@@ -466,9 +461,9 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags) {
     if (!_visible) return;
-    const Mat4 transform = parentTransform * getNodeToParentTransform();
+    const Mat4 transform = parentTransform.timesAffine(nodeToParent());
     if (_children.empty()) {
-        draw(renderer, transform, flags);
+        if (!_drawsNothing) draw(renderer, transform, flags);
         return;
     }
     NodeSnapshot snapshot(_children);
@@ -478,12 +473,14 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags
         if (child->_localZOrder >= 0) break;
         child->visit(renderer, transform, flags);
     }
-    draw(renderer, transform, flags);
+    if (!_drawsNothing) draw(renderer, transform, flags);
     for (; i < snapshot.size(); ++i)
         snapshot.at(i)->visit(renderer, transform, flags);
 }
 
-void Node::draw(Renderer&, const Mat4&, uint32_t) {}
+void Node::draw(Renderer&, const Mat4&, uint32_t) {
+    _drawsNothing = true;
+}
 
 // --- Actions -------------------------------------------------------------------------------
 

@@ -67,7 +67,10 @@ public:
     void setPositionY(float y) { setPosition(Vec2(getPosition().x, y)); }
     // The point position; while a normalised position is set it is resolved against the
     // parent's current content size.
-    Vec2 getPosition() const;
+    Vec2 getPosition() const {
+        if (!_usingNormalizedPosition) return _position;
+        return resolveNormalizedPosition();
+    }
     float getPositionX() const { return getPosition().x; }
     float getPositionY() const { return getPosition().y; }
     // A fraction of the parent's content size, resolved whenever the transform is computed;
@@ -78,7 +81,9 @@ public:
 
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
-    Vec2 getAnchorPointInPoints() const; // anchor x content size
+    Vec2 getAnchorPointInPoints() const { // anchor x content size
+        return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
+    }
     virtual void setIgnoreAnchorForPosition(bool ignore);
     bool isIgnoreAnchorForPosition() const { return _ignoreAnchorForPosition; }
     virtual void setContentSize(const Size& size); // moves no child
@@ -156,6 +161,8 @@ public:
     // --- Drawing ---------------------------------------------------------------------------
     // Negative-z children, then draw(), then the other children, in child order.
     virtual void visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags);
+    // The base draws nothing, and a node whose draw is the base's is not asked again:
+    // overrides draw on their own and never call the base.
     virtual void draw(Renderer& renderer, const Mat4& transform, uint32_t flags);
 
     // --- Actions (the node does not own them; the manager holds each while it runs) -------
@@ -191,6 +198,13 @@ private:
     void reorderChild(Node* child);
     void detachChild(Node* child, bool cleanup);
     void markTransformDirty() { _transformDirty = true; }
+    Vec2 resolveNormalizedPosition() const;
+    const Mat4& nodeToParent() const {
+        // A normalised position follows the parent's size, so it is never cached.
+        if (!_transformDirty && !_usingNormalizedPosition) return _transform;
+        return computeNodeToParent();
+    }
+    const Mat4& computeNodeToParent() const;
     void suspendTargets();
     void resumeTargets();
     Color3B parentDisplayedColorForChildren() const;
@@ -214,6 +228,7 @@ private:
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
     bool _visible = true;
+    bool _drawsNothing = false; // set by the base draw: visits skip the call
 
     mutable Mat4 _transform;
     mutable bool _transformDirty = true;

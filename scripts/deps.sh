@@ -11,7 +11,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libfreetype-dev fonts-dejavu-core
   openjdk-17-jdk-headless
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   python3 openssl
 )
 

@@ -38,29 +38,29 @@ Color3B multiplyColors(const Color3B& a, const Color3B& b) {
 // A retained copy of a child list for one walk; members stay valid until it goes.
 class NodeSnapshot {
 public:
-    explicit NodeSnapshot(const Vector<Node*>& children) : _start(snapshotStack().size()) {
-        auto& stack = snapshotStack();
+    explicit NodeSnapshot(const Vector<Node*>& children)
+        : _stack(snapshotStack()), _start(_stack.size()), _count(children.size()) {
         for (Node* child : children) {
             child->retain();
-            stack.push_back(child);
+            _stack.push_back(child);
         }
-        _count = children.size();
     }
     ~NodeSnapshot() {
         // Indexed access: a release may run a destructor that takes its own snapshot.
         for (size_t i = 0; i < _count; ++i)
-            snapshotStack()[_start + i]->release();
-        snapshotStack().resize(_start);
+            _stack[_start + i]->release();
+        _stack.resize(_start);
     }
     NodeSnapshot(const NodeSnapshot&) = delete;
     NodeSnapshot& operator=(const NodeSnapshot&) = delete;
 
     size_t size() const { return _count; }
-    Node* at(size_t i) const { return snapshotStack()[_start + i]; }
+    Node* at(size_t i) const { return _stack[_start + i]; }
 
 private:
+    std::vector<Node*>& _stack;
     size_t _start;
-    size_t _count = 0;
+    size_t _count;
 };
 
 Node* Node::create() {
@@ -289,7 +289,13 @@ const Mat4& Node::computeNodeToParent() const {
     if (_ignoreAnchorForPosition) origin += anchor;
     const float tx = origin.x - (a * anchor.x + cc * anchor.y);
     const float ty = origin.y - (b * anchor.x + d * anchor.y);
-    _transform = Mat4::affine(a, b, cc, d, tx, ty);
+    // Only the affine entries: the rest of the cached matrix stays the identity.
+    _transform.m[0] = a;
+    _transform.m[1] = b;
+    _transform.m[4] = cc;
+    _transform.m[5] = d;
+    _transform.m[12] = tx;
+    _transform.m[13] = ty;
     _transformDirty = false;
     return _transform;
 }

@@ -279,8 +279,13 @@ Mat4 Node::getNodeToParentTransform() const {
 }
 
 const Mat4& Node::computeNodeToParent() const {
-    const float radians = degreesToRadians(_rotation);
-    const float c = std::cos(radians), s = std::sin(radians);
+    // Most nodes are not rotated: the same values without the trigonometry.
+    float c = 1.0f, s = 0.0f;
+    if (_rotation != 0.0f) {
+        const float radians = degreesToRadians(_rotation);
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
     // Clockwise rotation in a y-up frame: x' = c x + s y, y' = -s x + c y.
     const float a = c * _scaleX, b = -s * _scaleX;
     const float cc = s * _scaleY, d = c * _scaleY;

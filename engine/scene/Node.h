@@ -209,29 +209,32 @@ private:
     void resumeTargets();
     Color3B parentDisplayedColorForChildren() const;
 
-    Node* _parent = nullptr;
-    Vector<Node*> _children;
+    // What every frame step reads comes first, in as few cache lines as it takes: the
+    // flags, the children, the geometry and the cached transform.
+    bool _visible = true;
+    bool _drawsNothing = false; // set by the base draw: visits skip the call
+    mutable bool _transformDirty = true;
+    bool _usingNormalizedPosition = false;
+    bool _ignoreAnchorForPosition = false;
+    bool _running = false;
+    bool _paused = false;
     int _localZOrder = 0;
+    Vector<Node*> _children;
+    Node* _parent = nullptr;
+    Vec2 _position;
+    Vec2 _anchorPoint;
+    Size _contentSize;
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+    float _rotation = 0.0f;
+    mutable Mat4 _transform;
+
+    Vec2 _normalizedPosition;
     uint64_t _orderOfArrival = 0;
     float _globalZOrder = 0.0f;
     int _tag = kInvalidTag;
     std::string _name;
     void* _userData = nullptr;
-
-    Vec2 _position;
-    Vec2 _normalizedPosition;
-    bool _usingNormalizedPosition = false;
-    Vec2 _anchorPoint;
-    Size _contentSize;
-    bool _ignoreAnchorForPosition = false;
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
-    float _rotation = 0.0f;
-    bool _visible = true;
-    bool _drawsNothing = false; // set by the base draw: visits skip the call
-
-    mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
 
     Color3B _realColor = Color3B::WHITE;
     Color3B _displayedColor = Color3B::WHITE;
@@ -240,9 +243,6 @@ private:
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
     bool _opacityModifyRGB = false;
-
-    bool _running = false;
-    bool _paused = false;
 };
 
 } // namespace engine

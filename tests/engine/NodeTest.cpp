@@ -516,6 +516,26 @@ TEST_F(NodeTest, DrawGetsTheWorldTransform) {
     EXPECT_TRUE(child->lastDrawTransform.transformPoint(Vec2(1, 1)).fuzzyEquals(Vec2(13, 24), 1e-4f));
 }
 
+TEST_F(NodeTest, DrawingNodesDrawEveryFrameAmongNodesThatDrawNothing) {
+    // Plain nodes are not asked to draw again once their draw is known to be the empty one;
+    // drawing nodes in between, above and below them still draw every frame, in order.
+    Scene* scene = runScene();
+    Node* plain = Node::create();
+    scene->addChild(plain);
+    auto* below = ProbeNode::create("below", &journal);
+    plain->addChild(below, -1);
+    plain->addChild(Node::create());
+    auto* above = ProbeNode::create("above", &journal);
+    plain->addChild(above, 1);
+    for (int frame = 1; frame <= 3; ++frame) {
+        journal.entries.clear();
+        step();
+        EXPECT_EQ(journal.count("below.draw"), 1u) << "frame " << frame;
+        EXPECT_EQ(journal.count("above.draw"), 1u) << "frame " << frame;
+        EXPECT_LT(journal.indexOf("below.draw"), journal.indexOf("above.draw"));
+    }
+}
+
 TEST_F(NodeTest, BoundingBoxIsTheAxisAlignedBoxInTheParent) {
     RefPtr<Node> n = Node::create();
     n->setContentSize(Size(20, 10));

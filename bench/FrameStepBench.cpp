@@ -43,8 +43,18 @@ private:
     float _phase = 0.0f;
 };
 
+// A mover with a drawing of its own (an empty one): the frame step must compute its world
+// transform and call it, as for a sprite, minus the renderer's work.
+class DrawingMover : public Mover {
+public:
+    static DrawingMover* create() { return engine::createRef(new DrawingMover()); }
+    void draw(engine::Renderer&, const engine::Mat4& transform, uint32_t) override {
+        benchmark::DoNotOptimize(transform.m[12]);
+    }
+};
+
 // The bench's tree: 40 groups under the scene, the rest of the nodes spread over them.
-int buildTree(engine::Scene* scene, int total) {
+template <typename Leaf> int buildTree(engine::Scene* scene, int total) {
     const int groups = 40, perGroup = total / groups;
     int nodes = 0;
     for (int g = 0; g < groups; ++g) {
@@ -54,7 +64,7 @@ int buildTree(engine::Scene* scene, int total) {
         group->runAction(Drift::create(1e6f));
         ++nodes;
         for (int i = 1; i < perGroup; ++i) {
-            auto* n = Mover::create();
+            auto* n = Leaf::create();
             n->setPosition(static_cast<float>(i), static_cast<float>(g));
             group->addChild(n, i % 5 - 2);
             n->scheduleUpdate();
@@ -83,10 +93,25 @@ void setCounters(benchmark::State& state, int nodes) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Leaves that draw nothing: after the first frame the visit skips them whole.
 void FrameStep(benchmark::State& state) {
     auto* director = engine::Director::getInstance();
     engine::Scene* scene = startScene();
-    const int nodes = buildTree(scene, static_cast<int>(state.range(0)));
+    const int nodes = buildTree<Mover>(scene, static_cast<int>(state.range(0)));
+    director->step(1.0f / 60.0f); // settle: drains the creations
+
+    for (auto _ : state)
+        director->step(1.0f / 60.0f);
+
+    setCounters(state, nodes);
+    director->reset();
+}
+
+// Leaves that draw: every node's world transform is computed and its draw called.
+void FrameStepDrawingLeaves(benchmark::State& state) {
+    auto* director = engine::Director::getInstance();
+    engine::Scene* scene = startScene();
+    const int nodes = buildTree<DrawingMover>(scene, static_cast<int>(state.range(0)));
     director->step(1.0f / 60.0f); // settle: drains the creations
 
     for (auto _ : state)
@@ -107,7 +132,7 @@ int walk(const engine::Node* node) {
 void FrameStepFloorBareWalk(benchmark::State& state) {
     auto* director = engine::Director::getInstance();
     engine::Scene* scene = startScene();
-    const int nodes = buildTree(scene, static_cast<int>(state.range(0)));
+    const int nodes = buildTree<Mover>(scene, static_cast<int>(state.range(0)));
     director->step(1.0f / 60.0f);
 
     for (auto _ : state)
@@ -172,5 +197,6 @@ void FrameStepFloorPlainArray(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(FrameStep)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameStepDrawingLeaves)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameStepFloorBareWalk)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameStepFloorPlainArray)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -472,11 +472,12 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags) {
     if (!_visible) return;
-    const Mat4 transform = parentTransform.timesAffine(nodeToParent());
     if (_children.empty()) {
-        if (!_drawsNothing) draw(renderer, transform, flags);
+        // A leaf that draws nothing has no use for its world transform.
+        if (!_drawsNothing) draw(renderer, parentTransform.timesAffine(nodeToParent()), flags);
         return;
     }
+    const Mat4 transform = parentTransform.timesAffine(nodeToParent());
     NodeSnapshot snapshot(_children);
     size_t i = 0;
     for (; i < snapshot.size(); ++i) {

@@ -534,6 +534,19 @@ TEST_F(NodeTest, DrawingNodesDrawEveryFrameAmongNodesThatDrawNothing) {
         EXPECT_EQ(journal.count("above.draw"), 1u) << "frame " << frame;
         EXPECT_LT(journal.indexOf("below.draw"), journal.indexOf("above.draw"));
     }
+
+    // A leaf that drew nothing, moved while it was skipped, then given a drawing child: the
+    // child is drawn with the moved leaf's transform.
+    Node* leaf = Node::create();
+    plain->addChild(leaf);
+    step();
+    leaf->setPosition(100, 50);
+    leaf->setRotation(90);
+    step();
+    auto* late = ProbeNode::create("late", &journal);
+    leaf->addChild(late);
+    step();
+    EXPECT_TRUE(late->lastDrawTransform.transformPoint(Vec2(1, 0)).fuzzyEquals(Vec2(100, 49), 1e-4f));
 }
 
 TEST_F(NodeTest, BoundingBoxIsTheAxisAlignedBoxInTheParent) {

@@ -77,6 +77,7 @@ AvatarConfig::AvatarConfig(AvatarType avatarType) : type(avatarType) {
 
 void AvatarConfig::migrateLifeguard() {
     if (SDCloudUserDefaults::getBoolForKey(kMigrationLifeguardKey)) return;
+    SDCloudUserDefaults::Batch batch; // the flag and its done mark land together
     if (SDCloudUserDefaults::getBoolForKey("AvatarLeaderPurchased"))
         SDCloudUserDefaults::setBoolForKey(true, getKeyPurchase()); // the Leader keeps his own
     SDCloudUserDefaults::setBoolForKey(true, kMigrationLifeguardKey);

@@ -306,10 +306,10 @@ SettingsStore::Batch::~Batch() {
 bool SettingsStore::save(bool durable) {
     std::string text = PropertyList::writeMap(_values);
     std::string error;
-    // A durable replacement keeps the file it replaces as the last good copy, when that file
-    // is itself whole on the disk; otherwise the older copy stays. The link is made under a
+    // A replacement keeps the file it replaces as the last good copy when that file is
+    // itself whole on the disk; otherwise the older copy stays. The link is made under a
     // temporary name and renamed, so "<file>.bak" is always a whole file.
-    if (durable && _fileIsGood) {
+    if (_fileIsGood) {
         const std::string staging = _path + ".tmp-bak";
         ::unlink(staging.c_str());
         if (::link(_path.c_str(), staging.c_str()) == 0 &&

@@ -11,6 +11,11 @@ for preset in dev asan; do
   echo "=== ${preset}: tests"
   ctest --preset "${preset}" -j "${jobs}"
 done
+# Its own step: the optimised build, where NDEBUG holds, runs the same suite.
+echo "=== release: configure, build and tests"
+cmake --preset release > /dev/null
+cmake --build --preset release -j "${jobs}"
+ctest --preset release -j "${jobs}"
 if [ -x scripts/fuzz.sh ]; then
   echo "=== fuzz: short runs"
   bash scripts/fuzz.sh 5

@@ -113,6 +113,14 @@ ReadResult readValues(const std::string& path, ValueMap& values, std::string& er
     return ReadResult::Ok;
 }
 
+bool syncFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool isNumberLike(const Value& value) {
     switch (value.getType()) {
     case Value::Type::None:
@@ -280,7 +288,18 @@ void SettingsStore::changed() {
 void SettingsStore::flush() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_batchDepth > 0) return;
-    if (_dirty || _unsynced) save(true);
+    if (_dirty) {
+        save(true);
+        return;
+    }
+    if (!_unsynced) return;
+    // The file already holds every value: syncing it is enough, no second write.
+    if (syncFile(_path) && syncParentDirectory(_path)) {
+        _unsynced = false;
+        _fileIsGood = true;
+        return;
+    }
+    save(true);
 }
 
 void SettingsStore::beginBatch() {

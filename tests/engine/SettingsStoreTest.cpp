@@ -228,6 +228,18 @@ TEST_F(SettingsStoreTest, BatchReachesTheFileInOneReplacementWhenTheOutermostEnd
     EXPECT_EQ(onDisk().size(), 3u) << "outside a batch every set writes through";
 }
 
+TEST_F(SettingsStoreTest, StoreClosedInsideABatchWritesNoneOfIt) {
+    SettingsStore* s = reopen();
+    s->setInt("a", 1);
+    s->beginBatch();
+    s->setInt("a", 2);
+    s->setInt("b", 2);
+    LogCapture logs;
+    EXPECT_EQ(reopen()->getInt("a"), 1);
+    EXPECT_EQ(SettingsStore::getInstance()->getInt("b", -1), -1);
+    EXPECT_EQ(logs.count(), 1u);
+}
+
 TEST_F(SettingsStoreTest, DurableReplacementsKeepTheLastGoodCopyBeside) {
     SettingsStore* s = reopen();
     const std::string backup = s->getBackupPath();

@@ -1,5 +1,6 @@
 #include "core/profile/ParamManager.h"
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -33,7 +34,11 @@ void logLeavesThatAreNotNumbers(const std::string& path, const engine::Value& va
 } // namespace
 
 ParamManager* ParamManager::getInstance() {
-    if (!_instance) _instance = new ParamManager();
+    if (!_instance) {
+        _instance = new ParamManager();
+        // A fresh director reads the table again, from the search paths then in force.
+        engine::Director::getInstance()->addCacheHooks("paramManager", nullptr, [] { destroyInstance(); });
+    }
     return _instance;
 }
 
@@ -58,6 +63,6 @@ ParamManager::ParamManager() {
     }
 }
 
-engine::Value ParamManager::getValueForKey(std::string key) {
+const engine::Value& ParamManager::getValueForKey(const std::string& key) {
     return _table[key];
 }

@@ -1,0 +1,88 @@
+#include "common/GameFixture.h"
+
+#include "core/app/SplashScene.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "engine/Director.h"
+
+namespace {
+
+class OldSaveImportTest : public GameTest {
+protected:
+    // What a launch does with the old save: the splash scene enters.
+    void launchSplash() {
+        auto* splash = SplashScene::create();
+        ASSERT_NE(splash, nullptr);
+        engine::Director::getInstance()->runWithScene(splash);
+    }
+
+    void writeOldSave(const std::string& contents) {
+        const std::string prefix = tempDir() + "/";
+        writeFile(SplashScene::getOldSaveDataPath().substr(prefix.size()), contents);
+    }
+};
+
+const char* const kOldSave = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<plist version=\"1.0\"><dict>\n"
+                             "<key>gameManagerMoney</key><integer>500</integer>\n"
+                             "<key>gameManagerBestDistance</key><integer>900</integer>\n"
+                             "<key>TutorialDone</key><false/>\n"
+                             "</dict></plist>\n";
+
+TEST_F(OldSaveImportTest, OldSaveLivesUnderTheWritablePath) {
+    EXPECT_EQ(SplashScene::getOldSaveDataPath(),
+              writablePath() + "Library/Preferences/com.brastovelin.skerrin.plist");
+}
+
+TEST_F(OldSaveImportTest, ImportsOnceAcrossRestarts) {
+    GameManager::getInstance()->_money = 100;
+    GameManager::getInstance()->_bestDistance = 1000;
+    GameManager::getInstance()->save();
+    writeOldSave(kOldSave);
+
+    launchSplash();
+    EXPECT_TRUE(logContains("Old save data path: " + SplashScene::getOldSaveDataPath()));
+    EXPECT_TRUE(logContains("Recovering old save data"));
+    EXPECT_EQ(GameManager::getInstance()->_money, 600);
+    EXPECT_EQ(GameManager::getInstance()->_bestDistance, 1000);
+    EXPECT_TRUE(GameManager::getInstance()->isTutorialDone());
+    EXPECT_TRUE(SDCloudUserDefaults::getBoolForKey("OldDataLoaded"));
+
+    restart();
+    clearLog();
+    launchSplash();
+    EXPECT_TRUE(logContains("Old save data already loaded"));
+    EXPECT_FALSE(logContains("Recovering old save data"));
+    EXPECT_EQ(GameManager::getInstance()->_money, 600);
+}
+
+TEST_F(OldSaveImportTest, MissingOrBrokenOldSavesChangeNothingAndAreNotRetried) {
+    struct Case {
+        const char* name;
+        const char* contents; // null: no file at all
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "No old save data found"},
+        {"malformed", "<plist><dict><key>gameManagerMoney</key><integer>5", "Old save data is empty"},
+        {"empty", "<?xml version=\"1.0\"?><plist><dict></dict></plist>", "Old save data is empty"},
+        {"not a dictionary", "<?xml version=\"1.0\"?><plist><array><integer>1</integer></array></plist>",
+         "Old save data is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDCloudUserDefaults::removeObjectForKey("OldDataLoaded");
+        GameManager::getInstance()->_money = 70;
+        GameManager::getInstance()->save();
+        if (c.contents) writeOldSave(c.contents);
+        clearLog();
+        launchSplash();
+        EXPECT_TRUE(logContains(c.logLine));
+        EXPECT_TRUE(SDCloudUserDefaults::getBoolForKey("OldDataLoaded"));
+        restart();
+        EXPECT_EQ(GameManager::getInstance()->_money, 70);
+        EXPECT_FALSE(GameManager::getInstance()->isTutorialDone());
+    }
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 // Processes killed at random instants while they save the profile or import an older save:
 // the stored file must always hold one whole save, never a mix, and never lose a save that
 // returned.
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 
 #include <chrono>
 #include <csignal>
@@ -122,7 +122,7 @@ int savedNumber(const engine::ValueMap& file) {
     return number;
 }
 
-class ProfileKillTest : public CoreTest {
+class ProfileKillTest : public GameTest {
 protected:
     engine::ValueMap readSettings() {
         engine::SettingsStore::destroyInstance();

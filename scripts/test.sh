@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the whole test suite (dev and asan presets).
+# Installs what is needed, builds, and runs the whole test suite (dev, asan and release presets).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -16,8 +16,8 @@ namespace {
 // DTD support at all, and the references are expanded here, see expandReferences); the
 // DOCTYPE node is kept only so that an internal subset can be refused. Fragment mode keeps
 // stray top-level text visible so it can be refused too.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_eol | pugi::parse_doctype |
-                                   pugi::parse_ws_pcdata | pugi::parse_fragment;
+constexpr unsigned kParseOptions =
+    pugi::parse_cdata | pugi::parse_eol | pugi::parse_doctype | pugi::parse_ws_pcdata | pugi::parse_fragment;
 
 bool isBlank(const char* s) {
     for (; *s; ++s) {
@@ -182,6 +182,30 @@ void expandReferences(const char* s, std::string& out, int& dropped, std::string
     }
 }
 
+// Copies raw text, leaving out what XML forbids (control characters, malformed UTF-8 and the
+// like), which standard readers refuse and our writer would drop: what is read writes back whole.
+void keepXmlChars(const char* s, std::string& out, int& dropped, std::string& firstDropped) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    const size_t size = std::strlen(s);
+    for (size_t i = 0; i < size;) {
+        unsigned long c = 0;
+        size_t length = 1;
+        const bool wellFormed = decodeUtf8(p + i, size - i, c, length);
+        if (wellFormed && isXmlChar(c)) {
+            out.append(s + i, length);
+        } else if (dropped++ == 0) {
+            char what[32];
+            if (wellFormed) {
+                std::snprintf(what, sizeof(what), "U+%04lX", c);
+            } else {
+                std::snprintf(what, sizeof(what), "the byte 0x%02X", p[i]);
+            }
+            firstDropped = what;
+        }
+        i += length;
+    }
+}
+
 class Reader {
 public:
     bool fail(const char* what, const char* detail = "") {
@@ -243,9 +267,11 @@ private:
     bool text(const pugi::xml_node& node, std::string& out) {
         for (const pugi::xml_node& c : node.children()) {
             if (c.type() == pugi::node_pcdata) {
-                expandReferences(c.value(), out, _dropped, _firstDropped);
+                std::string raw;
+                keepXmlChars(c.value(), raw, _dropped, _firstDropped);
+                expandReferences(raw.c_str(), out, _dropped, _firstDropped);
             } else if (c.type() == pugi::node_cdata) {
-                out += c.value();
+                keepXmlChars(c.value(), out, _dropped, _firstDropped);
             } else if (c.type() == pugi::node_element) {
                 return fail("element inside <", node.name());
             }
@@ -405,7 +431,7 @@ bool parseRoot(const void* bytes, size_t size, Value& out, const Report& report,
         return report("holds no value");
     }
     if (reader.droppedReferences() > 0) {
-        log("plist: %s refers to %d character(s) XML forbids, first %s; dropped", source.c_str(),
+        log("plist: %s holds %d character(s) XML forbids, first %s; dropped", source.c_str(),
             reader.droppedReferences(), reader.firstDroppedReference().c_str());
     }
     return true;

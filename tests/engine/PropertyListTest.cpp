@@ -222,6 +222,21 @@ TEST(PropertyList, ReferencesToForbiddenCharactersAreDroppedWithALogLine) {
                   (ValueMap{{"k", Value(c.read)}}));
         EXPECT_EQ(logs.count(), c.logLines);
     }
+    // Raw, as an older writer may have left them: dropped too, so what is read writes back whole.
+    for (const std::string& raw : {std::string("a\x01"
+                                               "b"),
+                                   std::string("a\xff"
+                                               "b"),
+                                   std::string("a\xED\xA0\x80"
+                                               "b")}) {
+        LogCapture logs;
+        const ValueMap read = parse(inDict("<key>k" + raw + "</key><string>" + raw + "</string>"));
+        EXPECT_EQ(read, (ValueMap{{"kab", Value("ab")}}));
+        EXPECT_EQ(logs.count(), 1u);
+        const std::string written = PropertyList::writeMap(read);
+        EXPECT_EQ(parse(written), read);
+        EXPECT_EQ(logs.count(), 1u) << "nothing left for the writer to drop";
+    }
     // Inside CDATA nothing is a reference.
     EXPECT_EQ(parse(inDict("<key>k</key><string><![CDATA[&#0;]]></string>")),
               (ValueMap{{"k", Value("&#0;")}}));

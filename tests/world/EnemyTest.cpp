@@ -236,3 +236,70 @@ TEST_F(EnemyTest, RemoveFromParentAfterFimeWaitsTheSeconds) {
 }
 
 } // namespace
+
+namespace {
+
+// The shared behaviours, seen through a boat whose protected helpers a test reaches.
+class ProbeBoat : public Enemy {
+public:
+    static ProbeBoat* create() {
+        return engine::createRef(new (std::nothrow) ProbeBoat(), [](ProbeBoat* b) {
+            if (!b->init()) return false;
+            b->setBaseValues(GameEntityType::EnemyBoat);
+            return true;
+        });
+    }
+    void createBody() override { createBodyWithShape("enemyBoatBody"); }
+    using Enemy::checkFirstTouch;
+    using Enemy::dodge;
+    using Enemy::fire;
+    using GameEntity::setIdentity;
+
+private:
+    ProbeBoat() = default;
+};
+
+class EnemySharedTest : public WorldTest {
+protected:
+    ProbeBoat* boatAt(Vec2 position) {
+        ProbeBoat* boat = ProbeBoat::create();
+        boat->setIdentity(GameEntityType::EnemyBoat);
+        layer->place(boat, position);
+        return boat;
+    }
+};
+
+TEST_F(EnemySharedTest, DodgeRecordsTheKindAndLeavesWithoutReward) {
+    ProbeBoat* boat = boatAt({500, 300});
+    boat->dodge();
+    EXPECT_EQ(boat->getParent(), nullptr);
+    EXPECT_EQ(run().getNumDodges(GameEntityType::EnemyBoat), 1);
+    EXPECT_EQ(run().points, 0);
+    EXPECT_TRUE(run().kills.empty());
+}
+
+TEST_F(EnemySharedTest, FirstTouchOfPlayerOneSetsTheFlagOnce) {
+    ProbeBoat* boat = boatAt({500, 300});
+    TestCharacter* soldier = layer->addCharacter(1, {100, 600});
+    EXPECT_FALSE(boat->checkFirstTouch(run().boatTouched));
+    soldier->setPosition(Vec2(500, 300));
+    EXPECT_TRUE(boat->checkFirstTouch(run().boatTouched));
+    EXPECT_TRUE(run().boatTouched);
+    EXPECT_EQ(layer->effectNodes, 1);
+    EXPECT_FALSE(boat->checkFirstTouch(run().boatTouched));
+    EXPECT_EQ(layer->effectNodes, 1);
+    EXPECT_EQ(soldier->hitsTaken, 0);
+}
+
+TEST_F(EnemySharedTest, FiredShotIsAnEnemyShotOfTheKind) {
+    ProbeBoat* boat = boatAt({500, 300});
+    Gun* shot = boat->fire(GunType::Bomb, {500, 320}, {100, 500});
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->isEnemyShot);
+    EXPECT_EQ(shot->shooterType, GameEntityType::EnemyBoat);
+    EXPECT_EQ(shot->getParent(), layer->getEntityLayer());
+    EXPECT_EQ(shot->getLocalZOrder(), 37 + 4);
+    EXPECT_EQ(boat->fire(GunType::NoProjectile, {}, {}), nullptr);
+}
+
+} // namespace

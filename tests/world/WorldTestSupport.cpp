@@ -121,6 +121,7 @@ void WorldTest::SetUp() {
     GameTest::SetUp();
     seedRandom(20261227u);
     engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sfx.plist");
     scene = GameScene::create(false, 1, false, nullptr);
     engine::Director::getInstance()->runWithScene(scene.get());
     layer = WorldTestLayer::create();

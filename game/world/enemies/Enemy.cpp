@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "core/media/SoundManager.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
+#include "play/Dodge.h"
 #include "play/GameState.h"
 #include "play/Kill.h"
+#include "play/effects/Sfx.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
 #include "world/guns/Gun.h"
@@ -164,4 +167,29 @@ void Enemy::targetAndDestroy() {
 
 void Enemy::removeFromParentAfterFime(float seconds) {
     runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
+}
+
+void Enemy::dodge() {
+    if (GameState* state = getGameState()) state->addDodge(Dodge{_type});
+    removeFromParent();
+}
+
+bool Enemy::checkFirstTouch(bool& touchedFlag) {
+    if (touchedFlag) return false;
+    PlayHost* host = PlayHost::of(this);
+    CollisionNode* first = host && host->getCharacterCount() > 0 ? host->getCharacter(0) : nullptr;
+    if (!first || !checkCollision(first)) return false;
+    touchedFlag = true;
+    if (engine::Sprite* halo = Sfx::createBigHalo()) {
+        halo->setPosition(getPosition());
+        host->addNodeInParticlesContainer(halo);
+    }
+    SoundManager::playEffect("enemyTouched.ogg");
+    return true;
+}
+
+Gun* Enemy::fire(GunType type, const engine::Vec2& start, const engine::Vec2& target) {
+    Gun* shot = Gun::create(type, start, target, true, _type);
+    PlayHost::addEntityBeside(this, shot);
+    return shot;
 }

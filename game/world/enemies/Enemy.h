@@ -68,6 +68,18 @@ protected:
     // Life, coins, points and material from the kind's row.
     void setBaseValues(GameEntityType type);
 
+    // Shared behaviours of the concrete enemies.
+    // Leaving the screen unkilled: the run records a dodge of this kind, and the enemy leaves
+    // without coins or points.
+    void dodge();
+    // The first touch in a run of player 1's character (no damage either way): when the run's flag
+    // for this kind is clear and the character overlaps, sets it, shows the big halo here and
+    // plays "enemyTouched.ogg". True on that touch.
+    bool checkFirstTouch(bool& touchedFlag);
+    // An enemy shot of the type from start towards target, fired by this kind and added to the
+    // play layer; null for a type that makes none.
+    Gun* fire(GunType type, const engine::Vec2& start, const engine::Vec2& target);
+
 private:
     void shotDown(Gun* gun);
     void dropRewards();

@@ -143,18 +143,19 @@ Gun* Gun::create(GunType type, const engine::Vec2& start, const engine::Vec2& ta
 bool Gun::init(GunType type, const engine::Vec2& start, GameEntity* target, const engine::Vec2& point,
                bool enemyShot, GameEntityType shooter) {
     gunType = type;
-    const bool ok = GameEntity::init();
+    if (!GameEntity::init()) return false;
     setIdentity(GameEntityType::Gun);
     damage = 1.0f;
     isOvercharged = false;
     missed = true;
+    shotId = ++shotCounter;
     startPoint = start;
     targetEntity = target;
     targetPoint = point;
     isEnemyShot = enemyShot;
     shooterType = shooter;
     configure();
-    return ok;
+    return true;
 }
 
 const GunRow& Gun::row() const {

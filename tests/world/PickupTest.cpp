@@ -212,10 +212,10 @@ TEST_F(PickupTest, CoinLeavesPastTheLeftEdgeOrBelowTheScreen) {
 }
 
 TEST_F(PickupTest, PrizeNodeIsGoneAfterOneSecondLabelIncluded) {
-    engine::Node* plain = Coin::createCoinPrizeNode();
-    engine::Node* withAmount = Coin::createCoinPrizeNode(1500);
-    layer->addChild(plain);
-    layer->addChild(withAmount);
+    engine::RefPtr<engine::Node> plain = Coin::createCoinPrizeNode();
+    engine::RefPtr<engine::Node> withAmount = Coin::createCoinPrizeNode(1500);
+    layer->addChild(plain.get());
+    layer->addChild(withAmount.get());
     EXPECT_GE(plain->getChildrenCount(), 8u);
     bool hasLabel = false;
     for (engine::Node* child : withAmount->getChildren()) {

@@ -81,6 +81,7 @@ void WorldTestLayer::place(GameEntity* entity, const engine::Vec2& position) {
 }
 
 void WorldTestLayer::addEntity(GameEntity* entity) {
+    _added.emplace_back(entity);
     _entities->addChild(entity, PlayHost::entityZOrder(entity));
 }
 

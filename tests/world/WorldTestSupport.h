@@ -4,6 +4,7 @@
 // world, a real sea (flat at its rest level) at tag 2, characters at tag 3, the entity layer at
 // tag 4, and runs one sub-step per frame over a snapshot of the entity layer. Characters are
 // circles of 1 m that take an enemy shot as the soldier does (not while dead or blinking).
+// The layer holds every entity it was given for the whole test.
 #include <box2d/b2_circle_shape.h>
 
 #include <memory>
@@ -93,6 +94,8 @@ private:
     bool init();
 
     CollisionWorldOwner _world;
+    // Every entity ever added, so that a test may look at an object after it left the layer.
+    std::vector<engine::RefPtr<GameEntity>> _added;
     SeaLayer* _sea = nullptr;
     engine::Node* _charactersLayer = nullptr;
     engine::Node* _entities = nullptr;

@@ -363,6 +363,16 @@ TEST_F(GunTest, StraightShotsOfOtherTypesFlyAndEnd) {
     EXPECT_EQ(blast->getParent(), nullptr);
     frames(120);
     EXPECT_TRUE(guns().empty());
+
+    // The torpedo runs under water; a rocket there ends at once.
+    const float deep = layer->seaLevel() - 100.0f;
+    Gun* torpedo = shot(GunType::AcuaticRocket, {100, deep}, {900, deep});
+    Gun* rocket = shot(GunType::Rocket, {100, deep}, {900, deep});
+    layer->addEntity(torpedo);
+    layer->addEntity(rocket);
+    frames(1);
+    EXPECT_EQ(torpedo->getParent(), layer->getEntityLayer());
+    EXPECT_EQ(rocket->getParent(), nullptr);
 }
 
 } // namespace

@@ -27,33 +27,33 @@ template <GunType type> Gun* makeStraight() {
 using T = GunType;
 // clang-format off
 constexpr GunRow kGuns[] = {
-    // type                        maker                                     body                 circle  speed enemy whisper
-    {T::Pistol,                   make<GunPistol>,                          "gunPistolBody",      0.0f, 45.0f,  5.0f, false},
-    {T::HeavyMachineGun,          make<GunHeavyMachineGun>,                 "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, true},
-    {T::HeavyMachineGunGrapeShot, make<GunHeavyMachineGunGrapeShot>,        "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, false},
-    {T::Bomb,                     makeStraight<T::Bomb>,                    "gunBombBody",        0.0f, 10.0f, 10.0f, false},
-    {T::SharkBomb,                makeStraight<T::SharkBomb>,               "gunSharkBomb",       0.0f, 10.0f, 10.0f, false},
-    {T::Rocket,                   makeStraight<T::Rocket>,                  "gunRocketRocket",    0.0f, 35.0f, 35.0f, false},
-    {T::BigRocket,                makeStraight<T::BigRocket>,               "gunBigRocket",       0.0f, 25.0f, 25.0f, false},
-    {T::FlameShot,                makeStraight<T::FlameShot>,               nullptr,              1.0f, 30.0f, 30.0f, false},
-    {T::FlameShotGrapeShot,       makeStraight<T::FlameShotGrapeShot>,      nullptr,              1.0f, 30.0f, 30.0f, false},
-    {T::FlameShotHippo,           makeStraight<T::FlameShotHippo>,          nullptr,              1.0f, 30.0f, 30.0f, false},
-    {T::SpreadGun,                make<GunSpreadGun>,                       nullptr,              0.0f,  0.0f,  0.0f, false},
-    {T::SpreadGunCartridge,       make<GunSpreadGunCartridge>,              "gunCartridge",       0.0f, 45.0f, 45.0f, true},
-    {T::NoProjectile,             nullptr,                                  nullptr,              0.0f,  0.0f,  0.0f, false},
-    {T::GrapeShot,                makeStraight<T::GrapeShot>,               nullptr,              5.0f,  0.0f,  0.0f, false},
-    {T::AcuaticRocket,            makeStraight<T::AcuaticRocket>,           "gunTorpedo",         0.0f, 20.0f, 20.0f, false},
-    {T::Laser,                    makeStraight<T::Laser>,                   "gunLaser",           0.0f, 45.0f, 45.0f, false},
-    {T::Cluster,                  makeStraight<T::Cluster>,                 "gunClusterBody",     0.0f, 25.0f, 25.0f, false},
-    {T::ClusterGrapeShot,         makeStraight<T::ClusterGrapeShot>,        "gunClusterBody",     0.0f, 10.0f, 10.0f, false},
-    {T::HomingMissile,            makeStraight<T::HomingMissile>,           "gunHomingMissile",   0.0f, 30.0f, 30.0f, false},
-    {T::Plasma,                   makeStraight<T::Plasma>,                  "gunPlasma",          0.0f, 38.0f, 38.0f, false},
-    {T::Cannon,                   makeStraight<T::Cannon>,                  "gunCannonBall",      0.0f, 30.0f, 30.0f, false},
-    {T::CannonBall,               makeStraight<T::CannonBall>,              "gunCannonBall",      0.0f, 30.0f, 30.0f, false},
-    {T::Football,                 makeStraight<T::Football>,                "gunBall",            0.0f, 35.0f, 35.0f, false},
-    {T::FootballBall,             makeStraight<T::FootballBall>,            "gunBall",            0.0f, 35.0f, 35.0f, false},
-    {T::RedLaser,                 makeStraight<T::RedLaser>,                "gunLaser",           0.0f, 45.0f, 45.0f, false},
-    {T::RedLaserBike,             makeStraight<T::RedLaserBike>,            "gunLaser",           0.0f, 45.0f, 45.0f, false},
+    // type                        maker                                     body                 circle  speed enemy whisper sea
+    {T::Pistol,                   make<GunPistol>,                          "gunPistolBody",      0.0f, 45.0f,  5.0f, false, true},
+    {T::HeavyMachineGun,          make<GunHeavyMachineGun>,                 "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, true,  true},
+    {T::HeavyMachineGunGrapeShot, make<GunHeavyMachineGunGrapeShot>,        "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, false, true},
+    {T::Bomb,                     makeStraight<T::Bomb>,                    "gunBombBody",        0.0f, 10.0f, 10.0f, false, true},
+    {T::SharkBomb,                makeStraight<T::SharkBomb>,               "gunSharkBomb",       0.0f, 10.0f, 10.0f, false, true},
+    {T::Rocket,                   makeStraight<T::Rocket>,                  "gunRocketRocket",    0.0f, 35.0f, 35.0f, false, true},
+    {T::BigRocket,                makeStraight<T::BigRocket>,               "gunBigRocket",       0.0f, 25.0f, 25.0f, false, false},
+    {T::FlameShot,                makeStraight<T::FlameShot>,               nullptr,              1.0f, 30.0f, 30.0f, false, true},
+    {T::FlameShotGrapeShot,       makeStraight<T::FlameShotGrapeShot>,      nullptr,              1.0f, 30.0f, 30.0f, false, true},
+    {T::FlameShotHippo,           makeStraight<T::FlameShotHippo>,          nullptr,              1.0f, 30.0f, 30.0f, false, true},
+    {T::SpreadGun,                make<GunSpreadGun>,                       nullptr,              0.0f,  0.0f,  0.0f, false, true},
+    {T::SpreadGunCartridge,       make<GunSpreadGunCartridge>,              "gunCartridge",       0.0f, 45.0f, 45.0f, true,  true},
+    {T::NoProjectile,             nullptr,                                  nullptr,              0.0f,  0.0f,  0.0f, false, true},
+    {T::GrapeShot,                makeStraight<T::GrapeShot>,               nullptr,              5.0f,  0.0f,  0.0f, false, true},
+    {T::AcuaticRocket,            makeStraight<T::AcuaticRocket>,           "gunTorpedo",         0.0f, 20.0f, 20.0f, false, false},
+    {T::Laser,                    makeStraight<T::Laser>,                   "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
+    {T::Cluster,                  makeStraight<T::Cluster>,                 "gunClusterBody",     0.0f, 25.0f, 25.0f, false, true},
+    {T::ClusterGrapeShot,         makeStraight<T::ClusterGrapeShot>,        "gunClusterBody",     0.0f, 10.0f, 10.0f, false, true},
+    {T::HomingMissile,            makeStraight<T::HomingMissile>,           "gunHomingMissile",   0.0f, 30.0f, 30.0f, false, true},
+    {T::Plasma,                   makeStraight<T::Plasma>,                  "gunPlasma",          0.0f, 38.0f, 38.0f, false, true},
+    {T::Cannon,                   makeStraight<T::Cannon>,                  "gunCannonBall",      0.0f, 30.0f, 30.0f, false, true},
+    {T::CannonBall,               makeStraight<T::CannonBall>,              "gunCannonBall",      0.0f, 30.0f, 30.0f, false, true},
+    {T::Football,                 makeStraight<T::Football>,                "gunBall",            0.0f, 35.0f, 35.0f, false, true},
+    {T::FootballBall,             makeStraight<T::FootballBall>,            "gunBall",            0.0f, 35.0f, 35.0f, false, true},
+    {T::RedLaser,                 makeStraight<T::RedLaser>,                "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
+    {T::RedLaserBike,             makeStraight<T::RedLaserBike>,            "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
 };
 // clang-format on
 constexpr int kGunCount = static_cast<int>(sizeof(kGuns) / sizeof(kGuns[0]));
@@ -310,7 +310,7 @@ bool Gun::flyStraight(float dt, const engine::Vec2& velocity) {
         if (row().whisperOnLeaving) playWhisperSound();
         return false;
     }
-    if (isInWater()) {
+    if (row().endsAtSea && isInWater()) {
         waterHit(PlayHost::of(this));
         return false;
     }

@@ -15,6 +15,8 @@ struct GunRow {
     float speed;           // m/s, player's shot (or the only one)
     float enemySpeed;      // m/s, enemy's shot
     bool whisperOnLeaving; // plays the whisper when it leaves the limits
+    bool endsAtSea;        // reaching the sea ends it (the torpedo runs under water, the big
+                           // rocket may start there)
 };
 
 // The row of a type 1..26 (13 included, with no maker); null outside.

@@ -1,16 +1,14 @@
 // The ad events of com.brastovelin.utils.AdMobHelper. They arrive on the Java side's
-// threads: each logs its name at once and hands what touches game state to the game
+// threads: each logs its name at once and hands its handler (NativeCallbacks) to the game
 // thread, where it runs in the order of arrival.
 #include <jni.h>
 
-#include "core/services/AdHelper.h"
-#include "engine/Director.h"
-#include "engine/actions/Scheduler.h"
+#include "bridge/NativeCallbacks.h"
 #include "engine/base/Log.h"
 
 namespace {
-void onGameThread(void (*work)()) {
-    engine::Director::getInstance()->getScheduler()->runOnGameThread(work);
+void onGameThread(NativeCallbacks::Handler handler) {
+    NativeCallbacks::runOnGameThread(handler);
 }
 } // namespace
 
@@ -34,7 +32,7 @@ JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnAdClosed(J
 
 JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVideoAdLoaded(JNIEnv*, jclass) {
     engine::log("nativeOnRewardedVideoAdLoaded");
-    onGameThread(&AdHelper::didLoadRewardedVideo);
+    onGameThread(NativeCallbacks::rewardedVideoLoaded);
 }
 
 JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVideoAdFailedToLoad(JNIEnv*,
@@ -44,12 +42,12 @@ JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVi
 
 JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVideoAdOpened(JNIEnv*, jclass) {
     engine::log("nativeOnRewardedVideoAdOpened");
-    onGameThread(&AdHelper::didOpenRewardedVideo);
+    onGameThread(NativeCallbacks::rewardedVideoOpened);
 }
 
 JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewarded(JNIEnv*, jclass) {
     engine::log("nativeOnRewarded");
-    onGameThread(&AdHelper::didRewardVideo);
+    onGameThread(NativeCallbacks::rewarded);
 }
 
 JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVideoCompleted(JNIEnv*,
@@ -59,7 +57,7 @@ JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVi
 
 JNIEXPORT void JNICALL Java_com_brastovelin_utils_AdMobHelper_nativeOnRewardedVideoAdClosed(JNIEnv*, jclass) {
     engine::log("nativeOnRewardedVideoAdClosed");
-    onGameThread(&AdHelper::didCloseRewardedVideo);
+    onGameThread(NativeCallbacks::rewardedVideoClosed);
 }
 
 } // extern "C"

@@ -1,7 +1,7 @@
 #pragma once
-// A military rank of the ladder. For now only what the catalogue reads: the player's current
-// rank and its type, which unlock ranks are compared with. Missions, rewards and the rest of the
-// ladder join it with the career. Game thread only.
+// A military rank of the ladder, as the catalogue reads it: the player's current rank and its
+// type, which unlock ranks are compared with. A rank holds no missions or rewards. Game thread
+// only.
 class MilitarRange {
 public:
     static constexpr int kNumRanges = 41; // the ladder's types run 1..41

@@ -41,16 +41,9 @@ const AvatarRow kAvatars[AvatarConfig::kNumAvatars] = {
 };
 // clang-format on
 
-struct Catalogue {
-    std::vector<std::unique_ptr<AvatarConfig>> owned;
-    std::vector<AvatarConfig*> list;
-};
-Catalogue* gCatalogue = nullptr;
-
 } // namespace
 
-AvatarConfig::AvatarConfig(AvatarType avatarType) : type(avatarType) {
-    isAvatar = true;
+AvatarConfig::AvatarConfig(AvatarType avatarType) : ItemConfig(ItemKind::Avatar), type(avatarType) {
     const AvatarRow& row = kAvatars[static_cast<int>(avatarType)];
     key = std::string("Avatar") + row.name;
     name = localized(std::string("AVATAR_") + row.textName + "_NAME");
@@ -84,35 +77,31 @@ void AvatarConfig::migrateLifeguard() {
 }
 
 std::vector<AvatarConfig*> AvatarConfig::getAvatars() {
-    if (!gCatalogue) {
-        auto catalogue = std::make_unique<Catalogue>();
-        std::vector<AvatarConfig*> byType;
-        for (const AvatarRow& row : kAvatars) {
-            catalogue->owned.push_back(std::unique_ptr<AvatarConfig>(new AvatarConfig(row.type)));
-            byType.push_back(catalogue->owned.back().get());
-        }
-        catalogue->list = inCatalogueOrder(byType);
-        gCatalogue = catalogue.release();
-    }
-    return gCatalogue->list;
+    return catalogue().items();
 }
 
-AvatarConfig* AvatarConfig::getAvatar(AvatarType avatarType) {
-    for (AvatarConfig* avatar : getAvatars())
-        if (avatar->type == avatarType) return avatar;
-    return nullptr;
+void AvatarConfig::build(ItemCatalogue<AvatarConfig>& avatars) {
+    std::vector<AvatarConfig*> byType;
+    for (const AvatarRow& row : kAvatars)
+        byType.push_back(avatars.own(std::unique_ptr<AvatarConfig>(new AvatarConfig(row.type))));
+    avatars.setList(inCatalogueOrder(byType));
+}
+
+AvatarConfig* AvatarConfig::getAvatar(AvatarType type) {
+    return catalogue().item(type);
+}
+
+ItemCatalogue<AvatarConfig>& AvatarConfig::catalogue() {
+    static ItemCatalogue<AvatarConfig> instance(&AvatarConfig::build);
+    return instance;
 }
 
 void AvatarConfig::destroyAvatars() {
-    delete gCatalogue;
-    gCatalogue = nullptr;
+    catalogue().destroy();
 }
 
 void AvatarConfig::refreshPurchasesFromStore() {
-    if (!gCatalogue) return;
-    for (AvatarConfig* avatar : gCatalogue->list)
-        if (!avatar->purchased)
-            avatar->purchased = SDCloudUserDefaults::getBoolForKey(avatar->getKeyPurchase());
+    catalogue().refreshPurchasesFromStore();
 }
 
 bool AvatarConfig::isWeaponAvailable(WeaponType weapon) const {
@@ -140,8 +129,4 @@ void AvatarConfig::setIsEquipped(bool equipped) {
     if (profile->_avatar == static_cast<int>(type)) return;
     profile->_avatar = static_cast<int>(type);
     profile->save();
-}
-
-void AvatarConfig::setIsNew(bool isNew) {
-    changeStoredFlag(markedNew, isNew, getKeyIsNew());
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ItemCatalogue.h"
 #include "catalogue/ItemConfig.h"
 #include "kinds/AvatarType.h"
 #include "kinds/WeaponType.h"
@@ -31,13 +32,10 @@ public:
     // With true, puts it on player 1 and saves the profile, unless he wears it already. An
     // avatar is taken off only by equipping another, so false does nothing.
     void setIsEquipped(bool equipped) override;
-    bool isNew() const override { return markedNew; }
-    void setIsNew(bool isNew) override;
 
     AvatarType type;
     std::array<WeaponConfig*, 4> weapons{}; // the weapons it may carry; the weapon list owns them
     bool purchased = false;
-    bool markedNew = false;
     std::vector<std::string> selectSounds; // two voice files, 01 first
 
 private:
@@ -46,6 +44,8 @@ private:
     // installation.
     void migrateLifeguard();
 
+    static ItemCatalogue<AvatarConfig>& catalogue();
+    static void build(ItemCatalogue<AvatarConfig>& catalogue);
     static void destroyAvatars();
     static void refreshPurchasesFromStore();
     friend class ItemConfig;

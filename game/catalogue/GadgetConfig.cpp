@@ -52,16 +52,9 @@ bool isOwnedFromStart(GadgetType type) {
 int GameManager::*const kSlots[GadgetConfig::kNumSlots] = {&GameManager::_gadget1, &GameManager::_gadget2,
                                                            &GameManager::_gadget3, &GameManager::_gadget4};
 
-struct Catalogue {
-    std::vector<std::unique_ptr<GadgetConfig>> owned;
-    std::vector<GadgetConfig*> list;
-};
-Catalogue* gCatalogue = nullptr;
-
 } // namespace
 
-GadgetConfig::GadgetConfig(GadgetType gadgetType) : type(gadgetType) {
-    isGadget = true;
+GadgetConfig::GadgetConfig(GadgetType gadgetType) : ItemConfig(ItemKind::Gadget), type(gadgetType) {
     const GadgetRow& row = *rowFor(gadgetType);
     key = row.key;
     name = localized(std::string("GADGET_") + row.textName + "_NAME");
@@ -80,41 +73,37 @@ GadgetConfig::GadgetConfig(GadgetType gadgetType) : type(gadgetType) {
 }
 
 std::vector<GadgetConfig*> GadgetConfig::getGadgets() {
-    if (!gCatalogue) {
-        auto catalogue = std::make_unique<Catalogue>();
-        std::vector<GadgetConfig*> byType;
-        for (const GadgetRow& row : kGadgets) {
-            if (!row.offered || row.type == GadgetType::Joker) continue;
-            catalogue->owned.push_back(std::unique_ptr<GadgetConfig>(new GadgetConfig(row.type)));
-            byType.push_back(catalogue->owned.back().get());
-        }
-        catalogue->list = inCatalogueOrder(byType);
-        // The joker sits in the middle of the shop's list, whatever its rank.
-        catalogue->owned.push_back(std::unique_ptr<GadgetConfig>(new GadgetConfig(GadgetType::Joker)));
-        const std::size_t middle = catalogue->list.size() / 2;
-        catalogue->list.insert(catalogue->list.begin() + static_cast<std::ptrdiff_t>(middle),
-                               catalogue->owned.back().get());
-        gCatalogue = catalogue.release();
-    }
-    return gCatalogue->list;
+    return catalogue().items();
 }
 
-GadgetConfig* GadgetConfig::getGadget(GadgetType gadgetType) {
-    for (GadgetConfig* gadget : getGadgets())
-        if (gadget->type == gadgetType) return gadget;
-    return nullptr;
+void GadgetConfig::build(ItemCatalogue<GadgetConfig>& gadgets) {
+    std::vector<GadgetConfig*> byType;
+    for (const GadgetRow& row : kGadgets) {
+        if (!row.offered || row.type == GadgetType::Joker) continue;
+        byType.push_back(gadgets.own(std::unique_ptr<GadgetConfig>(new GadgetConfig(row.type))));
+    }
+    std::vector<GadgetConfig*> list = inCatalogueOrder(byType);
+    // The joker sits in the middle of the shop's list, whatever its rank.
+    GadgetConfig* joker = gadgets.own(std::unique_ptr<GadgetConfig>(new GadgetConfig(GadgetType::Joker)));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(list.size() / 2), joker);
+    gadgets.setList(std::move(list));
+}
+
+GadgetConfig* GadgetConfig::getGadget(GadgetType type) {
+    return catalogue().item(type);
+}
+
+ItemCatalogue<GadgetConfig>& GadgetConfig::catalogue() {
+    static ItemCatalogue<GadgetConfig> instance(&GadgetConfig::build);
+    return instance;
 }
 
 void GadgetConfig::destroyGadgets() {
-    delete gCatalogue;
-    gCatalogue = nullptr;
+    catalogue().destroy();
 }
 
 void GadgetConfig::refreshPurchasesFromStore() {
-    if (!gCatalogue) return;
-    for (GadgetConfig* gadget : gCatalogue->list)
-        if (!gadget->purchased)
-            gadget->purchased = SDCloudUserDefaults::getBoolForKey(gadget->getKeyPurchase());
+    catalogue().refreshPurchasesFromStore();
 }
 
 void GadgetConfig::setIsPurchased(bool flag) {
@@ -123,10 +112,7 @@ void GadgetConfig::setIsPurchased(bool flag) {
 }
 
 bool GadgetConfig::isEquipped() const {
-    const GameManager* profile = GameManager::getInstance();
-    for (int GameManager::*slot : kSlots)
-        if (profile->*slot == static_cast<int>(type)) return true;
-    return false;
+    return GameManager::getInstance()->isGadgetEnabled(type);
 }
 
 void GadgetConfig::setIsEquipped(bool equipped) {
@@ -152,8 +138,4 @@ void GadgetConfig::setIsEquipped(bool equipped) {
         break;
     }
     profile->save();
-}
-
-void GadgetConfig::setIsNew(bool isNew) {
-    changeStoredFlag(markedNew, isNew, getKeyIsNew());
 }

@@ -5,6 +5,7 @@
 // only.
 #include <vector>
 
+#include "catalogue/ItemCatalogue.h"
 #include "catalogue/ItemConfig.h"
 #include "kinds/GadgetType.h"
 
@@ -24,16 +25,15 @@ public:
     // way the profile is saved. A gadget already in a slot takes no second one, and with four
     // full slots nothing changes. The equip achievements run while it sits in a slot.
     void setIsEquipped(bool equipped) override;
-    bool isNew() const override { return markedNew; }
-    void setIsNew(bool isNew) override;
 
     GadgetType type;
     bool purchased = false;
-    bool markedNew = false;
 
 private:
     explicit GadgetConfig(GadgetType type);
 
+    static ItemCatalogue<GadgetConfig>& catalogue();
+    static void build(ItemCatalogue<GadgetConfig>& catalogue);
     static void destroyGadgets();
     static void refreshPurchasesFromStore();
     friend class ItemConfig;

@@ -11,6 +11,7 @@
 #include "core/profile/ParamManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
 #include "core/text/LocalizedString.h"
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -48,20 +49,24 @@ bool ItemConfig::isLocked() const {
 }
 
 AvatarConfig* ItemConfig::asAvatar() {
-    return static_cast<AvatarConfig*>(this);
+    return isAvatar() ? static_cast<AvatarConfig*>(this) : nullptr;
 }
 VehicleConfig* ItemConfig::asVehicle() {
-    return static_cast<VehicleConfig*>(this);
+    return isVehicle() ? static_cast<VehicleConfig*>(this) : nullptr;
 }
 GadgetConfig* ItemConfig::asGadget() {
-    return static_cast<GadgetConfig*>(this);
+    return isGadget() ? static_cast<GadgetConfig*>(this) : nullptr;
 }
 WeaponConfig* ItemConfig::asWeapon() {
-    return static_cast<WeaponConfig*>(this);
+    return isWeapon() ? static_cast<WeaponConfig*>(this) : nullptr;
+}
+
+void ItemConfig::setIsNew(bool isNew) {
+    changeStoredFlag(markedNew, isNew, getKeyIsNew());
 }
 
 void ItemConfig::readItemEntry(const char* tableKey) {
-    const engine::Value table = ParamManager::getInstance()->getValueForKey(tableKey);
+    const engine::Value& table = ParamManager::getInstance()->getValueForKey(tableKey);
     const engine::Value& entry = engine::valueForKey(table.asValueMap(), key);
     if (entry.getType() != engine::Value::Type::Map) {
         engine::log("ItemConfig: no entry for %s in \"%s\"; free, unlocked only by buying it", key.c_str(),
@@ -129,6 +134,15 @@ void ItemConfig::loadOldData(const engine::ValueMap& oldData) {
     AvatarConfig::refreshPurchasesFromStore();
     VehicleConfig::refreshPurchasesFromStore();
     GadgetConfig::refreshPurchasesFromStore();
+}
+
+void ItemConfig::registerCatalogueReset() {
+    static const bool hooked = [] {
+        engine::Director::getInstance()->addCacheHooks("itemCatalogues", nullptr,
+                                                       [] { destroyCatalogues(); });
+        return true;
+    }();
+    (void)hooked;
 }
 
 void ItemConfig::destroyCatalogues() {

@@ -3,9 +3,10 @@
 //
 // Items are type objects: each kind builds its items once, on the first call of its list
 // operation, from the parameter table, the strings file and the stored settings, and keeps them
-// until the process ends (or destroyCatalogues()). Callers share the items and get copies of
-// the lists. The owned flag and the new mark are read from the stored settings when an item is
-// built; afterwards the setters keep the object and the store equal. Game thread only.
+// until a director reset or destroyCatalogues() (ItemCatalogue holds them). Callers share the
+// items and get copies of the lists. The owned flag and the new mark are read from the stored
+// settings when an item is built; afterwards the setters keep the object and the store equal.
+// Game thread only.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class VehicleConfig;
 class GadgetConfig;
 class WeaponConfig;
 
+enum class ItemKind { Avatar, Vehicle, Gadget, Weapon };
+
 class ItemConfig {
 public:
     std::string key;  // "AvatarMambo", "WeaponPistol"...: the parameter entry and the stored keys' prefix
@@ -25,10 +28,7 @@ public:
     std::string description; // display text; empty for weapons
     std::string image;       // preview or icon frame
     int unlockRank = 1;      // rank type from which the item is unlocked; 0: only by buying it
-    bool isAvatar = false;
-    bool isVehicle = false;
-    bool isWeapon = false;
-    bool isGadget = false;
+    const ItemKind kind;
     ItemPrice lockedPrice;   // asked while locked
     ItemPrice unlockedPrice; // asked once unlocked
 
@@ -41,13 +41,19 @@ public:
     virtual void setIsPurchased(bool purchased) = 0;
     virtual bool isEquipped() const = 0;
     virtual void setIsEquipped(bool equipped) = 0;
-    virtual bool isNew() const = 0;
-    virtual void setIsNew(bool isNew) = 0;
+    bool isNew() const { return markedNew; }
+    // Stores the mark when it changes.
+    void setIsNew(bool isNew);
+
+    bool isAvatar() const { return kind == ItemKind::Avatar; }
+    bool isVehicle() const { return kind == ItemKind::Vehicle; }
+    bool isGadget() const { return kind == ItemKind::Gadget; }
+    bool isWeapon() const { return kind == ItemKind::Weapon; }
 
     std::string getKeyPurchase() const { return key + "Purchased"; }
     std::string getKeyIsNew() const { return key + "IsNew"; }
 
-    // Test nothing: check isAvatar, isVehicle, isGadget or isWeapon first.
+    // The item as its own kind; null when it is of another.
     AvatarConfig* asAvatar();
     VehicleConfig* asVehicle();
     GadgetConfig* asGadget();
@@ -60,14 +66,19 @@ public:
 
     // Forgets every catalogue so the next list call builds it again from the store and the
     // parameter table: a restart, for the host and the tests. Pointers handed out before dangle.
+    // A director reset does the same.
     static void destroyCatalogues();
+    // Makes the next director reset destroy the catalogues; ItemCatalogue calls it on building.
+    static void registerCatalogueReset();
 
     virtual ~ItemConfig() = default;
     ItemConfig(const ItemConfig&) = delete;
     ItemConfig& operator=(const ItemConfig&) = delete;
 
 protected:
-    ItemConfig() = default;
+    explicit ItemConfig(ItemKind itemKind) : kind(itemKind) {}
+
+    bool markedNew = false; // read from the store by each kind when it builds the item
 
     // Reads lockedPrice, unlockedPrice and unlockRank from the entry of `key` in the parameter
     // table's map `tableKey`. A missing entry reads as free prices and rank 0, with a log line.

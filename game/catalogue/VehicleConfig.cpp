@@ -33,16 +33,9 @@ const VehicleRow kVehicles[VehicleConfig::kNumVehicles] = {
     {VehicleType::Cloud, "Cloud", "CLOUD", 0.1f},
 };
 
-struct Catalogue {
-    std::vector<std::unique_ptr<VehicleConfig>> owned;
-    std::vector<VehicleConfig*> list;
-};
-Catalogue* gCatalogue = nullptr;
-
 } // namespace
 
-VehicleConfig::VehicleConfig(VehicleType vehicleType) : type(vehicleType) {
-    isVehicle = true;
+VehicleConfig::VehicleConfig(VehicleType vehicleType) : ItemConfig(ItemKind::Vehicle), type(vehicleType) {
     const VehicleRow& row = kVehicles[static_cast<int>(vehicleType)];
     key = std::string("Vehicle") + row.name;
     name = localized(std::string("VEHICLE_") + row.textName + "_NAME");
@@ -64,35 +57,31 @@ VehicleConfig::VehicleConfig(VehicleType vehicleType) : type(vehicleType) {
 }
 
 std::vector<VehicleConfig*> VehicleConfig::getVehicles() {
-    if (!gCatalogue) {
-        auto catalogue = std::make_unique<Catalogue>();
-        std::vector<VehicleConfig*> byType;
-        for (const VehicleRow& row : kVehicles) {
-            catalogue->owned.push_back(std::unique_ptr<VehicleConfig>(new VehicleConfig(row.type)));
-            byType.push_back(catalogue->owned.back().get());
-        }
-        catalogue->list = inCatalogueOrder(byType);
-        gCatalogue = catalogue.release();
-    }
-    return gCatalogue->list;
+    return catalogue().items();
 }
 
-VehicleConfig* VehicleConfig::getVehicle(VehicleType vehicleType) {
-    for (VehicleConfig* vehicle : getVehicles())
-        if (vehicle->type == vehicleType) return vehicle;
-    return nullptr;
+void VehicleConfig::build(ItemCatalogue<VehicleConfig>& vehicles) {
+    std::vector<VehicleConfig*> byType;
+    for (const VehicleRow& row : kVehicles)
+        byType.push_back(vehicles.own(std::unique_ptr<VehicleConfig>(new VehicleConfig(row.type))));
+    vehicles.setList(inCatalogueOrder(byType));
+}
+
+VehicleConfig* VehicleConfig::getVehicle(VehicleType type) {
+    return catalogue().item(type);
+}
+
+ItemCatalogue<VehicleConfig>& VehicleConfig::catalogue() {
+    static ItemCatalogue<VehicleConfig> instance(&VehicleConfig::build);
+    return instance;
 }
 
 void VehicleConfig::destroyVehicles() {
-    delete gCatalogue;
-    gCatalogue = nullptr;
+    catalogue().destroy();
 }
 
 void VehicleConfig::refreshPurchasesFromStore() {
-    if (!gCatalogue) return;
-    for (VehicleConfig* vehicle : gCatalogue->list)
-        if (!vehicle->purchased)
-            vehicle->purchased = SDCloudUserDefaults::getBoolForKey(vehicle->getKeyPurchase());
+    catalogue().refreshPurchasesFromStore();
 }
 
 float VehicleConfig::getMultiplierSum() {
@@ -121,8 +110,4 @@ void VehicleConfig::setIsEquipped(bool equipped) {
     if (profile->_vehicle == static_cast<int>(type)) return;
     profile->_vehicle = static_cast<int>(type);
     profile->save();
-}
-
-void VehicleConfig::setIsNew(bool isNew) {
-    changeStoredFlag(markedNew, isNew, getKeyIsNew());
 }

@@ -5,6 +5,7 @@
 // only.
 #include <vector>
 
+#include "catalogue/ItemCatalogue.h"
 #include "catalogue/ItemConfig.h"
 #include "kinds/VehicleType.h"
 
@@ -28,17 +29,16 @@ public:
     // With true, puts player 1 on it and saves the profile, unless he rides it already; false
     // does nothing.
     void setIsEquipped(bool equipped) override;
-    bool isNew() const override { return markedNew; }
-    void setIsNew(bool isNew) override;
 
     VehicleType type;
     float multiplier = 0.0f; // share of the score multiplier while owned
     bool purchased = false;
-    bool markedNew = false;
 
 private:
     explicit VehicleConfig(VehicleType type);
 
+    static ItemCatalogue<VehicleConfig>& catalogue();
+    static void build(ItemCatalogue<VehicleConfig>& catalogue);
     static void destroyVehicles();
     static void refreshPurchasesFromStore();
     friend class ItemConfig;

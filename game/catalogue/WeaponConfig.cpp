@@ -66,16 +66,10 @@ const WeaponRow* rowFor(WeaponType type) {
     return nullptr;
 }
 
-struct Catalogue {
-    std::vector<std::unique_ptr<WeaponConfig>> owned;
-    std::vector<WeaponConfig*> list;
-};
-Catalogue* gCatalogue = nullptr;
-
 // Level 0 is free; level k costs "WeaponUpgrade" "k", the same for every weapon.
 std::array<ItemPrice, WeaponConfig::kNumLevels> readUpgradePrices() {
     std::array<ItemPrice, WeaponConfig::kNumLevels> prices{};
-    const engine::Value table = ParamManager::getInstance()->getValueForKey("WeaponUpgrade");
+    const engine::Value& table = ParamManager::getInstance()->getValueForKey("WeaponUpgrade");
     if (table.getType() != engine::Value::Type::Map) {
         engine::log("WeaponConfig: no \"WeaponUpgrade\" in the parameter table; upgrades are free");
         return prices;
@@ -110,8 +104,7 @@ int WeaponConfig::clampLevel(int level) {
 }
 
 WeaponConfig::WeaponConfig(WeaponType weaponType, const std::array<ItemPrice, kNumLevels>& upgradePrices)
-    : type(weaponType) {
-    isWeapon = true;
+    : ItemConfig(ItemKind::Weapon), type(weaponType) {
     description.clear();
     const WeaponRow& row = *rowFor(weaponType);
     key = row.key;
@@ -145,27 +138,28 @@ WeaponConfig::WeaponConfig(WeaponType weaponType, const std::array<ItemPrice, kN
 }
 
 std::vector<WeaponConfig*> WeaponConfig::getWeapons() {
-    if (!gCatalogue) {
-        auto catalogue = std::make_unique<Catalogue>();
-        const auto prices = readUpgradePrices();
-        for (const WeaponRow& row : kWeapons) {
-            catalogue->owned.push_back(std::unique_ptr<WeaponConfig>(new WeaponConfig(row.type, prices)));
-            catalogue->list.push_back(catalogue->owned.back().get());
-        }
-        gCatalogue = catalogue.release();
-    }
-    return gCatalogue->list;
+    return catalogue().items();
 }
 
-WeaponConfig* WeaponConfig::getWeapon(WeaponType weaponType) {
-    for (WeaponConfig* weapon : getWeapons())
-        if (weapon->type == weaponType) return weapon;
-    return nullptr;
+void WeaponConfig::build(ItemCatalogue<WeaponConfig>& weapons) {
+    const auto prices = readUpgradePrices();
+    std::vector<WeaponConfig*> byType;
+    for (const WeaponRow& row : kWeapons)
+        byType.push_back(weapons.own(std::unique_ptr<WeaponConfig>(new WeaponConfig(row.type, prices))));
+    weapons.setList(std::move(byType));
+}
+
+WeaponConfig* WeaponConfig::getWeapon(WeaponType type) {
+    return catalogue().item(type);
+}
+
+ItemCatalogue<WeaponConfig>& WeaponConfig::catalogue() {
+    static ItemCatalogue<WeaponConfig> instance(&WeaponConfig::build);
+    return instance;
 }
 
 void WeaponConfig::destroyWeapons() {
-    delete gCatalogue;
-    gCatalogue = nullptr;
+    catalogue().destroy();
 }
 
 WeaponFeature WeaponConfig::getCurrentFeature() const {
@@ -243,8 +237,4 @@ bool WeaponConfig::isLocked() const {
     for (AvatarConfig* avatar : AvatarConfig::getAvatars())
         if (!avatar->isLocked() && avatar->isWeaponAvailable(type)) return false;
     return true;
-}
-
-void WeaponConfig::setIsNew(bool isNew) {
-    changeStoredFlag(markedNew, isNew, getKeyIsNew());
 }

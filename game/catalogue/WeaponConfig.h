@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ItemCatalogue.h"
 #include "catalogue/ItemConfig.h"
 #include "catalogue/WeaponFeature.h"
 #include "kinds/GameEntityType.h"
@@ -62,8 +63,6 @@ public:
     void setIsPurchased(bool) override {}
     bool isEquipped() const override { return false; }
     void setIsEquipped(bool) override {}
-    bool isNew() const override { return markedNew; }
-    void setIsNew(bool isNew) override;
 
     WeaponType type;
     int level = 0; // 0..5; guns and the soldier read it directly
@@ -71,7 +70,6 @@ public:
     GameEntityType powerUpType = GameEntityType::None; // the pick-up that loads it; None for the pistol
     std::array<WeaponFeature, kNumLevels> features;    // index = level
     int consumables = 0;                               // stored free loads
-    bool markedNew = false;
 
     // Any level into 0..5: a damaged store or an old save may hold anything.
     static int clampLevel(int level);
@@ -80,6 +78,8 @@ private:
     WeaponConfig(WeaponType type, const std::array<ItemPrice, kNumLevels>& upgradePrices);
     void storeLevel();
 
+    static ItemCatalogue<WeaponConfig>& catalogue();
+    static void build(ItemCatalogue<WeaponConfig>& catalogue);
     static void destroyWeapons();
     friend class ItemConfig;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The game-services manager: the platform's implementation over the Java bridge, made on
-// first use and never destroyed. So far it carries what the sign-in and friends'-score
-// callbacks need; the leaderboard and achievement operations join it with their screens.
+// first use and never destroyed. It carries what the sign-in and friends'-score callbacks
+// need: the sign-in state and the request for the friends' scores.
 #include <string>
 
 class GCManager {

@@ -1,5 +1,6 @@
 #include "online/GCManagerAndroid.h"
 
+#include "bridge/NativeCallbacks.h"
 #include "bridge/NativeUtils.h"
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
@@ -8,6 +9,13 @@
 const char* const GCManagerAndroid::kDistanceLeaderboardId = "skerrin.leaderboard.distance";
 
 namespace {
+// The Java side's game-services events reach these handlers through the bridge.
+[[maybe_unused]] const bool kInstalled = [] {
+    NativeCallbacks::googlePlayDidChangeState = &GCManagerAndroid::googlePlayDidChangeState;
+    NativeCallbacks::googlePlayDidRefreshScore = &GCManagerAndroid::googlePlayDidRefreshScore;
+    return true;
+}();
+
 GCManagerAndroid* manager() {
     return static_cast<GCManagerAndroid*>(GCManager::getInstance());
 }
@@ -26,7 +34,7 @@ void GCManagerAndroid::requestFriendScores() {
 }
 
 void GCManagerAndroid::syncAchievements() {
-    // Nothing is accomplished that could be re-sent until the achievements exist.
+    // The achievements hold no accomplished entry to re-send.
 }
 
 void GCManagerAndroid::syncBestDistance() {

@@ -1,9 +1,9 @@
 #pragma once
-// The play scene. For now it holds what the application's background handler and the
-// rewarded-video close need: the run state it owns, and the pause and resume around the
-// pause screen. Its layers, the menu mode and the run itself join it with the rest of the
-// play scene. It is a scene the scene manager switches to; its resource lists and content
-// come with the play scene's own build-up (empty until then).
+// The play scene: it owns the run state (handed over only by releaseGameState()), and pauses
+// and resumes the run around the pause screen, also when the application goes to the
+// background and when a rewarded video closes. It is a scene the scene manager switches to;
+// its resource lists and content are empty, and it holds no layers.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +13,10 @@ class GameState;
 
 class GameScene : public ResourceScene {
 public:
-    // Autoreleased; a run state handed in is taken over.
-    static GameScene* create(bool startNow, int numPlayers, bool crazyMode, GameState* resumeState);
+    // Autoreleased; owns the run state handed in, or a new one. A failed create leaves the
+    // state handed in with the caller.
+    static GameScene* create(bool startNow, int numPlayers, bool crazyMode,
+                             std::unique_ptr<GameState>&& resumeState);
     ~GameScene() override;
 
     // Freezes the run and, with showPauseLayer, opens the pause screen (tag 3, z 4). Does
@@ -26,21 +28,29 @@ public:
     // the run was paused.
     void resumeGame();
 
-    GameState* getGameState() const { return gameState; }
+    GameState* getGameState() const { return gameState.get(); }
+    // Hands the run state over; the scene holds none afterwards. Called only where a switch
+    // that takes the state has been accepted (or, by the caller, for a scene it throws away).
+    std::unique_ptr<GameState> releaseGameState() { return std::move(gameState); }
 
     std::vector<std::string> getNonPreloadTextureFilenames() override { return {}; }
     std::vector<std::string> getPreloadTextureFilenames() override { return {}; }
     std::vector<std::string> getSoundFilenames() override { return {}; }
     void loadScene() override {}
     void didFinishTransition() override {}
+    // A run under way is paused with the pause screen; menus and a finished run stay as they are.
+    void applicationDidEnterBackground() override;
+    // A run paused for the video goes on.
+    void didCloseRewardedVideo() override;
 
-    GameState* gameState = nullptr;
-    bool ownsGameState = true;
     bool crazyMode = false;
     int numPlayers = 1;
     bool startNow = false;
 
 protected:
     GameScene() = default;
-    bool init(bool startNow, int numPlayers, bool crazyMode, GameState* resumeState);
+    bool init(bool startNow, int numPlayers, bool crazyMode, std::unique_ptr<GameState>&& resumeState);
+
+private:
+    std::unique_ptr<GameState> gameState;
 };

@@ -1,7 +1,6 @@
 #pragma once
-// The achievement hooks the catalogue calls after a purchase, an equip or an upgrade. Each runs
-// the stored check of its achievements; until the achievements exist there is nothing to check.
-// Game thread only.
+// The achievement hooks the catalogue calls after a purchase, an equip or an upgrade. There is
+// no achievement list, so each hook checks nothing. Game thread only.
 class Achievement {
 public:
     static void didPurchaseCharacter();

@@ -1,6 +1,12 @@
 #include "rewards/DailyReward.h"
 
-// Nothing is scheduled yet: the device's local notifications come with the device services.
-void DailyReward::addNotifications() {}
+#include "core/services/LocalNotification.h"
 
-void DailyReward::removeNotifications() {}
+void DailyReward::addNotifications() {
+    // Reminders of an earlier session must not pile up with today's.
+    LocalNotification::cancelAllLocalNotifications();
+}
+
+void DailyReward::removeNotifications() {
+    LocalNotification::cancelAllLocalNotifications();
+}

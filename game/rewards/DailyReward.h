@@ -1,10 +1,10 @@
 #pragma once
-// The daily bonus-letter reward. For now only its reminders, which the application schedules
-// when it goes to the background and cancels when it returns; the letters, the prize cycle and
-// the reminder texts join it with the rewards.
+// The daily bonus-letter reward's reminders: the application schedules them when it goes to the
+// background and cancels them when it returns. The reward has no letters, prize cycle or
+// reminder texts, so no reminder is scheduled.
 class DailyReward {
 public:
-    static void addNotifications();    // cancels every reminder, then schedules today's
+    static void addNotifications();    // cancels every reminder; schedules none (no texts)
     static void removeNotifications(); // cancels every reminder
 
     DailyReward() = delete;

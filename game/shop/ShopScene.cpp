@@ -20,7 +20,6 @@ ShopScene* ShopScene::create(bool takeRunState) {
 ShopScene::~ShopScene() {
     if (_keyboardListener)
         engine::Director::getInstance()->getEventDispatcher()->removeListener(_keyboardListener.get());
-    delete runState; // still ours: the shop was left without handing it on
 }
 
 bool ShopScene::init(bool take) {
@@ -37,14 +36,7 @@ bool ShopScene::init(bool take) {
 void ShopScene::didStartTransition() {
     if (!takeRunState || runState) return;
     auto* play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
-    if (!play || !play->gameState) return;
-    if (!play->ownsGameState) {
-        // Someone else holds it already; two owners would free it twice.
-        engine::log("ShopScene: the play scene's run state is not its own to hand over");
-        return;
-    }
-    runState = play->gameState;
-    play->ownsGameState = false; // it now outlives the play scene
+    if (play) runState = play->releaseGameState(); // it now outlives the play scene
 }
 
 std::vector<std::string> ShopScene::getNonPreloadTextureFilenames() {
@@ -85,15 +77,13 @@ void ShopScene::didFinishTransition() {
 
 void ShopScene::didTapBackButton() {
     SoundManager::playEffect("buttonClose.ogg");
-    GameScene* scene = GameScene::create(false, 1, false, runState);
-    if (!scene) return;
-    if (SceneManager::getInstance()->loadAndReplaceNextScene(scene)) {
-        runState = nullptr; // the new play scene owns it now
-        return;
-    }
+    const bool hadRunState = runState != nullptr;
+    GameScene* scene = GameScene::create(false, 1, false, std::move(runState));
+    if (!scene) return; // the run state stays with the shop
+    if (SceneManager::getInstance()->loadAndReplaceNextScene(scene)) return; // the new play scene owns it
     // Refused (a second press on the way out, another switch running): the scene is thrown
     // away at the end of the frame and must not take the run state with it.
-    if (scene->gameState == runState) scene->ownsGameState = false;
+    if (hadRunState) runState = scene->releaseGameState();
 }
 
 void ShopScene::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {

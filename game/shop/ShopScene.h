@@ -1,12 +1,13 @@
 #pragma once
-// The shop scene, as far as the scene switching needs it: one of the two scenes the scene
-// manager loads, its resource lists, the run state it takes over from a game-over screen and
-// hands back to a new play scene, the back button and the back key. The shop's body, header
-// and tutorial join it with the shop itself.
+// The shop scene as the scene switching sees it: one of the two scenes the scene manager
+// loads, its resource lists, the run state it takes over from a game-over screen and hands
+// back to a new play scene, the back button and the back key. It has no body, header or
+// tutorial.
 //
-// Ownership of the run state: taken from the running play scene only when the switch to the
+// Ownership of the run state: released by the running play scene only when the switch to the
 // shop is accepted (didStartTransition), owned by the shop until an accepted switch hands it
 // to a new play scene, destroyed with the shop otherwise. Game thread only.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ public:
     virtual void didTapBackButton();
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
-    GameState* runState = nullptr; // owned while set
+    std::unique_ptr<GameState> runState;
     bool takeRunState = false;
 
 protected:

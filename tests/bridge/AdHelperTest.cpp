@@ -14,6 +14,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Node.h"
 #include "play/GameScene.h"
+#include "play/GameState.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

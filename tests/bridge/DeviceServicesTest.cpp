@@ -13,7 +13,9 @@
 #include "core/services/Devices.h"
 #include "core/services/InternetConnectionChecker.h"
 #include "core/services/LocalNotification.h"
+#include "engine/Director.h"
 #include "engine/platform/SettingsStore.h"
+#include "rewards/DailyReward.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -213,6 +215,18 @@ TEST_F(DeviceServicesTest, ANotificationIsScheduledWithoutItsSoundFile) {
               "");
 }
 
+TEST_F(DeviceServicesTest, TheDailyRewardCancelsTheScheduledRemindersEitherWay) {
+    for (void (*change)() : {&DailyReward::removeNotifications, &DailyReward::addNotifications}) {
+        LocalNotification::scheduleLocalNotification(3600, "Your letters are waiting", "");
+        takeJavaCalls();
+        change();
+        EXPECT_THAT(takeJavaCalls(), ElementsAre("cancelAllLocalNotifications()"));
+        EXPECT_EQ(NativeUtils::takeString(
+                      JavaCallHelpers::jniCommonStringCall("getLocalNotifications", NativeUtils::kClassName)),
+                  "");
+    }
+}
+
 TEST_F(DeviceServicesTest, ConnectivityAddressesAppsAndRatingReachTheDevice) {
     setJavaSetting("skerrin.online", "false");
     EXPECT_FALSE(InternetConnectionChecker::isConnectionAvailable());
@@ -236,4 +250,19 @@ TEST_F(DeviceServicesTest, WithoutAJavaVMTheDeviceAnswersNothing) {
         LocalNotification::scheduleLocalNotification(60, "x", "pokerChip.ogg");
     });
     EXPECT_THAT(takeJavaCalls(), IsEmpty());
+}
+
+TEST_F(DeviceServicesTest, ADirectorResetForgetsTheDeviceAndTheVersions) {
+    setJavaSetting("skerrin.advertisingId", kTestDeviceId);
+    setJavaSetting("skerrin.buildVersion", "1.1");
+    ASSERT_TRUE(Devices::isTestDevice());
+    VersionManager::getInstance()->start();
+    ASSERT_EQ(VersionManager::getInstance()->getCurrentVersion(), "1.1");
+
+    engine::Director::getInstance()->reset();
+    setJavaSetting("skerrin.advertisingId", "00000000-0000-0000-0000-000000000000");
+    EXPECT_FALSE(Devices::isTestDevice()) << "the device is asked again";
+    EXPECT_EQ(Devices::getAdvertisingId(), "00000000-0000-0000-0000-000000000000");
+    EXPECT_EQ(VersionManager::getInstance()->getCurrentVersion(), "");
+    EXPECT_EQ(VersionManager::getInstance()->getPreviousVersion(), "");
 }

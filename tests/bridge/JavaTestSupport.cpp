@@ -5,7 +5,6 @@
 #include "bridge/JavaCallHelpers.h"
 #include "bridge/JavaVMHost.h"
 #include "bridge/NativeUtils.h"
-#include "core/services/Devices.h"
 #include "engine/platform/AudioEngine.h"
 #include "host/jvm/JavaVMLauncher.h"
 
@@ -41,12 +40,11 @@ void setSystemProperty(JNIEnv* env, const std::string& key, jstring value) {
 } // namespace
 
 void JavaBridgeTest::SetUp() {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     ASSERT_TRUE(startJavaVM()) << "the Java VM did not start with " << SKERRIN_JAVA_CLASSES_DIR;
     ASSERT_TRUE(JavaVMHost::isAttached());
     JavaCallHelpers::jniCommonVoidCall("reset", kAdsClass);
     JavaCallHelpers::jniCommonVoidCall("reset", NativeUtils::kClassName);
-    Devices::reset();
     engine::AudioEngine::clearLog();
     clearLog();
 }
@@ -57,7 +55,7 @@ void JavaBridgeTest::TearDown() {
         NativeUtils::takeString(
             JavaCallHelpers::jniCommonStringCall("clearProperty", "java.lang.System", key.c_str()));
     _settingsSet.clear();
-    EngineTest::TearDown();
+    GameTest::TearDown();
 }
 
 void JavaBridgeTest::setJavaSetting(const std::string& key, const std::string& value) {

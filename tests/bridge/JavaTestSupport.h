@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/EngineFixture.h"
+#include "common/GameFixture.h"
 
-class JavaBridgeTest : public EngineTest {
+class JavaBridgeTest : public GameTest {
 protected:
     void SetUp() override;
     void TearDown() override;

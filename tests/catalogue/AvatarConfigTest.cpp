@@ -18,8 +18,8 @@ TEST_F(CatalogueTest, FreshInstallationOwnsOnlyTheFirstAvatar) {
         SCOPED_TRACE(avatar->key);
         EXPECT_EQ(avatar->isPurchased(), avatar->type == AvatarType::Mambo);
         EXPECT_FALSE(avatar->isNew());
-        EXPECT_TRUE(avatar->isAvatar);
-        EXPECT_FALSE(avatar->isVehicle || avatar->isWeapon || avatar->isGadget);
+        EXPECT_TRUE(avatar->isAvatar());
+        EXPECT_FALSE(avatar->isVehicle() || avatar->isWeapon() || avatar->isGadget());
     }
     const AvatarConfig* mambo = AvatarConfig::getAvatar(AvatarType::Mambo);
     EXPECT_FALSE(mambo->isLocked());

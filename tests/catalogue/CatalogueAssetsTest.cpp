@@ -56,7 +56,7 @@ TEST_F(CatalogueTest, EveryLanguageNamesEveryItem) {
             // A missing text shows its upper-case key instead.
             EXPECT_FALSE(item->name.empty()) << item->key;
             EXPECT_NE(item->name.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << item->key;
-            if (!item->isWeapon) {
+            if (!item->isWeapon()) {
                 EXPECT_NE(item->description.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos)
                     << item->key;
             }

@@ -44,7 +44,7 @@ TEST_F(CatalogueTest, FreshInstallationOwnsDoubleMoneyAndTheJokerOnly) {
         const bool fromStart = g->type == GadgetType::DoubleMoney || g->type == GadgetType::Joker;
         EXPECT_EQ(g->isPurchased(), fromStart);
         EXPECT_EQ(g->getPrice().isFree(), fromStart);
-        EXPECT_TRUE(g->isGadget);
+        EXPECT_TRUE(g->isGadget());
         EXPECT_EQ(g->name.find("GADGET_"), std::string::npos);
     }
     for (int t : {0, 3, 6, 19, -1})

@@ -1,6 +1,7 @@
 #include "CatalogueFixture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/AvatarConfig.h"
@@ -331,3 +332,39 @@ TEST_F(CatalogueTest, ImportOnlyRaisesWeaponLevelsAndFreeLoads) {
 }
 
 } // namespace
+
+TEST_F(CatalogueTest, AnItemHasOneKindAndCastsOnlyToIt) {
+    std::vector<std::pair<ItemConfig*, ItemKind>> items;
+    for (ItemConfig* item : AvatarConfig::getAvatars())
+        items.emplace_back(item, ItemKind::Avatar);
+    for (ItemConfig* item : VehicleConfig::getVehicles())
+        items.emplace_back(item, ItemKind::Vehicle);
+    for (ItemConfig* item : GadgetConfig::getGadgets())
+        items.emplace_back(item, ItemKind::Gadget);
+    for (ItemConfig* item : WeaponConfig::getWeapons())
+        items.emplace_back(item, ItemKind::Weapon);
+    for (const auto& [item, kind] : items) {
+        SCOPED_TRACE(item->key);
+        EXPECT_EQ(item->kind, kind);
+        EXPECT_EQ(item->asAvatar() != nullptr, kind == ItemKind::Avatar);
+        EXPECT_EQ(item->asVehicle() != nullptr, kind == ItemKind::Vehicle);
+        EXPECT_EQ(item->asGadget() != nullptr, kind == ItemKind::Gadget);
+        EXPECT_EQ(item->asWeapon() != nullptr, kind == ItemKind::Weapon);
+        EXPECT_EQ(item->isAvatar() + item->isVehicle() + item->isGadget() + item->isWeapon(), 1);
+    }
+    EXPECT_EQ(AvatarConfig::getAvatars().front()->asAvatar(), AvatarConfig::getAvatars().front());
+}
+
+TEST_F(CatalogueTest, ListsAreSharedUntilAResetBuildsThemAgain) {
+    AvatarConfig* avatar = AvatarConfig::getAvatar(AvatarType::Rous);
+    EXPECT_EQ(AvatarConfig::getAvatars(), AvatarConfig::getAvatars());
+    EXPECT_EQ(AvatarConfig::getAvatar(AvatarType::Rous), avatar);
+    EXPECT_EQ(WeaponConfig::getWeapon(WeaponType::None), nullptr);
+    EXPECT_EQ(AvatarConfig::getAvatar(static_cast<AvatarType>(AvatarConfig::kNumAvatars)), nullptr);
+
+    SDCloudUserDefaults::setBoolForKey(true, avatar->getKeyPurchase());
+    EXPECT_FALSE(avatar->isPurchased()) << "built items read the store once";
+    restart();
+    EXPECT_TRUE(AvatarConfig::getAvatar(AvatarType::Rous)->isPurchased());
+    EXPECT_EQ(AvatarConfig::getAvatars().size(), static_cast<size_t>(AvatarConfig::kNumAvatars));
+}

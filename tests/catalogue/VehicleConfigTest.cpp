@@ -46,7 +46,7 @@ TEST_F(CatalogueTest, VehiclesAreFoundByTypeAndNamedAfterIt) {
         const VehicleConfig* vehicle = VehicleConfig::getVehicle(static_cast<VehicleType>(t));
         ASSERT_NE(vehicle, nullptr) << t;
         EXPECT_EQ(static_cast<int>(vehicle->type), t);
-        EXPECT_TRUE(vehicle->isVehicle);
+        EXPECT_TRUE(vehicle->isVehicle());
         EXPECT_EQ(vehicle->isPurchased(), t == 0);
         EXPECT_EQ(vehicle->image,
                   "vehiclePreview" + vehicle->key.substr(std::string("Vehicle").size()) + ".png");

@@ -49,7 +49,7 @@ TEST_F(CatalogueTest, WeaponsAreListedInTypeOrderWithTheirGunAndPowerUp) {
         EXPECT_EQ(static_cast<int>(w->type), t);
         EXPECT_EQ(w->gunType, guns[t - 1]);
         EXPECT_EQ(static_cast<int>(w->powerUpType), t == 1 ? 0 : t + 7);
-        EXPECT_TRUE(w->isWeapon);
+        EXPECT_TRUE(w->isWeapon());
         EXPECT_TRUE(w->description.empty());
         EXPECT_EQ(w->unlockRank, 1);
         EXPECT_TRUE(w->getPrice().isFree());

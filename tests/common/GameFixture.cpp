@@ -1,35 +1,72 @@
 #include "common/GameFixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "catalogue/ItemConfig.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/ParamManager.h"
-#include "core/text/LocalizedString.h"
+#include "core/text/TimeUtil.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
-#include "play/Box2DHelpers.h"
+#include "engine/platform/SettingsStore.h"
 
 void GameTest::SetUp() {
     EngineTest::SetUp();
     engine::Application::setCurrentLanguage(engine::LanguageType::English);
-    resetGame();
 }
 
 void GameTest::TearDown() {
-    resetGame();
     engine::Application::setCurrentLanguage(engine::LanguageType::English);
     EngineTest::TearDown();
 }
 
-void GameTest::resetGame() {
+void GameTest::restart() {
     GameManager::destroyInstance();
     ItemConfig::destroyCatalogues();
-    ParamManager::destroyInstance();
-    PurgeLocalizedStringCached();
-    setPTMRatio(32.0f);
+    engine::SettingsStore::destroyInstance();
+    engine::SettingsStore::open(settingsPath());
 }
 
 std::string GameTest::writablePath() const {
     return engine::FileUtils::getInstance()->getWritablePath();
+}
+
+std::string GameTest::settingsPath() const {
+    return writablePath() + engine::SettingsStore::kFileName;
+}
+
+std::string GameTest::writeFile(const std::string& relativePath, const std::string& contents) {
+    const std::filesystem::path path = std::filesystem::path(tempDir()) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+    return path.string();
+}
+
+void GameTest::searchFirstIn(const std::string& folder) {
+    auto* files = engine::FileUtils::getInstance();
+    auto paths = files->getSearchPaths();
+    paths.insert(paths.begin(), folder);
+    files->setSearchPaths(paths);
+}
+
+void GameTest::useParameters(const engine::ValueMap& table) {
+    const std::string folder = tempDir() + "/parameters";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMap(table, folder + "/parameters.plist"));
+    searchFirstIn(folder);
+    ItemConfig::destroyCatalogues();
+    ParamManager::destroyInstance();
+}
+
+engine::ValueMap GameTest::gameParameters() {
+    auto* files = engine::FileUtils::getInstance();
+    return files->readValueMap(files->getResourceRoot() + "config/tarnwick/parameters.plist");
+}
+
+void GameTest::setWallClock(double seconds) {
+    _wallClock = seconds;
+    TimeUtil::setClock([this] { return _wallClock; });
 }
 
 int GameTest::countLogLines(const std::string& fragment) const {
@@ -37,4 +74,9 @@ int GameTest::countLogLines(const std::string& fragment) const {
     for (const auto& line : logLines())
         if (line.find(fragment) != std::string::npos) ++count;
     return count;
+}
+
+bool GameTest::isStored(const std::string& key) {
+    const std::string absent = "<absent from the store>";
+    return engine::SettingsStore::getInstance()->getString(key, absent) != absent;
 }

@@ -4,6 +4,7 @@
 
 #include "core/app/SplashScene.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "core/scenes/ResourceScene.h"
 #include "core/services/InternetConnectionChecker.h"
 #include "core/ui/LayoutReaderHelper.h"
 #include "engine/Director.h"
@@ -13,8 +14,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "play/Box2DHelpers.h"
-#include "play/GameScene.h"
-#include "play/GameState.h"
 #include "rewards/DailyReward.h"
 
 const std::string GameApplication::ApplicationWillEnterForegroundNotification =
@@ -87,11 +86,8 @@ void GameApplication::didEnterBackground() {
     auto* director = engine::Director::getInstance();
     director->stopFrameLoop();
     engine::AudioEngine::pauseAll();
-    // A menu, the shop or a run not yet under way is left as it is.
-    if (auto* scene = dynamic_cast<GameScene*>(director->getRunningScene())) {
-        const GameState* state = scene->getGameState();
-        if (state && state->runStarted) scene->pauseGame(true, 1);
-    }
+    if (auto* scene = dynamic_cast<ResourceScene*>(director->getRunningScene()))
+        scene->applicationDidEnterBackground();
     DailyReward::addNotifications();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The first scene, run directly by the launch. For now it does the once-per-installation
-// import of an older version's save when it enters; the logo, the intro video and the hand-over
-// to the play scene join it with the rest of the splash sequence.
+// The first scene, run directly by the launch. When it enters it does the once-per-installation
+// import of an older version's save; it shows no logo or intro video and hands over to no
+// other scene.
 #include <string>
 
 #include "engine/scene/Scene.h"

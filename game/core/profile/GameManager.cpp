@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/profile/SDCloudUserDefaults.h"
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "kinds/GameEntityType.h"
 #include "play/GameState.h"
@@ -148,7 +149,11 @@ int add(int a, int b) {
 } // namespace
 
 GameManager* GameManager::getInstance() {
-    if (!_instance) _instance = new GameManager();
+    if (!_instance) {
+        _instance = new GameManager();
+        // A fresh director (a new test, a restart of the host) reads the profile again.
+        engine::Director::getInstance()->addCacheHooks("gameManager", nullptr, [] { destroyInstance(); });
+    }
     return _instance;
 }
 
@@ -253,7 +258,7 @@ void GameManager::addGamePlayed(GameState* state) {
         setLevelPlayedTimes(add(getLevelPlayedTimesForLevel(n), 1), n);
 }
 
-void GameManager::addPokerGameWithHand(int hand) {
+void GameManager::addPokerGameWithHand(PokerCardHandType handType) {
     static int GameManager::*const kHands[] = {
         &GameManager::_pokerHandOnePair,      &GameManager::_pokerHandTwoPairs,
         &GameManager::_pokerHandThreeOfAKind, &GameManager::_pokerHandStraight,
@@ -262,10 +267,12 @@ void GameManager::addPokerGameWithHand(int hand) {
         &GameManager::_pokerHandRoyalFlush,
     };
     _pokerGames = add(_pokerGames, 1);
+    const int hand = static_cast<int>(handType);
     if (hand >= 1 && hand <= 9) this->*kHands[hand - 1] = add(this->*kHands[hand - 1], 1);
 }
 
-bool GameManager::isGadgetEnabled(int gadget) const {
+bool GameManager::isGadgetEnabled(GadgetType type) const {
+    const int gadget = static_cast<int>(type);
     return gadget == _gadget1 || gadget == _gadget2 || gadget == _gadget3 || gadget == _gadget4;
 }
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 #include "engine/base/Value.h"
+#include "kinds/GadgetType.h"
+#include "kinds/PokerCardHandType.h"
 
 class GameState;
 
@@ -17,7 +19,7 @@ class GameManager {
 public:
     static GameManager* getInstance();
     // Forgets the object so the next getInstance() reads the store again: a restart, for the
-    // host and the tests. Nothing is saved.
+    // host and the tests. Nothing is saved. A director reset does the same.
     static void destroyInstance();
 
     // Stage key ("gameManagerLevelTimesPlayed3") to the runs that reached the stage.
@@ -87,9 +89,11 @@ public:
 
     // Folds a finished run into the statistics. Does not save.
     void addGamePlayed(GameState* state);
-    // Counts one poker game and, for a hand of type 1 to 9, that hand. Does not save.
-    void addPokerGameWithHand(int hand);
-    bool isGadgetEnabled(int gadget) const;
+    // Counts one poker game and, for a winning hand (one pair to royal flush), that hand. Does
+    // not save.
+    void addPokerGameWithHand(PokerCardHandType hand);
+    // Some slot holds the gadget.
+    bool isGadgetEnabled(GadgetType gadget) const;
 
     static std::string getLevelPlayedTimeKeyForLevel(int level);
     int getLevelPlayedTimesForLevel(int level) const;

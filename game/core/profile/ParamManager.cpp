@@ -1,12 +1,17 @@
 #include "core/profile/ParamManager.h"
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 ParamManager* ParamManager::_instance = nullptr;
 
 ParamManager* ParamManager::getInstance() {
-    if (!_instance) _instance = new ParamManager();
+    if (!_instance) {
+        _instance = new ParamManager();
+        // A fresh director reads the table again, from the search paths then in force.
+        engine::Director::getInstance()->addCacheHooks("paramManager", nullptr, [] { destroyInstance(); });
+    }
     return _instance;
 }
 
@@ -29,6 +34,6 @@ ParamManager::ParamManager() {
         _table.emplace(key, std::move(value));
 }
 
-engine::Value ParamManager::getValueForKey(std::string key) {
+const engine::Value& ParamManager::getValueForKey(const std::string& key) {
     return _table[key];
 }

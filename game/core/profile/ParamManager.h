@@ -13,12 +13,15 @@ public:
     static constexpr const char* kFileName = "parameters.plist";
 
     static ParamManager* getInstance(); // the first call loads the file
-    // Forgets the table so the next getInstance() reads the file again (host and tests).
+    // Forgets the table so the next getInstance() reads the file again (host and tests); a
+    // director reset does the same.
     static void destroyInstance();
 
-    // A copy of the top-level value; an absent key gives (and records) an empty value.
-    engine::Value getValueForKey(std::string key);
-    // The table is read once per process; there is nothing to refresh.
+    // The top-level value, shared: a consumer reads it in place and copies only what it keeps.
+    // The reference stays valid until the table is destroyed. An absent key gives (and records)
+    // an empty value.
+    const engine::Value& getValueForKey(const std::string& key);
+    // The table is read once per instance; there is nothing to refresh.
     void refreshData() {}
 
     bool hasKey(const std::string& key) const { return _table.count(key) > 0; }

@@ -1,6 +1,7 @@
 #include "core/profile/VersionManager.h"
 
 #include "bridge/NativeUtils.h"
+#include "engine/Director.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -9,7 +10,15 @@ constexpr const char* kVersionInstalledPrefix = "versionInstalled";
 } // namespace
 
 VersionManager* VersionManager::getInstance() {
-    static VersionManager* instance = new VersionManager(); // lives for the whole process
+    static VersionManager* instance = [] {
+        auto* manager = new VersionManager(); // lives for the whole process
+        // A fresh director knows no version until start() runs again.
+        engine::Director::getInstance()->addCacheHooks("versionManager", nullptr, [manager] {
+            manager->_previousVersion.clear();
+            manager->_currentVersion.clear();
+        });
+        return manager;
+    }();
     return instance;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Which versions of the application have been started on this installation: the one
 // started before this one ("lastVersionInstalled") and a flag per version ever started
-// ("versionInstalled" + version). Made on first use, never destroyed; game thread only.
+// ("versionInstalled" + version). Made on first use, never destroyed; a director reset
+// forgets both versions until start() runs again. Game thread only.
 #include <string>
 
 #include "engine/base/Value.h"

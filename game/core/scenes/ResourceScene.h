@@ -28,6 +28,13 @@ public:
     // refused switch takes nothing with it when its scene is thrown away.
     virtual void didStartTransition() {}
 
+    // The application goes to the background while this scene runs (the frame loop and the
+    // audio are stopped already).
+    virtual void applicationDidEnterBackground() {}
+    // A rewarded video has closed over this scene (audio resumed already), before its event
+    // is posted.
+    virtual void didCloseRewardedVideo() {}
+
 protected:
     ResourceScene() = default;
 };

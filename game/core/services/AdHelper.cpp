@@ -1,10 +1,11 @@
 #include "core/services/AdHelper.h"
 
+#include "bridge/NativeCallbacks.h"
 #include "bridge/NativeUtils.h"
+#include "core/scenes/ResourceScene.h"
 #include "engine/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/AudioEngine.h"
-#include "play/GameScene.h"
 
 const std::string AdHelper::AdHelperReceivedOffersNotification = "AdHelperReceivedOffersNotification";
 const std::string AdHelper::AdHelperVideoStartedNotification = "AdHelperVideoStartedNotification";
@@ -14,6 +15,15 @@ const std::string AdHelper::AdHelperVideoCancelledNotification = "AdHelperVideoC
 bool AdHelper::_videoRewardCompleted = false;
 
 namespace {
+// The Java side's rewarded-video events reach these handlers through the bridge.
+[[maybe_unused]] const bool kInstalled = [] {
+    NativeCallbacks::rewardedVideoLoaded = &AdHelper::didLoadRewardedVideo;
+    NativeCallbacks::rewardedVideoOpened = &AdHelper::didOpenRewardedVideo;
+    NativeCallbacks::rewarded = &AdHelper::didRewardVideo;
+    NativeCallbacks::rewardedVideoClosed = &AdHelper::didCloseRewardedVideo;
+    return true;
+}();
+
 void post(const std::string& eventName) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName);
 }
@@ -62,12 +72,19 @@ void AdHelper::didOpenRewardedVideo() {
 }
 
 void AdHelper::didRewardVideo() {
+    static const bool hooked = [] {
+        // A fresh director has shown no video.
+        engine::Director::getInstance()->addCacheHooks("adHelper", nullptr,
+                                                       [] { _videoRewardCompleted = false; });
+        return true;
+    }();
+    (void)hooked;
     _videoRewardCompleted = true;
 }
 
 void AdHelper::didCloseRewardedVideo() {
     engine::AudioEngine::resumeAll();
-    auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
-    if (scene && scene->isGamePaused()) scene->resumeGame();
+    if (auto* scene = dynamic_cast<ResourceScene*>(engine::Director::getInstance()->getRunningScene()))
+        scene->didCloseRewardedVideo();
     post(_videoRewardCompleted ? AdHelperVideoFinishedNotification : AdHelperVideoCancelledNotification);
 }

@@ -4,6 +4,7 @@
 
 #include "bridge/JavaCallHelpers.h"
 #include "bridge/NativeUtils.h"
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -39,6 +40,11 @@ std::string Devices::getAdvertisingId() {
         engine::log("Devices: the advertising id from the device is malformed; ignored");
         return std::string();
     }
+    static const bool hooked = [] {
+        engine::Director::getInstance()->addCacheHooks("devices", nullptr, [] { reset(); });
+        return true;
+    }();
+    (void)hooked;
     g_advertisingId = id;
     return g_advertisingId;
 }

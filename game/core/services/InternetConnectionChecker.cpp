@@ -2,6 +2,7 @@
 
 #include "bridge/NativeUtils.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 
 std::string InternetConnectionChecker::_countryCode;
@@ -19,6 +20,12 @@ bool InternetConnectionChecker::isValidCountryCode(const std::string& code) {
 }
 
 void InternetConnectionChecker::checkCountry(bool force) {
+    static const bool hooked = [] {
+        engine::Director::getInstance()->addCacheHooks("internetConnectionChecker", nullptr,
+                                                       [] { _countryCode.clear(); });
+        return true;
+    }();
+    (void)hooked;
     _countryCode = SDCloudUserDefaults::getStringForKey(kCountryCodeKey);
     const bool haveCode = _countryCode.size() == 2;
     if (!force && haveCode) return;

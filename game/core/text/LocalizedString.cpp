@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/text/StringsFile.h"
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -19,6 +20,13 @@ LoadedTable gEnglish; // only loaded when a translation has to be replaced
 std::set<std::string> gRefusedKeys;
 
 void load(LoadedTable& loaded, const char* fileName) {
+    static const bool hooked = [] {
+        // A fresh director forgets the texts, so the next lookup reads the language then in force.
+        engine::Director::getInstance()->addCacheHooks("localizedStrings", nullptr,
+                                                       [] { PurgeLocalizedStringCached(); });
+        return true;
+    }();
+    (void)hooked;
     auto* files = engine::FileUtils::getInstance();
     const std::string path = files->fullPathFor(fileName);
     if (!path.empty()) loaded.table = StringsFile::parse(files->readText(path));

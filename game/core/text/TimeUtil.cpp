@@ -1,15 +1,34 @@
 #include "core/text/TimeUtil.h"
 
-#include <sys/time.h>
+#include "engine/Director.h"
+
+namespace {
+std::function<double()>& wallClock() {
+    static std::function<double()> instance;
+    return instance;
+}
+} // namespace
+
+double TimeUtil::toSeconds(const timeval& stamp) {
+    return static_cast<double>(stamp.tv_sec) + static_cast<double>(stamp.tv_usec) / 1000000.0;
+}
 
 double TimeUtil::nowSeconds() {
+    if (const auto& source = wallClock()) return source();
     timeval now{};
     gettimeofday(&now, nullptr);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_usec) * 0.000001;
+    return toSeconds(now);
 }
 
 double TimeUtil::nowMillisecs() {
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_usec) / 1000.0;
+    return nowSeconds() * 1000.0;
+}
+
+void TimeUtil::setClock(std::function<double()> source) {
+    static const bool hooked = [] {
+        engine::Director::getInstance()->addCacheHooks("wallClock", nullptr, [] { wallClock() = nullptr; });
+        return true;
+    }();
+    (void)hooked;
+    wallClock() = std::move(source);
 }

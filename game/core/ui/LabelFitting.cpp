@@ -23,9 +23,8 @@ void scaleLabelWithContentSize(engine::Label* label, const engine::Size& box, fl
         if (size.width <= box.width / scale && size.height <= box.height / scale) break;
         scale -= kScaleStep;
         if (scale <= kMinScale) {
+            // The floor is taken as it is: the text keeps the wrapping of the last step tried.
             scale = kMinScale;
-            // Wrap at the width the label has at the floor, not at the last step's.
-            label->setMaxLineWidth(box.width / scale);
             break;
         }
     }

@@ -1,15 +1,23 @@
 #include "core/ui/LayoutReaderHelper.h"
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Vector.h"
 #include "engine/platform/LayoutReader.h"
 #include "engine/scene/Node.h"
 
 namespace {
-float gLayoutScale = 2.0f; // the reference screen's; the launch sets the real one first
+constexpr float kReferenceScale = 2.0f; // the reference screen's; the launch sets the real one first
+float gLayoutScale = kReferenceScale;
 } // namespace
 
 void LayoutReaderHelper::initWithScaleFactor(float scale) {
+    static const bool hooked = [] {
+        engine::Director::getInstance()->addCacheHooks("layoutReaderHelper", nullptr,
+                                                       [] { gLayoutScale = kReferenceScale; });
+        return true;
+    }();
+    (void)hooked;
     gLayoutScale = scale;
 }
 

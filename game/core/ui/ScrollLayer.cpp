@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <utility>
 
+#include "core/text/TimeUtil.h"
 #include "core/ui/NodeVisibility.h"
 #include "core/ui/ScrollLayerDelegate.h"
 #include "core/ui/ScrollMoveTo.h"
@@ -23,11 +23,6 @@ namespace {
 // Anything closer than this to the content rectangle counts as in range: float noise of
 // animations and drags is not an overscroll.
 constexpr float kRangeTolerance = 1e-3f;
-
-std::function<int64_t()>& timeSource() {
-    static std::function<int64_t()> source;
-    return source;
-}
 
 engine::EventDispatcher* dispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();
@@ -379,13 +374,8 @@ void ScrollLayer::relaxIfOutOfRange() {
 
 // --- Touches -----------------------------------------------------------------------------------
 
-void ScrollLayer::setTimeSource(std::function<int64_t()> source) {
-    timeSource() = std::move(source);
-}
-
 int64_t ScrollLayer::now() {
-    const auto& source = timeSource();
-    return source ? source() : static_cast<int64_t>(std::time(nullptr));
+    return static_cast<int64_t>(std::floor(TimeUtil::nowSeconds()));
 }
 
 bool ScrollLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {

@@ -149,9 +149,7 @@ public:
     const std::vector<ScrollTouch>& getSamples() const { return _samples; }
     size_t getNumberOfTrackingMenus() const { return _trackingMenus.size(); }
 
-    // The clock of the drag samples, whole seconds; the system time by default. Tests set
-    // their own and pass an empty function to go back.
-    static void setTimeSource(std::function<int64_t()> source);
+    // The clock of the drag samples: the game's wall clock (TimeUtil) in whole seconds.
     static int64_t now();
 
     // --- Node ----------------------------------------------------------------------------

@@ -1,11 +1,8 @@
 #include "core/ui/TouchTracker.h"
 
+#include "core/text/TimeUtil.h"
 #include "engine/Director.h"
 #include "engine/events/Touch.h"
-
-namespace {
-TouchTracker::Clock gClock = nullptr;
-} // namespace
 
 TouchTracker* TouchTracker::getInstance() {
     static TouchTracker* instance = [] {
@@ -89,19 +86,6 @@ bool TouchTracker::getLastUpdatedTouchState(engine::Touch* touch, TouchState& st
     return true;
 }
 
-double TouchTracker::toSeconds(const timeval& stamp) {
-    return static_cast<double>(stamp.tv_sec) + static_cast<double>(stamp.tv_usec) / 1000000.0;
-}
-
 double TouchTracker::now() {
-    timeval stamp{};
-    if (gClock)
-        gClock(&stamp);
-    else
-        gettimeofday(&stamp, nullptr);
-    return toSeconds(stamp);
-}
-
-void TouchTracker::setClock(Clock clock) {
-    gClock = clock;
+    return TimeUtil::nowSeconds();
 }

@@ -3,8 +3,6 @@
 // time at its last update: the play layer measures swipe speeds from them. Entries are kept in
 // the order the touches were tracked; a touch tracked twice is listed twice.
 // Game thread only.
-#include <sys/time.h>
-
 #include "core/ui/TouchState.h"
 #include "core/ui/TouchTrackerObject.h"
 #include "engine/base/Vector.h"
@@ -36,12 +34,8 @@ public:
 
     size_t getTrackedCount() const { return _entries.size(); }
 
-    // Seconds since the epoch with microseconds, from the wall clock.
+    // Seconds since the epoch with microseconds, from the game's wall clock (TimeUtil).
     static double now();
-    static double toSeconds(const timeval& stamp);
-    // Tests put a clock of their own in place of gettimeofday; null restores it.
-    using Clock = void (*)(timeval*);
-    static void setClock(Clock clock);
 
     TouchTracker(const TouchTracker&) = delete;
     TouchTracker& operator=(const TouchTracker&) = delete;

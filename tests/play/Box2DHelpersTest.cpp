@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 
+#include "common/GameFixture.h"
 #include "play/Box2DHelpers.h"
 
 namespace {
 
-TEST(PTMRatio, InverseFollowsTheRatioAndBadValuesAreRefused) {
+using PTMRatio = GameTest; // the director's reset puts the reference ratio back
+
+TEST_F(PTMRatio, InverseFollowsTheRatioAndBadValuesAreRefused) {
     setPTMRatio(51.96f);
     EXPECT_FLOAT_EQ(getPTMRatio(), 51.96f);
     EXPECT_FLOAT_EQ(getPTMRatioInv(), 1.0f / 51.96f);
@@ -20,7 +21,6 @@ TEST(PTMRatio, InverseFollowsTheRatioAndBadValuesAreRefused) {
         EXPECT_FLOAT_EQ(getPTMRatio(), 51.96f);
         EXPECT_TRUE(std::isfinite(getPTMRatioInv()));
     }
-    setPTMRatio(32.0f);
 }
 
 } // namespace

@@ -1,28 +1,18 @@
 // The fingers the play layer tracks, with their last locations and times.
-#include <sys/time.h>
+#include <ctime>
 
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
+#include "core/text/TimeUtil.h"
 #include "core/ui/TouchTracker.h"
 #include "engine/events/Touch.h"
 
 namespace {
 
-timeval gNow{};
-void fakeClock(timeval* out) {
-    *out = gNow;
-}
-
-class TouchTrackerTest : public CoreTest {
+class TouchTrackerTest : public GameTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
-        TouchTracker::setClock(&fakeClock);
-        gNow = {1000, 0};
-    }
-    void TearDown() override {
-        tracker()->untrackAllTouches();
-        TouchTracker::setClock(nullptr);
-        CoreTest::TearDown();
+        GameTest::SetUp();
+        setWallClock(1000.0);
     }
     static TouchTracker* tracker() { return TouchTracker::getInstance(); }
     static engine::Touch* touch(int id, float x, float y) { return engine::Touch::create(id, {x, y}, 768); }
@@ -30,11 +20,11 @@ protected:
 
 TEST_F(TouchTrackerTest, UpdatesAcrossASecondBoundaryAreTwentyMillisecondsApart) {
     engine::Touch* t = touch(0, 100, 200);
-    gNow = {12, 990000};
+    setWallClock(12.99);
     tracker()->trackTouch(t, nullptr);
     TouchState last;
     ASSERT_TRUE(tracker()->getLastUpdatedTouchState(t, last));
-    gNow = {13, 10000};
+    setWallClock(13.01);
     t->moveTo({100, 150}, 768);
     TouchState now;
     ASSERT_TRUE(tracker()->updateTouchState(t, now));
@@ -47,13 +37,11 @@ TEST_F(TouchTrackerTest, UpdatesAcrossASecondBoundaryAreTwentyMillisecondsApart)
     EXPECT_EQ(again.location, now.location);
 }
 
-TEST_F(TouchTrackerTest, WallClockStampsCarryMicroseconds) {
-    EXPECT_DOUBLE_EQ(TouchTracker::toSeconds({12, 990000}), 12.99);
-    EXPECT_DOUBLE_EQ(TouchTracker::toSeconds({1700000000, 5}), 1700000000.000005);
-    TouchTracker::setClock(nullptr);
-    timeval real{};
-    gettimeofday(&real, nullptr);
-    EXPECT_NEAR(TouchTracker::now(), TouchTracker::toSeconds(real), 5.0);
+TEST_F(TouchTrackerTest, StampsComeFromTheGameWallClock) {
+    setWallClock(1700000000.000005);
+    EXPECT_DOUBLE_EQ(TouchTracker::now(), 1700000000.000005);
+    TimeUtil::setClock({});
+    EXPECT_NEAR(TouchTracker::now(), static_cast<double>(std::time(nullptr)), 5.0);
 }
 
 TEST_F(TouchTrackerTest, TouchTrackedTwiceIsListedTwiceAndOneUntrackRemovesBoth) {

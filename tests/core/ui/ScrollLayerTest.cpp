@@ -268,11 +268,11 @@ TEST_F(ScrollLayerTest, AFlickGlidesOnAndIsClampedIntoRange) {
 TEST_F(ScrollLayerTest, OnlySamplesOfTheSecondTheFingerLiftedInMakeAFlick) {
     ScrollLayer* layer = makeScroll(Size(200, 100));
     addEntries(layer, 5);
-    clockSeconds = 41;
+    setWallClock(41);
     touchDown(Vec2(150, 50));
     touchMove(Vec2(138, 50));
     touchMove(Vec2(126, 50)); // three samples in second 41
-    clockSeconds = 42;
+    setWallClock(42);
     touchMove(Vec2(114, 50));
     touchMove(Vec2(102, 50)); // two in second 42
     touchUp(Vec2(102, 50));
@@ -300,7 +300,7 @@ TEST_F(ScrollLayerTest, ATouchNeverLeavesTheListOverscrolled) {
         touchMove(Vec2(112, 50));
         touchMove(Vec2(124, 50));
         touchMove(Vec2(136, 50));
-        clockSeconds += 1;
+        advanceWallClock(1);
         touchUp(Vec2(136, 50));
     };
     const Case cases[] = {

@@ -1,22 +1,16 @@
 #include "UiFixture.h"
 
 #include "core/ui/AndroidBackButtonDelegate.h"
-#include "core/ui/LayoutReaderHelper.h"
 #include "engine/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
 #include "engine/events/KeyboardListener.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 
 void UiTest::SetUp() {
-    EngineTest::SetUp();
-    auto* files = engine::FileUtils::getInstance();
-    auto paths = files->getSearchPaths();
-    paths.insert(paths.begin(), std::string(SKERRIN_SOURCE_DIR) + "/tests/ui/data");
-    files->setSearchPaths(paths);
-    LayoutReaderHelper::initWithScaleFactor(2.0f);
+    GameTest::SetUp();
+    searchFirstIn(std::string(SKERRIN_SOURCE_DIR) + "/tests/core/ui/data");
 
     _scene = engine::Scene::create();
     // As the game's scenes do: the key-up of the back key goes down the tree.
@@ -31,8 +25,7 @@ void UiTest::SetUp() {
 
 void UiTest::TearDown() {
     _scene = nullptr;
-    LayoutReaderHelper::initWithScaleFactor(2.0f);
-    EngineTest::TearDown();
+    GameTest::TearDown();
 }
 
 void UiTest::tap(const engine::Vec2& viewPoint, int id) {

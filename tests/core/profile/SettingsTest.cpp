@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 
 #include "core/profile/DeviceSettings.h"
 #include "core/profile/SDCloudUserDefaults.h"
@@ -6,7 +6,7 @@
 
 namespace {
 
-using SettingsTest = CoreTest;
+using SettingsTest = GameTest;
 
 struct DeviceSetting {
     const char* key;

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using ParamManagerTest = CoreTest;
+using ParamManagerTest = GameTest;
 
 std::string plistWithAvatarPrice(int coins) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
@@ -33,10 +33,17 @@ TEST_F(ParamManagerTest, PublisherFolderShadowsTheStudioFolder) {
     EXPECT_EQ(avatarPrice(ParamManager::getInstance()->getValueForKey("Avatars")), 222);
 }
 
-TEST_F(ParamManagerTest, ValuesAreCopiesAndAbsentKeysReadEmpty) {
+TEST_F(ParamManagerTest, EntriesAreSharedInPlaceCopiesAreTheCallersAndAbsentKeysReadEmpty) {
     writeFile("res/config/tarnwick/parameters.plist", plistWithAvatarPrice(300));
     engine::FileUtils::getInstance()->setResourceRoot(tempDir() + "/res");
     auto* params = ParamManager::getInstance();
+
+    // One entry, not a copy per reader; other keys recorded later leave it where it is.
+    const engine::Value& shared = params->getValueForKey("Avatars");
+    for (int i = 0; i < 100; ++i)
+        params->getValueForKey("Absent" + std::to_string(i));
+    EXPECT_EQ(&params->getValueForKey("Avatars"), &shared);
+    EXPECT_EQ(avatarPrice(shared), 300);
 
     engine::Value first = params->getValueForKey("Avatars");
     engine::Value second = params->getValueForKey("Avatars");

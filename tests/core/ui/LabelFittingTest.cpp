@@ -48,8 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"ShrinksInStepsOfFiveHundredths", "aaaaaaaaa", {30, 100}, 0.6f, 0.3f, 100.0f, 1},
         // Three lines (60 points high) in a 13-point-high box: 13 / s >= 60 first holds at s = 0.2.
         FitCase{"HeightAlsoShrinks", "a\nb\nc", {100, 13}, 0.6f, 0.2f, 500.0f, 3},
-        // Never fits: ends at the floor and wraps at the floor's width.
-        FitCase{"NeverFitsEndsAtTheFloor", "aaaaaaaaaaaaaaaaaaaa", {1, 1}, 0.6f, 0.1f, 10.0f, 1},
+        // Never fits: ends at the floor, wrapped at the width of the last step tried (0.15).
+        FitCase{"NeverFitsEndsAtTheFloor", "aaaaaaaaaaaaaaaaaaaa", {1, 1}, 0.6f, 0.1f, 1 / 0.15f, 1},
+        // 40 points at 0.15 hold one word of 20 a line; the floor's 60 would hold two.
+        FitCase{"AtTheFloorTheLastStepsWrappingStays", "aa aa aa", {6, 1}, 0.6f, 0.1f, 6 / 0.15f, 3},
         FitCase{"StartBelowTheFloorStartsAtTheFloor", "a", {100, 100}, 0.05f, 0.1f, 1000.0f, 1},
         FitCase{"StartThatIsNotANumberStartsAtTheFloor", "a", {100, 100}, std::nanf(""), 0.1f, 1000.0f, 1},
         FitCase{"EmptyTextFitsAtTheStartScale", "", {10, 10}, 0.6f, 0.6f, 10 / 0.6f, 0}),

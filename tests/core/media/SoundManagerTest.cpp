@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 #include "core/media/SoundManager.h"
 #include "engine/Director.h"
 #include "engine/platform/AudioEngine.h"
@@ -15,10 +15,10 @@ namespace {
 using engine::AudioEngine;
 using engine::AudioState;
 
-class SoundManagerTest : public CoreTest {
+class SoundManagerTest : public GameTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
+        GameTest::SetUp();
         // Sound files of the test's own, found first.
         searchFirstIn(tempDir() + "/sounds");
         for (const char* f : {"a.ogg", "b.ogg", "c.ogg", "boom.ogg", "loop.ogg", "music.ogg", "music2.ogg"})

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 
 #include "core/app/SplashScene.h"
 #include "core/profile/GameManager.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-class OldSaveImportTest : public CoreTest {
+class OldSaveImportTest : public GameTest {
 protected:
     // What a launch does with the old save: the splash scene enters.
     void launchSplash() {

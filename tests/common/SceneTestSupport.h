@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/EngineFixture.h"
+#include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
 #include "core/scenes/ResourceScene.h"
 #include "engine/Director.h"
@@ -21,20 +21,16 @@
 
 namespace scenetest {
 
-class SceneTest : public EngineTest {
+class SceneTest : public GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        GameManager::destroyInstance();
+        GameTest::SetUp();
         auto* files = engine::FileUtils::getInstance();
         std::vector<std::string> paths = files->getSearchPaths();
         paths.insert(paths.begin(), tempDir());
         files->setSearchPaths(paths);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        GameManager::destroyInstance();
-    }
+    void TearDown() override { GameTest::TearDown(); }
 
     engine::Director* director() const { return engine::Director::getInstance(); }
     uint64_t frames() const { return director()->getTotalFrames(); }

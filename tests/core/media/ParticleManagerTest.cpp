@@ -2,7 +2,7 @@
 #include <ostream>
 #include <string>
 
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 #include "core/media/ParticleManager.h"
 #include "engine/Director.h"
 #include "engine/platform/GLView.h"
@@ -34,10 +34,10 @@ std::string definition(const std::string& texture, const std::string& mode, floa
            extra + "</dict></plist>";
 }
 
-class ParticleManagerTest : public CoreTest {
+class ParticleManagerTest : public GameTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
+        GameTest::SetUp();
         searchFirstIn(tempDir() + "/particles");
     }
     void writeDefinition(const std::string& name, const std::string& contents) {

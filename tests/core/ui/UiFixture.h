@@ -3,12 +3,12 @@
 // round numbers) searched first, a running scene to put screens in, and touch helpers.
 #include <string>
 
-#include "common/EngineFixture.h"
+#include "common/GameFixture.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 
-class UiTest : public EngineTest {
+class UiTest : public GameTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <climits>
+
+#include "common/GameFixture.h"
 
 #include "core/text/NumberFormat.h"
 #include "core/text/TimeUtil.h"
@@ -8,10 +8,7 @@
 
 namespace {
 
-class NumberFormatTest : public ::testing::Test {
-protected:
-    void TearDown() override { engine::Application::setCurrentLanguage(engine::LanguageType::English); }
-};
+using NumberFormatTest = GameTest;
 
 TEST_F(NumberFormatTest, IntegersGroupThousandsWithTheLanguageSeparator) {
     struct Case {
@@ -63,6 +60,21 @@ TEST(TimeUtil, ClockHasSubSecondResolutionAndAgreesBetweenUnits) {
     EXPECT_GT(seconds, 1.5e9); // after 2017: the epoch, not an uptime
     EXPECT_LE(seconds, later);
     EXPECT_NEAR(millis / 1000.0, seconds, 1.0);
+    EXPECT_DOUBLE_EQ(TimeUtil::toSeconds({12, 990000}), 12.99);
+    EXPECT_DOUBLE_EQ(TimeUtil::toSeconds({1700000000, 5}), 1700000000.000005);
+}
+
+using WallClockTest = GameTest;
+
+TEST_F(WallClockTest, AnInjectedClockServesBothUnitsUntilTakenAway) {
+    setWallClock(1700000000.25);
+    EXPECT_DOUBLE_EQ(TimeUtil::nowSeconds(), 1700000000.25);
+    EXPECT_DOUBLE_EQ(TimeUtil::nowMillisecs(), 1700000000250.0);
+    advanceWallClock(0.5);
+    EXPECT_DOUBLE_EQ(TimeUtil::nowSeconds(), 1700000000.75);
+    TimeUtil::setClock({});
+    EXPECT_GT(TimeUtil::nowSeconds(), 1.5e9);
+    EXPECT_NE(TimeUtil::nowSeconds(), 1700000000.75);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-using GameApplicationTest = CoreTest;
+using GameApplicationTest = GameTest;
 constexpr int kPauseLayerTag = 3;
 
 engine::Director* director() {
@@ -108,10 +108,10 @@ TEST_F(GameApplicationTest, LaunchKeepsAStoredCountryCode) {
     EXPECT_EQ(InternetConnectionChecker::getCountryCode(), "fr");
 }
 
-class BackgroundTest : public CoreTest {
+class BackgroundTest : public GameTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
+        GameTest::SetUp();
         scene = GameScene::create(false, 1, false, nullptr);
         ASSERT_NE(scene, nullptr);
         director()->runWithScene(scene);

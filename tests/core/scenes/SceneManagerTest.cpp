@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneTestSupport.h"
+#include "common/SceneTestSupport.h"
 #include "core/scenes/DoorLayer.h"
 #include "core/scenes/SceneManager.h"
 #include "engine/platform/AudioEngine.h"

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 
 #include <cstdio>
 
@@ -9,10 +9,10 @@
 
 namespace {
 
-class LocalizedStringTest : public CoreTest {
+class LocalizedStringTest : public GameTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
+        GameTest::SetUp();
         searchFirstIn(tempDir() + "/strings");
     }
     void writeStrings(const char* language, const std::string& contents) {

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 
 #include <climits>
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using GameManagerTest = CoreTest;
+using GameManagerTest = GameTest;
 using GM = GameManager;
 
 // The stored integer fields of the profile, written out here from the key list so that a
@@ -102,7 +102,7 @@ TEST_F(GameManagerTest, FreshDeviceGivesAnEmptyProfile) {
         EXPECT_FALSE(gm->*f.field) << f.key;
     EXPECT_TRUE(gm->_levelsPlayedTimes.empty());
     EXPECT_FALSE(gm->isTutorialDone());
-    EXPECT_FALSE(gm->isGadgetEnabled(1));
+    EXPECT_FALSE(gm->isGadgetEnabled(GadgetType::Accelerator));
     EXPECT_FALSE(gm->canShowAds());
     EXPECT_FALSE(gm->canShowSkerrin2Ads());
 }
@@ -246,16 +246,16 @@ TEST_F(GameManagerTest, DeleteAllZeroesEverythingThroughARestart) {
 
 TEST_F(GameManagerTest, GadgetSlotsAndPokerHands) {
     GM* gm = GM::getInstance();
-    gm->_gadget4 = 7;
-    EXPECT_TRUE(gm->isGadgetEnabled(7));
-    EXPECT_FALSE(gm->isGadgetEnabled(6));
+    gm->_gadget4 = static_cast<int>(GadgetType::DoubleMoney);
+    EXPECT_TRUE(gm->isGadgetEnabled(GadgetType::DoubleMoney));
+    EXPECT_FALSE(gm->isGadgetEnabled(GadgetType::DontShoot));
 
-    gm->addPokerGameWithHand(0);
+    gm->addPokerGameWithHand(PokerCardHandType::Nothing);
     EXPECT_EQ(gm->_pokerGames, 1);
     EXPECT_EQ(gm->_pokerHandOnePair, 0);
-    gm->addPokerGameWithHand(1);
-    gm->addPokerGameWithHand(9);
-    gm->addPokerGameWithHand(10); // no such hand: counts the game only
+    gm->addPokerGameWithHand(PokerCardHandType::OnePair);
+    gm->addPokerGameWithHand(PokerCardHandType::RoyalFlush);
+    gm->addPokerGameWithHand(static_cast<PokerCardHandType>(10)); // no such hand: counts the game only
     EXPECT_EQ(gm->_pokerGames, 4);
     EXPECT_EQ(gm->_pokerHandOnePair, 1);
     EXPECT_EQ(gm->_pokerHandRoyalFlush, 1);

@@ -1,5 +1,5 @@
 // The shipped parameter table and strings files hold what the game reads from them.
-#include "CoreFixture.h"
+#include "common/GameFixture.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using AssetsTest = CoreTest;
+using AssetsTest = GameTest;
 using engine::Value;
 using engine::ValueMap;
 

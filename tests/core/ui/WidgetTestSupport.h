@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/EngineFixture.h"
+#include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
 #include "core/ui/ScrollLayer.h"
 #include "core/ui/ScrollLayerDelegate.h"
@@ -23,20 +23,13 @@ namespace widgettest {
 
 constexpr float kWindowHeight = 768.0f;
 
-class WidgetTest : public EngineTest {
+class WidgetTest : public GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        GameManager::destroyInstance();
-        clockSeconds = 1000;
-        ScrollLayer::setTimeSource([this] { return clockSeconds; });
+        GameTest::SetUp();
+        setWallClock(1000);
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override {
-        ScrollLayer::setTimeSource({});
-        EngineTest::TearDown();
-        GameManager::destroyInstance();
     }
 
     // Window points, y up, as the game sees touches.
@@ -88,7 +81,6 @@ protected:
         return engine::Menu::create(item);
     }
 
-    int64_t clockSeconds = 0;
     engine::Scene* scene = nullptr;
 };
 

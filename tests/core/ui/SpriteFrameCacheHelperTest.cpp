@@ -60,14 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {1.5f, -2},
                   {24, 16},
-                  "/tests/ui/data/sheetFormat0.png"},
+                  "/tests/core/ui/data/sheetFormat0.png"},
         FrameCase{"sheetFormat0.plist",
                   "zeroNegative.png",
                   {30, 4, 12, 12},
                   false,
                   {0, 0},
                   {14, 18},
-                  "/tests/ui/data/sheetFormat0.png"},
+                  "/tests/core/ui/data/sheetFormat0.png"},
         // Format 1 never rotates, whatever the entry says.
         FrameCase{"sheetFormat1.plist",
                   "oneFrame.png",
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {1, -1},
                   {18, 10},
-                  "/tests/ui/data/uiTest.png"},
+                  "/tests/core/ui/data/uiTest.png"},
         // Format 2 may; its metadata's texture name is empty, so the sheet's own name is used.
         FrameCase{"sheetFormat2.plist",
                   "twoTurned.png",
@@ -83,14 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {0, 2},
                   {12, 24},
-                  "/tests/ui/data/sheetFormat2.png"},
+                  "/tests/core/ui/data/sheetFormat2.png"},
         FrameCase{"sheetFormat2.plist",
                   "twoUpright.png",
                   {2, 40, 8, 6},
                   false,
                   {0, 0},
                   {8, 6},
-                  "/tests/ui/data/sheetFormat2.png"},
+                  "/tests/core/ui/data/sheetFormat2.png"},
         // Format 3: the origin of "textureRect" with the size "spriteSize".
         FrameCase{"sheetFormat3.plist",
                   "threeTurned.png",
@@ -98,14 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {-1, 3},
                   {16, 28},
-                  "/tests/ui/data/uiTest.png"},
+                  "/tests/core/ui/data/uiTest.png"},
         FrameCase{"sheetFormat3.plist",
                   "threeUpright.png",
                   {50, 30, 10, 12},
                   false,
                   {0, 0},
                   {10, 12},
-                  "/tests/ui/data/uiTest.png"}),
+                  "/tests/core/ui/data/uiTest.png"}),
     [](const ::testing::TestParamInfo<FrameCase>& info) {
         std::string name = info.param.frame;
         return name.substr(0, name.find('.'));
@@ -197,7 +197,8 @@ TEST_F(SpriteFrameCacheHelperTest, TextureNameClimbingOutOfTheSheetFolderIsNotFo
     clearLog();
     SpriteFrameCacheHelper::addSpriteFramesWithFile("sheetEscape.plist", false);
     ASSERT_NE(frame("escapeFrame.png"), nullptr);
-    EXPECT_TRUE(endsWith(frame("escapeFrame.png")->getTextureFilename(), "/tests/ui/data/sheetEscape.png"));
+    EXPECT_TRUE(
+        endsWith(frame("escapeFrame.png")->getTextureFilename(), "/tests/core/ui/data/sheetEscape.png"));
     EXPECT_TRUE(logContains("outside its folder"));
 }
 

@@ -1,7 +1,7 @@
 // The run state's way from a finished run through the shop and back: taken over only by an
 // accepted switch, owned by exactly one scene at every moment, whatever is pressed twice.
 #include "shop/ShopScene.h"
-#include "SceneTestSupport.h"
+#include "common/SceneTestSupport.h"
 #include "core/scenes/SceneManager.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
@@ -19,7 +19,7 @@ protected:
     GameScene* runFinishedRun() {
         GameScene* play = GameScene::create(false, 1, false, nullptr);
         EXPECT_NE(play, nullptr);
-        play->gameState->gameEnded = true;
+        play->getGameState()->gameEnded = true;
         director()->runWithScene(play);
         return play;
     }
@@ -30,7 +30,7 @@ protected:
     // Takes the shop opened from the finished run's game-over screen.
     ShopScene* openShopFromGameOver(GameState*& state) {
         GameScene* play = runFinishedRun();
-        state = play->gameState;
+        state = play->getGameState();
         ShopScene* shop = ShopScene::create(true);
         EXPECT_NE(shop, nullptr);
         EXPECT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(shop));
@@ -42,53 +42,53 @@ protected:
 
 TEST_F(ShopSceneTest, TheShopTakesTheRunStateWhenItsSwitchIsAccepted) {
     GameScene* play = runFinishedRun();
-    GameState* state = play->gameState;
+    GameState* state = play->getGameState();
 
     ShopScene* shop = ShopScene::create(true);
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->runState, nullptr) << "nothing is taken before the switch is accepted";
-    EXPECT_TRUE(play->ownsGameState);
+    EXPECT_EQ(shop->runState.get(), nullptr) << "nothing is taken before the switch is accepted";
+    EXPECT_NE(play->getGameState(), nullptr);
 
     ASSERT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(shop));
-    EXPECT_EQ(shop->runState, state);
-    EXPECT_FALSE(play->ownsGameState);
+    EXPECT_EQ(shop->runState.get(), state);
+    EXPECT_EQ(play->getGameState(), nullptr) << "released to the shop";
     finishSwitch();
     EXPECT_EQ(director()->getRunningScene(), shop);
-    EXPECT_EQ(shop->runState, state);
+    EXPECT_EQ(shop->runState.get(), state);
     EXPECT_TRUE(state->gameEnded) << "the run state outlived its play scene";
 }
 
 TEST_F(ShopSceneTest, TwoShopButtonPressesInOneFrameHandTheRunStateToOneShop) {
     GameScene* play = runFinishedRun();
-    GameState* state = play->gameState;
+    GameState* state = play->getGameState();
 
     ShopScene* first = ShopScene::create(true);
     ShopScene* second = ShopScene::create(true);
     EXPECT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(first));
     EXPECT_FALSE(SceneManager::getInstance()->loadAndReplaceNextScene(second));
-    EXPECT_EQ(first->runState, state);
-    EXPECT_EQ(second->runState, nullptr); // thrown away at the end of the frame, owning nothing
+    EXPECT_EQ(first->runState.get(), state);
+    EXPECT_EQ(second->runState.get(), nullptr); // thrown away at the end of the frame, owning nothing
     finishSwitch();
     ASSERT_EQ(director()->getRunningScene(), first);
-    EXPECT_EQ(first->runState, state);
+    EXPECT_EQ(first->runState.get(), state);
     EXPECT_TRUE(state->gameEnded);
 }
 
 TEST_F(ShopSceneTest, TwoBackPressesInOneFrameLeaveOneLiveRunState) {
     GameState* state = nullptr;
     ShopScene* shop = openShopFromGameOver(state);
-    ASSERT_EQ(shop->runState, state);
+    ASSERT_EQ(shop->runState.get(), state);
 
     shop->didTapBackButton();
     shop->didTapBackButton(); // the same frame
-    EXPECT_EQ(shop->runState, nullptr);
+    EXPECT_EQ(shop->runState.get(), nullptr);
     finishSwitch();
 
     auto* play = dynamic_cast<GameScene*>(director()->getRunningScene());
     ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->gameState, state) << "back to the same run";
-    EXPECT_TRUE(play->ownsGameState);
-    EXPECT_TRUE(play->gameState->gameEnded);
+    EXPECT_EQ(play->getGameState(), state) << "back to the same run";
+    EXPECT_NE(play->getGameState(), nullptr);
+    EXPECT_TRUE(play->getGameState()->gameEnded);
     // The shop is gone by now; the sanitizer build reports any second free or leak of the state.
 }
 
@@ -100,9 +100,9 @@ TEST_F(ShopSceneTest, ABackPressThatIsRefusedKeepsTheRunStateWithTheShop) {
     // lose it.
     ASSERT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(RecordingScene::create()));
     shop->didTapBackButton();
-    EXPECT_EQ(shop->runState, state);
+    EXPECT_EQ(shop->runState.get(), state);
     step();
-    EXPECT_EQ(shop->runState, state);
+    EXPECT_EQ(shop->runState.get(), state);
     EXPECT_TRUE(state->gameEnded);
     finishSwitch(); // the shop is destroyed with the state it still owns
     EXPECT_NE(dynamic_cast<RecordingScene*>(director()->getRunningScene()), nullptr);
@@ -112,17 +112,16 @@ TEST_F(ShopSceneTest, FromTheMainMenuTheShopHoldsNoRunStateAndGoesBackToANewOne)
     GameScene* play = runFinishedRun();
     ShopScene* shop = ShopScene::create(false);
     ASSERT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(shop));
-    EXPECT_EQ(shop->runState, nullptr);
-    EXPECT_TRUE(play->ownsGameState);
+    EXPECT_EQ(shop->runState.get(), nullptr);
+    EXPECT_NE(play->getGameState(), nullptr);
     finishSwitch();
 
     shop->didTapBackButton();
     finishSwitch();
     auto* next = dynamic_cast<GameScene*>(director()->getRunningScene());
     ASSERT_NE(next, nullptr);
-    ASSERT_NE(next->gameState, nullptr);
-    EXPECT_FALSE(next->gameState->gameEnded);
-    EXPECT_TRUE(next->ownsGameState);
+    ASSERT_NE(next->getGameState(), nullptr);
+    EXPECT_FALSE(next->getGameState()->gameEnded);
 }
 
 TEST_F(ShopSceneTest, TheShopNamesItsSheetsAndSounds) {

@@ -47,3 +47,7 @@ void GameScene::applicationDidEnterBackground() {
 void GameScene::didCloseRewardedVideo() {
     if (isGamePaused()) resumeGame();
 }
+
+std::unique_ptr<GameState> GameScene::releaseGameState() {
+    return std::move(gameState);
+}

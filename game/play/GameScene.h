@@ -31,7 +31,7 @@ public:
     GameState* getGameState() const { return gameState.get(); }
     // Hands the run state over; the scene holds none afterwards. Called only where a switch
     // that takes the state has been accepted (or, by the caller, for a scene it throws away).
-    std::unique_ptr<GameState> releaseGameState() { return std::move(gameState); }
+    std::unique_ptr<GameState> releaseGameState();
 
     std::vector<std::string> getNonPreloadTextureFilenames() override { return {}; }
     std::vector<std::string> getPreloadTextureFilenames() override { return {}; }

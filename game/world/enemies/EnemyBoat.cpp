@@ -1,0 +1,15 @@
+#include "world/enemies/EnemyBoat.h"
+
+EnemyBoat* EnemyBoat::create() {
+    return engine::createRef(new (std::nothrow) EnemyBoat(), [&](EnemyBoat* o) { return o->init(); });
+}
+
+bool EnemyBoat::init() {
+    if (!Enemy::init()) return false;
+    _material = CollisionMaterial::Flesh;
+    return true;
+}
+
+void EnemyBoat::createBody() {
+    createBodyWithShape("enemyBoatBody");
+}

@@ -1,0 +1,16 @@
+#include "world/enemies/EnemyParachutist.h"
+
+EnemyParachutist* EnemyParachutist::create() {
+    return engine::createRef(new (std::nothrow) EnemyParachutist(),
+                             [&](EnemyParachutist* o) { return o->init(); });
+}
+
+bool EnemyParachutist::init() {
+    if (!Enemy::init()) return false;
+    _material = CollisionMaterial::Flesh;
+    return true;
+}
+
+void EnemyParachutist::createBody() {
+    createBodyWithShape("enemyParachutistBody");
+}

@@ -1,0 +1,16 @@
+#include "world/enemies/EnemySubmarine.h"
+
+EnemySubmarine* EnemySubmarine::create() {
+    return engine::createRef(new (std::nothrow) EnemySubmarine(),
+                             [&](EnemySubmarine* o) { return o->init(); });
+}
+
+bool EnemySubmarine::init() {
+    if (!Enemy::init()) return false;
+    _material = CollisionMaterial::Metal;
+    return true;
+}
+
+void EnemySubmarine::createBody() {
+    createBodyWithShape("enemySubmarineBody");
+}

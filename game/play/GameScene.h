@@ -46,6 +46,9 @@ public:
     bool crazyMode = false;
     int numPlayers = 1;
     bool startNow = false;
+    // The blurred backdrop: set by enableBlur; the sea widens its line by blurScale while on.
+    bool blurEnabled = false;
+    float blurScale = 0.5f;
 
 protected:
     GameScene() = default;

@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "play/Box2DHelpers.h"
 #include "play/GameScene.h"
+#include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
 
 using engine::DrawEntry;

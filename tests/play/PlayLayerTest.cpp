@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/media/SoundManager.h"
+#include "core/profile/GameManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
@@ -42,6 +43,17 @@ TEST_F(PlayLayerTest, ChildrenSitAtTheirTagsAndZOrders) {
     EXPECT_EQ(countOfType(layer, GameEntityType::Fish), 5);
     EXPECT_EQ(countOfType(layer, GameEntityType::Buoy), 0);
     EXPECT_TRUE(layer->isUpdateScheduled());
+}
+
+TEST_F(PlayLayerTest, ABestDistancePlacesItsBoardWhenTheLayerEnters) {
+    GameManager::getInstance()->_bestDistance = 500;
+    startScene();
+    Buoy* board = nullptr;
+    for (GameEntity* entity : layer->getEntities())
+        if (entity->getType() == GameEntityType::Buoy) board = static_cast<Buoy*>(entity);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->isBestScoreBoard());
+    EXPECT_EQ(board->getUserScore().score, 500);
 }
 
 TEST_F(PlayLayerTest, TwoPlayersGetTwoCharactersInOrder) {
@@ -287,6 +299,26 @@ TEST_F(PlayLayerTest, SeaFollowsTheScrollAndTheTheme) {
     EXPECT_EQ(sea->waterColor, background->getWaterColor());
     EXPECT_GT(state->distance, 0.0f);
     EXPECT_GT(state->runTime, 0.0f);
+}
+
+TEST_F(PlayLayerTest, EnemiesAreSortedOutAndSweptAway) {
+    startScene();
+    GameEntity* boat = GameEntity::create(GameEntityType::EnemyBoat);
+    GameEntity* mine = GameEntity::create(GameEntityType::EnemyMine);
+    GameEntity* coin = GameEntity::create(GameEntityType::Coin);
+    ASSERT_TRUE(boat && mine && coin);
+    for (GameEntity* entity : {boat, mine, coin})
+        layer->addEntity(entity);
+    EXPECT_EQ(boat->getLocalZOrder(), 2); // drawn in the order of the kinds
+    EXPECT_EQ(coin->getLocalZOrder(), 28);
+    const engine::Vector<GameEntity*> enemies = layer->getEnemies();
+    EXPECT_EQ(enemies.size(), 2u);
+    EXPECT_TRUE(layer->getGuns().empty());
+    layer->killAllEnemies();
+    EXPECT_EQ(countOfType(layer, GameEntityType::EnemyBoat), 0);
+    EXPECT_EQ(countOfType(layer, GameEntityType::EnemyMine), 0);
+    EXPECT_EQ(countOfType(layer, GameEntityType::Coin), 1);
+    EXPECT_FALSE(boat->isAlive()); // the snapshot still holds it
 }
 
 TEST_F(PlayLayerTest, RandomAliveCharacterSkipsTheDead) {

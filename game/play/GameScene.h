@@ -10,9 +10,9 @@
 
 #include "core/scenes/ResourceScene.h"
 #include "engine/base/Ref.h"
+#include "play/GameState.h" // complete, for the unique_ptr callers pass and drop
 
 class GameLayer;
-class GameState;
 class GUILayer;
 
 namespace engine {

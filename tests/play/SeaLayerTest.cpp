@@ -20,7 +20,6 @@
 #include "engine/scene/Scene.h"
 #include "play/Box2DHelpers.h"
 #include "play/GameScene.h"
-#include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
 
 using engine::DrawEntry;

@@ -198,6 +198,31 @@ TEST_F(PlayLayerTest, TheNextScoreBadgeComesWithinFourSeconds) {
     EXPECT_TRUE(hud->isShowingNextScoreToBeat());
 }
 
+TEST_F(PlayLayerTest, ScoreBadgesLeaveAfterTheirTimeOrOnceTheScoreIsPassed) {
+    startScene();
+    driveByHand();
+    GUILayer* hud = scene->getGUILayer();
+    const UserScore friendScore(UserScoreType::GameServices, "friend", "Ann", false, 300);
+    hud->showNextScoreToBeat(friendScore, false);
+    advance(2.4);
+    EXPECT_TRUE(hud->isShowingNextScoreToBeat());
+    advance(0.2);
+    EXPECT_FALSE(hud->isShowingNextScoreToBeat());
+
+    hud->showNextScoreToBeat(friendScore, true);
+    state->distance = 299.0f;
+    advance(5.0);
+    EXPECT_TRUE(hud->isShowingNextScoreToBeat());
+    state->distance = 300.5f;
+    step();
+    EXPECT_FALSE(hud->isShowingNextScoreToBeat());
+
+    hud->showNewRecord(friendScore);
+    EXPECT_NE(hud->getChildByTag(GUILayer::kNewRecordTag), nullptr);
+    advance(3.1);
+    EXPECT_EQ(hud->getChildByTag(GUILayer::kNewRecordTag), nullptr);
+}
+
 TEST_F(PlayLayerTest, EndSequenceRunsOnceWithItsTimings) {
     startScene();
     SoundManager::setBackgroundMusicVolume(1.0f);

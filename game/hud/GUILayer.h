@@ -1,21 +1,69 @@
 #pragma once
-// The run's HUD (the play scene's child tag 2), in the form the play objects ask of it: one info
-// node per player (tag 30 for player 1, 31 for player 2), each with its coin icon (child tag 22),
-// where collected coins fly to. Game thread only.
+// The in-run HUD of the play scene (tag 2, z 2). This form holds what the play layer drives: the
+// slide in and out, the stage entry, the score badges (the next score to beat, for a while or
+// until it is passed, and the new-record banner), the missions' slot, and the players' info nodes
+// with the coin icon that collected coins fly to.
+// Game thread only.
+#include <string>
+
+#include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
+#include "online/UserScore.h"
+
+class GameScene;
+
+namespace engine {
+class Label;
+}
 
 class GUILayer : public engine::Layer {
 public:
+    static constexpr int kEntryActionTag = 38;
+    static constexpr int kExitActionTag = 39;
+    static constexpr int kLevelEntryTag = 40;
+    static constexpr int kNextScoreBadgeTag = 41;
+    static constexpr int kNewRecordTag = 42;
+    static constexpr float kLevelEntrySeconds = 3.0f;
+    static constexpr float kTimedBadgeSeconds = 2.5f;
+    static constexpr float kNewRecordSeconds = 3.0f;
+    // One info node per player, each with its coin icon.
     static constexpr int kInfoTagPlayer1 = 30;
     static constexpr int kInfoTagPlayer2 = 31;
     static constexpr int kCoinIconTag = 22;
 
-    static GUILayer* create(int numPlayers); // autoreleased, null on failure
+    static GUILayer* create(GameScene* scene); // autoreleased
 
-    // The world position of player 1's coin icon; the layer's top-left corner when it has none.
+    // Slides in from one content height above in 1 s, unless already sliding in.
+    void runEntry();
+    // Slides up by its content height in 0.5 s, unless already sliding out.
+    void runExit();
+    // The stage's title and number, for 3 s.
+    void showLevelEntry(const std::string& title, int stageNumber);
+    // The slot where the run's missions are shown.
+    void showMissions();
+    // The next score's badge with the metres left: for 2.5 s, or with untilPassed until the
+    // run's distance passes the score. A new badge replaces the one shown.
+    void showNextScoreToBeat(const UserScore& score, bool untilPassed);
+    bool isShowingNextScoreToBeat() const;
+    // The new-record banner for 3 s, with "bonus.ogg".
+    void showNewRecord(const UserScore& score);
+
+    // The world position of player 1's coin icon, where collected coins fly to (for both
+    // players); the layer's top-left corner when it has none.
     engine::Vec2 getCoinIconPosition() const;
+
+    void update(float dt) override;
 
 protected:
     GUILayer() = default;
-    bool init(int numPlayers);
+    bool init(GameScene* scene);
+
+private:
+    void refreshBadge();
+    void addInfoNodes(int numPlayers);
+
+    UserScore _badgeScore;
+    bool _badgeUntilPassed = false;
+    int _badgeMetresShown = -1;
+    engine::RefPtr<engine::Label> _badgeLabel; // the badge's text while it exists
 };

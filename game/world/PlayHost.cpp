@@ -3,13 +3,18 @@
 #include "play/CollisionNode.h"
 #include "play/CollisionWorld.h"
 #include "play/GameEntity.h"
+#include "play/GameLayer.h"
+#include "world/GameLayerHost.h"
 #include "world/guns/Gun.h"
 
 PlayHost* PlayHost::of(const CollisionNode* node) {
     const b2Body* body = node ? node->getBody() : nullptr;
     if (!body) return nullptr;
     CollisionWorld* world = CollisionWorld::findWorld(body->GetWorld());
-    return world ? dynamic_cast<PlayHost*>(world->getGameLayerNode()) : nullptr;
+    engine::Node* layer = world ? world->getGameLayerNode() : nullptr;
+    if (auto* host = dynamic_cast<PlayHost*>(layer)) return host;
+    if (auto* gameLayer = dynamic_cast<GameLayer*>(layer)) return GameLayerHost::bind(gameLayer);
+    return nullptr;
 }
 
 int PlayHost::entityZOrder(const GameEntity* entity) {

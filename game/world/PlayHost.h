@@ -3,9 +3,9 @@
 // characters, its effects and the HUD of its scene. The sea and the run state they reach through
 // their collision node's checked accessors (getSeaLayer, getGameState).
 //
-// The play layer implements it: the characters are its character list (Character's own
-// checkCollisionWithGun and getMagnetForceWithNode), the effects its own, the coin icon the
-// scene's GUILayer::getCoinIconPosition. An object finds it through the collision world its body
+// The play layer answers through GameLayerHost: the characters are its character layer's, the
+// effects its own, the coin icon the scene's GUILayer::getCoinIconPosition. A layer of another
+// kind may implement it itself. An object finds its host through the collision world its body
 // lives in (PlayHost::of), so an object whose layer is gone, or one made outside a play layer,
 // finds none and does nothing that needs it.
 //

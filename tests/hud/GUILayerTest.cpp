@@ -4,6 +4,7 @@
 #include "common/GameFixture.h"
 #include "engine/Director.h"
 #include "hud/GUILayer.h"
+#include "play/GameScene.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ class GUILayerTest : public GameTest {};
 
 TEST_F(GUILayerTest, CoinIconPositionIsPlayerOnesIconInTheWorld) {
     for (int players : {1, 2}) {
-        GUILayer* hud = GUILayer::create(players);
+        GameScene* scene = GameScene::create(false, players, false, nullptr);
+        GUILayer* hud = GUILayer::create(scene);
         ASSERT_NE(hud, nullptr);
         engine::Node* info = hud->getChildByTag(GUILayer::kInfoTagPlayer1);
         ASSERT_NE(info, nullptr);
@@ -30,7 +32,7 @@ TEST_F(GUILayerTest, CoinIconPositionIsPlayerOnesIconInTheWorld) {
 }
 
 TEST_F(GUILayerTest, WithoutItsIconTheTopLeftCornerStandsIn) {
-    GUILayer* hud = GUILayer::create(1);
+    GUILayer* hud = GUILayer::create(nullptr);
     hud->removeChildByTag(GUILayer::kInfoTagPlayer1);
     EXPECT_EQ(hud->getCoinIconPosition(), engine::Vec2(0, hud->getContentSize().height));
 }

@@ -1,0 +1,97 @@
+// Shots, enemies and coins on the real play scene: its play layer drives them in its frame loop,
+// its sea lands the coins, its HUD holds the coin icon.
+#include <gtest/gtest.h>
+
+#include "engine/platform/BodyShapeCache.h"
+#include "play/PlayLayerFixture.h"
+#include "play/sea/SeaLayer.h"
+#include "world/PlayHost.h"
+#include "world/enemies/Enemy.h"
+#include "world/guns/Gun.h"
+#include "world/pickups/Coin.h"
+
+namespace {
+
+using engine::Vec2;
+
+class RealPlayLayerTest : public PlayLayerTest {
+protected:
+    void SetUp() override {
+        PlayLayerTest::SetUp();
+        engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
+        startScene();
+    }
+    template <class T> T* hold(T* object) {
+        held.emplace_back(object);
+        return object;
+    }
+    size_t countOnLayer(GameEntityType type) const {
+        size_t n = 0;
+        for (engine::Node* child : layer->getEntityLayer()->getChildren()) {
+            auto* entity = dynamic_cast<GameEntity*>(child);
+            if (entity && entity->getType() == type) ++n;
+        }
+        return n;
+    }
+    std::vector<engine::RefPtr<engine::Ref>> held;
+};
+
+TEST_F(RealPlayLayerTest, PlayerShotHitsAnEnemyInTheLayersSubSteps) {
+    auto* mine = hold(dynamic_cast<Enemy*>(GameEntity::create(GameEntityType::EnemyMine)));
+    mine->setPosition(Vec2(500, 500));
+    layer->addEntity(mine);
+    Gun* shot =
+        hold(Gun::create(GunType::Pistol, Vec2(480, 500), Vec2(900, 500), false, GameEntityType::None));
+    shot->damage = 5.0f;
+    PlayHost* host = PlayHost::of(shot);
+    ASSERT_NE(host, nullptr);
+    host->addEntity(shot);
+    EXPECT_EQ(shot->getParent(), layer->getEntityLayer());
+    EXPECT_EQ(shot->getLocalZOrder(), 37 + 1);
+    EXPECT_EQ(state->shots[shot->shotId].liveProjectiles, 1);
+    step();
+    EXPECT_EQ(shot->getParent(), nullptr);
+    EXPECT_EQ(mine->life, 45);
+    EXPECT_EQ(state->playerShotHits, 1);
+    EXPECT_EQ(state->shots.count(shot->shotId), 0u);
+}
+
+TEST_F(RealPlayLayerTest, CoinsOfAShotDownEnemyLandOnTheSeaDriftAndLeave) {
+    auto* boat = hold(dynamic_cast<Enemy*>(GameEntity::create(GameEntityType::EnemyBoat)));
+    boat->setPosition(Vec2(600, 500));
+    layer->addEntity(boat);
+    boat->life = 1;
+    Gun* shot =
+        hold(Gun::create(GunType::Pistol, Vec2(590, 500), Vec2(900, 500), false, GameEntityType::None));
+    PlayHost::of(shot)->addEntity(shot);
+    step();
+    EXPECT_EQ(boat->getParent(), nullptr);
+    EXPECT_EQ(countOnLayer(GameEntityType::Coin), 3u);
+    EXPECT_EQ(state->points, 100);
+    EXPECT_EQ(state->getNumKillsByEntity(GameEntityType::EnemyBoat), 1);
+
+    std::vector<Coin*> coins;
+    for (engine::Node* child : layer->getEntityLayer()->getChildren()) {
+        if (auto* coin = dynamic_cast<Coin*>(child)) coins.push_back(hold(coin));
+    }
+    advance(2.0);
+    for (Coin* coin : coins) {
+        if (!coin->getParent()) continue;
+        EXPECT_TRUE(coin->isFloating());
+        EXPECT_NEAR(coin->getPositionY(), layer->getSeaLayer()->getSeaHeightWithX(coin->getPositionX()),
+                    0.01f);
+    }
+    advance(8.0);
+    EXPECT_EQ(countOnLayer(GameEntityType::Coin), 0u);
+    EXPECT_EQ(state->coins, 0); // nobody collected them
+}
+
+TEST_F(RealPlayLayerTest, CoinsFlyToTheHudsCoinIcon) {
+    auto* coin = hold(GameEntity::create(GameEntityType::Coin));
+    layer->addEntity(coin);
+    GUILayer* hud = scene->getGUILayer();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(PlayHost::of(coin)->getCoinIconPosition(), hud->getCoinIconPosition());
+}
+
+} // namespace

@@ -105,9 +105,9 @@ void Enemy::dropRewards() {
     GameState* state = getGameState();
     int coinsOnScreen = 0;
     if (engine::Node* layer = getParent()) {
+        // The entity layer holds play objects only (GameLayer::addEntity).
         for (engine::Node* child : layer->getChildren()) {
-            const auto* entity = dynamic_cast<const GameEntity*>(child);
-            if (entity && entity->getType() == GameEntityType::Coin) ++coinsOnScreen;
+            if (static_cast<const GameEntity*>(child)->getType() == GameEntityType::Coin) ++coinsOnScreen;
         }
     }
     const Drop drop = computeDrop(coins, state ? state->getCombo() : 0, coinsOnScreen);

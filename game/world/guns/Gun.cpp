@@ -211,9 +211,9 @@ bool Gun::testEntities() {
     EntitySnapshot& snapshot = shared.inUse ? own : shared;
     snapshot.inUse = true;
     snapshot.entities.clear();
-    for (engine::Node* child : layer->getChildren()) {
-        if (auto* entity = dynamic_cast<GameEntity*>(child)) snapshot.entities.emplace_back(entity);
-    }
+    // The entity layer holds play objects only (GameLayer::addEntity).
+    for (engine::Node* child : layer->getChildren())
+        snapshot.entities.emplace_back(static_cast<GameEntity*>(child));
     bool going = true;
     for (const auto& entity : snapshot.entities) {
         if (entity.get() == this || !canCollide(entity.get()) || !entity->checkGunCollision(this)) continue;

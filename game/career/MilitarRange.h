@@ -1,7 +1,9 @@
 #pragma once
-// A military rank of the ladder, as the catalogue reads it: the player's current rank and its
-// type, which unlock ranks are compared with. A rank holds no missions or rewards. Game thread
-// only.
+// A military rank of the ladder: the player's current rank, its type and its level number. The
+// catalogue compares the type with unlock ranks, the run state compares the level with the rating
+// and upgrade thresholds and looks the rank's missions up by its type. Game thread only.
+#include "kinds/MilitarRangeType.h"
+
 class MilitarRange {
 public:
     static constexpr int kNumRanges = 41; // the ladder's types run 1..41
@@ -11,7 +13,8 @@ public:
     // live until the process ends.
     static MilitarRange* getCurrentRange();
 
-    int type = 0; // the rank's MilitarRangeType number
+    MilitarRangeType type = MilitarRangeType::None;
+    int level = 0; // the rank's place on the ladder, equal to its type number
 
 private:
     MilitarRange() = default;

@@ -9,6 +9,9 @@ public:
 
     bool isLogged() override;
     void requestFriendScores() override;
+    std::vector<UserScore> getAllScores() override;
+    bool getScore(const std::string& playerId, UserScore* out) override;
+    bool getMyScore(UserScore* out) override;
 
     // Re-sends the accomplished achievements when signed in.
     void syncAchievements();

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "core/scenes/ResourceScene.h"
-
-class GameState;
+#include "play/GameState.h" // complete, for the unique_ptr callers pass and drop
 
 class GameScene : public ResourceScene {
 public:
@@ -46,6 +45,9 @@ public:
     bool crazyMode = false;
     int numPlayers = 1;
     bool startNow = false;
+    // The blurred backdrop: set by enableBlur; the sea widens its line by blurScale while on.
+    bool blurEnabled = false;
+    float blurScale = 0.5f;
 
 protected:
     GameScene() = default;

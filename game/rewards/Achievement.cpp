@@ -5,3 +5,8 @@ void Achievement::didPurchaseVehicle() {}
 void Achievement::didPurchaseGadget() {}
 void Achievement::didEquipGadget() {}
 void Achievement::didUpgradeWeapon() {}
+
+void Achievement::didKill(GameState*) {}
+void Achievement::didDodge(GameState*) {}
+void Achievement::didDestroySub(GameState*) {}
+void Achievement::didLoadWeapon(GameState*) {}

@@ -1,6 +1,10 @@
 #pragma once
-// The achievement hooks the catalogue calls after a purchase, an equip or an upgrade. There is
-// no achievement list, so each hook checks nothing. Game thread only.
+// The achievement hooks. The catalogue calls the first five after a purchase, an equip or an
+// upgrade; the run state calls the run hooks after it has recorded a kill, a dodge, a submarine
+// kill or player 1's weapon load. Each runs the checks of its achievements; the callers use no
+// result. Game thread only.
+class GameState;
+
 class Achievement {
 public:
     static void didPurchaseCharacter();
@@ -8,4 +12,9 @@ public:
     static void didPurchaseGadget();
     static void didEquipGadget();
     static void didUpgradeWeapon();
+
+    static void didKill(GameState* state);
+    static void didDodge(GameState* state);
+    static void didDestroySub(GameState* state);
+    static void didLoadWeapon(GameState* state);
 };

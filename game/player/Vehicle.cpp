@@ -13,6 +13,8 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/ParticleSystem.h"
 #include "play/Box2DHelpers.h"
+#include "play/CollisionNode.h"
+#include "play/sea/SeaLayer.h"
 #include "player/VehicleRider.h"
 #include "player/vehicles/VehicleBike.h"
 #include "player/vehicles/VehicleBoat.h"
@@ -116,6 +118,11 @@ VehicleRider* Vehicle::getCharacter() const {
     return dynamic_cast<VehicleRider*>(getParent());
 }
 
+SeaLayer* Vehicle::getSeaLayer() const {
+    const auto* character = dynamic_cast<const CollisionNode*>(getParent());
+    return character ? character->getSeaLayer() : nullptr;
+}
+
 RiderStage* Vehicle::getGameLayer() const {
     return RiderStage::find();
 }
@@ -171,8 +178,9 @@ void Vehicle::updateBubbles(VehicleRider& rider, RiderStage& stage, bool touchin
         rate = kBubblesCruising;
     _bubbles->setEmissionRate(rate);
 
+    const SeaLayer* sea = getSeaLayer();
     const float windowWidth = engine::Director::getInstance()->getWindowSize().width;
-    _bubbles->setSpeed(std::min(0.5f * stage.getSeaWaveSpeed(), 0.5f * windowWidth));
+    _bubbles->setSpeed(std::min(0.5f * (sea ? sea->waveSpeed : 0.0f), 0.5f * windowWidth));
     _bubbles->setStartColor(opaque(stage.getWaterParticlesColorStart(), 1.0f));
     _bubbles->setEndColor(opaque(stage.getWaterParticlesColorEnd(), 0.0f));
 
@@ -181,7 +189,7 @@ void Vehicle::updateBubbles(VehicleRider& rider, RiderStage& stage, bool touchin
     const engine::Vec2& o = _bubblesOffset;
     engine::Vec2 p(character->getPositionX() + o.x * std::cos(a) - o.y * std::sin(a),
                    character->getPositionY() + o.x * std::sin(a) + o.y * std::cos(a));
-    p.y = std::min(p.y, stage.getSeaHeightWithX(p.x));
+    if (sea) p.y = std::min(p.y, sea->getSeaHeightWithX(p.x));
     _bubbles->setPosition(p);
 }
 

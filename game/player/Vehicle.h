@@ -20,6 +20,7 @@ class ParticleSystem;
 }
 class GameEntity;
 class RiderStage;
+class SeaLayer;
 class VehicleRider;
 
 class Vehicle : public engine::Node {
@@ -76,6 +77,7 @@ public:
 
     VehicleRider* getCharacter() const; // the parent as a rider; null before it is added to one
     RiderStage* getGameLayer() const;   // the running play scene's play layer, or null
+    SeaLayer* getSeaLayer() const;      // the character's sea; null: no sea (no clamp, no drift)
     int getNavigationSound() const { return _navigationSound; } // the loop's audio id, -1 when none
 
     static constexpr int kNoSound = -1;

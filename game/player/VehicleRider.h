@@ -1,8 +1,9 @@
 #pragma once
 // What a vehicle and an avatar ask of the play around them. Both are children of a rider (the
-// player's character), which implements VehicleRider; both work on the running play scene's play
-// layer, which implements RiderStage. A vehicle or avatar that finds neither (outside the play
-// scene, or not yet added to its rider) does nothing that needs them.
+// player's character, a collision node, through which they reach the sea), which implements
+// VehicleRider; both work on the running play scene's play layer, which implements RiderStage. A vehicle or
+// avatar that finds neither (outside the play scene, or not yet added to its rider) does nothing that needs
+// them.
 //
 // Every call is made on the game thread from inside a sub-step; none of them keeps what it is
 // handed.
@@ -38,10 +39,6 @@ public:
     virtual bool isPlayerDead(int player) const = 0;
     virtual bool isGadgetEnabled(GadgetType gadget) const = 0;
     virtual GunType getWeaponGunType(int player) const = 0; // the player's current weapon's shots
-
-    // The sea: its height at x and the speed input of its waves.
-    virtual float getSeaHeightWithX(float x) const = 0;
-    virtual float getSeaWaveSpeed() const = 0;
 
     virtual void addNodeInParticlesContainer(engine::Node* node) = 0; // z 6, the effects' depth
     virtual engine::Color3B getWaterParticlesColorStart() const = 0;

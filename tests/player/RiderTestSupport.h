@@ -1,6 +1,7 @@
 #pragma once
 // A play scene with a stand-in play layer and a stand-in rider, for the vehicles and avatars:
-// the layer records every effect asked of it and answers the run's questions as the test sets.
+// the layer owns a collision world and a real sea (tag 2) as the play layer does, records every
+// effect asked of it and answers the run's questions as the test sets.
 #include <string>
 #include <vector>
 
@@ -8,14 +9,25 @@
 #include "engine/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
+#include "play/CollisionNode.h"
+#include "play/CollisionWorld.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
+#include "play/sea/SeaLayer.h"
 #include "player/VehicleRider.h"
 
 class StageStandIn : public engine::Layer, public RiderStage {
 public:
     static StageStandIn* create() { return engine::createRef(new (std::nothrow) StageStandIn()); }
-    bool init() { return engine::Layer::init(); }
+    bool init() {
+        if (!engine::Layer::init() || !world.openFor(reinterpret_cast<GameLayer*>(this), this)) return false;
+        sea = SeaLayer::create(nullptr);
+        addChild(sea, 8, 2);
+        world.setSeaLayer(sea);
+        return true;
+    }
+    CollisionWorldOwner world;
+    SeaLayer* sea = nullptr;
 
     struct Effect {
         std::string what;
@@ -34,15 +46,11 @@ public:
     bool dead[2] = {false, false};
     bool accelerator = false;
     GunType gunType = GunType::Pistol;
-    float seaHeight = 300.0f;
-    float waveSpeed = 100.0f;
 
     bool isRunInPlay() const override { return inPlay; }
     bool isPlayerDead(int player) const override { return dead[player == 1 ? 0 : 1]; }
     bool isGadgetEnabled(GadgetType g) const override { return accelerator && g == GadgetType::Accelerator; }
     GunType getWeaponGunType(int) const override { return gunType; }
-    float getSeaHeightWithX(float) const override { return seaHeight; }
-    float getSeaWaveSpeed() const override { return waveSpeed; }
     void addNodeInParticlesContainer(engine::Node* node) override { addChild(node, 6); }
     engine::Color3B getWaterParticlesColorStart() const override { return {10, 20, 30}; }
     engine::Color3B getWaterParticlesColorEnd() const override { return {40, 50, 60}; }
@@ -74,7 +82,8 @@ protected:
     StageStandIn() = default;
 };
 
-class RiderStandIn : public engine::Node, public VehicleRider {
+// A collision node without a body, as the character is one.
+class RiderStandIn : public CollisionNode, public VehicleRider {
 public:
     static RiderStandIn* create(int player = 1) {
         return engine::createRef(new (std::nothrow) RiderStandIn(), [player](RiderStandIn* r) {
@@ -82,7 +91,8 @@ public:
             return r->init();
         });
     }
-    bool init() { return engine::Node::init(); }
+    bool init() { return CollisionNode::init(); }
+    void createBody() override {}
 
     int player = 1;
     bool touchingWater = true;

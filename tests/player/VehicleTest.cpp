@@ -228,22 +228,27 @@ TEST_F(VehicleTest, BubblesFlowInTheWaterUnlessGoingBackOrWithTheAura) {
         EXPECT_FLOAT_EQ(boat->getBubbles()->getEmissionRate(), c.rate);
     }
     engine::ParticleSystem* bubbles = boat->getBubbles();
-    EXPECT_EQ(bubbles->getParent(), stage);      // in the effects container, not on the vehicle
+    EXPECT_EQ(bubbles->getParent(), stage); // in the effects container, not on the vehicle
+    stage->sea->waveSpeed = 100.0f;
+    subStep(boat);
     EXPECT_FLOAT_EQ(bubbles->getSpeed(), 50.0f); // min(0.5 x wave speed, 0.5 x window width)
+    stage->sea->waveSpeed = 5000.0f;
+    subStep(boat);
+    EXPECT_FLOAT_EQ(bubbles->getSpeed(), 512.0f);
     EXPECT_FLOAT_EQ(bubbles->getStartColor().a, 1.0f);
     EXPECT_FLOAT_EQ(bubbles->getEndColor().a, 0.0f);
     EXPECT_NEAR(bubbles->getStartColor().r, 10 / 255.0f, 1e-6);
 
     // The offset turns with the rider, and a point above the sea is lowered onto it.
     const engine::Vec2 o = boat->getBubblesOffset();
-    rider->setRotation(90.0f); // clockwise: (x, y) becomes (y, -x)
-    stage->seaHeight = 1000.0f;
+    rider->setRotation(90.0f);          // clockwise: (x, y) becomes (y, -x)
+    rider->setPosition({400.0f, 0.0f}); // under the sea
     subStep(boat);
     EXPECT_NEAR(bubbles->getPositionX(), 400.0f + o.y, 1e-3);
-    EXPECT_NEAR(bubbles->getPositionY(), 300.0f - o.x, 1e-3);
-    stage->seaHeight = 200.0f;
+    EXPECT_NEAR(bubbles->getPositionY(), -o.x, 1e-3);
+    rider->setPosition({400.0f, 2000.0f}); // above it
     subStep(boat);
-    EXPECT_FLOAT_EQ(bubbles->getPositionY(), 200.0f);
+    EXPECT_FLOAT_EQ(bubbles->getPositionY(), stage->sea->getSeaHeightWithX(bubbles->getPositionX()));
 
     stage->dead[0] = true; // stopped, kept
     subStep(boat);

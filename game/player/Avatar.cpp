@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "catalogue/WeaponConfig.h"
 #include "core/media/SoundManager.h"
 #include "core/ui/AnimationHelper.h"
+#include "engine/Director.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/InstantActions.h"
@@ -16,6 +18,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "play/GameScene.h"
+#include "play/GameState.h"
 #include "player/AvatarTable.h"
 #include "player/VehicleRider.h"
 
@@ -114,6 +118,15 @@ VehicleRider* Avatar::getCharacter() const {
     return dynamic_cast<VehicleRider*>(getParent());
 }
 
+GameScene* Avatar::getGameScene() const {
+    return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+}
+
+GameState* Avatar::getGameState() const {
+    GameScene* scene = getGameScene();
+    return scene ? scene->getGameState() : nullptr;
+}
+
 RiderStage* Avatar::getGameLayer() const {
     return RiderStage::find();
 }
@@ -169,10 +182,12 @@ void Avatar::runAnimationFire(const engine::Node* target) {
     const float rotation = degrees >= 0 ? 10.0f * (n - 10) : 270.0f - 10.0f * (n - 1);
     const engine::Vec2 point = convertToWorldSpace(getGunStartPosition());
     RiderStage* stage = getGameLayer();
+    const GameState* state = getGameState();
     VehicleRider* rider = getCharacter();
-    if (!stage || !rider) return;
+    if (!stage || !state || !rider) return;
+    const WeaponConfig* weapon = state->getWeapon(rider->getPlayer());
     const engine::Vec2 shell = getParent()->getPosition();
-    switch (stage->getWeaponGunType(rider->getPlayer())) {
+    switch (weapon ? weapon->gunType : GunType::None) {
     case GunType::Pistol:
         stage->addBurstStar(point, rotation);
         stage->addAmmunition(shell);
@@ -213,9 +228,9 @@ engine::Vec2 Avatar::getGunStartPosition() const {
 }
 
 void Avatar::update(float dt) {
-    RiderStage* stage = getGameLayer();
+    const GameState* state = getGameState();
     VehicleRider* rider = getCharacter();
-    if (!stage || !rider || !stage->isRunInPlay() || stage->isPlayerDead(rider->getPlayer())) return;
+    if (!state || !rider || !state->runStarted || state->isPlayerDead(rider->getPlayer())) return;
     if (degrees < kRestDegrees) {
         stopAllAnimations();
         degrees = std::min(degrees + kReturnDegreesPerSecond * dt, kRestDegrees);

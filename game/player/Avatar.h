@@ -19,6 +19,8 @@ namespace engine {
 class Sprite;
 }
 struct AvatarRow;
+class GameScene;
+class GameState;
 class RiderStage;
 class VehicleRider;
 
@@ -52,6 +54,8 @@ public:
     engine::Sprite* getSprite() const;
     VehicleRider* getCharacter() const; // the parent as a rider; null before it is added to one
     RiderStage* getGameLayer() const;
+    GameScene* getGameScene() const; // the running scene as a play scene, or null
+    GameState* getGameState() const;
     std::string getAimingSpriteFrameName(int n) const;
     std::string getFiringSpriteFrameName(int n) const;
     std::string getAnimationIdleName() const { return "avatarAnimationIdle" + sheetName; }

@@ -14,6 +14,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "play/Box2DHelpers.h"
 #include "play/CollisionNode.h"
+#include "play/GameScene.h"
+#include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
 #include "player/VehicleRider.h"
 #include "player/vehicles/VehicleBike.h"
@@ -95,14 +97,14 @@ engine::Vec2 Vehicle::getMaxVelocity() const {
 }
 
 float Vehicle::getMotorAcceleration() const {
-    const RiderStage* stage = getGameLayer();
-    const bool accelerator = stage && stage->isGadgetEnabled(GadgetType::Accelerator);
+    const GameState* state = getGameState();
+    const bool accelerator = state && state->isGadgetEnabled(GadgetType::Accelerator);
     return (accelerator ? 80.0f : 40.0f) * getPTMRatio();
 }
 
 float Vehicle::getMotorDecceleration() const {
-    const RiderStage* stage = getGameLayer();
-    const bool accelerator = stage && stage->isGadgetEnabled(GadgetType::Accelerator);
+    const GameState* state = getGameState();
+    const bool accelerator = state && state->isGadgetEnabled(GadgetType::Accelerator);
     return (accelerator ? -60.0f : -30.0f) * getPTMRatio();
 }
 
@@ -123,6 +125,11 @@ SeaLayer* Vehicle::getSeaLayer() const {
     return character ? character->getSeaLayer() : nullptr;
 }
 
+GameState* Vehicle::getGameState() const {
+    auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    return scene ? scene->getGameState() : nullptr;
+}
+
 RiderStage* Vehicle::getGameLayer() const {
     return RiderStage::find();
 }
@@ -140,9 +147,10 @@ void Vehicle::stopNavigationSound() {
 void Vehicle::update(float /*dt*/) {
     VehicleRider* rider = getCharacter();
     RiderStage* stage = getGameLayer();
-    if (!rider || !stage) return;
+    const GameState* state = getGameState();
+    if (!rider || !stage || !state) return;
     const bool touchingWater = rider->isTouchingWater();
-    if (stage->isRunInPlay() && !stage->isPlayerDead(rider->getPlayer())) {
+    if (state->runStarted && !state->isPlayerDead(rider->getPlayer())) {
         if (!touchingWater) {
             stopNavigationSound();
         } else if (_navigationSound < 1) {

@@ -19,6 +19,7 @@ namespace engine {
 class ParticleSystem;
 }
 class GameEntity;
+class GameState;
 class RiderStage;
 class SeaLayer;
 class VehicleRider;
@@ -77,6 +78,7 @@ public:
 
     VehicleRider* getCharacter() const; // the parent as a rider; null before it is added to one
     RiderStage* getGameLayer() const;   // the running play scene's play layer, or null
+    GameState* getGameState() const;    // the running play scene's run state, or null
     SeaLayer* getSeaLayer() const;      // the character's sea; null: no sea (no clamp, no drift)
     int getNavigationSound() const { return _navigationSound; } // the loop's audio id, -1 when none
 

@@ -1,16 +1,14 @@
 #pragma once
-// What a vehicle and an avatar ask of the play around them. Both are children of a rider (the
-// player's character, a collision node, through which they reach the sea), which implements
-// VehicleRider; both work on the running play scene's play layer, which implements RiderStage. A vehicle or
-// avatar that finds neither (outside the play scene, or not yet added to its rider) does nothing that needs
-// them.
+// What a vehicle and an avatar ask of the play around them, besides the run state. Both are
+// children of a rider (the player's character, a collision node, through which they reach the
+// sea), which implements VehicleRider; both put their effects on the running play scene's play
+// layer, which implements RiderStage. A vehicle or avatar that finds neither (outside the play
+// scene, or not yet added to its rider) does nothing that needs them.
 //
 // Every call is made on the game thread from inside a sub-step; none of them keeps what it is
 // handed.
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "kinds/GadgetType.h"
-#include "kinds/GunType.h"
 
 namespace engine {
 class Node;
@@ -34,12 +32,6 @@ protected:
 // The play layer, as the riders' vehicles and avatars see it. Points are the play layer's.
 class RiderStage {
 public:
-    // The run state's answers for the riders.
-    virtual bool isRunInPlay() const = 0; // the run's in-play flag
-    virtual bool isPlayerDead(int player) const = 0;
-    virtual bool isGadgetEnabled(GadgetType gadget) const = 0;
-    virtual GunType getWeaponGunType(int player) const = 0; // the player's current weapon's shots
-
     virtual void addNodeInParticlesContainer(engine::Node* node) = 0; // z 6, the effects' depth
     virtual engine::Color3B getWaterParticlesColorStart() const = 0;
     virtual engine::Color3B getWaterParticlesColorEnd() const = 0;

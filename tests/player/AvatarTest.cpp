@@ -160,20 +160,21 @@ TEST_F(AvatarTest, VincentAlternatesGunsUnlessTheNextShotComesWithinTheFiringFra
 TEST_F(AvatarTest, MuzzleBurstDependsOnTheGunType) {
     Avatar* avatar = addAvatar();
     ASSERT_NE(avatar, nullptr);
+    using WT = WeaponType;
     const struct {
-        GunType gun;
+        WeaponType weapon; // its shots' GunType picks the burst
         const char* burst;
         bool shell;
     } cases[] = {
-        {GunType::Pistol, "burstStar", true},         {GunType::Laser, "burstLaser", false},
-        {GunType::Plasma, "burstPlasma", false},      {GunType::RedLaser, "burstRedLaser", false},
-        {GunType::HeavyMachineGun, "burstBig", true}, {GunType::SpreadGun, "burstBig", true},
-        {GunType::Rocket, "burstBig", false},         {GunType::Cannon, "burstBig", false},
+        {WT::Pistol, "burstStar", true},         {WT::Laser, "burstLaser", false},
+        {WT::Plasma, "burstPlasma", false},      {WT::RedLaser, "burstRedLaser", false},
+        {WT::HeavyMachineGun, "burstBig", true}, {WT::SpreadGun, "burstBig", true},
+        {WT::RocketLauncher, "burstBig", false}, {WT::Cannon, "burstBig", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.burst);
         stage->effects.clear();
-        stage->gunType = c.gun;
+        state()->loadWeapon(c.weapon, 1);
         avatar->runAnimationFire(target(100, 0));
         ASSERT_EQ(stage->effects.size(), c.shell ? 2u : 1u);
         EXPECT_EQ(stage->effects[0].what, c.burst);
@@ -188,7 +189,7 @@ TEST_F(AvatarTest, MuzzleBurstDependsOnTheGunType) {
     const struct {
         float dx, dy, rotation;
     } rotations[] = {{-100, 0, 180}, {-100 * 0.5773503f, 100, 240}, {100, 100, -40}, {0, -100, 90}};
-    stage->gunType = GunType::Laser;
+    state()->loadWeapon(WeaponType::Laser, 1);
     for (const auto& r : rotations) {
         stage->effects.clear();
         avatar->runAnimationFire(target(r.dx, r.dy));
@@ -220,11 +221,11 @@ TEST_F(AvatarTest, AimReturnsToRestAtOneHundredEightyDegreesASecond) {
     EXPECT_FLOAT_EQ(avatar->getDegrees(), 45.0f);
     EXPECT_FALSE(avatar->getSprite()->isFlippedX());
 
-    stage->inPlay = false; // nothing moves before the run is in play
+    state()->runStarted = false; // nothing moves before the run is in play
     subStep(avatar, 0.25f);
     EXPECT_FLOAT_EQ(avatar->getDegrees(), 45.0f);
-    stage->inPlay = true;
-    stage->dead[0] = true; // or while the player is dead
+    state()->runStarted = true;
+    state()->setPlayerDead(true, 1); // or while the player is dead
     subStep(avatar, 0.25f);
     EXPECT_FLOAT_EQ(avatar->getDegrees(), 45.0f);
 }

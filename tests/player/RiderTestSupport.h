@@ -1,7 +1,7 @@
 #pragma once
 // A play scene with a stand-in play layer and a stand-in rider, for the vehicles and avatars:
 // the layer owns a collision world and a real sea (tag 2) as the play layer does, records every
-// effect asked of it and answers the run's questions as the test sets.
+// effect asked of it. The run is in play from the start.
 #include <string>
 #include <vector>
 
@@ -42,15 +42,6 @@ public:
         return n;
     }
 
-    bool inPlay = true;
-    bool dead[2] = {false, false};
-    bool accelerator = false;
-    GunType gunType = GunType::Pistol;
-
-    bool isRunInPlay() const override { return inPlay; }
-    bool isPlayerDead(int player) const override { return dead[player == 1 ? 0 : 1]; }
-    bool isGadgetEnabled(GadgetType g) const override { return accelerator && g == GadgetType::Accelerator; }
-    GunType getWeaponGunType(int) const override { return gunType; }
     void addNodeInParticlesContainer(engine::Node* node) override { addChild(node, 6); }
     engine::Color3B getWaterParticlesColorStart() const override { return {10, 20, 30}; }
     engine::Color3B getWaterParticlesColorEnd() const override { return {40, 50, 60}; }
@@ -123,8 +114,10 @@ protected:
         rider->setPosition({400.0f, 300.0f});
         rider->previousX = 400.0f;
         stage->addChild(rider, 5, 3);
+        state()->runStarted = true;
         step(); // the scene enters
     }
+    GameState* state() const { return scene->getGameState(); }
     // One sub-step of the play layer for what the character drives.
     template <typename T> void subStep(T* node, float dt = kFrameTime) { node->update(dt); }
 

@@ -119,7 +119,7 @@ TEST_F(VehicleTest, BoatKeepsTheBaseValuesOfEveryOtherGetter) {
     EXPECT_FALSE(boat->isShieldEnabled());
     EXPECT_FLOAT_EQ(boat->getMotorAcceleration(), 40 * ptm);
     EXPECT_FLOAT_EQ(boat->getMotorDecceleration(), -30 * ptm);
-    stage->accelerator = true; // the motor values double with the accelerator gadget
+    state()->gadgets[0] = GadgetType::Accelerator; // the motor values double with the accelerator gadget
     EXPECT_FLOAT_EQ(boat->getMotorAcceleration(), 80 * ptm);
     EXPECT_FLOAT_EQ(boat->getMotorDecceleration(), -60 * ptm);
 }
@@ -158,12 +158,12 @@ TEST_F(VehicleTest, EngineLoopRunsOnlyInTheWaterWhileThePlayerIsAlive) {
     boat->runAnimationDie(); // the rider dies
     EXPECT_EQ(boat->getNavigationSound(), Vehicle::kNoSound);
     EXPECT_TRUE(SoundManager::getLoopingEffects().empty());
-    stage->dead[0] = true;
+    state()->setPlayerDead(true, 1);
     subStep(boat);
     EXPECT_EQ(boat->getNavigationSound(), Vehicle::kNoSound);
 
-    stage->dead[0] = false;
-    stage->inPlay = false; // before the run is in play, nothing starts
+    state()->setPlayerDead(false, 1);
+    state()->runStarted = false; // before the run is in play, nothing starts
     subStep(boat);
     EXPECT_EQ(boat->getNavigationSound(), Vehicle::kNoSound);
 }
@@ -250,10 +250,10 @@ TEST_F(VehicleTest, BubblesFlowInTheWaterUnlessGoingBackOrWithTheAura) {
     subStep(boat);
     EXPECT_FLOAT_EQ(bubbles->getPositionY(), stage->sea->getSeaHeightWithX(bubbles->getPositionX()));
 
-    stage->dead[0] = true; // stopped, kept
+    state()->setPlayerDead(true, 1); // stopped, kept
     subStep(boat);
     EXPECT_FALSE(bubbles->isActive());
-    stage->dead[0] = false; // restarted, the same system
+    state()->setPlayerDead(false, 1); // restarted, the same system
     subStep(boat);
     EXPECT_TRUE(bubbles->isActive());
     EXPECT_EQ(boat->getBubbles(), bubbles);

@@ -86,6 +86,13 @@ bool Avatar::init(AvatarType type) {
         row->overcharge ? engine::Vec2(row->overcharge->x * size.width, row->overcharge->y * size.height)
                         : gunStartPositions[9];
 
+    aimingFrames.clear();
+    firingFrames.clear();
+    for (int n = 1; n <= kFrames; ++n) {
+        aimingFrames.emplace_back(frames->getSpriteFrameByName(getAimingSpriteFrameName(n)));
+        firingFrames.emplace_back(frames->getSpriteFrameByName(getFiringSpriteFrameName(n)));
+    }
+
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(first);
     if (!sprite) return false;
     sprite->setScale(row->spriteScale);
@@ -144,7 +151,8 @@ void Avatar::updateFireOrAimSprite() {
     if (!sprite) return;
     sprite->setFlippedX(degrees < 0);
     const int n = getNumFrame();
-    sprite->setSpriteFrame(isFiring ? getFiringSpriteFrameName(n) : getAimingSpriteFrameName(n));
+    const auto& frames = isFiring ? firingFrames : aimingFrames;
+    if (engine::SpriteFrame* frame = frames[n - 1].get()) sprite->setSpriteFrame(frame);
 }
 
 float Avatar::degreesToward(const engine::Node* target) const {

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "kinds/AvatarType.h"
 
 namespace engine {
 class Sprite;
-}
+class SpriteFrame;
+} // namespace engine
 struct AvatarRow;
 class GameScene;
 class GameState;
@@ -92,4 +94,6 @@ private:
     std::vector<engine::Vec2> gunStartPositions; // 19, or 38 for two guns
     engine::Vec2 gunOverchargerPosition;
     const AvatarRow* row = nullptr;
+    // Frames 1..19 of each kind, looked up once: the aim changes them in every sub-step.
+    std::vector<engine::RefPtr<engine::SpriteFrame>> aimingFrames, firingFrames;
 };

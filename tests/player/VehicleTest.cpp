@@ -8,6 +8,7 @@
 #include "core/media/SoundManager.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "play/Box2DHelpers.h"
 #include "player/VehicleTable.h"
@@ -81,6 +82,8 @@ TEST_F(VehicleTest, FactoryMakesTheClassOfEachTypeWithItsTuningRow) {
         EXPECT_EQ(std::type_index(typeid(*v)), c.cls);
         EXPECT_EQ(v->getBodyShapeName(), c.shape);
         EXPECT_EQ(v->getTuning().type, c.type);
+        EXPECT_EQ(std::string(v->getTuning().className).substr(1),
+                  std::string(c.shape).substr(1)); // VehicleX
         EXPECT_FLOAT_EQ(v->getMaxDegreesPerSecond(), c.degreesPerSecond);
         EXPECT_FLOAT_EQ(v->getAccelerationAngle(), c.accelerationAngle);
         EXPECT_EQ(v->canFly(), c.flies);
@@ -122,6 +125,31 @@ TEST_F(VehicleTest, BoatKeepsTheBaseValuesOfEveryOtherGetter) {
     state()->gadgets[0] = GadgetType::Accelerator; // the motor values double with the accelerator gadget
     EXPECT_FLOAT_EQ(boat->getMotorAcceleration(), 80 * ptm);
     EXPECT_FLOAT_EQ(boat->getMotorDecceleration(), -60 * ptm);
+}
+
+TEST_F(VehicleTest, WithoutRiderOrPlaySceneNothingHappens) {
+    auto* loose = static_cast<VehicleBoat*>(Vehicle::create(VT::Boat));
+    ASSERT_NE(loose, nullptr);
+    scene->addChild(loose); // not on a rider
+    loose->update(kFrameTime);
+    EXPECT_EQ(loose->getCharacter(), nullptr);
+    EXPECT_EQ(loose->getNavigationSound(), Vehicle::kNoSound);
+    EXPECT_EQ(loose->getBubbles(), nullptr);
+
+    VehicleBoat* boat = addVehicle();
+    ASSERT_NE(boat, nullptr);
+    const engine::RefPtr<GameScene> keep(scene); // the play scene stays alive, off screen
+    engine::Director::getInstance()->replaceScene(engine::Scene::create()); // another scene runs
+    step();
+    boat->update(kFrameTime);
+    boat->runAnimationSplash();
+    boat->runExplosion({100, 100});
+    advance(2.0);
+    EXPECT_TRUE(stage->effects.empty());
+    EXPECT_EQ(boat->getNavigationSound(), Vehicle::kNoSound);
+    EXPECT_EQ(boat->getGameLayer(), nullptr);
+    EXPECT_EQ(boat->getGameState(), nullptr);
+    EXPECT_FLOAT_EQ(boat->getMotorAcceleration(), 40 * getPTMRatio());
 }
 
 TEST_F(VehicleTest, CreateGivesNullWhenTheBodyCannotBeBuilt) {

@@ -62,8 +62,9 @@ public:
     static Stage* create() { return engine::createRef(new (std::nothrow) Stage()); }
     bool init() { return engine::Layer::init() && world.openFor(reinterpret_cast<GameLayer*>(this), this); }
     void addNodeInParticlesContainer(engine::Node* node) override { addChild(node, 6); }
-    engine::Color3B getWaterParticlesColorStart() const override { return {}; }
-    engine::Color3B getWaterParticlesColorEnd() const override { return {}; }
+    const engine::Color3B& getWaterParticlesColorStart() const override { return water; }
+    const engine::Color3B& getWaterParticlesColorEnd() const override { return water; }
+    engine::Color3B water;
     void addWaterSplash(float) override {}
     void addWaterJumpSplash(float) override {}
     void addBigExplosion(const engine::Vec2&) override {}

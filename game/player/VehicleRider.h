@@ -33,8 +33,8 @@ protected:
 class RiderStage {
 public:
     virtual void addNodeInParticlesContainer(engine::Node* node) = 0; // z 6, the effects' depth
-    virtual engine::Color3B getWaterParticlesColorStart() const = 0;
-    virtual engine::Color3B getWaterParticlesColorEnd() const = 0;
+    virtual const engine::Color3B& getWaterParticlesColorStart() const = 0;
+    virtual const engine::Color3B& getWaterParticlesColorEnd() const = 0;
     virtual void addWaterSplash(float x) = 0;
     virtual void addWaterJumpSplash(float x) = 0;
     virtual void addBigExplosion(const engine::Vec2& point) = 0;

@@ -43,8 +43,9 @@ public:
     }
 
     void addNodeInParticlesContainer(engine::Node* node) override { addChild(node, 6); }
-    engine::Color3B getWaterParticlesColorStart() const override { return {10, 20, 30}; }
-    engine::Color3B getWaterParticlesColorEnd() const override { return {40, 50, 60}; }
+    const engine::Color3B& getWaterParticlesColorStart() const override { return waterStart; }
+    const engine::Color3B& getWaterParticlesColorEnd() const override { return waterEnd; }
+    engine::Color3B waterStart{10, 20, 30}, waterEnd{40, 50, 60};
     void addWaterSplash(float x) override { effects.push_back({"waterSplash", {}, x}); }
     void addWaterJumpSplash(float x) override { effects.push_back({"waterJumpSplash", {}, x}); }
     void addBigExplosion(const engine::Vec2& p) override { effects.push_back({"bigExplosion", p, 0}); }

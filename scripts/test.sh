@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the formatting first (it fails fast), installs what is needed, builds, and runs the
-# test suite: all of it under the dev and asan presets, the tests that use threads under tsan.
+# test suite: all of it under the dev and asan presets, the tests that use threads under tsan,
+# then all of it again in the optimised build, where NDEBUG holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,11 @@ for preset in dev asan tsan; do
   echo "=== ${preset}: tests"
   ctest --preset "${preset}" -j "${jobs}"
 done
+# Its own step: the optimised build, where NDEBUG holds, runs the same suite.
+echo "=== release: configure, build and tests"
+cmake --preset release > /dev/null
+cmake --build --preset release -j "${jobs}"
+ctest --preset release -j "${jobs}"
 if [ -x scripts/fuzz.sh ]; then
   echo "=== fuzz: short runs"
   bash scripts/fuzz.sh 5

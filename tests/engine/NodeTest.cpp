@@ -392,7 +392,13 @@ TEST_F(NodeTest, ReferencesAndTheAutoreleasePoolBelongToTheGameThread) {
     };
     EXPECT_DEBUG_DEATH(offThread([&] { shared->retain(); }), "game thread");
     EXPECT_DEBUG_DEATH(offThread([] { Node::create(); }), "game thread");
+#ifndef NDEBUG
     EXPECT_EQ(shared->getReferenceCount(), 2u) << "the pool's and ours";
+#else
+    // The check is a debug build's: an optimised build runs the stray retain.
+    EXPECT_EQ(shared->getReferenceCount(), 3u);
+    shared->release();
+#endif
 }
 
 TEST_F(NodeTest, SceneAndLayerTakeTheWindowAndIgnoreTheAnchor) {

@@ -12,10 +12,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "play/CollisionNode.h"
-#include "play/CollisionWorld.h"
+#include "play/GameLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "player/Avatar.h"
@@ -56,29 +55,6 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-// The play layer as the riders see it; effects are dropped.
-class Stage : public engine::Layer, public RiderStage {
-public:
-    static Stage* create() { return engine::createRef(new (std::nothrow) Stage()); }
-    bool init() { return engine::Layer::init() && world.openFor(reinterpret_cast<GameLayer*>(this), this); }
-    void addNodeInParticlesContainer(engine::Node* node) override { addChild(node, 6); }
-    const engine::Color3B& getWaterParticlesColorStart() const override { return water; }
-    const engine::Color3B& getWaterParticlesColorEnd() const override { return water; }
-    engine::Color3B water;
-    void addWaterSplash(float) override {}
-    void addWaterJumpSplash(float) override {}
-    void addBigExplosion(const engine::Vec2&) override {}
-    void playRandomExplosion() override {}
-    engine::ParticleSystem* addSmokeDustParticles() override { return nullptr; }
-    void addBurstStar(const engine::Vec2&, float) override {}
-    void addBurstBig(const engine::Vec2&, float) override {}
-    void addBurstLaser(const engine::Vec2&, float) override {}
-    void addBurstRedLaser(const engine::Vec2&, float) override {}
-    void addBurstPlasma(const engine::Vec2&, float) override {}
-    void addAmmunition(const engine::Vec2&) override {}
-    CollisionWorldOwner world;
-};
-
 class Rider : public CollisionNode, public VehicleRider {
 public:
     static Rider* create() { return engine::createRef(new (std::nothrow) Rider()); }
@@ -104,11 +80,16 @@ void BM_RiderSubStep(benchmark::State& state) {
                            "config/velmor", "sounds/android"});
     GameScene* scene = GameScene::create(false, 1, false, nullptr);
     director->runWithScene(scene);
-    Stage* stage = Stage::create();
-    scene->addChild(stage, 0, 1);
+    scene->loadScene();
+    GameLayer* layer = scene->getGameLayer();
+    if (!layer) {
+        state.SkipWithError("no play layer");
+        return;
+    }
+    layer->unscheduleUpdate();
     Rider* rider = Rider::create();
     rider->setPosition({600, 300});
-    stage->addChild(rider, 5, 3);
+    layer->getCharacterLayer()->addChild(rider);
     Vehicle* vehicle = Vehicle::create(VehicleType::Boat);
     Avatar* avatar = Avatar::create(AvatarType::Vincent);
     if (!vehicle || !avatar) {

@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "play/GameLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "player/AvatarTable.h"
@@ -134,8 +135,9 @@ GameState* Avatar::getGameState() const {
     return scene ? scene->getGameState() : nullptr;
 }
 
-RiderStage* Avatar::getGameLayer() const {
-    return RiderStage::find();
+GameLayer* Avatar::getGameLayer() const {
+    GameScene* scene = getGameScene();
+    return scene ? scene->getGameLayer() : nullptr;
 }
 
 std::string Avatar::getAimingSpriteFrameName(int n) const {
@@ -189,33 +191,33 @@ void Avatar::runAnimationFire(const engine::Node* target) {
     const int n = getNumFrame();
     const float rotation = degrees >= 0 ? 10.0f * (n - 10) : 270.0f - 10.0f * (n - 1);
     const engine::Vec2 point = convertToWorldSpace(getGunStartPosition());
-    RiderStage* stage = getGameLayer();
+    GameLayer* layer = getGameLayer();
     const GameState* state = getGameState();
     VehicleRider* rider = getCharacter();
-    if (!stage || !state || !rider) return;
+    if (!layer || !state || !rider) return;
     const WeaponConfig* weapon = state->getWeapon(rider->getPlayer());
     const engine::Vec2 shell = getParent()->getPosition();
     switch (weapon ? weapon->gunType : GunType::None) {
     case GunType::Pistol:
-        stage->addBurstStar(point, rotation);
-        stage->addAmmunition(shell);
+        layer->addBurstStar(point, rotation);
+        layer->addAmmunition(shell);
         break;
     case GunType::Laser:
-        stage->addBurstLaser(point, rotation);
+        layer->addBurstLaser(point, rotation);
         break;
     case GunType::Plasma:
-        stage->addBurstPlasma(point, rotation);
+        layer->addBurstPlasma(point, rotation);
         break;
     case GunType::RedLaser:
-        stage->addBurstRedLaser(point, rotation);
+        layer->addBurstRedLaser(point, rotation);
         break;
     case GunType::HeavyMachineGun:
     case GunType::SpreadGun:
-        stage->addBurstBig(point, rotation);
-        stage->addAmmunition(shell);
+        layer->addBurstBig(point, rotation);
+        layer->addAmmunition(shell);
         break;
     default:
-        stage->addBurstBig(point, rotation);
+        layer->addBurstBig(point, rotation);
         break;
     }
 }

@@ -23,7 +23,7 @@ class SpriteFrame;
 struct AvatarRow;
 class GameScene;
 class GameState;
-class RiderStage;
+class GameLayer;
 class VehicleRider;
 
 class Avatar : public engine::Node {
@@ -55,7 +55,7 @@ public:
     bool isFlipX() const { return degrees < 0; }
     engine::Sprite* getSprite() const;
     VehicleRider* getCharacter() const; // the parent as a rider; null before it is added to one
-    RiderStage* getGameLayer() const;
+    GameLayer* getGameLayer() const;
     GameScene* getGameScene() const; // the running scene as a play scene, or null
     GameState* getGameState() const;
     std::string getAimingSpriteFrameName(int n) const;

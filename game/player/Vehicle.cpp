@@ -14,6 +14,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "play/Box2DHelpers.h"
 #include "play/CollisionNode.h"
+#include "play/GameLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
@@ -130,8 +131,9 @@ GameState* Vehicle::getGameState() const {
     return scene ? scene->getGameState() : nullptr;
 }
 
-RiderStage* Vehicle::getGameLayer() const {
-    return RiderStage::find();
+GameLayer* Vehicle::getGameLayer() const {
+    auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    return scene ? scene->getGameLayer() : nullptr;
 }
 
 void Vehicle::enableBubbles(const engine::Vec2& offset) {
@@ -146,9 +148,9 @@ void Vehicle::stopNavigationSound() {
 
 void Vehicle::update(float /*dt*/) {
     VehicleRider* rider = getCharacter();
-    RiderStage* stage = getGameLayer();
+    GameLayer* layer = getGameLayer();
     const GameState* state = getGameState();
-    if (!rider || !stage || !state) return;
+    if (!rider || !layer || !state) return;
     const bool touchingWater = rider->isTouchingWater();
     if (state->runStarted && !state->isPlayerDead(rider->getPlayer())) {
         if (!touchingWater) {
@@ -157,18 +159,18 @@ void Vehicle::update(float /*dt*/) {
             // -1 while the effects volume is 0: tried again next sub-step.
             _navigationSound = SoundManager::playEffect(kNavigationSound, true, 1.0f);
         }
-        if (_bubblesEnabled) updateBubbles(*rider, *stage, touchingWater);
+        if (_bubblesEnabled) updateBubbles(*rider, *layer, touchingWater);
     } else if (_bubbles && _bubbles->isActive()) {
         _bubbles->stopEmitting();
     }
 }
 
-void Vehicle::updateBubbles(VehicleRider& rider, RiderStage& stage, bool touchingWater) {
+void Vehicle::updateBubbles(VehicleRider& rider, GameLayer& layer, bool touchingWater) {
     if (!_bubbles) {
         _bubbles = ParticleManager::getInstance()->createParticlesWithFile(kBubblesFile);
         if (!_bubbles) return;
         _bubbles->setAutoRemoveOnFinish(false);
-        stage.addNodeInParticlesContainer(_bubbles.get());
+        layer.addNodeInParticlesContainer(_bubbles.get());
     } else if (!_bubbles->isActive()) {
         _bubbles->restart();
     }
@@ -189,8 +191,8 @@ void Vehicle::updateBubbles(VehicleRider& rider, RiderStage& stage, bool touchin
     const SeaLayer* sea = getSeaLayer();
     const float windowWidth = engine::Director::getInstance()->getWindowSize().width;
     _bubbles->setSpeed(std::min(0.5f * (sea ? sea->waveSpeed : 0.0f), 0.5f * windowWidth));
-    _bubbles->setStartColor(opaque(stage.getWaterParticlesColorStart(), 1.0f));
-    _bubbles->setEndColor(opaque(stage.getWaterParticlesColorEnd(), 0.0f));
+    _bubbles->setStartColor(opaque(layer.getWaterParticlesColorStart(), 1.0f));
+    _bubbles->setEndColor(opaque(layer.getWaterParticlesColorEnd(), 0.0f));
 
     // The engine's rotation is clockwise degrees: the offset turns by -rotation radians.
     const float a = -character->getRotation() * 0.017453292f;
@@ -211,15 +213,15 @@ void Vehicle::runExplosion(const engine::Size& area) {
 }
 
 void Vehicle::explode(const engine::Size& area) {
-    RiderStage* stage = getGameLayer();
+    GameLayer* layer = getGameLayer();
     const engine::Node* character = getParent();
-    if (!stage || !character) return;
+    if (!layer || !character) return;
     const int a = std::rand() % 10;
     const int b = std::rand() % 10;
     const engine::Vec2 at(character->getPositionX() + area.width * (0.1f * a - 0.5f),
                           character->getPositionY() + area.height * (0.1f * b - 0.5f));
-    stage->addBigExplosion(at);
-    stage->playRandomExplosion();
+    layer->addBigExplosion(at);
+    layer->playRandomExplosion();
 }
 
 float Vehicle::splashX(float fraction) const {
@@ -229,20 +231,20 @@ float Vehicle::splashX(float fraction) const {
 }
 
 void Vehicle::runAnimationJump() {
-    if (RiderStage* stage = getGameLayer()) {
-        stage->addWaterSplash(splashX(0.25f));
-        stage->addWaterJumpSplash(splashX(0.25f));
+    if (GameLayer* layer = getGameLayer()) {
+        layer->addWaterSplash(splashX(0.25f));
+        layer->addWaterJumpSplash(splashX(0.25f));
     }
 }
 
 void Vehicle::runAnimationDive() {
-    if (RiderStage* stage = getGameLayer()) stage->addWaterSplash(splashX(0.75f));
+    if (GameLayer* layer = getGameLayer()) layer->addWaterSplash(splashX(0.75f));
 }
 
 void Vehicle::runAnimationSplash() {
-    if (RiderStage* stage = getGameLayer()) {
-        stage->addWaterSplash(splashX(0.25f));
-        stage->addWaterSplash(splashX(0.75f));
+    if (GameLayer* layer = getGameLayer()) {
+        layer->addWaterSplash(splashX(0.25f));
+        layer->addWaterSplash(splashX(0.75f));
     }
 }
 

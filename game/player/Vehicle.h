@@ -5,7 +5,7 @@
 //
 // The getters are in layer units: PTM is getPTMRatio(); velocities in points per second,
 // accelerations in points per second squared, angles in degrees. A vehicle works only as the
-// child of a rider (VehicleRider) inside the play scene (RiderStage); elsewhere its update and
+// child of a rider (VehicleRider) inside the play scene; elsewhere its update and
 // effects do nothing. Game thread only; the character calls update in every sub-step.
 #include <new>
 #include <string>
@@ -20,7 +20,7 @@ class ParticleSystem;
 }
 class GameEntity;
 class GameState;
-class RiderStage;
+class GameLayer;
 class SeaLayer;
 class VehicleRider;
 
@@ -77,7 +77,7 @@ public:
     } // null until the first sub-step in play
 
     VehicleRider* getCharacter() const; // the parent as a rider; null before it is added to one
-    RiderStage* getGameLayer() const;   // the running play scene's play layer, or null
+    GameLayer* getGameLayer() const;    // the running play scene's play layer, or null
     GameState* getGameState() const;    // the running play scene's run state, or null
     SeaLayer* getSeaLayer() const;      // the character's sea; null: no sea (no clamp, no drift)
     int getNavigationSound() const { return _navigationSound; } // the loop's audio id, -1 when none
@@ -93,7 +93,7 @@ private:
     // Allocates a vehicle class for the factory's table (each class befriends Vehicle).
     template <typename T> static Vehicle* make() { return new (std::nothrow) T(); }
     void stopNavigationSound();
-    void updateBubbles(VehicleRider& rider, RiderStage& stage, bool touchingWater);
+    void updateBubbles(VehicleRider& rider, GameLayer& layer, bool touchingWater);
     void explode(const engine::Size& area);
     float splashX(float fraction) const; // x of the character + R.x + fraction x R.w
 

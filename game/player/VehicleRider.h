@@ -1,21 +1,9 @@
 #pragma once
-// What a vehicle and an avatar ask of the play around them, besides the run state. Both are
-// children of a rider (the player's character, a collision node, through which they reach the
-// sea), which implements VehicleRider; both put their effects on the running play scene's play
-// layer, which implements RiderStage. A vehicle or avatar that finds neither (outside the play
-// scene, or not yet added to its rider) does nothing that needs them.
-//
-// Every call is made on the game thread from inside a sub-step; none of them keeps what it is
-// handed.
-#include "engine/base/Color.h"
-#include "engine/base/Geometry.h"
+// What a vehicle and an avatar ask of their rider, the player's character (a collision node,
+// through which they also reach the sea): its player, whether it touches the water, whether it
+// accelerates or shows the aura, and where it was a sub-step ago. A vehicle or avatar that is not
+// yet on a rider does nothing that needs one. Game thread only.
 
-namespace engine {
-class Node;
-class ParticleSystem;
-} // namespace engine
-
-// The player's character, as its vehicle and avatar see it.
 class VehicleRider {
 public:
     virtual int getPlayer() const = 0; // 1 or 2
@@ -27,32 +15,4 @@ public:
 
 protected:
     ~VehicleRider() = default;
-};
-
-// The play layer, as the riders' vehicles and avatars see it. Points are the play layer's.
-class RiderStage {
-public:
-    virtual void addNodeInParticlesContainer(engine::Node* node) = 0; // z 6, the effects' depth
-    virtual const engine::Color3B& getWaterParticlesColorStart() const = 0;
-    virtual const engine::Color3B& getWaterParticlesColorEnd() const = 0;
-    virtual void addWaterSplash(float x) = 0;
-    virtual void addWaterJumpSplash(float x) = 0;
-    virtual void addBigExplosion(const engine::Vec2& point) = 0;
-    virtual void playRandomExplosion() = 0;
-    // "particlesSmokeDust.plist" added at z 7, removed when finished; the caller places it.
-    virtual engine::ParticleSystem* addSmokeDustParticles() = 0;
-
-    // Muzzle bursts at a point with a rotation in degrees, and the ejected shell.
-    virtual void addBurstStar(const engine::Vec2& point, float rotation) = 0;
-    virtual void addBurstBig(const engine::Vec2& point, float rotation) = 0;
-    virtual void addBurstLaser(const engine::Vec2& point, float rotation) = 0;
-    virtual void addBurstRedLaser(const engine::Vec2& point, float rotation) = 0;
-    virtual void addBurstPlasma(const engine::Vec2& point, float rotation) = 0;
-    virtual void addAmmunition(const engine::Vec2& point) = 0;
-
-    // The play layer of the running play scene (its child tag 1) when it is one; else null.
-    static RiderStage* find();
-
-protected:
-    ~RiderStage() = default;
 };

@@ -25,7 +25,7 @@ protected:
     engine::Node* target(float dx, float dy) {
         engine::Node* node = engine::Node::create();
         node->setPosition(rider->getPosition() + engine::Vec2(dx, dy));
-        stage->addChild(node);
+        layer->addChild(node);
         return node;
     }
     static engine::Size aimingSize(const Avatar* avatar) {
@@ -166,24 +166,25 @@ TEST_F(AvatarTest, MuzzleBurstDependsOnTheGunType) {
         const char* burst;
         bool shell;
     } cases[] = {
-        {WT::Pistol, "burstStar", true},         {WT::Laser, "burstLaser", false},
-        {WT::Plasma, "burstPlasma", false},      {WT::RedLaser, "burstRedLaser", false},
-        {WT::HeavyMachineGun, "burstBig", true}, {WT::SpreadGun, "burstBig", true},
-        {WT::RocketLauncher, "burstBig", false}, {WT::Cannon, "burstBig", false},
+        {WT::Pistol, "sfxBurstStar.png", true},         {WT::Laser, "sfxBurstLaser.png", false},
+        {WT::Plasma, "sfxBurstPlasma.png", false},      {WT::RedLaser, "sfxBurstRedLaser.png", false},
+        {WT::HeavyMachineGun, "sfxBurstBig.png", true}, {WT::SpreadGun, "sfxBurstBig.png", true},
+        {WT::RocketLauncher, "sfxBurstBig.png", false}, {WT::Cannon, "sfxBurstBig.png", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.burst);
-        stage->effects.clear();
         state()->loadWeapon(c.weapon, 1);
-        avatar->runAnimationFire(target(100, 0));
-        ASSERT_EQ(stage->effects.size(), c.shell ? 2u : 1u);
-        EXPECT_EQ(stage->effects[0].what, c.burst);
-        EXPECT_FLOAT_EQ(stage->effects[0].value, 0.0f); // frame 10 on the right
+        engine::Node* right = target(100, 0);
+        const auto effects = added([&] { avatar->runAnimationFire(right); }, GameLayer::kParticlesZ);
+        ASSERT_EQ(effects.size(), c.shell ? 2u : 1u);
+        EXPECT_TRUE(shows(effects[0].get(), c.burst));
+        EXPECT_FLOAT_EQ(effects[0]->getRotation(), 0.0f); // frame 10 on the right
         const engine::Vec2 muzzle = avatar->convertToWorldSpace(avatar->getGunStartPosition());
-        EXPECT_FLOAT_EQ(stage->effects[0].point.x, muzzle.x);
-        EXPECT_FLOAT_EQ(stage->effects[0].point.y, muzzle.y);
+        EXPECT_FLOAT_EQ(effects[0]->getPositionX(), muzzle.x);
+        EXPECT_FLOAT_EQ(effects[0]->getPositionY(), muzzle.y);
         if (c.shell) {
-            EXPECT_EQ(stage->effects[1].point, rider->getPosition());
+            EXPECT_TRUE(shows(effects[1].get(), "sfxAmmunition.png"));
+            EXPECT_EQ(effects[1]->getPosition(), rider->getPosition());
         }
     }
     const struct {
@@ -191,10 +192,10 @@ TEST_F(AvatarTest, MuzzleBurstDependsOnTheGunType) {
     } rotations[] = {{-100, 0, 180}, {-100 * 0.5773503f, 100, 240}, {100, 100, -40}, {0, -100, 90}};
     state()->loadWeapon(WeaponType::Laser, 1);
     for (const auto& r : rotations) {
-        stage->effects.clear();
-        avatar->runAnimationFire(target(r.dx, r.dy));
-        ASSERT_EQ(stage->effects.size(), 1u);
-        EXPECT_FLOAT_EQ(stage->effects[0].value, r.rotation) << r.dx << "," << r.dy;
+        engine::Node* at = target(r.dx, r.dy);
+        const auto effects = added([&] { avatar->runAnimationFire(at); }, GameLayer::kParticlesZ);
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_FLOAT_EQ(effects[0]->getRotation(), r.rotation) << r.dx << "," << r.dy;
     }
 }
 

@@ -1,80 +1,23 @@
 #pragma once
-// A play scene with a stand-in play layer and a stand-in rider, for the vehicles and avatars:
-// the layer owns a collision world and a real sea (tag 2) as the play layer does, records every
-// effect asked of it. The run is in play from the start.
-#include <string>
+// The real play scene with its play layer, driven by hand, and a stand-in rider on its character
+// layer at (400, 300): a collision node without a body that answers what the vehicle and the
+// avatar ask of their character as the test sets. The run is in play from the start.
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "common/GameFixture.h"
 #include "engine/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "play/CollisionNode.h"
-#include "play/CollisionWorld.h"
+#include "play/GameLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
 #include "player/VehicleRider.h"
 
-class StageStandIn : public engine::Layer, public RiderStage {
-public:
-    static StageStandIn* create() { return engine::createRef(new (std::nothrow) StageStandIn()); }
-    bool init() {
-        if (!engine::Layer::init() || !world.openFor(reinterpret_cast<GameLayer*>(this), this)) return false;
-        sea = SeaLayer::create(nullptr);
-        addChild(sea, 8, 2);
-        world.setSeaLayer(sea);
-        return true;
-    }
-    CollisionWorldOwner world;
-    SeaLayer* sea = nullptr;
-
-    struct Effect {
-        std::string what;
-        engine::Vec2 point;
-        float value = 0.0f; // x of a splash, rotation of a burst
-    };
-    std::vector<Effect> effects;
-    int count(const std::string& what) const {
-        int n = 0;
-        for (const Effect& e : effects)
-            n += e.what == what;
-        return n;
-    }
-
-    void addNodeInParticlesContainer(engine::Node* node) override { addChild(node, 6); }
-    const engine::Color3B& getWaterParticlesColorStart() const override { return waterStart; }
-    const engine::Color3B& getWaterParticlesColorEnd() const override { return waterEnd; }
-    engine::Color3B waterStart{10, 20, 30}, waterEnd{40, 50, 60};
-    void addWaterSplash(float x) override { effects.push_back({"waterSplash", {}, x}); }
-    void addWaterJumpSplash(float x) override { effects.push_back({"waterJumpSplash", {}, x}); }
-    void addBigExplosion(const engine::Vec2& p) override { effects.push_back({"bigExplosion", p, 0}); }
-    void playRandomExplosion() override { effects.push_back({"explosionSound", {}, 0}); }
-    engine::ParticleSystem* addSmokeDustParticles() override {
-        engine::ValueMap definition;
-        definition["duration"] = engine::Value(0.1);
-        auto* puff = engine::ParticleSystem::create(engine::Value(definition));
-        addChild(puff, 7);
-        puffs.push_back(puff);
-        effects.push_back({"smokeDust", {}, 0});
-        return puff;
-    }
-    void addBurstStar(const engine::Vec2& p, float r) override { effects.push_back({"burstStar", p, r}); }
-    void addBurstBig(const engine::Vec2& p, float r) override { effects.push_back({"burstBig", p, r}); }
-    void addBurstLaser(const engine::Vec2& p, float r) override { effects.push_back({"burstLaser", p, r}); }
-    void addBurstRedLaser(const engine::Vec2& p, float r) override {
-        effects.push_back({"burstRedLaser", p, r});
-    }
-    void addBurstPlasma(const engine::Vec2& p, float r) override { effects.push_back({"burstPlasma", p, r}); }
-    void addAmmunition(const engine::Vec2& p) override { effects.push_back({"ammunition", p, 0}); }
-
-    std::vector<engine::RefPtr<engine::ParticleSystem>> puffs;
-
-protected:
-    StageStandIn() = default;
-};
-
-// A collision node without a body, as the character is one.
 class RiderStandIn : public CollisionNode, public VehicleRider {
 public:
     static RiderStandIn* create(int player = 1) {
@@ -102,27 +45,50 @@ protected:
     RiderStandIn() = default;
 };
 
-// A running play scene whose play layer is the stand-in, and a rider on it at (400, 300).
 class RiderTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        std::srand(20261227);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sfx.plist");
         scene = GameScene::create(false, 1, false, nullptr);
+        ASSERT_NE(scene, nullptr);
         engine::Director::getInstance()->runWithScene(scene);
-        stage = StageStandIn::create();
-        scene->addChild(stage, 0, 1);
+        scene->loadScene();
+        layer = scene->getGameLayer();
+        ASSERT_NE(layer, nullptr);
+        layer->unscheduleUpdate(); // the test is the frame loop
         rider = RiderStandIn::create();
         rider->setPosition({400.0f, 300.0f});
         rider->previousX = 400.0f;
-        stage->addChild(rider, 5, 3);
+        layer->getCharacterLayer()->addChild(rider);
         state()->runStarted = true;
-        step(); // the scene enters
+        step();
     }
     GameState* state() const { return scene->getGameState(); }
+    SeaLayer* sea() const { return layer->getSeaLayer(); }
     // One sub-step of the play layer for what the character drives.
     template <typename T> void subStep(T* node, float dt = kFrameTime) { node->update(dt); }
 
+    // The layer's children that the call added, at a local z (any when z is -1), in child order.
+    std::vector<engine::RefPtr<engine::Node>> added(const std::function<void()>& call, int z = -1) {
+        const engine::Vector<engine::Node*> before = layer->getChildren();
+        call();
+        std::vector<engine::RefPtr<engine::Node>> out;
+        for (engine::Node* child : layer->getChildren())
+            if (!before.contains(child) && (z < 0 || child->getLocalZOrder() == z)) out.emplace_back(child);
+        return out;
+    }
+    static bool shows(const engine::Node* node, const char* frame) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+        return sprite && sprite->getSpriteFrame() ==
+                             engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    }
+    static bool isParticles(const engine::Node* node) {
+        return dynamic_cast<const engine::ParticleSystem*>(node);
+    }
+
     GameScene* scene = nullptr;
-    StageStandIn* stage = nullptr;
+    GameLayer* layer = nullptr;
     RiderStandIn* rider = nullptr;
 };

@@ -37,6 +37,24 @@ protected:
         if (vehicle) rider->addChild(vehicle, 1, 2);
         return vehicle;
     }
+    // Steps the frames, keeping what each adds to the layer at the z; the frame numbers too.
+    struct Added {
+        int frame;
+        engine::RefPtr<engine::Node> node;
+    };
+    std::vector<Added> stepAndCollect(int frames, int z) {
+        std::vector<Added> out;
+        for (int frame = 1; frame <= frames; ++frame)
+            for (auto& node : added([&] { step(); }, z))
+                out.push_back({frame, node});
+        return out;
+    }
+    int calls(const char* prefix) const {
+        int n = 0;
+        for (const auto& e : engine::AudioEngine::getLog())
+            n += e.call == "play" && e.file.rfind(prefix, 0) == 0;
+        return n;
+    }
     int plays(const std::string& file) const {
         int n = 0;
         for (const auto& e : engine::AudioEngine::getLog())
@@ -141,11 +159,12 @@ TEST_F(VehicleTest, WithoutRiderOrPlaySceneNothingHappens) {
     const engine::RefPtr<GameScene> keep(scene); // the play scene stays alive, off screen
     engine::Director::getInstance()->replaceScene(engine::Scene::create()); // another scene runs
     step();
+    const size_t children = layer->getChildrenCount();
     boat->update(kFrameTime);
     boat->runAnimationSplash();
     boat->runExplosion({100, 100});
     advance(2.0);
-    EXPECT_TRUE(stage->effects.empty());
+    EXPECT_EQ(layer->getChildrenCount(), children);
     EXPECT_EQ(boat->getNavigationSound(), Vehicle::kNoSound);
     EXPECT_EQ(boat->getGameLayer(), nullptr);
     EXPECT_EQ(boat->getGameState(), nullptr);
@@ -256,16 +275,18 @@ TEST_F(VehicleTest, BubblesFlowInTheWaterUnlessGoingBackOrWithTheAura) {
         EXPECT_FLOAT_EQ(boat->getBubbles()->getEmissionRate(), c.rate);
     }
     engine::ParticleSystem* bubbles = boat->getBubbles();
-    EXPECT_EQ(bubbles->getParent(), stage); // in the effects container, not on the vehicle
-    stage->sea->waveSpeed = 100.0f;
+    EXPECT_EQ(bubbles->getParent(), layer); // in the effects container, not on the vehicle
+    EXPECT_EQ(bubbles->getLocalZOrder(), GameLayer::kParticlesZ);
+    sea()->waveSpeed = 100.0f;
     subStep(boat);
     EXPECT_FLOAT_EQ(bubbles->getSpeed(), 50.0f); // min(0.5 x wave speed, 0.5 x window width)
-    stage->sea->waveSpeed = 5000.0f;
+    sea()->waveSpeed = 5000.0f;
     subStep(boat);
     EXPECT_FLOAT_EQ(bubbles->getSpeed(), 512.0f);
     EXPECT_FLOAT_EQ(bubbles->getStartColor().a, 1.0f);
     EXPECT_FLOAT_EQ(bubbles->getEndColor().a, 0.0f);
-    EXPECT_NEAR(bubbles->getStartColor().r, 10 / 255.0f, 1e-6);
+    EXPECT_NEAR(bubbles->getStartColor().r, layer->getWaterParticlesColorStart().r / 255.0f, 1e-6);
+    EXPECT_NEAR(bubbles->getEndColor().b, layer->getWaterParticlesColorEnd().b / 255.0f, 1e-6);
 
     // The offset turns with the rider, and a point above the sea is lowered onto it.
     const engine::Vec2 o = boat->getBubblesOffset();
@@ -276,7 +297,7 @@ TEST_F(VehicleTest, BubblesFlowInTheWaterUnlessGoingBackOrWithTheAura) {
     EXPECT_NEAR(bubbles->getPositionY(), -o.x, 1e-3);
     rider->setPosition({400.0f, 2000.0f}); // above it
     subStep(boat);
-    EXPECT_FLOAT_EQ(bubbles->getPositionY(), stage->sea->getSeaHeightWithX(bubbles->getPositionX()));
+    EXPECT_FLOAT_EQ(bubbles->getPositionY(), sea()->getSeaHeightWithX(bubbles->getPositionX()));
 
     state()->setPlayerDead(true, 1); // stopped, kept
     subStep(boat);
@@ -294,21 +315,16 @@ TEST_F(VehicleTest, SplashesSitOnTheFloatRectangleWithBoatSounds) {
     const float quarter = 400.0f + r.origin.x + 0.25f * r.size.width;
     const float threeQuarters = 400.0f + r.origin.x + 0.75f * r.size.width;
 
-    boat->runAnimationJump();
-    ASSERT_EQ(stage->effects.size(), 2u);
-    EXPECT_EQ(stage->effects[0].what, "waterSplash");
-    EXPECT_FLOAT_EQ(stage->effects[0].value, quarter);
-    EXPECT_EQ(stage->effects[1].what, "waterJumpSplash");
-    EXPECT_FLOAT_EQ(stage->effects[1].value, quarter);
-    stage->effects.clear();
-    boat->runAnimationDive();
-    ASSERT_EQ(stage->effects.size(), 1u);
-    EXPECT_FLOAT_EQ(stage->effects[0].value, threeQuarters);
-    stage->effects.clear();
-    boat->runAnimationSplash();
-    ASSERT_EQ(stage->effects.size(), 2u);
-    EXPECT_FLOAT_EQ(stage->effects[0].value, quarter);
-    EXPECT_FLOAT_EQ(stage->effects[1].value, threeQuarters);
+    // Each splash is a particle system placed at its x (the water splash then drifts with the sea).
+    auto xs = [](const std::vector<engine::RefPtr<engine::Node>>& nodes) {
+        std::vector<float> out;
+        for (const auto& n : nodes)
+            out.push_back(n->getPositionX());
+        return out;
+    };
+    EXPECT_EQ(xs(added([&] { boat->runAnimationJump(); })), (std::vector<float>{quarter, quarter}));
+    EXPECT_EQ(xs(added([&] { boat->runAnimationDive(); })), (std::vector<float>{threeQuarters}));
+    EXPECT_EQ(xs(added([&] { boat->runAnimationSplash(); })), (std::vector<float>{quarter, threeQuarters}));
     EXPECT_EQ(plays("boatJump.ogg"), 1);
     EXPECT_EQ(plays("boatDive.ogg"), 1);
     EXPECT_EQ(plays("boatSplash.ogg"), 1);
@@ -318,35 +334,39 @@ TEST_F(VehicleTest, ExplosionChainIsSixBigExplosionsAQuarterSecondApart) {
     VehicleBoat* boat = addVehicle();
     ASSERT_NE(boat, nullptr);
     const engine::Size area(100.0f, 50.0f);
+    // The first explosion draws a, then b; the particles that follow draw from rand() too, so the
+    // later ones are checked against the grid of ten steps on each axis.
     std::srand(7);
-    std::vector<engine::Vec2> expected;
-    for (int i = 0; i < 6; ++i) {
-        const int a = std::rand() % 10;
-        const int b = std::rand() % 10;
-        expected.emplace_back(400.0f + area.width * (0.1f * a - 0.5f),
-                              300.0f + area.height * (0.1f * b - 0.5f));
-    }
+    const int a0 = std::rand() % 10;
+    const int b0 = std::rand() % 10;
+    const engine::Vec2 first(400.0f + area.width * (0.1f * a0 - 0.5f),
+                             300.0f + area.height * (0.1f * b0 - 0.5f));
     std::srand(7);
+    engine::AudioEngine::clearLog();
     boat->runExplosion(area);
-    int seen = 0; // one explosion on the first tick, then one each 0.25 s (15 frames)
-    for (int frame = 1; frame <= 120; ++frame) {
-        step();
-        const int now = stage->count("bigExplosion");
-        if (now > seen) {
-            EXPECT_EQ(now - seen, 1);
-            EXPECT_EQ(frame, std::max(1, 15 * seen)) << "explosion " << seen; // at 0.25 s x its index
-            seen = now;
+    std::vector<Added> bursts; // the first node of each explosion: its big smoke
+    for (const Added& a : stepAndCollect(120, GameLayer::kParticlesZ))
+        if (bursts.empty() || bursts.back().frame != a.frame) bursts.push_back(a);
+    ASSERT_EQ(bursts.size(), 6u);
+    for (size_t i = 0; i < bursts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bursts[i].frame, std::max(1, 15 * static_cast<int>(i))); // at 0.25 s x its index
+        EXPECT_TRUE(isParticles(bursts[i].node.get()));
+        const engine::Vec2 p = bursts[i].node->getPosition();
+        if (i == 0) {
+            EXPECT_FLOAT_EQ(p.x, first.x);
+            EXPECT_FLOAT_EQ(p.y, first.y);
         }
+        const float a = (p.x - 400.0f) / area.width * 10.0f + 5.0f; // back to the draws
+        const float b = (p.y - 300.0f) / area.height * 10.0f + 5.0f;
+        EXPECT_NEAR(a, std::round(a), 1e-3);
+        EXPECT_NEAR(b, std::round(b), 1e-3);
+        EXPECT_GE(a, -1e-3f);
+        EXPECT_LE(a, 9.001f);
+        EXPECT_GE(b, -1e-3f);
+        EXPECT_LE(b, 9.001f);
     }
-    EXPECT_EQ(seen, 6);
-    EXPECT_EQ(stage->count("explosionSound"), 6);
-    int i = 0;
-    for (const auto& e : stage->effects) {
-        if (e.what != "bigExplosion") continue;
-        EXPECT_FLOAT_EQ(e.point.x, expected[i].x);
-        EXPECT_FLOAT_EQ(e.point.y, expected[i].y);
-        ++i;
-    }
+    EXPECT_EQ(calls("explosion0"), 6);
 }
 
 TEST_F(VehicleTest, DyingLoopRepeatsEveryTwoPointTwoSecondsWithTwoPuffs) {
@@ -357,24 +377,23 @@ TEST_F(VehicleTest, DyingLoopRepeatsEveryTwoPointTwoSecondsWithTwoPuffs) {
     EXPECT_EQ(body->getActionByTag(VehicleBoat::kIdleTag), nullptr);
     ASSERT_NE(body->getActionByTag(VehicleBoat::kDyingTag), nullptr);
     boat->runAnimationDie(); // no second chain, no second loop
-    step();
-    EXPECT_EQ(stage->count("smokeDust"), 1);
-    advance(1.0);
-    EXPECT_EQ(stage->count("smokeDust"), 2);
-    advance(1.2); // a new cycle at 2.2 s
-    EXPECT_EQ(stage->count("smokeDust"), 3);
-    advance(1.0);
-    EXPECT_EQ(stage->count("smokeDust"), 4);
-    EXPECT_EQ(stage->count("bigExplosion"), 6);
-
-    // Puffs land within the middle half of the body's box around the character.
+    engine::AudioEngine::clearLog();
+    // Puffs at 0 s and 1 s of each 2.2 s cycle (frames 1, 60, 132, 192), over the middle half of
+    // the body's box around the character.
+    const std::vector<Added> puffs = stepAndCollect(200, GameLayer::kTrailsZ);
+    std::vector<int> frames;
+    for (const Added& puff : puffs)
+        frames.push_back(puff.frame);
+    EXPECT_EQ(frames, (std::vector<int>{1, 60, 132, 192}));
     const engine::Size s = body->getContentSize();
-    for (const auto& puff : stage->puffs) {
-        EXPECT_GE(puff->getPositionX(), 400.0f - s.width / 4 - 1e-3f);
-        EXPECT_LE(puff->getPositionX(), 400.0f + s.width / 4);
-        EXPECT_GE(puff->getPositionY(), 300.0f - s.height / 4 - 1e-3f);
-        EXPECT_LE(puff->getPositionY(), 300.0f + s.height / 4);
+    for (const Added& puff : puffs) {
+        EXPECT_TRUE(isParticles(puff.node.get()));
+        EXPECT_GE(puff.node->getPositionX(), 400.0f - s.width / 4 - 1e-3f);
+        EXPECT_LE(puff.node->getPositionX(), 400.0f + s.width / 4);
+        EXPECT_GE(puff.node->getPositionY(), 300.0f - s.height / 4 - 1e-3f);
+        EXPECT_LE(puff.node->getPositionY(), 300.0f + s.height / 4);
     }
+    EXPECT_EQ(calls("explosion0"), 6); // one chain
 
     boat->runAnimationIdle(); // the rebirth restores the living boat
     EXPECT_EQ(body->getActionByTag(VehicleBoat::kDyingTag), nullptr);
@@ -391,7 +410,7 @@ TEST_F(VehicleTest, IdleIsNotRestartedAndTwoRidersOfOneKindBothAnimate) {
     EXPECT_EQ(first->getSprite()->getActionByTag(VehicleBoat::kIdleTag), idle);
 
     RiderStandIn* second = RiderStandIn::create(2);
-    stage->addChild(second);
+    layer->getCharacterLayer()->addChild(second);
     auto* other = static_cast<VehicleBoat*>(Vehicle::create(VT::Cloud));
     ASSERT_NE(other, nullptr);
     second->addChild(other, 1, 2);

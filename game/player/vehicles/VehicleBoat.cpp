@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "play/GameLayer.h"
 #include "player/VehicleRider.h"
 #include "player/VehicleTable.h"
 
@@ -128,9 +129,9 @@ void VehicleBoat::runAnimationDie() {
 }
 
 void VehicleBoat::addSmokePuff() {
-    RiderStage* stage = getGameLayer();
-    if (!stage || !getParent()) return;
-    if (engine::ParticleSystem* puff = stage->addSmokeDustParticles())
+    GameLayer* layer = getGameLayer();
+    if (!layer || !getParent()) return;
+    if (engine::ParticleSystem* puff = layer->addSmokeDustParticles())
         puff->setPosition(getParticlesRandomPoint());
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 
 #include "core/media/ParticleManager.h"
 #include "core/media/SoundManager.h"
@@ -47,7 +46,7 @@ constexpr float kBubblesCruising = 50.0f;
 constexpr float kBubblesAccelerating = 150.0f;
 constexpr float kBubblesAura = 450.0f;
 
-engine::Color4F opaque(const engine::Color3B& c, float alpha) {
+engine::Color4F withAlpha(const engine::Color3B& c, float alpha) {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, alpha};
 }
 } // namespace
@@ -191,8 +190,8 @@ void Vehicle::updateBubbles(VehicleRider& rider, GameLayer& layer, bool touching
     const SeaLayer* sea = getSeaLayer();
     const float windowWidth = engine::Director::getInstance()->getWindowSize().width;
     _bubbles->setSpeed(std::min(0.5f * (sea ? sea->waveSpeed : 0.0f), 0.5f * windowWidth));
-    _bubbles->setStartColor(opaque(layer.getWaterParticlesColorStart(), 1.0f));
-    _bubbles->setEndColor(opaque(layer.getWaterParticlesColorEnd(), 0.0f));
+    _bubbles->setStartColor(withAlpha(layer.getWaterParticlesColorStart(), 1.0f));
+    _bubbles->setEndColor(withAlpha(layer.getWaterParticlesColorEnd(), 0.0f));
 
     // The engine's rotation is clockwise degrees: the offset turns by -rotation radians.
     const float a = -character->getRotation() * 0.017453292f;

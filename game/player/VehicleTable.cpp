@@ -1,6 +1,5 @@
 #include "player/VehicleTable.h"
 
-#include <iterator>
 
 namespace {
 using VT = VehicleType;

@@ -94,4 +94,24 @@ TEST_F(RealPlayLayerTest, CoinsFlyToTheHudsCoinIcon) {
     EXPECT_EQ(PlayHost::of(coin)->getCoinIconPosition(), hud->getCoinIconPosition());
 }
 
+TEST_F(RealPlayLayerTest, TheMagnetPullsCoinsTowardsPlayerOnesSoldier) {
+    PlayHost* host = PlayHost::of(hold(GameEntity::create(GameEntityType::Coin)));
+    ASSERT_EQ(host->getCharacterCount(), 1);
+    EXPECT_EQ(host->getCharacter(0), layer->getFirstCharacter());
+    EXPECT_EQ(host->getCharacterPlayer(0), 1);
+    Character* soldier = layer->getFirstCharacter();
+    soldier->setPosition(Vec2(300, 600));
+    state->gadgets[0] = GadgetType::Magnet;
+    auto* coin = hold(dynamic_cast<Coin*>(GameEntity::create(GameEntityType::Coin)));
+    coin->setVelocity(Vec2());
+    coin->setPosition(Vec2(500, 600));
+    // 200 points away, within 12 m: pulled at (12 m - d) / 12 m.
+    const Vec2 pull = host->getMagnetForceWithNode(0, coin);
+    EXPECT_NEAR(pull.x, -(12.0f * 32.0f - 200.0f) / (12.0f * 32.0f), 1e-4f);
+    EXPECT_NEAR(pull.y, 0.0f, 1e-6f);
+    layer->addEntity(coin);
+    step();
+    EXPECT_LT(coin->getPositionX(), 500.0f);
+}
+
 } // namespace

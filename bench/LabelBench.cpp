@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kFont = std::string(SKERRIN_ASSETS_DIR) + "/fonts/SD/fontMedium.fnt";
+const std::string kFont = std::string(SKERRIN_GENERATED_ASSETS_DIR) + "/fonts/SD/fontMedium.fnt";
 
 void setUpDirector() {
     setLogToStderr(false);

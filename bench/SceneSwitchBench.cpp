@@ -122,6 +122,7 @@ void prepareEngine() {
     director->setContentScaleFactor(1.0f);
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(SKERRIN_ASSETS_DIR);
+    files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
     files->setSearchPaths({benchFolder(), "sprites/SD", "sounds/android"});
     files->setWritablePath(benchFolder());
 }

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // the fuzzed names, texts and widths rather than all falling back to empty nodes.
         auto* files = engine::FileUtils::getInstance();
         files->setResourceRoot(SKERRIN_ASSETS_DIR);
+        files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
         files->setSearchPaths({"sprites/SD", "fonts/SD"});
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("form.plist");
         auto* r = engine::LayoutReader::create();

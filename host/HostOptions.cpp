@@ -1,5 +1,10 @@
 #include "HostOptions.h"
 
+#include <getopt.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,79 +12,206 @@
 namespace host {
 
 const char* hostUsage() {
-    return "usage: skerrin [--headless] [--frames N] [--window WxH] [--script FILE] [--screenshot FILE]\n"
-           "               [--assets DIR] [--writable DIR] [--demo] [--no-java]\n               [--language "
-           "CODE]\n";
+    return "usage: skerrin [options]\n"
+           "  --headless          render off-screen, no window (default: open a window)\n"
+           "  --frames N          stop after N frames (default: 600 headless, until closed in a window)\n"
+           "  --window WxH        window or off-screen size in pixels (default: 1024x768)\n"
+           "  --script FILE       replay the touches and keys in FILE (format in README.md)\n"
+           "  --screenshot FILE   write the last frame to FILE as PNG\n"
+           "  --assets DIR        the game's assets (default: the repository's assets/)\n"
+           "  --writable DIR      settings and saves (default: ~/.local/share/skerrin)\n"
+           "  --language CODE     en, fr, it, de, es or pt (default: from the environment)\n"
+           "  --seed N            seed of the run's random draws, 0..4294967295 (default: the clock)\n"
+           "  --demo              show the engine showcase after the game's start-up\n"
+           "  --no-java           run without the Java side (bridge calls answer neutrally)\n"
+           "  --version           print the version and exit\n"
+           "  -h, --help          print this help and exit\n";
+}
+
+bool isKnownLanguage(const std::string& code) {
+    static const char* const kCodes[] = {"en", "fr", "it", "de", "es", "pt"};
+    if (code.size() < 2) return false;
+    if (code.size() > 2 && code[2] != '-' && code[2] != '_') return false;
+    for (size_t i = 3; i < code.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(code[i]))) return false;
+    if (code.size() == 3) return false;
+    for (const char* known : kCodes)
+        if (code.compare(0, 2, known) == 0) return true;
+    return false;
 }
 
 namespace {
-bool readInt(const char* text, int& out) {
+
+enum OptionId {
+    kHeadless = 1000,
+    kFrames,
+    kWindow,
+    kScript,
+    kScreenshot,
+    kAssets,
+    kWritable,
+    kLanguage,
+    kSeed,
+    kDemo,
+    kNoJava,
+    kVersion,
+};
+
+const option kLongOptions[] = {
+    {"headless", no_argument, nullptr, kHeadless},
+    {"frames", required_argument, nullptr, kFrames},
+    {"window", required_argument, nullptr, kWindow},
+    {"script", required_argument, nullptr, kScript},
+    {"screenshot", required_argument, nullptr, kScreenshot},
+    {"assets", required_argument, nullptr, kAssets},
+    {"writable", required_argument, nullptr, kWritable},
+    {"language", required_argument, nullptr, kLanguage},
+    {"seed", required_argument, nullptr, kSeed},
+    {"demo", no_argument, nullptr, kDemo},
+    {"no-java", no_argument, nullptr, kNoJava},
+    {"version", no_argument, nullptr, kVersion},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A whole decimal number in [lo, hi]; otherwise a message naming the option and why.
+bool readNumber(const char* option, const char* text, long long lo, long long hi, long long& out) {
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '\0' || !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '+')) {
+        std::fprintf(stderr, "skerrin: --%s: \"%s\" is not a whole number\n", option, text);
+        return false;
+    }
+    errno = 0;
     char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || v < 0 || v > 100000000) return false;
-    out = static_cast<int>(v);
+    long long v = std::strtoll(p, &end, 10);
+    if (end == p || *end != '\0') {
+        std::fprintf(stderr, "skerrin: --%s: \"%s\" is not a whole number\n", option, text);
+        return false;
+    }
+    if (errno == ERANGE || v < lo || v > hi) {
+        std::fprintf(stderr, "skerrin: --%s: %s is out of range (%lld to %lld)\n", option, text, lo, hi);
+        return false;
+    }
+    out = v;
     return true;
 }
+
+bool readSize(const char* text, int& width, int& height) {
+    constexpr int kMin = 16, kMax = 8192;
+    int w = 0, h = 0, used = 0;
+    if (std::sscanf(text, "%dx%d%n", &w, &h, &used) != 2 || text[used] != '\0') {
+        std::fprintf(stderr, "skerrin: --window: \"%s\" is not WxH, e.g. 1920x1080\n", text);
+        return false;
+    }
+    if (w < kMin || h < kMin || w > kMax || h > kMax) {
+        std::fprintf(stderr, "skerrin: --window: %s is out of range (each side %d to %d)\n", text, kMin,
+                     kMax);
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool readPath(const char* option, const char* text, std::string& out) {
+    if (*text == '\0') {
+        std::fprintf(stderr, "skerrin: --%s: needs a non-empty path\n", option);
+        return false;
+    }
+    out = text;
+    return true;
+}
+
 } // namespace
 
-bool parseHostOptions(int argc, char** argv, HostOptions& o) {
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "skerrin: %s needs a value\n", name);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (!std::strcmp(a, "--headless")) {
+ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
+    // getopt_long keeps its place in globals: start over on every call.
+    optind = 0;
+    opterr = 0;
+    bool ok = true;
+    int id = 0;
+    int index = -1;
+    while (ok && (id = getopt_long(argc, argv, ":h", kLongOptions, &index)) != -1) {
+        const char* name = index >= 0 ? kLongOptions[index].name : "";
+        long long number = 0;
+        switch (id) {
+        case kHeadless:
             o.headless = true;
-        } else if (!std::strcmp(a, "--no-java")) {
-            o.noJava = true;
-        } else if (!std::strcmp(a, "--demo")) {
-            o.demo = true;
-        } else if (!std::strcmp(a, "--frames")) {
-            const char* v = value(a);
-            if (!v || !readInt(v, o.frames)) return false;
-        } else if (!std::strcmp(a, "--window")) {
-            const char* v = value(a);
-            int w = 0, h = 0;
-            if (!v || std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
-                std::fprintf(stderr, "skerrin: --window takes WxH, e.g. 1920x1080\n");
-                return false;
+            break;
+        case kFrames:
+            ok = readNumber(name, optarg, 1, kMaxFrames, number);
+            if (ok) o.frames = static_cast<int>(number);
+            break;
+        case kWindow:
+            ok = readSize(optarg, o.width, o.height);
+            break;
+        case kScript:
+            ok = readPath(name, optarg, o.scriptFile);
+            break;
+        case kScreenshot:
+            ok = readPath(name, optarg, o.screenshotFile);
+            break;
+        case kAssets:
+            ok = readPath(name, optarg, o.assetsDir);
+            break;
+        case kWritable:
+            ok = readPath(name, optarg, o.writableDir);
+            break;
+        case kLanguage:
+            if (!isKnownLanguage(optarg)) {
+                std::fprintf(stderr,
+                             "skerrin: --language: unknown language \"%s\" (en, fr, it, de, es or pt)\n",
+                             optarg);
+                ok = false;
+            } else {
+                o.language = optarg;
             }
-            o.width = w;
-            o.height = h;
-        } else if (!std::strcmp(a, "--script")) {
-            const char* v = value(a);
-            if (!v) return false;
-            o.scriptFile = v;
-        } else if (!std::strcmp(a, "--screenshot")) {
-            const char* v = value(a);
-            if (!v) return false;
-            o.screenshotFile = v;
-        } else if (!std::strcmp(a, "--assets")) {
-            const char* v = value(a);
-            if (!v) return false;
-            o.assetsDir = v;
-        } else if (!std::strcmp(a, "--writable")) {
-            const char* v = value(a);
-            if (!v) return false;
-            o.writableDir = v;
-        } else if (!std::strcmp(a, "--language")) {
-            const char* v = value(a);
-            if (!v) return false;
-            o.language = v;
-        } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
-            std::fputs(hostUsage(), stdout);
-            std::exit(0);
-        } else {
-            std::fprintf(stderr, "skerrin: unknown option %s\n", a);
-            return false;
+            break;
+        case kSeed:
+            ok = readNumber(name, optarg, 0, UINT_MAX, number);
+            if (ok) {
+                o.seed = static_cast<unsigned>(number);
+                o.hasSeed = true;
+            }
+            break;
+        case kDemo:
+            o.demo = true;
+            break;
+        case kNoJava:
+            o.noJava = true;
+            break;
+        case kVersion:
+            o.showVersion = true;
+            break;
+        case 'h':
+            o.showHelp = true;
+            break;
+        case ':':
+            std::fprintf(stderr, "skerrin: %s needs a value\n", argv[optind - 1]);
+            ok = false;
+            break;
+        default:
+            if (optopt >= kHeadless)
+                std::fprintf(stderr, "skerrin: %s takes no value\n", argv[optind - 1]);
+            else if (optopt)
+                std::fprintf(stderr, "skerrin: unknown option -%c\n", optopt);
+            else
+                std::fprintf(stderr, "skerrin: unknown option %s\n", argv[optind - 1]);
+            ok = false;
+            break;
         }
+        index = -1;
     }
-    if (o.frames < 0 && o.headless) o.frames = 600;
-    return true;
+    if (ok && optind < argc) {
+        std::fprintf(stderr, "skerrin: unexpected argument \"%s\"\n", argv[optind]);
+        ok = false;
+    }
+    if (!ok) return ParseResult::Error;
+    if (o.showHelp || o.showVersion) return ParseResult::Exit;
+    if (o.frames < 0 && o.headless) o.frames = kHeadlessFrames;
+    return ParseResult::Run;
 }
 
 } // namespace host

@@ -6,20 +6,33 @@ namespace host {
 
 struct HostOptions {
     bool headless = false;
-    int frames = -1; // -1: until the window closes (windowed) or 600 (headless)
+    int frames = -1; // -1: until the window closes (windowed) or kHeadlessFrames (headless)
     int width = 1024;
     int height = 768;
     std::string scriptFile;
     std::string screenshotFile;
-    std::string assetsDir;
-    std::string writableDir;
-    bool noJava = false;  // no Java VM: every bridge call answers neutrally
-    bool demo = false;    // the engine showcase in place of the game's first scene
-    std::string language; // "en", "fr", ...; empty: from the environment
+    std::string assetsDir;   // empty: the repository's assets/
+    std::string writableDir; // empty: $XDG_DATA_HOME/skerrin or ~/.local/share/skerrin
+    bool noJava = false;     // no Java VM: every bridge call answers neutrally
+    bool demo = false;       // the engine showcase in place of the game's first scene
+    std::string language;    // "en", "fr", "it", "de", "es", "pt" (a region may follow); empty: the system's
+    bool hasSeed = false;    // false: seeded from the clock
+    unsigned seed = 0;
+    bool showHelp = false;
+    bool showVersion = false;
 };
 
-// False (with a message on stderr) when the command line is malformed.
-bool parseHostOptions(int argc, char** argv, HostOptions& options);
+constexpr int kHeadlessFrames = 600;
+constexpr int kMaxFrames = 100000000; // about 19 days at 60 frames a second
+
+enum class ParseResult { Run, Exit, Error };
+
+// Error: one message on stderr naming the option and the reason. Exit: --help or --version
+// asked (the caller prints hostUsage() or the version). Accepts "--frames 10" and "--frames=10".
+ParseResult parseHostOptions(int argc, char** argv, HostOptions& options);
 const char* hostUsage();
+
+// True when `code` names one of the game's languages ("en", "pt-br", "de_AT", ...).
+bool isKnownLanguage(const std::string& code);
 
 } // namespace host

@@ -2,15 +2,18 @@
 // Touches, swipes and keys replayed at given frames.
 //
 // One event a line, '#' starts a comment; coordinates are window points with
-// y down (as a finger on the screen):
+// y down (as a finger on the screen); frames count from 0:
 //   <frame> began <id> <x> <y>
 //   <frame> moved <id> <x> <y>
 //   <frame> ended <id> <x> <y>
 //   <frame> cancelled <id> <x> <y>
 //   <frame> tap <x> <y>                         began now, ended 2 frames later (touch 0)
-//   <frame> swipe <x1> <y1> <x2> <y2> <frames>  touch 0 moved in a straight line
+//   <frame> swipe <x1> <y1> <x2> <y2> <frames>  touch 0 moved in a straight line, once a frame,
+//                                               ended the frame after it arrives
 //   <frame> hold <x> <y> <frames>               touch 0 held still
 //   <frame> key back
+// Every event a line makes, the last one included, must fall before the run's frame
+// count; a line that does not is refused whole.
 #include <string>
 #include <vector>
 
@@ -28,17 +31,34 @@ struct InputEvent {
 
 class InputScript {
 public:
+    // Events must fall on frames 0 .. frameCount - 1.
+    explicit InputScript(int frameCount);
+
     // False with one message per bad line; good lines are kept.
     bool loadFile(const std::string& path);
     bool parse(const std::string& text);
-    void add(const InputEvent& event);
-    // The events of one frame, in file order.
+    // The events of one frame, in the order of their lines.
     void eventsForFrame(int frame, std::vector<InputEvent>& out) const;
-    bool empty() const { return _events.empty(); }
+    bool empty() const { return _events.empty() && _swipes.empty(); }
     int lastFrame() const;
 
 private:
-    std::vector<InputEvent> _events; // sorted by frame, stable
+    struct Entry {
+        InputEvent event;
+        int line; // orders the events of one frame
+    };
+    // The moves of a swipe, made when their frame is asked for rather than one entry a frame.
+    struct Swipe {
+        int first; // frame of the first move
+        int frames;
+        engine::Vec2 from, to;
+        int line;
+    };
+    bool parseLine(const std::string& line, int lineNo);
+
+    int _frameCount;
+    std::vector<Entry> _events; // sorted by frame, then line
+    std::vector<Swipe> _swipes; // sorted by first frame
 };
 
 } // namespace host

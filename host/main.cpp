@@ -3,9 +3,13 @@
 // off-screen (headless), ending in a screenshot.
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
 #include "game/core/app/ApplicationEntry.h"
+#include "game/core/services/RandomSource.h"
 #include "jvm/JavaVMLauncher.h"
 
 using namespace engine;
@@ -42,6 +47,55 @@ std::string defaultWritableDir() {
     if (xdg && *xdg) return std::string(xdg) + "/skerrin";
     if (home && *home) return std::string(home) + "/.local/share/skerrin";
     return "skerrin-data";
+}
+
+// The files the game reads first: a folder without them is not the game's assets.
+bool hasGameAssets(const std::string& dir, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        why = fs::exists(dir, ec) ? "not a folder" : "no such folder";
+        return false;
+    }
+    for (const char* file : {"config/tarnwick/parameters.plist", "localization/Localized_en.strings"}) {
+        if (!fs::is_regular_file(fs::path(dir) / file, ec)) {
+            why = std::string("holds no game assets (no ") + file + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Created when missing; a file is made and removed there to prove that saves will land.
+bool makeWritableFolder(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        why = "can not create it: " + ec.message();
+        return false;
+    }
+    std::string probe = withSlash(dir) + ".skerrin-probe-XXXXXX";
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        why = std::string("can not write there: ") + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+// With no display SDL falls back to drivers that draw nowhere: a window there would run unseen
+// and never close. A driver named in SDL_VIDEODRIVER is taken as meant.
+bool hasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+unsigned clockSeed() {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<unsigned>(ticks ^ (ticks >> 32));
 }
 
 LanguageType languageFromCode(const std::string& code) {
@@ -112,36 +166,66 @@ bool pumpWindowEvents(GLView* view, bool& mouseDown) {
 
 int main(int argc, char** argv) {
     host::HostOptions options;
-    if (!host::parseHostOptions(argc, argv, options)) {
-        std::fputs(host::hostUsage(), stderr);
+    switch (host::parseHostOptions(argc, argv, options)) {
+    case host::ParseResult::Error:
+        std::fputs("skerrin: --help lists the options\n", stderr);
         return 2;
+    case host::ParseResult::Exit:
+        if (options.showHelp)
+            std::fputs(host::hostUsage(), stdout);
+        else
+            std::printf("skerrin %s\n", SKERRIN_VERSION);
+        return 0;
+    case host::ParseResult::Run:
+        break;
     }
 
     std::string assets = options.assetsDir.empty() ? std::string(SKERRIN_ASSETS_DIR) : options.assetsDir;
+    std::string why;
+    if (!hasGameAssets(assets, why)) {
+        std::fprintf(stderr, "skerrin: --assets %s: %s\n", assets.c_str(), why.c_str());
+        return 2;
+    }
     std::string writable = options.writableDir.empty() ? defaultWritableDir() : options.writableDir;
-    std::error_code ec;
-    std::filesystem::create_directories(writable, ec);
-    if (ec) {
-        std::fprintf(stderr, "skerrin: can not create %s: %s\n", writable.c_str(), ec.message().c_str());
-        return 1;
+    if (!makeWritableFolder(writable, why)) {
+        std::fprintf(stderr, "skerrin: --writable %s: %s\n", writable.c_str(), why.c_str());
+        return 2;
     }
     writable = withSlash(std::filesystem::absolute(writable).string());
 
-    host::InputScript script;
-    if (!options.scriptFile.empty() && !script.loadFile(options.scriptFile)) return 2;
+    host::InputScript script(options.frames > 0 ? options.frames : host::kMaxFrames);
+    if (!options.scriptFile.empty() && !script.loadFile(options.scriptFile)) {
+        std::fprintf(stderr, "skerrin: --script %s: refused (the lines above say why)\n",
+                     options.scriptFile.c_str());
+        return 2;
+    }
+
+    // Before start-up: the game's first draws already come from these sources.
+    const unsigned seed = options.hasSeed ? options.seed : clockSeed();
+    seedRandom(seed);
+    log("skerrin: random seed %u (replay with --seed %u)", seed, seed);
 
     Director* director = Director::getInstance();
     director->reset(); // marks this thread as the game thread
 
     FileUtils::getInstance()->setResourceRoot(withSlash(assets));
+    // Fonts and sheets made at build time lie in the build folder, under the same sub-folders.
+    FileUtils::getInstance()->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
     FileUtils::getInstance()->setWritablePath(writable);
     SettingsStore::open(writable + "settings.plist");
 
     if (options.headless) SdlBackend::preferHeadlessVideo();
     SdlBackend backend;
     bool windowed = false;
-    if (!options.headless) windowed = backend.createWindow("skerrin", options.width, options.height);
-    if (!windowed && !backend.createOffscreen(options.width, options.height)) {
+    if (!options.headless) {
+        windowed = backend.createWindow("skerrin", options.width, options.height) && hasRealDisplay();
+        if (!windowed) {
+            std::fprintf(stderr,
+                         "skerrin: can not open a window (no display?); --headless renders off-screen\n");
+            return 1;
+        }
+    }
+    if (options.headless && !backend.createOffscreen(options.width, options.height)) {
         std::fprintf(stderr, "skerrin: no renderer could be made\n");
         return 1;
     }

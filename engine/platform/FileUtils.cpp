@@ -83,6 +83,15 @@ void FileUtils::setResourceRoot(const std::string& path) {
     std::string root = absoluteDirectory(path);
     std::lock_guard<std::mutex> lock(_mutex);
     _resourceRoot = root;
+    _extraRoots.clear();
+    _cache.clear();
+    ++_generation;
+}
+
+void FileUtils::addResourceRoot(const std::string& path) {
+    std::string root = absoluteDirectory(path);
+    std::lock_guard<std::mutex> lock(_mutex);
+    _extraRoots.push_back(root);
     _cache.clear();
     ++_generation;
 }
@@ -120,28 +129,39 @@ std::string FileUtils::resolveRelative(const std::string& name, const std::strin
 std::string FileUtils::lookup(const std::string& name) {
     if (name.empty()) return "";
     std::vector<std::string> searchPaths;
-    std::string root;
+    std::vector<std::string> roots;
     unsigned generation = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         auto it = _cache.find(name);
         if (it != _cache.end()) return it->second;
         searchPaths = _searchPaths;
-        root = _resourceRoot;
+        roots.reserve(1 + _extraRoots.size());
+        roots.push_back(_resourceRoot);
+        roots.insert(roots.end(), _extraRoots.begin(), _extraRoots.end());
         generation = _generation;
     }
     std::string found;
+    auto tryPath = [&found](std::string candidate) {
+        if (!isRegularFile(candidate)) return false;
+        found = std::move(candidate);
+        return true;
+    };
     if (isAbsolutePath(name)) {
-        if (isRegularFile(name)) found = name;
+        tryPath(name);
     } else {
+        bool done = false;
         for (const std::string& sp : searchPaths) {
-            std::string candidate = withSlash(isAbsolutePath(sp) ? sp : root + sp) + name;
-            if (isRegularFile(candidate)) {
-                found = std::move(candidate);
-                break;
+            if (isAbsolutePath(sp)) {
+                done = tryPath(withSlash(sp) + name);
+            } else {
+                for (const std::string& root : roots)
+                    if ((done = tryPath(withSlash(root + sp) + name))) break;
             }
+            if (done) break;
         }
-        if (found.empty() && isRegularFile(root + name)) found = root + name;
+        for (size_t i = 0; !done && i < roots.size(); ++i)
+            done = tryPath(roots[i] + name);
     }
     if (!found.empty()) {
         std::lock_guard<std::mutex> lock(_mutex);

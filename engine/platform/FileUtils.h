@@ -3,8 +3,9 @@
 //
 // A relative name is tried under each search path in order, then under the resource
 // root; the first existing file wins. A relative search path lies under the resource
-// root. An absolute name is used as it is. Found paths are cached by name (misses are
-// not); changing the search paths or the root empties the cache.
+// root, and under each further root after it (files made at build time live in a
+// folder of their own with the same sub-folders). An absolute name is used as it is. Found paths are cached
+// by name (misses are not); changing the search paths or the root empties the cache.
 //
 // Every member may be called from any thread (the texture loader reads bytes off the
 // game thread). fullPathFor and exists are silent; the read functions log one line
@@ -30,6 +31,9 @@ public:
     // The repository's assets/ (host, tests); relative roots are made absolute.
     void setResourceRoot(const std::string& path);
     std::string getResourceRoot() const; // absolute, ends with "/"
+    // A further root tried after the earlier ones, for each search path in turn. Setting the
+    // resource root drops the further roots.
+    void addResourceRoot(const std::string& path);
 
     // Created when missing. Relative paths are made absolute.
     void setWritablePath(const std::string& path);
@@ -63,6 +67,7 @@ private:
     mutable std::mutex _mutex;
     std::vector<std::string> _searchPaths;
     std::string _resourceRoot;
+    std::vector<std::string> _extraRoots;
     std::string _writablePath;
     std::unordered_map<std::string, std::string> _cache;
     unsigned _generation = 0; // bumped whenever cached answers may have gone stale

@@ -204,7 +204,14 @@ void Sprite::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
         if (!isShowingPlaceholder()) return;
         PlaceholderCommand command;
         command.quad = Quad::fromRect(transform, Rect(Vec2::ZERO, _spriteFrame->getOriginalSize()), color);
-        command.label = _frameName;
+        // A frame made straight from a file has no frame name: its file names the box.
+        if (!_frameName.empty()) {
+            command.label = _frameName;
+        } else {
+            const std::string_view file = _spriteFrame->getTextureFilename();
+            const size_t slash = file.find_last_of('/');
+            command.label = slash == std::string_view::npos ? file : file.substr(slash + 1);
+        }
         command.globalZ = getGlobalZOrder();
         command.source = source;
         renderer.addPlaceholder(command);

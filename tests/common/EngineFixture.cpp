@@ -29,10 +29,11 @@ void EngineTest::SetUp() {
     director->setView(_view);
     director->setContentScaleFactor(1.0f);
 
-    // The repository's assets under the game's search paths, the writable path in the
-    // test's folder, and an empty settings store there.
+    // The repository's assets and the build's generated ones under the game's search paths,
+    // the writable path in the test's folder, and an empty settings store there.
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(SKERRIN_ASSETS_DIR);
+    files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
     files->setSearchPaths({"sprites/SD", "fonts/SD", "sprites/flags", "ccbi", "localization", "particles",
                            "shaders", "physics", "config/velmor", "config/tarnwick", "sounds/android"});
     files->setWritablePath(_tempDir);

@@ -285,7 +285,7 @@ TEST_F(BitmapFontTest, GeneratedFontsCoverTheGamesLanguages) {
     std::u32string cps;
     BitmapFont::decodeUtf8(letters, cps);
     for (const char* name : {"fontSmall", "fontMedium", "fontLarge", "fontCombo"}) {
-        std::string path = std::string(SKERRIN_ASSETS_DIR) + "/fonts/SD/" + name + ".fnt";
+        std::string path = std::string(SKERRIN_GENERATED_ASSETS_DIR) + "/fonts/SD/" + name + ".fnt";
         std::string text = readAll(path);
         auto font = fontFrom(text, "SD");
         ASSERT_TRUE(font) << path;

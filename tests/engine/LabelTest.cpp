@@ -30,6 +30,7 @@ protected:
         _oldRoot = files->getResourceRoot();
         _oldPaths = files->getSearchPaths();
         files->setResourceRoot(SKERRIN_ASSETS_DIR);
+        files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
         files->setSearchPaths({"fonts/SD"});
         tiny = dataPath("tiny.fnt");
         scene = Scene::create();

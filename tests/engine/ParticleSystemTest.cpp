@@ -477,6 +477,7 @@ TEST_F(ParticleSystemTest, FindsItsTextureBesideTheDefinitionOrThroughTheSearchP
     const std::string oldRoot = files->getResourceRoot();
     const std::vector<std::string> oldPaths = files->getSearchPaths();
     files->setResourceRoot(SKERRIN_ASSETS_DIR);
+    files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
     files->setSearchPaths({"fonts/SD"});
     const std::string definitionFile = std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/sparks.plist";
 

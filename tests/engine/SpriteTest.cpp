@@ -231,6 +231,19 @@ TEST_F(SpriteTest, AFrameWithoutItsArtDrawsALabelledPlaceholderOfItsSize) {
     EXPECT_EQ(logCount("art-not-made.png"), 1u);
 }
 
+TEST_F(SpriteTest, APlaceholderOfAFrameWithoutAFrameNameShowsItsFileName) {
+    Sprite* s =
+        Sprite::createWithSpriteFrame(SpriteFrame::create("sprites/SD/boatNotMade.png", Rect(0, 0, 40, 20)));
+    ASSERT_NE(s, nullptr);
+    s->setPosition(Vec2(100, 100));
+    scene->addChild(s);
+    step();
+    const DrawEntry* e = lastFrame().find("Sprite");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->kind, DrawKind::Placeholder);
+    EXPECT_EQ(e->label, "boatNotMade.png");
+}
+
 TEST_F(SpriteTest, SetTextureKeepsThePictureRectangle) {
     writePng("other.png", 64, 64, Color4B(0, 0, 255, 255));
     Sprite* s = addSprite("trim.png", Vec2(100, 100));

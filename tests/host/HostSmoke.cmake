@@ -1,7 +1,8 @@
-# Runs the host headless for a few frames and checks that it wrote a non-empty PNG.
+# Runs the host headless for a few frames with a seed, then checks the screenshot's pixels
+# (a black or blank frame fails), the seed's log line, and that bad options fail fast.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${HOST} --headless --demo --frames 30 --writable ${OUT}/writable
+execute_process(COMMAND ${HOST} --headless --demo --frames 30 --seed 7 --writable ${OUT}/writable
                         --screenshot ${OUT}/shot.png
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -14,3 +15,29 @@ file(READ ${OUT}/shot.png head LIMIT 8 HEX)
 if(NOT head STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "the screenshot is not a PNG: ${head}")
 endif()
+execute_process(COMMAND ${CHECK} ${OUT}/shot.png RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE checkErr)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the screenshot does not show the demo: ${checkErr}")
+endif()
+if(NOT "${out}${err}" MATCHES "random seed 7 ")
+  message(FATAL_ERROR "no log line with the seed\n${err}")
+endif()
+
+# Each of these stops before start-up with status 2 and a line naming the option.
+set(cases
+  "--assets ${OUT}/none|no such folder"
+  "--assets ${OUT}|holds no game assets"
+  "--frames=ten|not a whole number"
+  "--language xx|unknown language")
+foreach(case ${cases})
+  string(FIND "${case}" "|" bar)
+  string(SUBSTRING "${case}" 0 ${bar} options)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${case}" ${bar} -1 reason)
+  separate_arguments(options UNIX_COMMAND "${options}")
+  execute_process(COMMAND ${HOST} --headless --no-java --writable ${OUT}/writable ${options}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "${reason}")
+    message(FATAL_ERROR "skerrin ${options}: exit ${rc}, expected 2 and \"${reason}\"\n${err}")
+  endif()
+endforeach()

@@ -7,14 +7,16 @@
 MilitarRange* MilitarRange::getCurrentRange() {
     static MilitarRange ladder[kNumRanges];
     static const bool numbered = [] {
-        for (int i = 0; i < kNumRanges; ++i)
-            ladder[i].type = i + 1;
+        for (int i = 0; i < kNumRanges; ++i) {
+            ladder[i].type = static_cast<MilitarRangeType>(i + 1);
+            ladder[i].level = i + 1;
+        }
         return true;
     }();
     (void)numbered;
     for (int i = 0; i < kNumRanges - 1; ++i) {
         char key[40];
-        std::snprintf(key, sizeof key, "MilitarRange%dRewarded", ladder[i].type);
+        std::snprintf(key, sizeof key, "MilitarRange%dRewarded", ladder[i].level);
         if (!SDCloudUserDefaults::getBoolForKey(key)) return &ladder[i];
     }
     return &ladder[kNumRanges - 1];

@@ -1,8 +1,9 @@
 #pragma once
-// A military rank of the ladder, as the catalogue reads it: the player's current rank and its
-// type, which unlock ranks are compared with. A rank holds no missions or rewards. Game thread
-// only.
+// A military rank of the ladder: the player's current rank, its type and its level number. The
+// catalogue compares the type with unlock ranks, the run state compares the level with the rating
+// and upgrade thresholds and looks the rank's missions up by its type. Game thread only.
 #include "engine/base/Value.h"
+#include "kinds/MilitarRangeType.h"
 
 class MilitarRange {
 public:
@@ -16,7 +17,8 @@ public:
     // stored with its old bool, unless the store holds true for it already.
     static void loadOldData(const engine::ValueMap& oldData);
 
-    int type = 0; // the rank's MilitarRangeType number
+    MilitarRangeType type = MilitarRangeType::None;
+    int level = 0; // the rank's place on the ladder, equal to its type number
 
 private:
     MilitarRange() = default;

@@ -45,7 +45,7 @@ ItemPrice ItemConfig::getPrice() const {
 bool ItemConfig::isLocked() const {
     if (isPurchased()) return false;
     if (unlockRank == 0) return true; // unlocked only by buying it
-    return MilitarRange::getCurrentRange()->type < unlockRank;
+    return static_cast<int>(MilitarRange::getCurrentRange()->type) < unlockRank;
 }
 
 AvatarConfig* ItemConfig::asAvatar() {

@@ -1,5 +1,7 @@
 #include "online/GCManagerAndroid.h"
 
+#include <algorithm>
+
 #include "bridge/NativeCallbacks.h"
 #include "bridge/NativeUtils.h"
 #include "core/profile/GameManager.h"
@@ -47,6 +49,36 @@ void GCManagerAndroid::reportEnemyKills(int kills) {
 
 void GCManagerAndroid::sendAchievementUnlock(const std::string& achievementId) {
     NativeUtils::unlockAchievement(achievementId.c_str());
+}
+
+std::vector<UserScore> GCManagerAndroid::getAllScores() {
+    const std::string myId = NativeUtils::takeString(NativeUtils::getMyId());
+    std::vector<UserScore> scores;
+    for (const std::string& id : NativeUtils::getPlayerIds()) {
+        UserScore record(UserScoreType::GameServices, id,
+                         NativeUtils::takeString(NativeUtils::getPlayerName(id.c_str())), id == myId,
+                         NativeUtils::getPlayerScore(id.c_str()));
+        const auto lower = std::find_if(scores.begin(), scores.end(),
+                                        [&](const UserScore& placed) { return placed.score < record.score; });
+        scores.insert(lower, std::move(record));
+    }
+    return scores;
+}
+
+bool GCManagerAndroid::getScore(const std::string& playerId, UserScore* out) {
+    const int score = NativeUtils::getPlayerScore(playerId.c_str());
+    if (score < 1 || !out) return false;
+    const std::string myId = NativeUtils::takeString(NativeUtils::getMyId());
+    *out = UserScore(UserScoreType::GameServices, playerId,
+                     NativeUtils::takeString(NativeUtils::getPlayerName(playerId.c_str())), playerId == myId,
+                     score);
+    return true;
+}
+
+bool GCManagerAndroid::getMyScore(UserScore* out) {
+    const std::string myId = NativeUtils::takeString(NativeUtils::getMyId());
+    if (myId.empty()) return false;
+    return getScore(myId, out);
 }
 
 void GCManagerAndroid::syncAchievements() {

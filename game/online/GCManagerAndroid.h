@@ -13,6 +13,9 @@ public:
     void requestFriendScores() override;
     void reportDistance(int distance, bool crazyMode) override;
     void reportEnemyKills(int kills) override;
+    std::vector<UserScore> getAllScores() override;
+    bool getScore(const std::string& playerId, UserScore* out) override;
+    bool getMyScore(UserScore* out) override;
 
     // Re-sends the accomplished achievements when signed in.
     void syncAchievements();

@@ -22,3 +22,8 @@ void Achievement::loadOldData(const engine::ValueMap& oldData) {
     }
     if (changed) SDCloudUserDefaults::synchronize();
 }
+
+void Achievement::didKill(GameState*) {}
+void Achievement::didDodge(GameState*) {}
+void Achievement::didDestroySub(GameState*) {}
+void Achievement::didLoadWeapon(GameState*) {}

@@ -1,6 +1,8 @@
 #pragma once
-// The achievement hooks the catalogue calls after a purchase, an equip or an upgrade. There is
-// no achievement list, so each hook checks nothing. Game thread only.
+// The achievement hooks. The catalogue calls the first five after a purchase, an equip or an
+// upgrade; the run state calls the run hooks after it has recorded a kill, a dodge, a submarine
+// kill or player 1's weapon load; the play scene calls the start, end and tutorial hooks. Each
+// runs the checks of its achievements; the callers use no result. Game thread only.
 #include "engine/base/Value.h"
 
 class GameState;
@@ -12,6 +14,11 @@ public:
     static void didPurchaseGadget();
     static void didEquipGadget();
     static void didUpgradeWeapon();
+
+    static void didKill(GameState* state);
+    static void didDodge(GameState* state);
+    static void didDestroySub(GameState* state);
+    static void didLoadWeapon(GameState* state);
 
     // Run hooks: the start of a run, its end (after the profile took the run in) and the end of
     // the tutorial.

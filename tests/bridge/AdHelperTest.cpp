@@ -28,6 +28,7 @@ protected:
         _scene = GameScene::create(false, 1, false, nullptr);
         ASSERT_NE(_scene, nullptr);
         engine::Director::getInstance()->runWithScene(_scene);
+        takeJavaCalls(); // the scene's run state asks the sign-in state for its scores to beat
         for (const std::string* name :
              {&AdHelper::AdHelperReceivedOffersNotification, &AdHelper::AdHelperVideoStartedNotification,
               &AdHelper::AdHelperVideoFinishedNotification, &AdHelper::AdHelperVideoCancelledNotification}) {

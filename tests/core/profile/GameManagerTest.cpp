@@ -1,6 +1,7 @@
 #include "common/GameFixture.h"
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "core/profile/GameManager.h"
@@ -262,30 +263,31 @@ TEST_F(GameManagerTest, GadgetSlotsAndPokerHands) {
     EXPECT_EQ(gm->_pokerHandStraightFlush, 0);
 }
 
-GameState runWith(int hits, int misses, float distance, int level) {
-    GameState run(1);
-    run.playerShotHits = hits;
-    run.playerShotMisses = misses;
-    run.distance = distance;
-    run.currentLevelNumber = level;
+std::unique_ptr<GameState> runWith(int hits, int misses, float distance, int level) {
+    auto run = std::make_unique<GameState>(1);
+    run->playerShotHits = hits;
+    run->playerShotMisses = misses;
+    run->distance = distance;
+    for (const auto& stage : run->levels)
+        if (stage->number == level) run->currentLevel = stage.get();
     return run;
 }
 
 TEST_F(GameManagerTest, FinishedRunsFoldIntoTheStatistics) {
     GM* gm = GM::getInstance();
-    GameState first = runWith(8, 2, 250.9f, 3);
-    first.runTime = 61.7f;
-    first.coins = 40;
-    first.pokerChips = 2;
-    first.jumps = 5;
-    first.reborns = 1;
+    auto first = runWith(8, 2, 250.9f, 3);
+    first->runTime = 61.7f;
+    first->coins = 40;
+    first->pokerChips = 2;
+    first->jumps = 5;
+    first->reborns = 1;
     using E = GameEntityType;
-    first.kills = {{E::EnemyParachutist, GunType::Pistol, {}, false},
-                   {E::EnemyParachutist, GunType::HeavyMachineGun, {}, true},
-                   {E::EnemySubmarine, GunType::Pistol, {}, false}};
-    first.dodges = {{E::EnemyHelicopter}, {E::EnemyHelicopter}, {E::EnemyMine}};
+    first->kills = {{E::EnemyParachutist, GunType::Pistol, {}, false},
+                    {E::EnemyParachutist, GunType::HeavyMachineGun, {}, true},
+                    {E::EnemySubmarine, GunType::Pistol, {}, false}};
+    first->dodges = {{E::EnemyHelicopter}, {E::EnemyHelicopter}, {E::EnemyMine}};
     gm->_money = 100;
-    gm->addGamePlayed(&first);
+    gm->addGamePlayed(first.get());
 
     EXPECT_EQ(gm->_gamesPlayed, 1);
     EXPECT_EQ(gm->_gamesPlayedInRange, 1);
@@ -311,8 +313,8 @@ TEST_F(GameManagerTest, FinishedRunsFoldIntoTheStatistics) {
     EXPECT_EQ(gm->getLevelPlayedTimesForLevel(4), 0);
 
     // No shot fired: aim 0 pulls the average down, the best stays.
-    GameState second = runWith(0, 0, 100.0f, 1);
-    gm->addGamePlayed(&second);
+    auto second = runWith(0, 0, 100.0f, 1);
+    gm->addGamePlayed(second.get());
     EXPECT_EQ(gm->_bestAim, 80);
     EXPECT_EQ(gm->_averageAim, 40);
     EXPECT_EQ(gm->_bestDistance, 250);
@@ -328,8 +330,8 @@ TEST_F(GameManagerTest, FinishedRunsFoldIntoTheStatistics) {
 TEST_F(GameManagerTest, CountersSaturateInsteadOfWrapping) {
     GM* gm = GM::getInstance();
     gm->_totalDistance = INT_MAX - 10;
-    GameState run = runWith(0, 0, 500.0f, 1);
-    gm->addGamePlayed(&run);
+    auto run = runWith(0, 0, 500.0f, 1);
+    gm->addGamePlayed(run.get());
     EXPECT_EQ(gm->_totalDistance, INT_MAX);
 }
 

@@ -1,0 +1,54 @@
+#include "menus/RateManager.h"
+
+#include <climits>
+#include <string>
+
+#include "core/profile/VersionManager.h"
+#include "engine/Director.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace {
+constexpr const char* kEventCountKey = "RateEventCount";
+constexpr const char* kVersionRatedKey = "LastVersionRated";
+constexpr const char* kVersionKey = "CurrentVersionTraking";
+
+engine::SettingsStore* store() {
+    return engine::SettingsStore::getInstance();
+}
+} // namespace
+
+RateManager* RateManager::_instance = nullptr;
+
+RateManager* RateManager::getInstance() {
+    if (!_instance) {
+        _instance = new RateManager();
+        // A fresh director compares the stored version again.
+        engine::Director::getInstance()->addCacheHooks("rateManager", nullptr, [] { destroyInstance(); });
+    }
+    return _instance;
+}
+
+void RateManager::destroyInstance() {
+    delete _instance;
+    _instance = nullptr;
+}
+
+RateManager::RateManager() {
+    const std::string current = VersionManager::getInstance()->getCurrentVersion();
+    const std::string stored = store()->getString(kVersionKey);
+    if (stored.empty() || stored != current) {
+        store()->setInt(kEventCountKey, 0);
+        store()->setBool(kVersionRatedKey, false);
+        store()->setString(kVersionKey, current);
+    }
+}
+
+bool RateManager::addRateItEventCount() {
+    const int counted = store()->getInt(kEventCountKey);
+    if (counted < INT_MAX) store()->setInt(kEventCountKey, counted + 1);
+    return counted > kEventsBeforePrompt - 1 && !isCurrentVersionRated();
+}
+
+bool RateManager::isCurrentVersionRated() const {
+    return store()->getBool(kVersionRatedKey);
+}

@@ -27,7 +27,8 @@ void GCManager::endDeferringAchievements() {
     std::vector<std::string> queue;
     queue.swap(_deferred);
     if (!isLogged()) return;
-    for (const std::string& id : queue) sendAchievementUnlock(id);
+    for (const std::string& id : queue)
+        sendAchievementUnlock(id);
 }
 
 void GCManager::unlockAchievement(const std::string& achievementId) {

@@ -14,6 +14,18 @@ public:
 
     static GameLayer* create(); // autoreleased
 
+    // The run starts: the characters set off. Called once by the play scene.
+    void start();
+    bool isStarted() const { return _started; }
+    bool hideForeground = false; // the pause screen hides the stage's foreground
+
+    // Bullet time: the scheduler's time scale 0.25, effects at the lowest pitch, the music at
+    // 0.25 while it is on. Switching it on while a player waits for his second chance, or to
+    // the state it is in, does nothing.
+    bool canEnableBulletTime() const;
+    void enableBulletTime(bool on);
+    bool isBulletTimeEnabled() const { return _bulletTime; }
+
     // The kinds of the play objects on the entity layer, projectiles included; of those that are
     // enemies; of those that are projectiles. A snapshot, in the layer's order.
     std::vector<GameEntityType> getEntities() const;
@@ -27,4 +39,8 @@ public:
 
 protected:
     GameLayer() = default;
+
+private:
+    bool _started = false;
+    bool _bulletTime = false;
 };

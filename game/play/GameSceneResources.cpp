@@ -161,14 +161,14 @@ struct ScreamRow {
     const char* scream;
 };
 constexpr ScreamRow kScreams[] = {
-    {AvatarType::Mambo, "screamMambo.ogg"},           {AvatarType::King, "screamMambo.ogg"},
-    {AvatarType::Wukong, "screamMambo.ogg"},          {AvatarType::President, "screamMambo.ogg"},
-    {AvatarType::Rous, "screamRous.ogg"},             {AvatarType::Drakhelis, "screamRous.ogg"},
-    {AvatarType::Vincent, "screamVincent.ogg"},       {AvatarType::Sammy, "screamVincent.ogg"},
-    {AvatarType::Lifeguard, "screamVincent.ogg"},     {AvatarType::Zombie, "screamVincent.ogg"},
-    {AvatarType::Arnold, "screamArnold.ogg"},         {AvatarType::Jacqueline, "screamJacqueline.ogg"},
-    {AvatarType::Amber, "screamAmber.ogg"},           {AvatarType::Sambinho, "screamSambinho.ogg"},
-    {AvatarType::Han, "screamHan.ogg"},               {AvatarType::Leader, "screamHan.ogg"},
+    {AvatarType::Mambo, "screamMambo.ogg"},       {AvatarType::King, "screamMambo.ogg"},
+    {AvatarType::Wukong, "screamMambo.ogg"},      {AvatarType::President, "screamMambo.ogg"},
+    {AvatarType::Rous, "screamRous.ogg"},         {AvatarType::Drakhelis, "screamRous.ogg"},
+    {AvatarType::Vincent, "screamVincent.ogg"},   {AvatarType::Sammy, "screamVincent.ogg"},
+    {AvatarType::Lifeguard, "screamVincent.ogg"}, {AvatarType::Zombie, "screamVincent.ogg"},
+    {AvatarType::Arnold, "screamArnold.ogg"},     {AvatarType::Jacqueline, "screamJacqueline.ogg"},
+    {AvatarType::Amber, "screamAmber.ogg"},       {AvatarType::Sambinho, "screamSambinho.ogg"},
+    {AvatarType::Han, "screamHan.ogg"},           {AvatarType::Leader, "screamHan.ogg"},
 };
 
 const Names kEmpty;
@@ -246,7 +246,8 @@ Names preloadSheets(LevelType nextLevelToPreload) {
 
 Names registeredSheets(const std::vector<LevelType>& remainingLevels) {
     Names names = fixedRegisteredSheets();
-    for (LevelType type : remainingLevels) append(names, themeSheets(type));
+    for (LevelType type : remainingLevels)
+        append(names, themeSheets(type));
     return names;
 }
 
@@ -256,8 +257,10 @@ Names sounds(const Equipment& equipment) {
         std::string scream = avatarScream(avatar);
         if (!scream.empty()) names.push_back(std::move(scream));
     }
-    for (VehicleType vehicle : equipment.vehicles) append(names, vehicleSounds(vehicle));
-    for (WeaponType weapon : equipment.weapons) append(names, weaponSounds(weapon));
+    for (VehicleType vehicle : equipment.vehicles)
+        append(names, vehicleSounds(vehicle));
+    for (WeaponType weapon : equipment.weapons)
+        append(names, weaponSounds(weapon));
     append(names, fixedSounds());
     return names;
 }
@@ -274,7 +277,8 @@ Names everySheet() {
 
 Names everySound() {
     std::set<std::string> all(fixedSounds().begin(), fixedSounds().end());
-    for (const ScreamRow& row : kScreams) all.insert(row.scream);
+    for (const ScreamRow& row : kScreams)
+        all.insert(row.scream);
     for (int v = 0; v <= 12; ++v) {
         const Names& s = vehicleSounds(static_cast<VehicleType>(v));
         all.insert(s.begin(), s.end());

@@ -15,7 +15,8 @@ const char* const kTexture = "poker.png";
 } // namespace
 
 PokerLayer* PokerLayer::create(int chips) {
-    return engine::createRef(new (std::nothrow) PokerLayer(), [chips](PokerLayer* l) { return l->init(chips); });
+    return engine::createRef(new (std::nothrow) PokerLayer(),
+                             [chips](PokerLayer* l) { return l->init(chips); });
 }
 
 void PokerLayer::removeTextures() {

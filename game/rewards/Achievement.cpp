@@ -15,7 +15,8 @@ void Achievement::didFinishTutorial() {}
 void Achievement::loadOldData(const engine::ValueMap& oldData) {
     bool changed = false;
     for (const auto& [key, value] : oldData) {
-        if (key.find("Achievement") == std::string::npos || key.find("Accomplished") == std::string::npos) continue;
+        if (key.find("Achievement") == std::string::npos || key.find("Accomplished") == std::string::npos)
+            continue;
         if (SDCloudUserDefaults::getBoolForKey(key)) continue;
         SDCloudUserDefaults::setBoolForKey(value.asBool(), key);
         changed = true;

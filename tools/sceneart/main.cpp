@@ -31,7 +31,8 @@ constexpr int kSheetSide = 64;
 
 uint32_t hashName(const std::string& name) {
     uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
     return h;
 }
 
@@ -87,7 +88,8 @@ bool writeParticles(const std::string& path, const std::string& name) {
     d["speed"] = engine::Value(120.0);
     d["startSize"] = engine::Value(12.0);
     d["endSize"] = engine::Value(2.0);
-    engine::ValueVector colour{engine::Value((tint & 0xff) / 255.0), engine::Value(((tint >> 8) & 0xff) / 255.0),
+    engine::ValueVector colour{engine::Value((tint & 0xff) / 255.0),
+                               engine::Value(((tint >> 8) & 0xff) / 255.0),
                                engine::Value(((tint >> 16) & 0xff) / 255.0), engine::Value(1.0)};
     d["startColor"] = engine::Value(colour);
     return engine::FileUtils::getInstance()->writeValueMap(d, path);
@@ -104,9 +106,12 @@ int main(int argc, char** argv) {
     std::string out, source;
     std::set<std::string> skip;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--source")) source = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--skip")) skip.insert(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--out"))
+            out = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--source"))
+            source = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--skip"))
+            skip.insert(argv[i + 1]);
         else {
             std::fprintf(stderr, "sceneart: unknown option %s\n", argv[i]);
             return 2;
@@ -116,8 +121,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: sceneart --out DIR --source ASSETS [--skip NAME]...\n");
         return 2;
     }
-    const std::string sprites = out + "/sprites/SD", sounds = out + "/sounds/android", particles = out + "/particles";
-    for (const std::string& dir : {sprites, sounds, particles}) fs::create_directories(dir);
+    const std::string sprites = out + "/sprites/SD", sounds = out + "/sounds/android",
+                      particles = out + "/particles";
+    for (const std::string& dir : {sprites, sounds, particles})
+        fs::create_directories(dir);
     auto inSource = [&source](const std::string& sub) { return fs::exists(source + "/" + sub); };
 
     int failures = 0;
@@ -135,8 +142,10 @@ int main(int argc, char** argv) {
         if (inSource("particles/" + file)) continue;
         if (!writeParticles(particles + "/" + file, file)) ++failures;
     }
-    if (!inSource("sprites/SD/velmor.png") && !writePicture(sprites + "/velmor.png", 256, 128, 0x203060)) ++failures;
-    if (!inSource("sprites/SD/splash.jpg") && !writePicture(sprites + "/splash.jpg", 512, 288, 0x402010)) ++failures;
+    if (!inSource("sprites/SD/velmor.png") && !writePicture(sprites + "/velmor.png", 256, 128, 0x203060))
+        ++failures;
+    if (!inSource("sprites/SD/splash.jpg") && !writePicture(sprites + "/splash.jpg", 512, 288, 0x402010))
+        ++failures;
     if (!inSource("sprites/SD/video720p.mp4") && !writeEmpty(sprites + "/video720p.mp4")) ++failures;
     // The stamp the build waits for, written last.
     if (failures == 0 && !writeEmpty(out + "/sceneart.stamp")) ++failures;

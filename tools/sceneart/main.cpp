@@ -1,7 +1,8 @@
 // sceneart: placeholder files for everything the play scene loads by name and that has no art
 // yet, so a switch to it finds every file:
 //   sprites/SD/<sheet>.plist + .png   one frame "<sheet>.png" per sheet, a tinted box with a
-//                                     darker rim, its tint taken from the name
+//                                     darker rim, its tint taken from the name (the scene's
+//                                     lists, the tutorial's and the poker screen's sheets)
 //   sounds/android/<sound>            empty files (the audio engine stays silent for them)
 //   particles/<definition>            a small burst with no texture
 //   sprites/SD/velmor.png, splash.jpg, and the stand-in intro video video720p.mp4
@@ -128,7 +129,10 @@ int main(int argc, char** argv) {
     auto inSource = [&source](const std::string& sub) { return fs::exists(source + "/" + sub); };
 
     int failures = 0;
-    for (const std::string& sheet : GameSceneResources::everySheet()) {
+    std::vector<std::string> sheets = GameSceneResources::everySheet();
+    // The run's screens load these themselves: the tutorial's frames and the poker texture.
+    sheets.insert(sheets.end(), {"tutorial", "poker"});
+    for (const std::string& sheet : sheets) {
         if (skip.count(sheet) || inSource("sprites/SD/" + sheet + ".plist")) continue;
         if (!writeSheet(sprites, sheet)) ++failures;
     }

@@ -2,7 +2,7 @@
 // yet, so a switch to it finds every file:
 //   sprites/SD/<sheet>.plist + .png   one frame "<sheet>.png" per sheet, a tinted box with a
 //                                     darker rim, its tint taken from the name (the scene's
-//                                     lists, the tutorial's and the poker screen's sheets)
+//                                     lists, the tutorial's, poker's and achievements' sheets)
 //   sounds/android/<sound>            empty files (the audio engine stays silent for them)
 //   particles/<definition>            a small burst with no texture
 //   sprites/SD/velmor.png, splash.jpg, and the stand-in intro video video720p.mp4
@@ -130,8 +130,9 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     std::vector<std::string> sheets = GameSceneResources::everySheet();
-    // The run's screens load these themselves: the tutorial's frames and the poker texture.
-    sheets.insert(sheets.end(), {"tutorial", "poker"});
+    // Sheets the run's screens load and unload themselves: the tutorial's frames, the poker
+    // screen's and the achievements screen's.
+    sheets.insert(sheets.end(), {"tutorial", "poker", "uniform"});
     for (const std::string& sheet : sheets) {
         if (skip.count(sheet) || inSource("sprites/SD/" + sheet + ".plist")) continue;
         if (!writeSheet(sprites, sheet)) ++failures;

@@ -7,6 +7,7 @@
 #include "engine/actions/Easing.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/scene/LayerColor.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 
@@ -17,6 +18,13 @@ GUILayer* GUILayer::create(GameScene* scene) {
 bool GUILayer::init(GameScene* scene) {
     if (!engine::Layer::init()) return false;
     _scene = scene;
+    // The bar that carries lives, distance and coins along the top of the screen.
+    const engine::Size size = getContentSize();
+    if (engine::LayerColor* bar = engine::LayerColor::create(engine::Color4B(20, 30, 50, 160), size.width,
+                                                             size.height * kBarHeight)) {
+        bar->setPosition(0.0f, size.height * (1.0f - kBarHeight));
+        addChild(bar, 0, kBarTag);
+    }
     setVisible(false); // until the run's entry slides it in
     scheduleUpdate();
     return true;

@@ -47,6 +47,8 @@ protected:
     bool init(GameScene* scene);
 
 private:
+    static constexpr float kBarHeight = 0.1f; // of the screen's height
+    static constexpr int kBarTag = 5;
     static constexpr int kLevelEntryTag = 1;
     static constexpr int kNextScoreTag = 2;
     static constexpr int kNewRecordTag = 3;

@@ -405,6 +405,9 @@ void GameScene::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
 // --- Run start ---
 
 void GameScene::startGame() {
+    engine::log("Run starts: %d player%s%s%s", gameState->numPlayers, gameState->numPlayers == 1 ? "" : "s",
+                gameState->isCrazyModeEnabled() ? ", elite mode" : "",
+                gameState->tutorial ? ", tutorial" : "");
     PokerLayer::removeTextures();
     AchievementLayer::removeTextures();
     MenuLayer::removeTextures();

@@ -1,6 +1,7 @@
 // The end of a run: the chain of screens in its order (poker, bookkeeping, daily prize, missions,
 // game over), each opened by the one before it when that one closes, with the bookkeeping exactly
 // once; and the day's bonus letter recorded only when the run picked one.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct ChainCase {
     Missions missions;
     std::vector<std::string> screens; // in the order they appear
 };
+
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunChainTest : public GameSceneTest, public ::testing::WithParamInterface<ChainCase> {
 protected:

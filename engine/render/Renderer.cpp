@@ -515,7 +515,7 @@ void Renderer::setVertexAttribute(int location, int components, VertexType type,
     _attribs[location] = AttribPointer{components, type, normalized, stride, data};
 }
 
-void Renderer::readVertex(int index, const Mat4& transform, Vertex& out) const {
+void Renderer::readVertex(int index, const Mat4& transform, const Color4B& flatColor, Vertex& out) const {
     // Reads up to four components of one attribute as floats; bytes stay 0..255
     // unless normalised.
     auto read = [this, index](int location, float* v) -> int {
@@ -546,7 +546,7 @@ void Renderer::readVertex(int index, const Mat4& transform, Vertex& out) const {
         out.color = Color4B(channel(c[0]), channel(n > 1 ? c[1] : 0.0f), channel(n > 2 ? c[2] : 0.0f),
                             n > 3 ? channel(c[3]) : 255);
     } else {
-        out.color = Color4B::WHITE;
+        out.color = flatColor;
     }
 
     float t[4] = {0, 0, 0, 1};
@@ -574,8 +574,19 @@ void Renderer::drawArrays(Primitive mode, int first, int count) {
     DrawEntry& e = nextEntry(DrawKind::Geometry); // `c` stays valid: entries and calls are separate lists
     e.primitive = mode;
     e.vertices.resize(static_cast<size_t>(count));
+    // Without a colour attribute the program's "u_color" colours every vertex, as the
+    // uniform-colour programs draw; the backends then see the colour the GPU would.
+    Color4B flat = Color4B::WHITE;
+    if (!(_enabledAttribs & kVertexAttribFlagColor)) {
+        if (const ShaderProgram* program = ShaderProgram::getCurrent()) {
+            ShaderProgram::UniformValue u =
+                program->getUniformValue(program->findUniformLocation(ShaderProgram::kUniformColor));
+            if (u.type == ShaderProgram::UniformValue::Type::Vec4)
+                flat = Color4B(toByte(u.f[0]), toByte(u.f[1]), toByte(u.f[2]), toByte(u.f[3]));
+        }
+    }
     for (int i = 0; i < count; ++i)
-        readVertex(first + i, _customTransform, e.vertices[static_cast<size_t>(i)]);
+        readVertex(first + i, _customTransform, flat, e.vertices[static_cast<size_t>(i)]);
     e.texture = _boundTexture;
     if (_boundTexture) assignView(e.textureKey, textureFacts(_boundTexture).key);
     e.blend = _blend;

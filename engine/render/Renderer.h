@@ -377,7 +377,8 @@ private:
     void copySource(DrawEntry& entry, const DrawSource& source);
     RecordedCall* recordCall(CallType type);
     bool checkImmediate(const char* what);
-    void readVertex(int index, const Mat4& transform, Vertex& out) const;
+    // `flatColor` stands for a colour attribute that is not enabled.
+    void readVertex(int index, const Mat4& transform, const Color4B& flatColor, Vertex& out) const;
 
     std::unique_ptr<RecordingBackend> _recording;
     std::vector<RenderBackend*> _backends;
@@ -404,7 +405,7 @@ private:
     BlendFunc _blend = kAlphaNonPremultiplied;
     float _lineWidth = 1.0f;
     uint32_t _enabledAttribs = 0;
-    AttribPointer _attribs[8];
+    AttribPointer _attribs[16]; // the locations a GPU guarantees
     bool _scissorEnabled = false;
     Rect _scissorRect;
     std::vector<ScissorState> _scissorStack;

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgramCache.h"
 #include "engine/render/TextureAccess.h"
 
 namespace engine {
@@ -409,9 +410,29 @@ void SdlBackend::renderFrame(const RecordedFrame& frame) {
     renderFrom(frame, frame.frameStart);
 }
 
+void SdlBackend::noteBuiltinPrograms() {
+    // Names made once: the look-up allocates nothing per frame.
+    static const std::string kNames[] = {
+        ShaderProgramCache::kPositionTextureColor, ShaderProgramCache::kPositionTexture,
+        ShaderProgramCache::kPositionColor, ShaderProgramCache::kPositionUniformColor,
+        ShaderProgramCache::kPositionTextureUniformColor};
+    static_assert(std::size(kNames) == sizeof(_builtinPrograms) / sizeof(_builtinPrograms[0]),
+                  "one slot per built-in");
+    ShaderProgramCache* cache = ShaderProgramCache::getInstance();
+    for (size_t i = 0; i < std::size(kNames); ++i)
+        _builtinPrograms[i] = cache->getProgram(kNames[i]);
+}
+
+bool SdlBackend::isBuiltinProgram(const ShaderProgram* program) const {
+    if (!program) return true;
+    return std::find(std::begin(_builtinPrograms), std::end(_builtinPrograms), program) !=
+           std::end(_builtinPrograms);
+}
+
 void SdlBackend::renderFrom(const RecordedFrame& frame, size_t first) {
     if (!_renderer) return;
     ++_frames;
+    noteBuiltinPrograms();
     bindTarget(0);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -428,6 +449,7 @@ void SdlBackend::renderFrom(const RecordedFrame& frame, size_t first) {
 
 void SdlBackend::renderOutsideFrame(const RecordedFrame& frame, size_t first) {
     if (!_renderer) return;
+    noteBuiltinPrograms();
     drawEntries(frame, first, false);
     if (_window) SDL_SetRenderTarget(_renderer, nullptr);
 }
@@ -644,18 +666,27 @@ void SdlBackend::drawGeometry(const DrawEntry& e) {
         return;
     }
     bool repeat = false;
-    SDL_Texture* tex = textureFor(e, &repeat);
-    if (!tex && (e.texture || !e.textureKey.empty())) return;
-    if (!tex) tex = _white;
+    SDL_Texture* tex = nullptr;
     SDL_BlendMode mode = blendModeFor(e.blend);
+    if (!isBuiltinProgram(e.program) && e.blend.destination == BlendFactor::Zero) {
+        // The program composes the picture under it itself; its tint goes over that picture.
+        mode = SDL_BLENDMODE_BLEND;
+    } else {
+        tex = textureFor(e, &repeat);
+        if (!tex && (e.texture || !e.textureKey.empty())) return;
+    }
+    // Flat colour: SDL leaves coordinates outside 0..1 undrawn, so the white pixel is read at its middle.
+    const bool flat = !tex;
+    if (!tex) tex = _white;
     if (tex) SDL_SetTextureBlendMode(tex, mode);
     SDL_SetRenderDrawBlendMode(_renderer, mode);
     Scratch& s = *_scratch;
     s.vertices.clear();
     s.indices.clear();
     for (const Vertex& v : e.vertices) {
-        s.vertices.push_back(SDL_Vertex{SDL_FPoint{v.position.x, toPixelY(v.position.y)}, toSdl(v.color),
-                                        SDL_FPoint{v.texCoord.x, v.texCoord.y}});
+        const SDL_FPoint uv = flat ? SDL_FPoint{0.5f, 0.5f} : SDL_FPoint{v.texCoord.x, v.texCoord.y};
+        s.vertices.push_back(
+            SDL_Vertex{SDL_FPoint{v.position.x, toPixelY(v.position.y)}, toSdl(v.color), uv});
     }
     int n = static_cast<int>(s.vertices.size());
     if (e.primitive == Primitive::Triangles) {

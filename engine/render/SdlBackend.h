@@ -8,6 +8,9 @@
 // sprite over a render texture needs flipping to show upright.
 //
 // Everything is drawn as texture x vertex colour; shader programs are ignored.
+// Geometry that a program other than the engine's built-ins draws with blending
+// off (one, zero) composes the picture under it itself (water seen through): it
+// is drawn as its vertex colours blended over what lies beneath, textures unused.
 // Blend pairs SDL has no mode for get the nearest one (see blendModeFor).
 #include <cstdint>
 #include <map>
@@ -28,6 +31,7 @@ namespace engine {
 
 struct DrawEntry;
 struct RecordedFrame;
+class ShaderProgram;
 
 class SdlBackend : public RenderBackend {
 public:
@@ -95,6 +99,8 @@ private:
     void drawQuad(const DrawEntry& entry);
     void drawPlaceholder(const DrawEntry& entry);
     void drawGeometry(const DrawEntry& entry);
+    void noteBuiltinPrograms();                                // once per drawn frame
+    bool isBuiltinProgram(const ShaderProgram* program) const; // null counts as built-in
     void drawLines(const DrawEntry& entry);
     void drawText(const std::string& text, float x, float y, float maxWidth, const Color4B& color);
     float toPixelY(float y) const;
@@ -119,6 +125,7 @@ private:
     bool _flipY = true;
     bool _clipOn = false;
     int _clip[4] = {0, 0, 0, 0};
+    const ShaderProgram* _builtinPrograms[5] = {};
     uint64_t _frames = 0;
     uint64_t _uploads = 0;
     struct Scratch; // vertex and index buffers, reused

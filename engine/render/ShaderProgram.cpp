@@ -81,6 +81,11 @@ int ShaderProgram::getUniformLocation(const std::string& name) {
     return location;
 }
 
+int ShaderProgram::findUniformLocation(const std::string& name) const {
+    auto it = _uniformLocations.find(name);
+    return it == _uniformLocations.end() ? -1 : it->second;
+}
+
 ShaderProgram::UniformValue* ShaderProgram::slot(int location, const char* what) {
     if (location < 0 || location >= static_cast<int>(_uniformValues.size())) {
         // GL ignores location -1 silently; so do we, but an unknown one is a bug.

@@ -37,6 +37,8 @@ public:
     // Stable per name: the first request of a name gives it the next location.
     // An empty name gives -1.
     int getUniformLocation(const std::string& name);
+    // The location a name was given, or -1 when it was never requested; gives none.
+    int findUniformLocation(const std::string& name) const;
     void setUniformInt(int location, int value);
     void setUniformFloat(int location, float value);
     void setUniformVec2(int location, float x, float y);

@@ -24,6 +24,7 @@
 #include "core/scenes/ResourceScene.h"
 #include "engine/base/Ref.h"
 #include "engine/events/KeyCode.h"
+#include "play/GameState.h" // complete, for the unique_ptr callers pass and drop
 #include "poker/PokerLayerDelegate.h"
 #include "rewards/DailyRewardAccomplishedDelegate.h"
 
@@ -35,7 +36,6 @@ class RenderTexture;
 class Sprite;
 } // namespace engine
 class GameLayer;
-class GameState;
 class GUILayer;
 
 class GameScene : public ResourceScene,

@@ -428,7 +428,7 @@ TEST(Renderer, BadImmediateCallsAreRefusedWithoutCrashing) {
     cmd.init(0);
     cmd.func = [&] {
         renderer.drawArrays(Primitive::Triangles, 0, 3); // no positions enabled
-        renderer.setVertexAttribute(9, 2, VertexType::Float, false, 0, xy);
+        renderer.setVertexAttribute(16, 2, VertexType::Float, false, 0, xy); // locations run 0..15
         renderer.setVertexAttribute(0, 7, VertexType::Float, false, 0, xy);
         renderer.enableVertexAttributes(kVertexAttribFlagPosition);
         renderer.setVertexAttribute(0, 2, VertexType::Float, false, 0, xy);

@@ -24,7 +24,9 @@ void PauseLayer::didTapResumeItem() {
 void PauseLayer::didTapRestartItem() {
     GameScene* scene = GameState::getGameScene();
     if (!scene) return;
-    if (GameScene* next = GameScene::create(true, scene->numPlayers, scene->crazyMode, nullptr))
+    const GameState* state = scene->getGameState();
+    const bool crazy = state ? state->isCrazyModeEnabled() : scene->crazyMode;
+    if (GameScene* next = GameScene::create(true, scene->numPlayers, crazy, nullptr))
         SceneManager::getInstance()->loadAndReplaceNextScene(next);
 }
 

@@ -592,7 +592,6 @@ void GameScene::showArmory(float seconds, int player) {
     addChild(armory, kHudZ, tag);
     armory->setPosition(getContentSize().width, 0.0f);
     armory->enableMenu(false);
-    engine::RefPtr<ArmoryLayer> held(armory);
     armory->runAction(engine::Sequence::create(engine::EaseExponentialOut::create(engine::MoveTo::create(
                                                    kArmoryInSeconds, engine::Vec2(0.0f, 0.0f))),
                                                engine::CallFunc::create([this, armory] {

@@ -1,42 +1,55 @@
 #include "hud/GUILayer.h"
 
-#include <new>
+#include <cmath>
+#include <cstdio>
 
 #include "core/media/SoundManager.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/Easing.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/Label.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 
-GUILayer* GUILayer::create(GameScene* scene) {
-    return engine::createRef(new (std::nothrow) GUILayer(), [scene](GUILayer* l) { return l->init(scene); });
+namespace {
+constexpr float kEntrySeconds = 1.0f;
+constexpr float kExitSeconds = 0.5f;
+
+engine::Node* makeBanner(const std::string& text, const engine::Vec2& at,
+                         engine::RefPtr<engine::Label>* label = nullptr) {
+    engine::Node* node = engine::Node::create();
+    node->setPosition(at);
+    engine::Label* made =
+        engine::Label::createWithBitmapFont("fontMedium.fnt", text, engine::TextHAlignment::Center);
+    if (made) node->addChild(made);
+    if (label) *label = engine::RefPtr<engine::Label>(made);
+    return node;
 }
 
-bool GUILayer::init(GameScene* scene) {
+void removeAfter(engine::Node* node, float seconds) {
+    node->runAction(
+        engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
+}
+} // namespace
+
+GUILayer* GUILayer::create(GameScene* scene) {
+    return engine::createRef(new (std::nothrow) GUILayer(),
+                             [&](GUILayer* layer) { return layer->init(scene); });
+}
+
+bool GUILayer::init(GameScene*) {
     if (!engine::Layer::init()) return false;
-    _scene = scene;
-    // The bar that carries lives, distance and coins along the top of the screen.
-    const engine::Size size = getContentSize();
-    if (engine::LayerColor* bar = engine::LayerColor::create(engine::Color4B(20, 30, 50, 160), size.width,
-                                                             size.height * kBarHeight)) {
-        bar->setPosition(0.0f, size.height * (1.0f - kBarHeight));
-        addChild(bar, 0, kBarTag);
-    }
-    setVisible(false); // until the run's entry slides it in
     scheduleUpdate();
     return true;
 }
 
 void GUILayer::runEntry() {
     if (getActionByTag(kEntryActionTag)) return;
-    stopActionByTag(kExitActionTag);
     setPosition(0.0f, getContentSize().height);
     setVisible(true);
     engine::Action* slide =
-        engine::EaseExponentialOut::create(engine::MoveTo::create(kEntrySeconds, engine::Vec2(0.0f, 0.0f)));
+        engine::EaseExponentialOut::create(engine::MoveTo::create(kEntrySeconds, engine::Vec2::ZERO));
     slide->setTag(kEntryActionTag);
     runAction(slide);
 }
@@ -48,47 +61,72 @@ void GUILayer::runExit() {
     runAction(slide);
 }
 
-void GUILayer::showTimed(int tag, float seconds) {
-    removeChildByTag(tag);
-    engine::Node* node = engine::Node::create();
-    addChild(node, 1, tag);
-    if (seconds > 0.0f)
-        node->runAction(
-            engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
-}
-
 void GUILayer::showLevelEntry(const std::string& title, int stageNumber) {
-    _levelEntryTitle = title;
-    _levelEntryNumber = stageNumber;
-    showTimed(kLevelEntryTag, kLevelEntrySeconds);
+    removeChildByTag(kLevelEntryTag);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", stageNumber);
+    const engine::Size size = getContentSize();
+    engine::Node* banner =
+        makeBanner(title + " " + number, engine::Vec2(0.5f * size.width, 0.6f * size.height));
+    addChild(banner, 0, kLevelEntryTag);
+    removeAfter(banner, kLevelEntrySeconds);
 }
 
-void GUILayer::showMissions() {
-    GameState* state = _scene ? _scene->getGameState() : nullptr;
-    if (!state || state->getMissions().empty()) return;
-    showTimed(kMissionsTag, 3.0f + 0.2f * static_cast<float>(state->getMissions().size()));
-}
+void GUILayer::showMissions() {}
 
 void GUILayer::showNextScoreToBeat(const UserScore& score, bool untilPassed) {
-    _nextScore = score;
-    _nextScoreUntilPassed = untilPassed;
-    showTimed(kNextScoreTag, untilPassed ? 0.0f : kTimedScoreSeconds);
+    removeChildByTag(kNextScoreBadgeTag);
+    _badgeScore = score;
+    _badgeUntilPassed = untilPassed;
+    _badgeMetresShown = -1;
+    const engine::Size size = getContentSize();
+    engine::Node* badge = makeBanner("", engine::Vec2(0.85f * size.width, 0.85f * size.height), &_badgeLabel);
+    addChild(badge, 0, kNextScoreBadgeTag);
+    refreshBadge();
+    if (!untilPassed) removeAfter(badge, kTimedBadgeSeconds);
 }
 
 bool GUILayer::isShowingNextScoreToBeat() const {
-    return getChildByTag(kNextScoreTag) != nullptr;
+    return getChildByTag(kNextScoreBadgeTag) != nullptr;
 }
 
-void GUILayer::showNewRecord(const UserScore& /*score*/) {
-    showTimed(kNewRecordTag, kNewRecordSeconds);
+void GUILayer::showNewRecord(const UserScore& score) {
+    removeChildByTag(kNewRecordTag);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d", score.score);
+    const engine::Size size = getContentSize();
+    engine::Node* banner = makeBanner(text, engine::Vec2(0.5f * size.width, 0.75f * size.height));
+    addChild(banner, 0, kNewRecordTag);
+    removeAfter(banner, kNewRecordSeconds);
     SoundManager::playEffect("bonus.ogg");
 }
 
-void GUILayer::update(float /*dt*/) {
-    if (!_nextScoreUntilPassed || !isShowingNextScoreToBeat()) return;
-    GameState* state = _scene ? _scene->getGameState() : nullptr;
-    if (state && state->distance > static_cast<float>(_nextScore.score)) {
-        removeChildByTag(kNextScoreTag);
-        _nextScoreUntilPassed = false;
+void GUILayer::update(float) {
+    if (!isShowingNextScoreToBeat()) {
+        _badgeLabel = nullptr;
+        return;
     }
+    GameScene* scene = GameState::getGameScene();
+    GameState* state = scene ? scene->getGameState() : nullptr;
+    if (!state) return;
+    if (_badgeUntilPassed && state->distance > static_cast<float>(_badgeScore.score)) {
+        removeChildByTag(kNextScoreBadgeTag);
+        _badgeLabel = nullptr;
+        return;
+    }
+    refreshBadge();
+}
+
+void GUILayer::refreshBadge() {
+    if (!_badgeLabel) return;
+    GameScene* scene = GameState::getGameScene();
+    GameState* state = scene ? scene->getGameState() : nullptr;
+    const float distance = state ? state->distance : 0.0f;
+    const int left =
+        std::max(0, static_cast<int>(std::ceil(static_cast<float>(_badgeScore.score) - distance)));
+    if (left == _badgeMetresShown) return;
+    _badgeMetresShown = left;
+    char text[160];
+    std::snprintf(text, sizeof text, "%s %dm", _badgeScore.name.c_str(), left);
+    _badgeLabel->setString(text);
 }

@@ -36,5 +36,5 @@ void PauseLayer::didTapHomeItem() {
 }
 
 void PauseLayer::didTapHideForegroundItem() {
-    if (GameLayer* layer = GameState::getGameLayer()) layer->hideForeground = true;
+    if (GameLayer* layer = GameState::getGameLayer()) layer->setHideForeground(true);
 }

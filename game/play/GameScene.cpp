@@ -207,7 +207,7 @@ void GameScene::loadShaders() {
     }
 }
 
-void GameScene::buildRenderTargets() {
+void GameScene::createRenderTargets() {
     const engine::Size size = getContentSize();
     const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
     auto* cache = engine::ShaderProgramCache::getInstance();
@@ -259,7 +259,7 @@ void GameScene::loadScene() {
         particles->preloadParticles(file);
     engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
     loadShaders();
-    buildRenderTargets();
+    createRenderTargets();
 
     if (resumedFromShop) {
         gameState->refreshEquipment();
@@ -271,7 +271,7 @@ void GameScene::loadScene() {
         mission->updateWithGameState(gameState.get());
     gameState->tutorial = !GameManager::getInstance()->isTutorialDone();
 
-    if (GameLayer* layer = GameLayer::create()) addChild(layer, kRunLayerZ, kGameLayerTag);
+    if (GameLayer* layer = GameLayer::create(this)) addChild(layer, kRunLayerZ, kGameLayerTag);
     if (GUILayer* hud = GUILayer::create(this)) addChild(hud, kHudZ, kGUILayerTag);
     if (NotificationLayer* notices = NotificationLayer::create())
         addChild(notices, kNotificationZ, kNotificationLayerTag);

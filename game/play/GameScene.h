@@ -90,6 +90,10 @@ public:
     // With the blur on: the blurred picture and the visible children above z 3 only.
     void visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint32_t flags) override;
 
+    // The full-size capture the play layer draws what lies under the sea into, and the two
+    // half-size blur passes with the blurred picture; from the scene's content size.
+    void createRenderTargets();
+
     // --- Screens ---
     bool isGamePaused() const; // a pause screen (tag 3) exists
     // The loading overlay (tag 11, z 7) fading to half black in 0.5 s; once.
@@ -160,7 +164,6 @@ protected:
 
 private:
     void loadShaders();
-    void buildRenderTargets();
     void giveTutorialReward();
     // After the bookkeeping: the missions screen when due, else the game-over screen.
     void showMissionsOrGameOver();

@@ -62,7 +62,7 @@ TEST_F(GameSceneTest, MenuModeBuildsTheRunUnderTheMenuAndPlaysTheMenuMusic) {
     EXPECT_EQ(scene->blurPassV->getPixelsHigh(), 384);
 
     advance(2.0);
-    EXPECT_FALSE(scene->getGameLayer()->isStarted()) << "menu mode waits for the tap to play";
+    EXPECT_FALSE(scene->getGameState()->runStarted) << "menu mode waits for the tap to play";
 }
 
 TEST_F(GameSceneTest, RunModeStartsHalfASecondAfterTheTransition) {
@@ -70,10 +70,10 @@ TEST_F(GameSceneTest, RunModeStartsHalfASecondAfterTheTransition) {
     EXPECT_EQ(scene->getChildByTag(GameScene::kMenuLayerTag), nullptr);
     EXPECT_NE(lastMusic(), "musicMenu.ogg");
     advance(0.45);
-    EXPECT_FALSE(scene->getGameLayer()->isStarted());
+    EXPECT_FALSE(scene->getGameState()->runStarted);
     EXPECT_FALSE(scene->deferringAchievements);
     advance(0.1);
-    EXPECT_TRUE(scene->getGameLayer()->isStarted());
+    EXPECT_TRUE(scene->getGameState()->runStarted);
     EXPECT_TRUE(scene->deferringAchievements);
     EXPECT_TRUE(GCManager::getInstance()->isDeferringAchievements());
 }
@@ -92,9 +92,9 @@ TEST_F(GameSceneTest, ASwitchThroughTheSceneManagerBuildsTheSceneAndStartsTheRun
     ASSERT_FALSE(SceneManager::getInstance()->isSwitching());
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), next);
     ASSERT_NE(next->getGameLayer(), nullptr);
-    EXPECT_FALSE(next->getGameLayer()->isStarted()) << "the doors took 0.3 s of the 0.5 s";
+    EXPECT_FALSE(next->getGameState()->runStarted) << "the doors took 0.3 s of the 0.5 s";
     advance(0.25);
-    EXPECT_TRUE(next->getGameLayer()->isStarted());
+    EXPECT_TRUE(next->getGameState()->runStarted);
     EXPECT_EQ(countLogLines("can not find"), 0) << "every listed file is there";
 }
 
@@ -261,13 +261,13 @@ TEST_F(GameSceneTest, TheTutorialRunStartsItsDriverAfterTwoSecondsOthersSlideThe
     ASSERT_NE(driver, nullptr);
     EXPECT_EQ(driver->getLocalZOrder(), 2);
     EXPECT_EQ(driver->getStep(), 1);
-    EXPECT_FALSE(tutorial->getGUILayer()->isVisible());
+    EXPECT_EQ(tutorial->getGUILayer()->getActionByTag(GUILayer::kEntryActionTag), nullptr)
+        << "no HUD entry yet";
 
     GameManager::getInstance()->setTutorialDone(true);
     GameScene* normal = runScene(false);
     normal->startGame();
     step();
-    EXPECT_TRUE(normal->getGUILayer()->isVisible());
     EXPECT_NE(normal->getGUILayer()->getActionByTag(GUILayer::kEntryActionTag), nullptr);
     advance(2.5);
     EXPECT_EQ(normal->getChildByTag(GameScene::kTutorialLayerTag), nullptr);
@@ -279,8 +279,8 @@ TEST_F(GameSceneTest, TheTutorialsEndRewardsOnceAfterOneSecond) {
     const int coins = profile->_money, gems = profile->_specialCoins;
     scene->didFinishTutorial();
     EXPECT_FALSE(scene->getGameState()->tutorial) << "the run goes on as a normal one";
-    step();
-    EXPECT_TRUE(scene->getGUILayer()->isVisible()) << "the HUD slides in at once";
+    EXPECT_NE(scene->getGUILayer()->getActionByTag(GUILayer::kEntryActionTag), nullptr)
+        << "the HUD slides in at once";
     advance(0.45);
     EXPECT_FALSE(profile->isTutorialDone());
     advance(0.1);

@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
         if (!writeSheet(sprites, sheet)) ++failures;
     }
     std::vector<std::string> soundFiles = GameSceneResources::everySound();
-    soundFiles.emplace_back("musicMenu.ogg");
+    soundFiles.insert(soundFiles.end(),
+                      {"musicMenu.ogg", "musicLevel.ogg"}); // the menu's and the run's music
     for (const std::string& sound : soundFiles) {
         if (inSource("sounds/android/" + sound)) continue;
         if (!writeEmpty(sounds + "/" + sound)) ++failures;

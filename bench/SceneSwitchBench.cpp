@@ -185,15 +185,18 @@ BENCHMARK(BM_SwitchToASceneWithManyTextures)->UseManualTime()->Iterations(3)->Un
 // fixed registered sheets and the remaining stages' themes, the preloaded sheets, the sounds of
 // the profile's equipment and the fixed ones; its content built from the real particles, body
 // shapes, shaders and render targets. Besides the counters above: max_frame_at_s, the time from
-// the request of the longest step; over_4ms, the steps longer than 4 ms per switch.
+// the request of the longest step; over_4ms, the steps longer than 4 ms per switch, each also
+// named on stderr with its time.
 void BM_SwitchToThePlayScene(benchmark::State& state) {
-    prepareEngine();
-    engine::FileUtils::getInstance()->setSearchPaths({"sprites/SD", "fonts/SD", "sprites/flags", "ccbi",
-                                                      "localization", "particles", "shaders", "physics",
-                                                      "config/velmor", "config/tarnwick", "sounds/android"});
     double maxFrame = 0, maxAt = 0, buildFrame = 0, maxOther = 0, total = 0;
     int64_t steps = 0, over = 0;
     for (auto _ : state) {
+        // Every switch starts cold, as the first one after the splash does: no particle
+        // definition, body shape, program or texture cached yet.
+        prepareEngine();
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {"sprites/SD", "fonts/SD", "sprites/flags", "ccbi", "localization", "particles", "shaders",
+             "physics", "config/velmor", "config/tarnwick", "sounds/android"});
         auto* director = engine::Director::getInstance();
         director->runWithScene(engine::Scene::create());
         director->step(kStep);
@@ -216,7 +219,12 @@ void BM_SwitchToThePlayScene(benchmark::State& state) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             iterationTime += seconds;
             ++steps;
-            over += seconds > 0.004;
+            if (seconds > 0.004) {
+                ++over;
+                std::fprintf(stderr, "play scene switch: the step at %.3f s took %.2f ms%s\n",
+                             (frame + 1) * kStep, seconds * 1e3,
+                             next->getGameLayer() && !builtBefore ? " (content built)" : "");
+            }
             if (seconds > maxFrame) {
                 maxFrame = seconds;
                 maxAt = (frame + 1) * kStep;

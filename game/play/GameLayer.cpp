@@ -24,3 +24,5 @@ bool GameLayer::isPressingRunningButton(int /*player*/) const {
 }
 
 void GameLayer::didPerformCombo(int /*combo*/, const Kill& /*kill*/) {}
+
+void GameLayer::addRainImpact(float /*x*/) {}

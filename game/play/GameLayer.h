@@ -24,6 +24,8 @@ public:
     bool isPressingRunningButton(int player) const;
     // Shows the combo count where the kill happened. Called from the second kill in a row.
     void didPerformCombo(int combo, const Kill& kill);
+    // A rain drop's splash on the sea at x (play-layer points).
+    void addRainImpact(float x);
 
 protected:
     GameLayer() = default;

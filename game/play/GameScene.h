@@ -47,6 +47,7 @@ public:
     bool startNow = false;
     // The blurred backdrop: set by enableBlur; the sea widens its line by blurScale while on.
     bool blurEnabled = false;
+    bool blurCapturing = false; // only while the blur picture is being rendered
     float blurScale = 0.5f;
 
 protected:

@@ -45,11 +45,6 @@ Rect Rect::unionWithRect(const Rect& r) const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-Mat4::Mat4() {
-    for (int i = 0; i < 16; ++i)
-        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-}
-
 Mat4 Mat4::operator*(const Mat4& o) const {
     Mat4 r;
     for (int col = 0; col < 4; ++col) {
@@ -61,14 +56,6 @@ Mat4 Mat4::operator*(const Mat4& o) const {
         }
     }
     return r;
-}
-
-Vec2 Mat4::transformPoint(const Vec2& p) const {
-    return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]};
-}
-
-Vec2 Mat4::transformVector(const Vec2& v) const {
-    return {m[0] * v.x + m[4] * v.y, m[1] * v.x + m[5] * v.y};
 }
 
 Mat4 Mat4::getInversed() const {
@@ -120,24 +107,6 @@ bool Mat4::operator==(const Mat4& o) const {
     for (int i = 0; i < 16; ++i)
         if (m[i] != o.m[i]) return false;
     return true;
-}
-
-Mat4 Mat4::affine(float a, float b, float c, float d, float tx, float ty) {
-    Mat4 r;
-    r.m[0] = a;
-    r.m[1] = b;
-    r.m[4] = c;
-    r.m[5] = d;
-    r.m[12] = tx;
-    r.m[13] = ty;
-    return r;
-}
-
-Mat4 Mat4::translation(float tx, float ty) {
-    return affine(1, 0, 0, 1, tx, ty);
-}
-Mat4 Mat4::scale(float sx, float sy) {
-    return affine(sx, 0, 0, sy, 0, 0);
 }
 
 namespace {

@@ -110,21 +110,47 @@ struct Rect {
 struct Mat4 {
     float m[16];
 
-    Mat4(); // identity
+    Mat4() : m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {} // identity
     static const Mat4 IDENTITY;
 
     Mat4 operator*(const Mat4& o) const;
-    Vec2 transformPoint(const Vec2& p) const;
-    Vec2 transformVector(const Vec2& v) const; // ignores translation
+    // The same product when `o` is a 2-D affine transform (only a, b, c, d, tx, ty differ
+    // from the identity, as every node's own transform): a third of the work.
+    Mat4 timesAffine(const Mat4& o) const {
+        Mat4 r = *this;
+        const float a = o.m[0], b = o.m[1], c = o.m[4], d = o.m[5], tx = o.m[12], ty = o.m[13];
+        for (int row = 0; row < 4; ++row) {
+            const float x = m[row], y = m[4 + row];
+            r.m[row] = x * a + y * b;
+            r.m[4 + row] = x * c + y * d;
+            r.m[12 + row] = x * tx + y * ty + m[12 + row];
+        }
+        return r;
+    }
+    Vec2 transformPoint(const Vec2& p) const {
+        return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]};
+    }
+    Vec2 transformVector(const Vec2& v) const { // ignores translation
+        return {m[0] * v.x + m[4] * v.y, m[1] * v.x + m[5] * v.y};
+    }
     Mat4 getInversed() const;
     float getScaleX() const { return std::sqrt(m[0] * m[0] + m[1] * m[1]); }
     float getScaleY() const { return std::sqrt(m[4] * m[4] + m[5] * m[5]); }
     bool operator==(const Mat4& o) const;
 
     // 2-D affine helper: [a c tx; b d ty].
-    static Mat4 affine(float a, float b, float c, float d, float tx, float ty);
-    static Mat4 translation(float tx, float ty);
-    static Mat4 scale(float sx, float sy);
+    static Mat4 affine(float a, float b, float c, float d, float tx, float ty) {
+        Mat4 r;
+        r.m[0] = a;
+        r.m[1] = b;
+        r.m[4] = c;
+        r.m[5] = d;
+        r.m[12] = tx;
+        r.m[13] = ty;
+        return r;
+    }
+    static Mat4 translation(float tx, float ty) { return affine(1, 0, 0, 1, tx, ty); }
+    static Mat4 scale(float sx, float sy) { return affine(sx, 0, 0, sy, 0, 0); }
 };
 
 // Brace notation: "{x,y}", "{w,h}", "{{x,y},{w,h}}". Blanks allowed; malformed gives zero.

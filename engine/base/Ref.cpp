@@ -21,20 +21,6 @@ bool isGameThread() {
 
 Ref::~Ref() = default;
 
-void Ref::retain() {
-    assert(isGameThread() && "reference counts change only on the game thread");
-    assert(_referenceCount > 0);
-    ++_referenceCount;
-}
-
-void Ref::release() {
-    assert(isGameThread() && "reference counts change only on the game thread");
-    assert(_referenceCount > 0 && "release below zero");
-    if (--_referenceCount == 0) {
-        delete this;
-    }
-}
-
 Ref* Ref::autorelease() {
     // The pool is the game thread's: an object made by create() on another thread would
     // race the frame's drain.

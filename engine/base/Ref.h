@@ -1,10 +1,15 @@
 #pragma once
 // Reference counting with one autorelease pool, drained once a frame by the director.
+#include <cassert>
 #include <cstddef>
 #include <new>
 #include <vector>
 
 namespace engine {
+
+// Debug check that reference counts change only on the game thread.
+void markGameThread();
+bool isGameThread();
 
 class Ref {
 public:
@@ -12,8 +17,18 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
-    void release();     // deletes the object when the count reaches zero
+    // Inline: the frame step holds every node it calls into, several times a frame.
+    void retain() {
+        assert(isGameThread() && "reference counts change only on the game thread");
+        assert(_referenceCount > 0);
+        ++_referenceCount;
+    }
+    // Deletes the object when the count reaches zero.
+    void release() {
+        assert(isGameThread() && "reference counts change only on the game thread");
+        assert(_referenceCount > 0 && "release below zero");
+        if (--_referenceCount == 0) delete this;
+    }
     Ref* autorelease(); // one release at the next drain of the pool
     unsigned getReferenceCount() const { return _referenceCount; }
 
@@ -52,10 +67,6 @@ template <typename T, typename Init> T* createRef(T* object, Init&& init) {
 template <typename T> T* createRef(T* object) {
     return createRef(object, [](T* o) { return o->init(); });
 }
-
-// Debug check that reference counts change only on the game thread.
-void markGameThread();
-bool isGameThread();
 
 // Holds one reference for the scope; a null pointer is allowed.
 template <typename T> class RefPtr {

@@ -1,6 +1,8 @@
 #include "engine/platform/HttpClient.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <curl/curl.h>
 #include <deque>
@@ -61,6 +63,17 @@ long toMilliseconds(float seconds) {
     return static_cast<long>(std::lround(static_cast<double>(seconds) * 1000.0));
 }
 
+using Clock = std::chrono::steady_clock;
+
+long millisecondsUntil(Clock::time_point deadline) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 } // namespace
 
 // One thread drives every transfer through a curl multi handle, so a reset reaches all
@@ -71,7 +84,9 @@ public:
         uint64_t id;
         std::string url;
         long connectMs;
-        long totalMs;
+        Clock::time_point deadline; // the total time-out counts from the send
+        bool environmentProxy;
+        std::string caFile;
     };
     using Finished = std::function<void(uint64_t, std::shared_ptr<Result>)>;
 
@@ -109,7 +124,9 @@ public:
 
 private:
     struct Active {
-        uint64_t id = 0;
+        Job job;
+        int redirects = 0;
+        bool wasHttps = false; // somewhere along the redirects
         std::vector<uint8_t> body;
         bool oversize = false;
         char error[CURL_ERROR_SIZE] = {};
@@ -132,6 +149,8 @@ private:
         if (!_multi) return;
         for (;;) {
             std::vector<Job> starting;
+            std::vector<Job> expired;
+            long waitMs = 1000;
             {
                 std::lock_guard<std::mutex> lock(_mutex);
                 if (_stop) return;
@@ -139,13 +158,27 @@ private:
                     _cancelsSeen = _cancelRequests;
                     dropActive();
                 }
+                // A request that waited for a slot past its own time-out ends there.
+                const auto now = Clock::now();
+                for (auto it = _pending.begin(); it != _pending.end();) {
+                    if (it->deadline <= now) {
+                        expired.push_back(std::move(*it));
+                        it = _pending.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
                 while (_active.size() + starting.size() < kMaxConcurrent && !_pending.empty()) {
                     starting.push_back(std::move(_pending.front()));
                     _pending.pop_front();
                 }
+                for (const Job& job : _pending)
+                    waitMs = std::min(waitMs, std::max(1L, millisecondsUntil(job.deadline) + 1));
             }
+            for (Job& job : expired)
+                fail(job.id, "Timeout: no free transfer slot within the total time-out");
             for (Job& job : starting)
-                start(job);
+                start(std::move(job));
 
             int running = 0;
             curl_multi_perform(_multi, &running);
@@ -159,42 +192,79 @@ private:
                 finishedAny = true;
             }
             // A freed slot is filled at once; otherwise sleep until sockets, time-outs or a wake-up.
-            if (!finishedAny) curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+            if (!finishedAny) curl_multi_poll(_multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
         }
     }
 
-    void start(const Job& job) {
+    void fail(uint64_t id, const char* why) {
+        auto result = std::make_shared<Result>();
+        result->errorText = why;
+        _finished(id, result);
+    }
+
+    // Points the transfer at `url` with what is left of the request's time-out.
+    bool aim(CURL* easy, Active& active, const std::string& url) {
+        const long left = millisecondsUntil(active.job.deadline);
+        if (left <= 0) return false;
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(active.job.connectMs, left));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
+        if (startsWithNoCase(url, "https://")) active.wasHttps = true;
+        return true;
+    }
+
+    void start(Job job) {
         auto active = std::make_unique<Active>();
-        active->id = job.id;
+        active->job = std::move(job);
+        const uint64_t id = active->job.id;
         CURL* easy = curl_easy_init();
         if (!easy) {
-            auto result = std::make_shared<Result>();
-            result->errorText = "cannot create a transfer";
-            _finished(job.id, result);
+            fail(id, "cannot create a transfer");
             return;
         }
-        curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectMs);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.totalMs);
+        // Redirects are followed here, not by curl, so that none leaves https for http.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!active->job.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, active->job.caFile.c_str());
+        // An empty proxy turns off the one curl would take from the environment.
+        if (!active->job.environmentProxy) curl_easy_setopt(easy, CURLOPT_PROXY, "");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::write);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, active.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->error);
+        if (!aim(easy, *active, active->job.url)) {
+            curl_easy_cleanup(easy);
+            fail(id, "Timeout: no free transfer slot within the total time-out");
+            return;
+        }
         if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
             curl_easy_cleanup(easy);
-            auto result = std::make_shared<Result>();
-            result->errorText = "cannot start the transfer";
-            _finished(job.id, result);
+            fail(id, "cannot start the transfer");
             return;
         }
         _active.emplace(easy, std::move(active));
+    }
+
+    // Follows a redirect reply on the same transfer; an error text when it may not be followed.
+    const char* follow(CURL* easy, Active& active) {
+        char* location = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        if (!location) return nullptr; // a 3xx without a target is the reply
+        const std::string target = location;
+        if (++active.redirects > kMaxRedirects) return "more than 5 redirects";
+        const bool https = startsWithNoCase(target, "https://");
+        if (!https && !startsWithNoCase(target, "http://"))
+            return "redirect to another scheme than http or https refused";
+        if (active.wasHttps && !https) return "redirect from https to http refused";
+        curl_multi_remove_handle(_multi, easy);
+        active.body.clear();
+        active.error[0] = '\0';
+        if (!aim(easy, active, target)) return "Timeout: the total time-out passed during the redirects";
+        if (curl_multi_add_handle(_multi, easy) != CURLM_OK) return "cannot follow the redirect";
+        return "";
     }
 
     void finish(CURL* easy, CURLcode code) {
@@ -202,23 +272,39 @@ private:
         if (it == _active.end()) return;
         Active& active = *it->second;
         auto result = std::make_shared<Result>();
-        result->body = std::move(active.body);
         if (code == CURLE_OK) {
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            if (isRedirect(status)) {
+                const char* refused = follow(easy, active);
+                if (refused && refused[0] == '\0') return; // on its way to the next location
+                if (refused) {
+                    result->errorText = refused;
+                    end(it, result);
+                    return;
+                }
+            }
+            result->body = std::move(active.body);
             result->statusCode = static_cast<int>(status);
             result->succeeded = status >= 200 && status <= 299;
             if (!result->succeeded) result->errorText = "HTTP status " + std::to_string(status);
         } else if (active.oversize) {
+            result->body = std::move(active.body);
             result->errorText = "body larger than 16 MiB";
         } else {
+            result->body = std::move(active.body);
             result->errorText = active.error[0] ? active.error : curl_easy_strerror(code);
         }
-        uint64_t id = active.id;
+        end(it, result);
+    }
+
+    template <typename It> void end(It it, std::shared_ptr<Result> result) {
+        CURL* easy = it->first;
+        const uint64_t id = it->second->job.id;
         curl_multi_remove_handle(_multi, easy);
         curl_easy_cleanup(easy);
         _active.erase(it);
-        _finished(id, result);
+        _finished(id, std::move(result));
     }
 
     void dropActive() {
@@ -294,7 +380,8 @@ void HttpClient::send(HttpRequest* request) {
         _worker = std::make_unique<Worker>(
             [this](uint64_t doneId, std::shared_ptr<Result> result) { post(doneId, std::move(result)); });
     }
-    _worker->enqueue({id, url, toMilliseconds(_connectTimeout), toMilliseconds(_totalTimeout)});
+    const auto deadline = Clock::now() + std::chrono::milliseconds(toMilliseconds(_totalTimeout));
+    _worker->enqueue({id, url, toMilliseconds(_connectTimeout), deadline, _environmentProxy, _caFile});
 }
 
 void HttpClient::post(uint64_t id, std::shared_ptr<Result> result) {

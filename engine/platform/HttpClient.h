@@ -4,8 +4,11 @@
 // Every sent request gets exactly one callback with a response, delivered through the
 // game-thread queue during a frame step, in the order the transfers finish. At most
 // kMaxConcurrent transfers run at once; the rest wait in send order. Limits: the
-// connect and total time-outs, kMaxRedirects redirects, http and https only (redirects
-// too), certificates verified, a body over kMaxBodyBytes is cut off and fails.
+// connect and total time-outs (the total one counts from the send, waiting for a slot
+// included), kMaxRedirects redirects, http and https only (redirects too, and none from
+// https back to http), certificates verified, a body over kMaxBodyBytes is cut off and
+// fails. A proxy named by the environment (http_proxy and the like) is used only after
+// setUseEnvironmentProxy(true).
 //
 // send, reset and destroyInstance belong to the game thread. The request is held from
 // send to the end of its callback; reset cancels every transfer and no callback of an
@@ -40,6 +43,12 @@ public:
     float getConnectTimeout() const { return _connectTimeout; }
     float getTotalTimeout() const { return _totalTimeout; }
 
+    // Apply to requests sent afterwards.
+    void setUseEnvironmentProxy(bool use) { _environmentProxy = use; }
+    bool getUseEnvironmentProxy() const { return _environmentProxy; }
+    // A PEM bundle of the authorities to trust in place of the system's; empty for the system's.
+    void setCertificateAuthorityFile(const std::string& path) { _caFile = path; }
+
     // Requests sent whose callback has not run yet.
     size_t getPendingCount() const { return _inFlight.size(); }
 
@@ -57,6 +66,8 @@ private:
     std::unordered_map<uint64_t, HttpRequest*> _inFlight; // retained; game thread only
     float _connectTimeout = kDefaultConnectTimeout;
     float _totalTimeout = kDefaultTotalTimeout;
+    bool _environmentProxy = false;
+    std::string _caFile;
 };
 
 } // namespace engine

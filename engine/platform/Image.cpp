@@ -71,6 +71,14 @@ Header sniff(const uint8_t* bytes, size_t size) {
     return h;
 }
 
+// SDL's surfaces share one cache of pixel formats. SDL guards it with a spin lock of its
+// own that the thread checker cannot see, and the texture loader decodes beside the game
+// thread: one lock around our surface work makes the sharing plain to both.
+std::mutex& surfaceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 void initDecoders() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -118,6 +126,7 @@ DecodedPixels Image::decode(const uint8_t* bytes, size_t size, const std::string
         log("Image: %s is too large", what.c_str());
         return out;
     }
+    std::lock_guard<std::mutex> lock(surfaceMutex());
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) {
@@ -218,6 +227,7 @@ bool Image::saveToFile(const std::string& path) const {
         log("Image: nothing to write to \"%s\"", path.c_str());
         return false;
     }
+    std::lock_guard<std::mutex> lock(surfaceMutex());
     initDecoders();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(_pixels.rgba.data()), _pixels.width,

@@ -13,10 +13,11 @@ namespace engine {
 namespace {
 
 // No entity beyond the five and numeric references is ever expanded (pugixml has no
-// DTD support at all); the DOCTYPE node is kept only so that an internal subset can be
-// refused. Fragment mode keeps stray top-level text visible so it can be refused too.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
-                                   pugi::parse_doctype | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+// DTD support at all, and the references are expanded here, see expandReferences); the
+// DOCTYPE node is kept only so that an internal subset can be refused. Fragment mode keeps
+// stray top-level text visible so it can be refused too.
+constexpr unsigned kParseOptions =
+    pugi::parse_cdata | pugi::parse_eol | pugi::parse_doctype | pugi::parse_ws_pcdata | pugi::parse_fragment;
 
 bool isBlank(const char* s) {
     for (; *s; ++s) {
@@ -58,7 +59,10 @@ bool parseDouble(const std::string& text, double& out) {
     std::string t = trimmed(text);
     const char* b = t.data();
     const char* e = b + t.size();
-    if (b != e && *b == '+') ++b;
+    if (b != e && *b == '+') {
+        ++b;
+        if (b != e && (*b == '-' || *b == '+')) return false; // "+-5"
+    }
     if (b == e) return false;
     auto res = std::from_chars(b, e, out);
     if (res.ec == std::errc::result_out_of_range) {
@@ -68,6 +72,138 @@ bool parseDouble(const std::string& text, double& out) {
         return true;
     }
     return res.ec == std::errc() && res.ptr == e;
+}
+
+// What XML 1.0 lets a document carry.
+bool isXmlChar(unsigned long c) {
+    if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
+    if (c < 0xD800) return true;
+    if (c < 0xE000) return false; // surrogates
+    if (c < 0xFFFE) return true;
+    return c >= 0x10000 && c <= 0x10FFFF;
+}
+
+void appendUtf8(std::string& out, unsigned long c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at `p` (shortest form only); false for a malformed one, with
+// `length` the bytes to skip.
+bool decodeUtf8(const unsigned char* p, size_t left, unsigned long& c, size_t& length) {
+    length = 1;
+    const unsigned char b = p[0];
+    if (b < 0x80) {
+        c = b;
+        return true;
+    }
+    size_t need;
+    unsigned long min;
+    if ((b & 0xE0) == 0xC0) {
+        need = 1, c = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        need = 2, c = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        need = 3, c = b & 0x07, min = 0x10000;
+    } else {
+        return false;
+    }
+    if (left < need + 1) return false;
+    for (size_t i = 1; i <= need; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return false;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF) return false;
+    length = need + 1;
+    return true;
+}
+
+// Expands the five entities and numeric references of a text node. Anything else after '&'
+// stays as written. A reference to a character XML forbids (NUL, other control characters,
+// surrogates, U+FFFE, U+FFFF) is dropped and counted: a NUL would cut the string short.
+void expandReferences(const char* s, std::string& out, int& dropped, std::string& firstDropped) {
+    static const struct {
+        const char* name;
+        char ch;
+    } kEntities[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    while (*s) {
+        if (*s != '&') {
+            out += *s++;
+            continue;
+        }
+        const char* semi = std::strchr(s + 1, ';');
+        if (!semi) {
+            out += *s++;
+            continue;
+        }
+        const std::string name(s + 1, semi);
+        bool expanded = false;
+        for (const auto& e : kEntities) {
+            if (name == e.name) {
+                out += e.ch;
+                expanded = true;
+                break;
+            }
+        }
+        if (!expanded && name.size() >= 2 && name[0] == '#') {
+            const bool hex = name[1] == 'x';
+            const char* digits = name.c_str() + (hex ? 2 : 1);
+            const char* end = name.c_str() + name.size();
+            unsigned long code = 0;
+            auto res = std::from_chars(digits, end, code, hex ? 16 : 10);
+            if (digits != end && res.ptr == end &&
+                (res.ec == std::errc() || res.ec == std::errc::result_out_of_range)) {
+                expanded = true;
+                if (res.ec == std::errc() && isXmlChar(code)) {
+                    appendUtf8(out, code);
+                } else {
+                    if (dropped++ == 0) firstDropped = "&" + name + ";";
+                }
+            }
+        }
+        if (!expanded) {
+            out += *s++;
+            continue;
+        }
+        s = semi + 1;
+    }
+}
+
+// Copies raw text, leaving out what XML forbids (control characters, malformed UTF-8 and the
+// like), which standard readers refuse and our writer would drop: what is read writes back whole.
+void keepXmlChars(const char* s, std::string& out, int& dropped, std::string& firstDropped) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    const size_t size = std::strlen(s);
+    for (size_t i = 0; i < size;) {
+        unsigned long c = 0;
+        size_t length = 1;
+        const bool wellFormed = decodeUtf8(p + i, size - i, c, length);
+        if (wellFormed && isXmlChar(c)) {
+            out.append(s + i, length);
+        } else if (dropped++ == 0) {
+            char what[32];
+            if (wellFormed) {
+                std::snprintf(what, sizeof(what), "U+%04lX", c);
+            } else {
+                std::snprintf(what, sizeof(what), "the byte 0x%02X", p[i]);
+            }
+            firstDropped = what;
+        }
+        i += length;
+    }
 }
 
 class Reader {
@@ -80,6 +216,8 @@ public:
         return false;
     }
     const std::string& error() const { return _error; }
+    int droppedReferences() const { return _dropped; }
+    const std::string& firstDroppedReference() const { return _firstDropped; }
 
     // `present` is false for skipped entries (date, data).
     bool value(const pugi::xml_node& node, int depth, Value& out, bool& present) {
@@ -128,8 +266,12 @@ public:
 private:
     bool text(const pugi::xml_node& node, std::string& out) {
         for (const pugi::xml_node& c : node.children()) {
-            if (isTextNode(c)) {
-                out += c.value();
+            if (c.type() == pugi::node_pcdata) {
+                std::string raw;
+                keepXmlChars(c.value(), raw, _dropped, _firstDropped);
+                expandReferences(raw.c_str(), out, _dropped, _firstDropped);
+            } else if (c.type() == pugi::node_cdata) {
+                keepXmlChars(c.value(), out, _dropped, _firstDropped);
             } else if (c.type() == pugi::node_element) {
                 return fail("element inside <", node.name());
             }
@@ -206,6 +348,8 @@ private:
     }
 
     std::string _error;
+    int _dropped = 0;
+    std::string _firstDropped;
 };
 
 // One line per fault: to the log, or to the caller's string.
@@ -229,7 +373,7 @@ private:
 };
 
 // Parses the document down to its one top-level value.
-bool parseRoot(const void* bytes, size_t size, Value& out, const Report& report) {
+bool parseRoot(const void* bytes, size_t size, Value& out, const Report& report, const std::string& source) {
     if (!bytes || size == 0) {
         return report("is empty");
     }
@@ -286,6 +430,10 @@ bool parseRoot(const void* bytes, size_t size, Value& out, const Report& report)
     if (!present) {
         return report("holds no value");
     }
+    if (reader.droppedReferences() > 0) {
+        log("plist: %s holds %d character(s) XML forbids, first %s; dropped", source.c_str(),
+            reader.droppedReferences(), reader.firstDroppedReference().c_str());
+    }
     return true;
 }
 
@@ -293,9 +441,28 @@ void indent(std::string& out, int depth) {
     out.append(static_cast<size_t>(depth), '\t');
 }
 
-void escaped(std::string& out, const std::string& text) {
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
+// What a write dropped because XML cannot carry it: logged once per document.
+struct Dropped {
+    int count = 0;
+    unsigned long first = 0;
+    bool malformed = false; // the first was a malformed UTF-8 sequence
+};
+
+void escaped(std::string& out, const std::string& text, Dropped& dropped) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        unsigned long c = 0;
+        size_t length = 1;
+        const bool wellFormed = decodeUtf8(p + i, size - i, c, length);
+        if (!wellFormed || !isXmlChar(c)) {
+            if (dropped.count++ == 0) {
+                dropped.first = wellFormed ? c : p[i];
+                dropped.malformed = !wellFormed;
+            }
+            i += length;
+            continue;
+        }
         switch (c) {
         case '&':
             out += "&amp;";
@@ -306,18 +473,13 @@ void escaped(std::string& out, const std::string& text) {
         case '>':
             out += "&gt;";
             break;
-        case 0:
-            break; // XML cannot hold it
+        case '\r':
+            out += "&#13;"; // a raw one would fold into a line end when read
+            break;
         default:
-            if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f) {
-                // As a reference so that the reader's line-end folding keeps a '\r'.
-                out += "&#";
-                out += std::to_string(static_cast<int>(c));
-                out += ';';
-            } else {
-                out += ch;
-            }
+            out.append(text, i, length);
         }
+        i += length;
     }
 }
 
@@ -329,9 +491,9 @@ template <typename F> void real(std::string& out, F v) {
     out += "</real>\n";
 }
 
-void writeValue(std::string& out, const Value& v, int depth);
+void writeValue(std::string& out, const Value& v, int depth, Dropped& dropped);
 
-void writeMapBody(std::string& out, const ValueMap& map, int depth) {
+void writeMapBody(std::string& out, const ValueMap& map, int depth, Dropped& dropped) {
     if (map.empty()) {
         out += "<dict/>\n";
         return;
@@ -341,16 +503,16 @@ void writeMapBody(std::string& out, const ValueMap& map, int depth) {
         if (value.isNull()) continue;
         indent(out, depth + 1);
         out += "<key>";
-        escaped(out, key);
+        escaped(out, key, dropped);
         out += "</key>\n";
         indent(out, depth + 1);
-        writeValue(out, value, depth + 1);
+        writeValue(out, value, depth + 1, dropped);
     }
     indent(out, depth);
     out += "</dict>\n";
 }
 
-void writeVectorBody(std::string& out, const ValueVector& vec, int depth) {
+void writeVectorBody(std::string& out, const ValueVector& vec, int depth, Dropped& dropped) {
     if (vec.empty()) {
         out += "<array/>\n";
         return;
@@ -359,13 +521,13 @@ void writeVectorBody(std::string& out, const ValueVector& vec, int depth) {
     for (const Value& value : vec) {
         if (value.isNull()) continue;
         indent(out, depth + 1);
-        writeValue(out, value, depth + 1);
+        writeValue(out, value, depth + 1, dropped);
     }
     indent(out, depth);
     out += "</array>\n";
 }
 
-void writeValue(std::string& out, const Value& v, int depth) {
+void writeValue(std::string& out, const Value& v, int depth, Dropped& dropped) {
     switch (v.getType()) {
     case Value::Type::Bool:
         out += v.asBool() ? "<true/>\n" : "<false/>\n";
@@ -383,14 +545,14 @@ void writeValue(std::string& out, const Value& v, int depth) {
         break;
     case Value::Type::String:
         out += "<string>";
-        escaped(out, v.asString());
+        escaped(out, v.asString(), dropped);
         out += "</string>\n";
         break;
     case Value::Type::Vector:
-        writeVectorBody(out, v.asValueVector(), depth);
+        writeVectorBody(out, v.asValueVector(), depth, dropped);
         break;
     case Value::Type::Map:
-        writeMapBody(out, v.asValueMap(), depth);
+        writeMapBody(out, v.asValueMap(), depth, dropped);
         break;
     case Value::Type::None:
         out += "<string></string>\n";
@@ -401,6 +563,18 @@ void writeValue(std::string& out, const Value& v, int depth) {
 const char kHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
 const char kFooter[] = "</plist>\n";
 
+void logDropped(const Dropped& dropped) {
+    if (dropped.count == 0) return;
+    if (dropped.malformed) {
+        log("plist: dropped %d character(s) XML cannot carry while writing, first a malformed UTF-8 byte "
+            "0x%02lX",
+            dropped.count, dropped.first);
+    } else {
+        log("plist: dropped %d character(s) XML cannot carry while writing, first U+%04lX", dropped.count,
+            dropped.first);
+    }
+}
+
 } // namespace
 
 bool PropertyList::parseMap(const void* bytes, size_t size, ValueMap& out, const std::string& source,
@@ -408,7 +582,7 @@ bool PropertyList::parseMap(const void* bytes, size_t size, ValueMap& out, const
     out.clear();
     Value root;
     Report report(source, error);
-    if (!parseRoot(bytes, size, root, report)) return false;
+    if (!parseRoot(bytes, size, root, report, source)) return false;
     if (root.getType() != Value::Type::Map) return report("does not hold a dictionary");
     out = std::move(root.asValueMap());
     return true;
@@ -419,7 +593,7 @@ bool PropertyList::parseVector(const void* bytes, size_t size, ValueVector& out,
     out.clear();
     Value root;
     Report report(source, error);
-    if (!parseRoot(bytes, size, root, report)) return false;
+    if (!parseRoot(bytes, size, root, report, source)) return false;
     if (root.getType() != Value::Type::Vector) return report("does not hold an array");
     out = std::move(root.asValueVector());
     return true;
@@ -427,15 +601,19 @@ bool PropertyList::parseVector(const void* bytes, size_t size, ValueVector& out,
 
 std::string PropertyList::writeMap(const ValueMap& map) {
     std::string out = kHeader;
-    writeMapBody(out, map, 0);
+    Dropped dropped;
+    writeMapBody(out, map, 0, dropped);
     out += kFooter;
+    logDropped(dropped);
     return out;
 }
 
 std::string PropertyList::writeVector(const ValueVector& vector) {
     std::string out = kHeader;
-    writeVectorBody(out, vector, 0);
+    Dropped dropped;
+    writeVectorBody(out, vector, 0, dropped);
     out += kFooter;
+    logDropped(dropped);
     return out;
 }
 

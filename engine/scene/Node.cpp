@@ -38,29 +38,29 @@ Color3B multiplyColors(const Color3B& a, const Color3B& b) {
 // A retained copy of a child list for one walk; members stay valid until it goes.
 class NodeSnapshot {
 public:
-    explicit NodeSnapshot(const Vector<Node*>& children) : _start(snapshotStack().size()) {
-        auto& stack = snapshotStack();
+    explicit NodeSnapshot(const Vector<Node*>& children)
+        : _stack(snapshotStack()), _start(_stack.size()), _count(children.size()) {
         for (Node* child : children) {
             child->retain();
-            stack.push_back(child);
+            _stack.push_back(child);
         }
-        _count = children.size();
     }
     ~NodeSnapshot() {
         // Indexed access: a release may run a destructor that takes its own snapshot.
         for (size_t i = 0; i < _count; ++i)
-            snapshotStack()[_start + i]->release();
-        snapshotStack().resize(_start);
+            _stack[_start + i]->release();
+        _stack.resize(_start);
     }
     NodeSnapshot(const NodeSnapshot&) = delete;
     NodeSnapshot& operator=(const NodeSnapshot&) = delete;
 
     size_t size() const { return _count; }
-    Node* at(size_t i) const { return snapshotStack()[_start + i]; }
+    Node* at(size_t i) const { return _stack[_start + i]; }
 
 private:
+    std::vector<Node*>& _stack;
     size_t _start;
-    size_t _count = 0;
+    size_t _count;
 };
 
 Node* Node::create() {
@@ -216,13 +216,10 @@ void Node::setPosition(float x, float y) {
     setPosition(Vec2(x, y));
 }
 
-Vec2 Node::getPosition() const {
-    if (_usingNormalizedPosition) {
-        if (!_parent) return Vec2::ZERO;
-        const Size& s = _parent->_contentSize;
-        return {_normalizedPosition.x * s.width, _normalizedPosition.y * s.height};
-    }
-    return _position;
+Vec2 Node::resolveNormalizedPosition() const {
+    if (!_parent) return Vec2::ZERO;
+    const Size& s = _parent->_contentSize;
+    return {_normalizedPosition.x * s.width, _normalizedPosition.y * s.height};
 }
 
 void Node::setNormalizedPosition(const Vec2& fraction) {
@@ -234,10 +231,6 @@ void Node::setNormalizedPosition(const Vec2& fraction) {
 void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
     markTransformDirty();
-}
-
-Vec2 Node::getAnchorPointInPoints() const {
-    return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
 void Node::setIgnoreAnchorForPosition(bool ignore) {
@@ -282,10 +275,17 @@ void Node::setVisible(bool visible) {
 // --- Transforms ----------------------------------------------------------------------------
 
 Mat4 Node::getNodeToParentTransform() const {
-    // A normalised position follows the parent's size, so it is never cached.
-    if (!_transformDirty && !_usingNormalizedPosition) return _transform;
-    const float radians = degreesToRadians(_rotation);
-    const float c = std::cos(radians), s = std::sin(radians);
+    return nodeToParent();
+}
+
+const Mat4& Node::computeNodeToParent() const {
+    // Most nodes are not rotated: the same values without the trigonometry.
+    float c = 1.0f, s = 0.0f;
+    if (_rotation != 0.0f) {
+        const float radians = degreesToRadians(_rotation);
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
     // Clockwise rotation in a y-up frame: x' = c x + s y, y' = -s x + c y.
     const float a = c * _scaleX, b = -s * _scaleX;
     const float cc = s * _scaleY, d = c * _scaleY;
@@ -294,7 +294,13 @@ Mat4 Node::getNodeToParentTransform() const {
     if (_ignoreAnchorForPosition) origin += anchor;
     const float tx = origin.x - (a * anchor.x + cc * anchor.y);
     const float ty = origin.y - (b * anchor.x + d * anchor.y);
-    _transform = Mat4::affine(a, b, cc, d, tx, ty);
+    // Only the affine entries: the rest of the cached matrix stays the identity.
+    _transform.m[0] = a;
+    _transform.m[1] = b;
+    _transform.m[4] = cc;
+    _transform.m[5] = d;
+    _transform.m[12] = tx;
+    _transform.m[13] = ty;
     _transformDirty = false;
     return _transform;
 }
@@ -466,11 +472,12 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags) {
     if (!_visible) return;
-    const Mat4 transform = parentTransform * getNodeToParentTransform();
     if (_children.empty()) {
-        draw(renderer, transform, flags);
+        // A leaf that draws nothing has no use for its world transform.
+        if (!_drawsNothing) draw(renderer, parentTransform.timesAffine(nodeToParent()), flags);
         return;
     }
+    const Mat4 transform = parentTransform.timesAffine(nodeToParent());
     NodeSnapshot snapshot(_children);
     size_t i = 0;
     for (; i < snapshot.size(); ++i) {
@@ -478,12 +485,14 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags
         if (child->_localZOrder >= 0) break;
         child->visit(renderer, transform, flags);
     }
-    draw(renderer, transform, flags);
+    if (!_drawsNothing) draw(renderer, transform, flags);
     for (; i < snapshot.size(); ++i)
         snapshot.at(i)->visit(renderer, transform, flags);
 }
 
-void Node::draw(Renderer&, const Mat4&, uint32_t) {}
+void Node::draw(Renderer&, const Mat4&, uint32_t) {
+    _drawsNothing = true;
+}
 
 // --- Actions -------------------------------------------------------------------------------
 

@@ -67,7 +67,10 @@ public:
     void setPositionY(float y) { setPosition(Vec2(getPosition().x, y)); }
     // The point position; while a normalised position is set it is resolved against the
     // parent's current content size.
-    Vec2 getPosition() const;
+    Vec2 getPosition() const {
+        if (!_usingNormalizedPosition) return _position;
+        return resolveNormalizedPosition();
+    }
     float getPositionX() const { return getPosition().x; }
     float getPositionY() const { return getPosition().y; }
     // A fraction of the parent's content size, resolved whenever the transform is computed;
@@ -78,7 +81,9 @@ public:
 
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
-    Vec2 getAnchorPointInPoints() const; // anchor x content size
+    Vec2 getAnchorPointInPoints() const { // anchor x content size
+        return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
+    }
     virtual void setIgnoreAnchorForPosition(bool ignore);
     bool isIgnoreAnchorForPosition() const { return _ignoreAnchorForPosition; }
     virtual void setContentSize(const Size& size); // moves no child
@@ -156,6 +161,8 @@ public:
     // --- Drawing ---------------------------------------------------------------------------
     // Negative-z children, then draw(), then the other children, in child order.
     virtual void visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags);
+    // The base draws nothing, and a node whose draw is the base's is not asked again:
+    // overrides draw on their own and never call the base.
     virtual void draw(Renderer& renderer, const Mat4& transform, uint32_t flags);
 
     // --- Actions (the node does not own them; the manager holds each while it runs) -------
@@ -191,32 +198,43 @@ private:
     void reorderChild(Node* child);
     void detachChild(Node* child, bool cleanup);
     void markTransformDirty() { _transformDirty = true; }
+    Vec2 resolveNormalizedPosition() const;
+    const Mat4& nodeToParent() const {
+        // A normalised position follows the parent's size, so it is never cached.
+        if (!_transformDirty && !_usingNormalizedPosition) return _transform;
+        return computeNodeToParent();
+    }
+    const Mat4& computeNodeToParent() const;
     void suspendTargets();
     void resumeTargets();
     Color3B parentDisplayedColorForChildren() const;
 
-    Node* _parent = nullptr;
-    Vector<Node*> _children;
+    // What every frame step reads comes first, in as few cache lines as it takes: the
+    // flags, the children, the geometry and the cached transform.
+    bool _visible = true;
+    bool _drawsNothing = false; // set by the base draw: visits skip the call
+    mutable bool _transformDirty = true;
+    bool _usingNormalizedPosition = false;
+    bool _ignoreAnchorForPosition = false;
+    bool _running = false;
+    bool _paused = false;
     int _localZOrder = 0;
+    Vector<Node*> _children;
+    Node* _parent = nullptr;
+    Vec2 _position;
+    Vec2 _anchorPoint;
+    Size _contentSize;
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+    float _rotation = 0.0f;
+    mutable Mat4 _transform;
+
+    Vec2 _normalizedPosition;
     uint64_t _orderOfArrival = 0;
     float _globalZOrder = 0.0f;
     int _tag = kInvalidTag;
     std::string _name;
     void* _userData = nullptr;
-
-    Vec2 _position;
-    Vec2 _normalizedPosition;
-    bool _usingNormalizedPosition = false;
-    Vec2 _anchorPoint;
-    Size _contentSize;
-    bool _ignoreAnchorForPosition = false;
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
-    float _rotation = 0.0f;
-    bool _visible = true;
-
-    mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
 
     Color3B _realColor = Color3B::WHITE;
     Color3B _displayedColor = Color3B::WHITE;
@@ -225,9 +243,6 @@ private:
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
     bool _opacityModifyRGB = false;
-
-    bool _running = false;
-    bool _paused = false;
 };
 
 } // namespace engine

@@ -70,6 +70,7 @@ AvatarConfig::AvatarConfig(AvatarType avatarType) : ItemConfig(ItemKind::Avatar)
 
 void AvatarConfig::migrateLifeguard() {
     if (SDCloudUserDefaults::getBoolForKey(kMigrationLifeguardKey)) return;
+    SDCloudUserDefaults::Batch batch; // the flag and its done mark land together
     if (SDCloudUserDefaults::getBoolForKey("AvatarLeaderPurchased"))
         SDCloudUserDefaults::setBoolForKey(true, getKeyPurchase()); // the Leader keeps his own
     SDCloudUserDefaults::setBoolForKey(true, kMigrationLifeguardKey);

@@ -105,6 +105,7 @@ bool ItemConfig::changeStoredFlag(bool& field, bool flag, const std::string& sto
 }
 
 void ItemConfig::loadOldData(const engine::ValueMap& oldData) {
+    SDCloudUserDefaults::Batch batch; // every imported key in one replacement of the file
     // Whatever the old value: the old application wrote these keys only for what was bought.
     for (const auto& entry : oldData)
         if (entry.first.find("Purchased") != std::string::npos)

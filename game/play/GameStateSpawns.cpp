@@ -7,6 +7,7 @@
 #include "catalogue/WeaponConfig.h"
 #include "core/profile/GameManager.h"
 #include "core/services/RandomSource.h"
+#include "play/GameEntity.h"
 #include "play/GameLayer.h"
 #include "play/GameState.h"
 
@@ -67,8 +68,11 @@ void GameState::resetWeaponItemBoxTimer() {
 }
 
 std::vector<GameEntityType> GameState::enemiesOnScreen() {
-    const GameLayer* layer = getGameLayer();
-    return layer ? layer->getEnemies() : std::vector<GameEntityType>{};
+    std::vector<GameEntityType> kinds;
+    if (const GameLayer* layer = getGameLayer())
+        for (const GameEntity* enemy : layer->getEnemies())
+            kinds.push_back(enemy->getType());
+    return kinds;
 }
 
 bool GameState::existEnemiesOnGame() const {
@@ -83,8 +87,9 @@ bool GameState::existGunsOnGame() const {
 bool GameState::existsItemBoxOnGame() const {
     const GameLayer* layer = getGameLayer();
     if (!layer) return false;
-    const auto entities = layer->getEntities();
-    return std::find(entities.begin(), entities.end(), GameEntityType::ItemBox) != entities.end();
+    for (const GameEntity* entity : layer->getEntities())
+        if (entity->getType() == GameEntityType::ItemBox) return true;
+    return false;
 }
 
 GameEntityType GameState::getNextEnemy() {

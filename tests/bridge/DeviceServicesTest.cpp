@@ -89,13 +89,15 @@ TEST_F(DeviceServicesTest, AMalformedAdvertisingIdCountsAsNone) {
     }
 }
 
-TEST_F(DeviceServicesTest, TheAdvertisingIdIsWholeInTheLogOnlyInDebugBuilds) {
-    const std::string shown = Devices::loggableAdvertisingId(kTestDeviceId);
-#ifdef NDEBUG
-    EXPECT_EQ(shown, "********-****-****-****-********f316");
-#else
-    EXPECT_EQ(shown, kTestDeviceId);
-#endif
+TEST_F(DeviceServicesTest, TheAdvertisingIdIsWholeInTheLogOnlyWhenTheBuildAllowsIt) {
+    EXPECT_EQ(Devices::logsWholeIds(), SKERRIN_LOG_PRIVATE_DATA != 0) << "the build's setting, not NDEBUG";
+    const bool saved = Devices::logsWholeIds();
+    Devices::setLogsWholeIds(false);
+    EXPECT_EQ(Devices::loggableAdvertisingId(kTestDeviceId), "********-****-****-****-********f316");
+    EXPECT_EQ(Devices::loggableAdvertisingId("abc"), "***");
+    Devices::setLogsWholeIds(true);
+    EXPECT_EQ(Devices::loggableAdvertisingId(kTestDeviceId), kTestDeviceId);
+    Devices::setLogsWholeIds(saved);
 }
 
 TEST_F(DeviceServicesTest, TheDeviceIsAskedForTheCountryOnlyWhenTheStoredCodeIsNotTwoCharacters) {

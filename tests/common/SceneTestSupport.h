@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,7 +123,8 @@ public:
 
     std::vector<std::string> preload, sounds, nonPreload;
     std::function<void()> onLoad;
-    bool* destroyed = nullptr;
+    // Shared, not a pointer to the test's local: the scene may die after the test body returned.
+    std::shared_ptr<bool> destroyed;
     int64_t loadFrame = -1;
     int64_t finishFrame = -1;
     bool runningWhenLoaded = false;
@@ -136,9 +138,9 @@ protected:
 // A plain scene that says when it is gone.
 class WatchedScene : public engine::Scene {
 public:
-    static WatchedScene* create(bool* destroyed) {
+    static WatchedScene* create(std::shared_ptr<bool> destroyed) {
         auto* scene = engine::createRef(new (std::nothrow) WatchedScene());
-        if (scene) scene->_destroyed = destroyed;
+        if (scene) scene->_destroyed = std::move(destroyed);
         return scene;
     }
     ~WatchedScene() override {
@@ -147,7 +149,7 @@ public:
 
 private:
     WatchedScene() = default;
-    bool* _destroyed = nullptr;
+    std::shared_ptr<bool> _destroyed;
 };
 
 } // namespace scenetest

@@ -67,3 +67,22 @@ TEST(Geometry, VectorsRectsAndMatricesFollowTheirConventions) {
     EXPECT_FLOAT_EQ(m.getScaleY(), 3.0f);
     EXPECT_TRUE(Mat4::scale(0, 0).getInversed() == Mat4::IDENTITY) << "singular: identity, never NaN";
 }
+
+TEST(Geometry, TheAffineProductEqualsTheFullProduct) {
+    // Any left-hand matrix, including one with depth and perspective entries, times a 2-D
+    // affine transform: the short product must give the full one's values.
+    Mat4 general;
+    for (int i = 0; i < 16; ++i)
+        general.m[i] = 0.25f * static_cast<float>(i) - 1.5f;
+    const Mat4 lefts[] = {Mat4::IDENTITY, Mat4::translation(-3, 7), Mat4::affine(0.5f, -2, 3, 0.75f, 10, -4),
+                          general};
+    const Mat4 rights[] = {Mat4::IDENTITY, Mat4::scale(2, -3),
+                           Mat4::affine(0.6f, 0.8f, -0.8f, 0.6f, 12.5f, -7), Mat4::scale(0, 0)};
+    for (const Mat4& left : lefts) {
+        for (const Mat4& right : rights) {
+            const Mat4 full = left * right, shortcut = left.timesAffine(right);
+            for (int i = 0; i < 16; ++i)
+                EXPECT_FLOAT_EQ(shortcut.m[i], full.m[i]) << "entry " << i;
+        }
+    }
+}

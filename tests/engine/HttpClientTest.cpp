@@ -314,4 +314,93 @@ TEST_F(HttpClientTest, SelfSignedCertificateIsRefused) {
     EXPECT_EQ(reply->status, -1);
 }
 
+// Twelve hung requests fill the slots three times over; none of the thirteen may wait past
+// its own time-out, counted from its send.
+TEST_F(HttpClientTest, TotalTimeOutCountsFromTheSendNotFromAFreeSlot) {
+    ASSERT_TRUE(_peer.isRunning());
+    std::vector<std::shared_ptr<Reply>> replies;
+    for (int i = 0; i < 12; ++i)
+        replies.push_back(get(_peer.url("/hang")));
+    client()->setTimeouts(kConnectTimeout, 0.5f);
+    auto thirteenth = get(_peer.url("/ok"));
+    ASSERT_TRUE(pumpUntil([&] { return allDone(replies) && thirteenth->done; }, 10.0));
+    for (const auto& r : replies) {
+        EXPECT_FALSE(r->succeeded);
+        EXPECT_LT(r->seconds, kTotalTimeout + 0.5);
+        EXPECT_GE(r->seconds, kTotalTimeout - 0.1);
+    }
+    EXPECT_FALSE(thirteenth->succeeded) << "no slot came free within its half second";
+    EXPECT_NE(thirteenth->error.find("Timeout"), std::string::npos) << thirteenth->error;
+    EXPECT_LT(thirteenth->seconds, 0.5 + 0.4);
+}
+
+TEST_F(HttpClientTest, RedirectFromHttpsToHttpIsRefused) {
+    ASSERT_TRUE(_peer.isRunning());
+    const std::string cert = tempDir() + "/cert.pem";
+    const std::string key = tempDir() + "/key.pem";
+    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                                "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                key + " -out " + cert + " > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl is not available";
+    HttpPeer tls("http_peer.py", {"--tls", cert, key});
+    ASSERT_TRUE(tls.isRunning());
+    client()->setCertificateAuthorityFile(cert);
+    struct Case {
+        const char* what;
+        std::string url;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"https to http", tls.url("/to?" + _peer.url("/ok"), "https"), false},
+        {"https to https to http", tls.url("/to?" + tls.url("/to?" + _peer.url("/ok"), "https"), "https"),
+         false},
+        {"http to https to http", _peer.url("/to?" + tls.url("/to?" + _peer.url("/ok"), "https")), false},
+        {"https to https", tls.url("/to?" + tls.url("/ok", "https"), "https"), true},
+        {"http to https", _peer.url("/to?" + tls.url("/ok", "https")), true},
+        {"http to http", _peer.url("/to?" + _peer.url("/ok")), true},
+    };
+    std::vector<std::shared_ptr<Reply>> replies;
+    for (const Case& c : cases)
+        replies.push_back(get(c.url));
+    const bool finished = pumpUntil([&] { return allDone(replies); }, 10.0);
+    client()->setCertificateAuthorityFile("");
+    ASSERT_TRUE(finished);
+    for (size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(replies[i]->succeeded, cases[i].succeeds) << replies[i]->error;
+        if (cases[i].succeeds) {
+            EXPECT_EQ(replies[i]->body, "hello");
+        } else {
+            EXPECT_NE(replies[i]->error.find("https to http"), std::string::npos) << replies[i]->error;
+            EXPECT_EQ(replies[i]->status, -1);
+        }
+    }
+}
+
+// The environment's proxy would see every request, query strings included.
+TEST_F(HttpClientTest, ProxyFromTheEnvironmentOnlyWhenTold) {
+    ASSERT_TRUE(_peer.isRunning());
+    HttpPeer proxy;
+    ASSERT_TRUE(proxy.isRunning());
+    const char* names[] = {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : names) {
+        if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+        ::unsetenv(name);
+    }
+    ::setenv("http_proxy", proxy.url("").c_str(), 1);
+    auto direct = get(_peer.url("/ok"));
+    ASSERT_TRUE(pumpUntil([&] { return direct->done; }, 5.0));
+    client()->setUseEnvironmentProxy(true);
+    auto proxied = get(_peer.url("/ok"));
+    const bool finished = pumpUntil([&] { return proxied->done; }, 5.0);
+    client()->setUseEnvironmentProxy(false);
+    ::unsetenv("http_proxy");
+    for (const auto& [name, value] : saved)
+        ::setenv(name.c_str(), value.c_str(), 1);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(direct->body, "hello");
+    EXPECT_EQ(proxied->body, "proxied");
+}
+
 } // namespace

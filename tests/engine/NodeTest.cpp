@@ -392,7 +392,13 @@ TEST_F(NodeTest, ReferencesAndTheAutoreleasePoolBelongToTheGameThread) {
     };
     EXPECT_DEBUG_DEATH(offThread([&] { shared->retain(); }), "game thread");
     EXPECT_DEBUG_DEATH(offThread([] { Node::create(); }), "game thread");
+#ifndef NDEBUG
     EXPECT_EQ(shared->getReferenceCount(), 2u) << "the pool's and ours";
+#else
+    // The check is a debug build's: an optimised build runs the stray retain.
+    EXPECT_EQ(shared->getReferenceCount(), 3u);
+    shared->release();
+#endif
 }
 
 TEST_F(NodeTest, SceneAndLayerTakeTheWindowAndIgnoreTheAnchor) {
@@ -514,6 +520,39 @@ TEST_F(NodeTest, DrawGetsTheWorldTransform) {
     scene->addChild(parent);
     step();
     EXPECT_TRUE(child->lastDrawTransform.transformPoint(Vec2(1, 1)).fuzzyEquals(Vec2(13, 24), 1e-4f));
+}
+
+TEST_F(NodeTest, DrawingNodesDrawEveryFrameAmongNodesThatDrawNothing) {
+    // Plain nodes are not asked to draw again once their draw is known to be the empty one;
+    // drawing nodes in between, above and below them still draw every frame, in order.
+    Scene* scene = runScene();
+    Node* plain = Node::create();
+    scene->addChild(plain);
+    auto* below = ProbeNode::create("below", &journal);
+    plain->addChild(below, -1);
+    plain->addChild(Node::create());
+    auto* above = ProbeNode::create("above", &journal);
+    plain->addChild(above, 1);
+    for (int frame = 1; frame <= 3; ++frame) {
+        journal.entries.clear();
+        step();
+        EXPECT_EQ(journal.count("below.draw"), 1u) << "frame " << frame;
+        EXPECT_EQ(journal.count("above.draw"), 1u) << "frame " << frame;
+        EXPECT_LT(journal.indexOf("below.draw"), journal.indexOf("above.draw"));
+    }
+
+    // A leaf that drew nothing, moved while it was skipped, then given a drawing child: the
+    // child is drawn with the moved leaf's transform.
+    Node* leaf = Node::create();
+    plain->addChild(leaf);
+    step();
+    leaf->setPosition(100, 50);
+    leaf->setRotation(90);
+    step();
+    auto* late = ProbeNode::create("late", &journal);
+    leaf->addChild(late);
+    step();
+    EXPECT_TRUE(late->lastDrawTransform.transformPoint(Vec2(1, 0)).fuzzyEquals(Vec2(100, 49), 1e-4f));
 }
 
 TEST_F(NodeTest, BoundingBoxIsTheAxisAlignedBoxInTheParent) {

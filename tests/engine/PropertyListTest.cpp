@@ -152,7 +152,7 @@ TEST(PropertyList, WriterRoundTripsEveryType) {
         {"f", Value(false)},
         {"i", Value(-123)},
         {"imin", Value(std::numeric_limits<int>::min())},
-        {"s", Value("<tag> & \"quotes\" \t\n\r\x01 end ]]>")},
+        {"s", Value("<tag> & \"quotes\" \t\n\r\x7f end ]]>")},
         {"utf8", Value("\xC3\xA9t\xC3\xA9")},
         {"empty", Value("")},
         {"v", Value(ValueVector{Value(1), Value("x"), Value(ValueVector{}), Value(ValueMap{})})},
@@ -163,6 +163,93 @@ TEST(PropertyList, WriterRoundTripsEveryType) {
     ASSERT_TRUE(PropertyList::parseMap(PropertyList::writeMap(original).data(),
                                        PropertyList::writeMap(original).size(), back, "test"));
     EXPECT_EQ(back, original);
+}
+
+// Standard readers refuse a document holding these, so the writer leaves them out.
+TEST(PropertyList, WriterDropsWhatXmlCannotCarryWithOneLogLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"control characters",
+         std::string("a\x01"
+                     "b\x1f"
+                     "c\x00"
+                     "d",
+                     7),
+         "abcd"},
+        {"a malformed UTF-8 byte",
+         "x\xff"
+         "y\xC3",
+         "xy"},
+        {"a surrogate in UTF-8", "s\xED\xA0\x80t", "st"},
+        {"U+FFFE", "u\xEF\xBF\xBEv", "uv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture logs;
+        const std::string xml =
+            PropertyList::writeMap(ValueMap{{c.text, Value(c.text)}, {"ok", Value("\t\n\r")}});
+        EXPECT_EQ(logs.count(), 1u);
+        EXPECT_EQ(parse(xml), (ValueMap{{c.written, Value(c.written)}, {"ok", Value("\t\n\r")}}));
+    }
+    LogCapture logs;
+    PropertyList::writeMap(ValueMap{{"k", Value("plain \xC3\xA9 \xF0\x9F\x98\x80 \x7f")}});
+    EXPECT_EQ(logs.count(), 0u);
+}
+
+TEST(PropertyList, ReferencesToForbiddenCharactersAreDroppedWithALogLine) {
+    struct Case {
+        const char* text;
+        const char* read;
+        size_t logLines;
+    };
+    const Case cases[] = {
+        {"a&#0;b", "ab", 1}, // once cut the string at the NUL
+        {"a&#x0;b&#1;c&#xFFFE;", "abc", 1},
+        {"&#xD800;&#55296;x", "x", 1}, // surrogates
+        {"&#99999999999999999999;y", "y", 1},
+        {"&#9;&#xA;&#13;&#x10FFFF;", "\t\n\r\xF4\x8F\xBF\xBF", 0},
+        {"&lt;&gt;&amp;&quot;&apos;", "<>&\"'", 0},
+        {"&#;&#x;&#-5;&unknown; &", "&#;&#x;&#-5;&unknown; &", 0}, // not references: as written
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture logs;
+        EXPECT_EQ(parse(inDict(std::string("<key>k</key><string>") + c.text + "</string>")),
+                  (ValueMap{{"k", Value(c.read)}}));
+        EXPECT_EQ(logs.count(), c.logLines);
+    }
+    // Raw, as an older writer may have left them: dropped too, so what is read writes back whole.
+    for (const std::string& raw : {std::string("a\x01"
+                                               "b"),
+                                   std::string("a\xff"
+                                               "b"),
+                                   std::string("a\xED\xA0\x80"
+                                               "b")}) {
+        LogCapture logs;
+        const ValueMap read = parse(inDict("<key>k" + raw + "</key><string>" + raw + "</string>"));
+        EXPECT_EQ(read, (ValueMap{{"kab", Value("ab")}}));
+        EXPECT_EQ(logs.count(), 1u);
+        const std::string written = PropertyList::writeMap(read);
+        EXPECT_EQ(parse(written), read);
+        EXPECT_EQ(logs.count(), 1u) << "nothing left for the writer to drop";
+    }
+    // Inside CDATA nothing is a reference.
+    EXPECT_EQ(parse(inDict("<key>k</key><string><![CDATA[&#0;]]></string>")),
+              (ValueMap{{"k", Value("&#0;")}}));
+}
+
+TEST(PropertyList, RealWithTwoSignsIsRefused) {
+    for (const char* text : {"+-5", "++5", "-+5", "--5"}) {
+        SCOPED_TRACE(text);
+        LogCapture logs;
+        EXPECT_TRUE(parse(inDict(std::string("<key>r</key><real>") + text + "</real>")).empty());
+        EXPECT_EQ(logs.count(), 1u);
+    }
+    EXPECT_EQ(parse(inDict("<key>r</key><real>+5</real>")), (ValueMap{{"r", Value(5.0)}}));
 }
 
 TEST(PropertyList, RealsReadBackTheSameValue) {

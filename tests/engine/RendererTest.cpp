@@ -427,7 +427,7 @@ TEST(Renderer, BadImmediateCallsAreRefusedWithoutCrashing) {
     CustomCommand cmd;
     cmd.init(0);
     cmd.func = [&] {
-        renderer.drawArrays(Primitive::Triangles, 0, 3); // no positions enabled
+        renderer.drawArrays(Primitive::Triangles, 0, 3);                     // no positions enabled
         renderer.setVertexAttribute(16, 2, VertexType::Float, false, 0, xy); // locations run 0..15
         renderer.setVertexAttribute(0, 7, VertexType::Float, false, 0, xy);
         renderer.enableVertexAttributes(kVertexAttribFlagPosition);

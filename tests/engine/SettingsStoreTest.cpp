@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -204,6 +206,137 @@ TEST_F(SettingsStoreTest, WriteFailureIsLoggedOnceAndRetriedByTheNextSet) {
     s->flush();
     EXPECT_EQ(SettingsStore::open(blocked)->getInt("a"), 1);
     EXPECT_EQ(SettingsStore::getInstance()->getInt("b"), 2);
+}
+
+TEST_F(SettingsStoreTest, BatchReachesTheFileInOneReplacementWhenTheOutermostEnds) {
+    SettingsStore* s = reopen();
+    s->setInt("before", 1);
+    s->beginBatch();
+    s->setInt("money", 10);
+    s->beginBatch(); // a save inside an import
+    s->setInt("spent", 4);
+    s->remove("before");
+    s->endBatch();
+    s->flush(); // left to the outermost end
+    EXPECT_EQ(s->getInt("money"), 10) << "readers see each write at once";
+    EXPECT_EQ(s->getInt("before", -1), -1);
+    EXPECT_EQ(onDisk(), (ValueMap{{"before", Value(1)}})) << "nothing of the batch before its end";
+    s->endBatch();
+    EXPECT_EQ(onDisk(), (ValueMap{{"money", Value(10)}, {"spent", Value(4)}}));
+    s->endBatch(); // unmatched: nothing happens
+    s->setInt("after", 2);
+    EXPECT_EQ(onDisk().size(), 3u) << "outside a batch every set writes through";
+}
+
+TEST_F(SettingsStoreTest, StoreClosedInsideABatchWritesNoneOfIt) {
+    SettingsStore* s = reopen();
+    s->setInt("a", 1);
+    s->beginBatch();
+    s->setInt("a", 2);
+    s->setInt("b", 2);
+    LogCapture logs;
+    EXPECT_EQ(reopen()->getInt("a"), 1);
+    EXPECT_EQ(SettingsStore::getInstance()->getInt("b", -1), -1);
+    EXPECT_EQ(logs.count(), 1u);
+}
+
+TEST_F(SettingsStoreTest, DurableReplacementsKeepTheLastGoodCopyBeside) {
+    SettingsStore* s = reopen();
+    const std::string backup = s->getBackupPath();
+    s->setInt("k", 1);
+    s->flush();
+    EXPECT_FALSE(std::filesystem::exists(backup)) << "no good file before the first";
+    s->setInt("k", 2); // written through, not yet synced: not fit as a backup
+    s->flush();
+    auto backupValues = [&] {
+        std::string text = platformtest::readFile(backup);
+        return engine::FileUtils::getInstance()->parseValueMap(text.data(), text.size());
+    };
+    EXPECT_EQ(backupValues(), (ValueMap{{"k", Value(1)}}));
+    s->beginBatch();
+    s->setInt("k", 3);
+    s->endBatch();
+    EXPECT_EQ(backupValues(), (ValueMap{{"k", Value(2)}}));
+    EXPECT_EQ(onDisk(), (ValueMap{{"k", Value(3)}}));
+}
+
+// What a power loss during an unsynced write can leave: the store takes the last good copy.
+TEST_F(SettingsStoreTest, EmptyOrDamagedFileFallsBackToTheLastGoodCopy) {
+    for (const char* found : {"", "<plist><dict><key>k</key><integer>9"}) {
+        SCOPED_TRACE(std::string("found: '") + found + "'");
+        std::filesystem::remove(_path + ".bad");
+        SettingsStore* s = reopen();
+        s->setInt("k", 1);
+        s->flush();
+        s->setInt("k", 2);
+        s->flush(); // the copy of k = 1 is set beside
+        SettingsStore::destroyInstance();
+        _dir.write("settings.plist", found);
+        LogCapture logs;
+        s = reopen();
+        ASSERT_EQ(logs.count(), 1u);
+        EXPECT_NE(logs.lines()[0].find("last good copy"), std::string::npos) << logs.lines()[0];
+        EXPECT_EQ(s->getInt("k"), 1);
+        EXPECT_EQ(platformtest::readFile(_path + ".bad"), found);
+        s->setInt("k", 5);
+        s->flush();
+        EXPECT_EQ(reopen()->getInt("k"), 5);
+        SettingsStore::destroyInstance();
+        std::filesystem::remove(_path);
+        std::filesystem::remove(_path + ".bak");
+    }
+}
+
+// A pipe or an endless device behind the file name would hang the start or fill the memory.
+TEST_F(SettingsStoreTest, FileThatIsNotRegularOrTooLargeIsRefusedAndSetAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"endless device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "not a regular file"},
+        {"too large",
+         [](const std::string& p) { std::filesystem::resize_file(p, SettingsStore::kMaxFileSize + 1); },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(_path + ".bad", ec);
+        std::filesystem::remove_all(_path, ec);
+        if (std::string(c.name) == "too large") _dir.write("settings.plist", "x");
+        c.make(_path);
+        LogCapture logs;
+        SettingsStore* s = reopen();
+        ASSERT_EQ(logs.count(), 1u);
+        EXPECT_NE(logs.lines()[0].find(c.reason), std::string::npos) << logs.lines()[0];
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(_path + ".bad")));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(_path)));
+        s->setInt("k", 1);
+        EXPECT_EQ(reopen()->getInt("k"), 1);
+        SettingsStore::destroyInstance();
+    }
+}
+
+TEST_F(SettingsStoreTest, NumberReadFromATextIsLoggedOncePerKey) {
+    SettingsStore* s = reopen();
+    s->setString("price", "12 coins");
+    s->setString("name", "Leader");
+    s->setInt("count", 3);
+    LogCapture logs;
+    EXPECT_EQ(s->getInt("price"), 12) << "still converted by Value's rules";
+    EXPECT_EQ(s->getFloat("price"), 12.0f);
+    EXPECT_EQ(s->getInt("count"), 3);
+    EXPECT_EQ(s->getString("name"), "Leader");
+    EXPECT_EQ(s->getInt("absent", 4), 4);
+    ASSERT_EQ(logs.count(), 1u);
+    EXPECT_NE(logs.lines()[0].find("price"), std::string::npos);
+    s->getInt("name");
+    EXPECT_EQ(logs.count(), 2u);
 }
 
 // A child process sets "k<i>" = i for i = 0, 1, 2, ... and reports each i through a pipe

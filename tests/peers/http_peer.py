@@ -12,6 +12,8 @@ Paths:
   /stats               "max_concurrent=<n>" over the /delay requests so far
   /stats/reset         the same, then starts counting afresh
   /redirect/<n>        302 to /redirect/<n-1>; /redirect/0 answers 200 "landed"
+  /to?<url>            302 to that URL
+  http://...           (a request as a proxy gets it) 200 "proxied"
   /slow                promises 100 bytes and sends one every 0.2 s
   /cut                 promises 1000 bytes, sends 10 and closes
   /garbage             bytes that are not HTTP, then closes
@@ -47,6 +49,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def do_GET(self):
+        if self.path.startswith("http://"):
+            self.reply(200, b"proxied")
+            return
         parts = [p for p in self.path.split("?")[0].split("/") if p]
         head = parts[0] if parts else ""
         arg = parts[1] if len(parts) > 1 else ""
@@ -84,6 +89,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.reply(200, b"landed")
             else:
                 self.reply(302, b"", {"Location": "/redirect/%d" % (n - 1)})
+        elif head == "to":
+            self.reply(302, b"", {"Location": self.path.split("?", 1)[1]})
         elif head == "slow":
             self.send_response(200)
             self.send_header("Content-Length", "100")

@@ -18,10 +18,10 @@ TEST_F(PlayLayerQueriesTest, TheRunReachesThePlayLayerOfTheRunningPlaySceneOnly)
 
     GameScene* scene = GameScene::create(false, 1, false, nullptr);
     ASSERT_NE(scene, nullptr);
-    GameLayer* layer = GameLayer::create();
-    ASSERT_NE(layer, nullptr);
-    scene->addChild(layer, 1, GameLayer::kTag);
     engine::Director::getInstance()->runWithScene(scene);
+    scene->loadScene();
+    GameLayer* layer = scene->getGameLayer();
+    ASSERT_NE(layer, nullptr);
     EXPECT_EQ(GameState::getGameScene(), scene);
     EXPECT_EQ(GameState::getGameLayer(), layer);
     EXPECT_FALSE(run->existEnemiesOnGame());

@@ -45,11 +45,13 @@ void SplashScene::loadOldSaveData() {
         oldData = files->readValueMap(path);
         if (oldData.empty()) engine::log("Old save data is empty");
     }
-    // Marked before the merge: the store commits key by key, so a process killed during the
-    // merge must not find the flag unset and add the same old balances a second time.
+    // The flag and everything imported reach the file in one replacement: a process killed
+    // during the import leaves neither, and the next launch imports again from scratch.
+    SDCloudUserDefaults::Batch batch;
     SDCloudUserDefaults::setBoolForKey(true, kOldDataLoadedKey);
+    if (!oldData.empty()) {
+        GameManager::getInstance()->loadOldData(oldData);
+        ItemConfig::loadOldData(oldData);
+    }
     SDCloudUserDefaults::synchronize();
-    if (oldData.empty()) return;
-    GameManager::getInstance()->loadOldData(oldData);
-    ItemConfig::loadOldData(oldData);
 }

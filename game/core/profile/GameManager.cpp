@@ -293,12 +293,14 @@ template <typename Writes> void GameManager::runSave(Writes&& writes) {
 
 void GameManager::setTutorialDone(bool done) {
     runSave([done] {
+        SDCloudUserDefaults::Batch batch;
         SDCloudUserDefaults::setBoolForKey(done, kTutorialDoneKey);
         SDCloudUserDefaults::synchronize();
     });
 }
 
 void GameManager::writeAll() const {
+    SDCloudUserDefaults::Batch batch;
     for (const Row& row : kRows) {
         if (row.flag) {
             SDCloudUserDefaults::setBoolForKey(this->*row.flag, row.key);
@@ -313,6 +315,7 @@ void GameManager::writeAll() const {
 }
 
 void GameManager::writeCurrencies() const {
+    SDCloudUserDefaults::Batch batch;
     SDCloudUserDefaults::setIntegerForKey(std::max(_money, 0), "gameManagerMoney");
     SDCloudUserDefaults::setIntegerForKey(_moneySpent, "gameManagerMoneySpent");
     SDCloudUserDefaults::setIntegerForKey(std::max(_specialCoins, 0), "gameManagerSpecialCoins");
@@ -329,6 +332,8 @@ void GameManager::saveJustCoinsAndSpecialCoins() {
 }
 
 void GameManager::loadOldData(const engine::ValueMap& oldData) {
+    // The tutorial flag and the merged profile land together.
+    SDCloudUserDefaults::Batch batch;
     for (const Row& row : kRows) {
         if (row.flag) {
             if (row.merge == Merge::Or) this->*row.flag = this->*row.flag || oldFlag(oldData, row.key);

@@ -5,7 +5,9 @@
 // Read from the stored settings on the first getInstance() and never re-read; between saves the
 // object is ahead of the store. Screens and play objects change the fields directly and then
 // call save() or saveJustCoinsAndSpecialCoins(); each save runs on a worker thread that the
-// caller joins at once, so the values are stored when the call returns. Game thread only.
+// caller joins at once, so the values are stored when the call returns. A save is one batch of
+// the store: it reaches the file whole or not at all, synced to the disk before the call
+// returns. Game thread only.
 #include <string>
 #include <unordered_map>
 

@@ -6,6 +6,33 @@
 
 ParamManager* ParamManager::_instance = nullptr;
 
+namespace {
+
+// The table's leaves are numbers: a text where a price or an interval belongs would read as 0
+// (an item given away), so each is named once, when the file is read.
+void logLeavesThatAreNotNumbers(const std::string& path, const engine::Value& value) {
+    switch (value.getType()) {
+    case engine::Value::Type::Map:
+        for (const auto& [key, child] : value.asValueMap())
+            logLeavesThatAreNotNumbers(path + "/" + key, child);
+        break;
+    case engine::Value::Type::Vector: {
+        int index = 0;
+        for (const auto& child : value.asValueVector())
+            logLeavesThatAreNotNumbers(path + "/" + std::to_string(index++), child);
+        break;
+    }
+    case engine::Value::Type::String:
+        engine::log("ParamManager: %s is the text \"%s\" where a number is expected; it reads as %g",
+                    path.c_str(), value.asString().c_str(), value.asDouble());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 ParamManager* ParamManager::getInstance() {
     if (!_instance) {
         _instance = new ParamManager();
@@ -30,8 +57,10 @@ ParamManager::ParamManager() {
     }
     // A malformed file reads as an empty map (the reader names the fault) and leaves the table empty.
     engine::ValueMap values = files->readValueMap(path);
-    for (auto& [key, value] : values)
+    for (auto& [key, value] : values) {
+        logLeavesThatAreNotNumbers(key, value);
         _table.emplace(key, std::move(value));
+    }
 }
 
 const engine::Value& ParamManager::getValueForKey(const std::string& key) {

@@ -51,4 +51,14 @@ void SDCloudUserDefaults::removeObjectForKey(std::string key) {
     store().remove(key);
 }
 
-void SDCloudUserDefaults::synchronize() {}
+void SDCloudUserDefaults::synchronize() {
+    store().flush();
+}
+
+SDCloudUserDefaults::Batch::Batch() {
+    store().beginBatch();
+}
+
+SDCloudUserDefaults::Batch::~Batch() {
+    store().endBatch();
+}

@@ -3,6 +3,10 @@
 // delete on the engine's store; nothing is cached, so a key written here reads back through the
 // device-settings functions and the other way round. Setters take the value first. Any thread
 // may call it (the profile saves write from their worker thread).
+//
+// Writes that belong together (a save, a purchase with its price, an import with its done flag)
+// run inside a Batch: readers see each write at once, in order, and the file takes all of them
+// in one replacement when the outermost batch ends, so a crash never leaves half of them.
 #include <string>
 
 class SDCloudUserDefaults {
@@ -24,9 +28,18 @@ public:
     static void setStringForKey(const std::string& value, std::string key);
     static void removeObjectForKey(std::string key);
 
-    // The commit point callers mark after a batch of writes. The store has already kept every
-    // write by itself, so there is nothing left to do.
+    // The commit point callers mark after a batch of writes: every write so far is made durable
+    // across power loss before it returns (inside a Batch, when the outermost batch ends).
     static void synchronize();
+
+    // Scoped group of writes that reaches the file whole or not at all; nests.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 
     SDCloudUserDefaults() = delete;
 };

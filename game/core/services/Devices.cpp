@@ -19,7 +19,12 @@ constexpr size_t kTestDeviceIdLength = 36;
 // Advertising ids are UUIDs; anything far longer is not one.
 constexpr size_t kMaxAdvertisingIdLength = 128;
 
+#ifndef SKERRIN_LOG_PRIVATE_DATA
+#define SKERRIN_LOG_PRIVATE_DATA 0
+#endif
+
 std::string g_advertisingId;
+bool g_logsWholeIds = SKERRIN_LOG_PRIVATE_DATA != 0;
 bool g_decided = false;
 bool g_isTestDevice = false;
 
@@ -64,9 +69,7 @@ bool Devices::isTestDevice() {
 }
 
 std::string Devices::loggableAdvertisingId(const std::string& id) {
-#ifndef NDEBUG
-    return id;
-#else
+    if (g_logsWholeIds) return id;
     // The id identifies the user to ad networks: release logs keep only its tail.
     constexpr size_t kShown = 4;
     if (id.size() <= kShown) return std::string(id.size(), '*');
@@ -74,7 +77,14 @@ std::string Devices::loggableAdvertisingId(const std::string& id) {
     for (size_t i = 0; i + kShown < masked.size(); ++i)
         if (masked[i] != '-') masked[i] = '*';
     return masked;
-#endif
+}
+
+void Devices::setLogsWholeIds(bool whole) {
+    g_logsWholeIds = whole;
+}
+
+bool Devices::logsWholeIds() {
+    return g_logsWholeIds;
 }
 
 void Devices::reset() {

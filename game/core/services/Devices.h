@@ -16,9 +16,11 @@ public:
     // of the configured test-device ids. Undecided calls answer false.
     static bool isTestDevice();
 
-    // The id as the log shows it: whole in debug builds, masked to its last four
-    // characters otherwise.
+    // The id as the log shows it: masked to its last four characters unless logs may show
+    // it whole (the build's SKERRIN_LOG_PRIVATE_DATA, on for debug builds; tests change it).
     static std::string loggableAdvertisingId(const std::string& id);
+    static void setLogsWholeIds(bool whole);
+    static bool logsWholeIds();
 
     // Tests: forget the id and the decision.
     static void reset();

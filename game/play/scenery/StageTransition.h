@@ -58,7 +58,10 @@ public:
     // The theme's sprite frames and textures out of the caches; the cave's are kept.
     static void releaseTextures(LevelType theme);
 
+    // Ends the transition at once: the old pair removed (its sheets released unless it was the
+    // cave), the incoming pair in its place; sea takes the new background's values.
+    static void finish(engine::Node* host, SeaThemeValues& sea);
+
 private:
     static engine::Node* makeMouthNode(const std::string& frame, float hostHeight, bool flipped);
-    static void finish(engine::Node* host, SeaThemeValues& sea);
 };

@@ -7,6 +7,11 @@ public:
     bool isEnemy() const override { return true; }
     // Every shot but the torpedo (the aquatic rocket), which runs under water.
     bool canBeShotWithGunType(GunType type) const override { return type != GunType::AcuaticRocket; }
+    // Destroys the enemy on screen: it is no longer alive and leaves the entity layer.
+    virtual void destroy() {
+        setAlive(false);
+        removeFromParent();
+    }
 
 protected:
     Enemy() = default;

@@ -7,7 +7,14 @@ public:
     static ItemBox* create(); // autoreleased, null on failure
     void createBody() override;
 
+    // The kind the box releases when it is shot open.
+    void setPrize(GameEntityType prize) { _prize = prize; }
+    GameEntityType getPrize() const { return _prize; }
+
 protected:
     ItemBox() = default;
     bool init();
+
+private:
+    GameEntityType _prize = GameEntityType::None;
 };

@@ -86,4 +86,23 @@ TEST_F(ParamManagerTest, MissingOrMalformedFileLeavesAnEmptyTable) {
     }
 }
 
+// A text in place of a price would make the item free without a word.
+TEST_F(ParamManagerTest, TextWhereANumberBelongsIsLoggedOncePerKey) {
+    writeFile("res/config/tarnwick/parameters.plist",
+              "<?xml version=\"1.0\"?><plist><dict><key>Avatars</key><dict>"
+              "<key>AvatarMambo</key><dict><key>Coins</key><string>300 coins</string>"
+              "<key>Rank</key><integer>2</integer></dict></dict>"
+              "<key>Stages</key><dict><key>1</key><array><real>1.5</real><string>x</string></array></dict>"
+              "</dict></plist>");
+    engine::FileUtils::getInstance()->setResourceRoot(tempDir() + "/res");
+    clearLog();
+    auto* params = ParamManager::getInstance();
+    params->getValueForKey("Avatars");
+    params->getValueForKey("Avatars");
+    ASSERT_EQ(logLines().size(), 2u);
+    EXPECT_EQ(countLogLines("Avatars/AvatarMambo/Coins"), 1);
+    EXPECT_EQ(countLogLines("Stages/1/1"), 1);
+    EXPECT_EQ(avatarPrice(params->getValueForKey("Avatars")), 300) << "still read by Value's rules";
+}
+
 } // namespace

@@ -51,12 +51,12 @@ class SceneManagerTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        old = WatchedScene::create(&oldDestroyed);
+        old = WatchedScene::create(oldDestroyed);
         director()->runWithScene(old);
         engine::AudioEngine::clearLog();
     }
 
-    bool oldDestroyed = false;
+    std::shared_ptr<bool> oldDestroyed = std::make_shared<bool>(false);
     engine::Scene* old = nullptr; // held by the director while it runs
 };
 
@@ -68,10 +68,10 @@ TEST_F(SceneManagerTest, SwitchFollowsTheClockFromClosingToOpen) {
     auto* cache = director()->getTextureCache();
     ASSERT_NE(cache->addImage(unused), nullptr); // nothing but the cache holds it
 
-    bool nextDestroyed = false;
+    auto nextDestroyed = std::make_shared<bool>(false);
     RecordingScene* next =
         RecordingScene::create({"sheetB", "sheetA", "sheetA"}, {"b.ogg", "a.ogg"}, {"sheetC"});
-    next->destroyed = &nextDestroyed;
+    next->destroyed = nextDestroyed;
     next->onLoad = [&] {
         // Everything listed is ready when the scene builds itself.
         EXPECT_NE(cache->getTextureForKey("sheetA.png"), nullptr);
@@ -115,7 +115,7 @@ TEST_F(SceneManagerTest, SwitchFollowsTheClockFromClosingToOpen) {
     EXPECT_TRUE(manager()->areSoundsLoaded());
     step();
     EXPECT_EQ(director()->getRunningScene(), next);
-    EXPECT_TRUE(oldDestroyed);
+    EXPECT_TRUE(*oldDestroyed);
 
     // 0.85 s: the unused texture is purged and the first texture (in sorted order) is asked for.
     steps(kLoading - 1 - (kReplaced + 1));
@@ -153,7 +153,7 @@ TEST_F(SceneManagerTest, SwitchFollowsTheClockFromClosingToOpen) {
     EXPECT_FALSE(manager()->isSwitching());
     EXPECT_EQ(manager()->getDoorLayer(), nullptr);
     EXPECT_EQ(next->getChildrenCount(), 0u);
-    EXPECT_FALSE(nextDestroyed);
+    EXPECT_FALSE(*nextDestroyed);
 }
 
 TEST_F(SceneManagerTest, WithNothingToLoadTheDoorsOpenAtTheFirstPoll) {
@@ -180,16 +180,16 @@ TEST_F(SceneManagerTest, AMissingTextureStillCompletesAndTheSwitchGoesOn) {
 }
 
 TEST_F(SceneManagerTest, ASecondRequestDuringASwitchIsRefusedAndNotKept) {
-    bool secondDestroyed = false;
+    auto secondDestroyed = std::make_shared<bool>(false);
     RecordingScene* first = RecordingScene::create();
     RecordingScene* second = RecordingScene::create();
-    second->destroyed = &secondDestroyed;
+    second->destroyed = secondDestroyed;
 
     EXPECT_TRUE(manager()->loadAndReplaceNextScene(first));
     EXPECT_FALSE(manager()->loadAndReplaceNextScene(second)); // the same frame
     EXPECT_EQ(second->startCount, 0);
     step();
-    EXPECT_TRUE(secondDestroyed) << "the refused scene is not held by anyone";
+    EXPECT_TRUE(*secondDestroyed) << "the refused scene is not held by anyone";
 
     // Refused in every phase of the switch, accepted again once the doors are open.
     for (int frame = 1; frame < kLoading + kOpenFrames; ++frame) {
@@ -240,20 +240,20 @@ TEST_F(SceneManagerTest, TheDoorsSwallowEveryTouchUntilTheyHaveOpened) {
 }
 
 TEST_F(SceneManagerTest, AReplacementBehindTheManagersBackAbandonsTheSwitch) {
-    bool nextDestroyed = false;
+    auto nextDestroyed = std::make_shared<bool>(false);
     RecordingScene* next = RecordingScene::create();
-    next->destroyed = &nextDestroyed;
+    next->destroyed = nextDestroyed;
     ASSERT_TRUE(manager()->loadAndReplaceNextScene(next));
     steps(5);
 
     // The old scene and its doors go; the manager lets go of the next scene and of the switch.
     director()->replaceScene(engine::Scene::create());
     step();
-    EXPECT_TRUE(oldDestroyed);
+    EXPECT_TRUE(*oldDestroyed);
     EXPECT_FALSE(manager()->isSwitching());
     EXPECT_EQ(manager()->getDoorLayer(), nullptr);
     step();
-    EXPECT_TRUE(nextDestroyed);
+    EXPECT_TRUE(*nextDestroyed);
 
     RecordingScene* again = RecordingScene::create();
     ASSERT_TRUE(manager()->loadAndReplaceNextScene(again));

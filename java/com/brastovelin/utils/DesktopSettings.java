@@ -33,6 +33,22 @@ final class DesktopSettings {
         if (bool("skerrin.log", true)) System.err.println("[java] " + line);
     }
 
+    /** Player texts (notifications) reach the log only when this is set: never in a release. */
+    static boolean logsPrivateData() {
+        return bool("skerrin.logPrivateData", false);
+    }
+
+    /** Query strings and fragments carry identities and tokens: the log shows where, not what. */
+    static String loggableUrl(String url) {
+        if (url == null) return "";
+        int cut = url.length();
+        for (char c : new char[] {'?', '#'}) {
+            int at = url.indexOf(c);
+            if (at >= 0 && at < cut) cut = at;
+        }
+        return cut < url.length() ? url.substring(0, cut) + "?..." : url;
+    }
+
     static void sleep(long millis) {
         if (millis <= 0) return;
         try {

@@ -22,7 +22,8 @@ import java.util.Set;
  * Settings (system properties): skerrin.gameServices.signedIn, skerrin.gameServices.signInFails,
  * skerrin.gameServices.delayMillis, skerrin.player.id, skerrin.player.name,
  * skerrin.gameServices.friends ("id:name:score" entries separated by ','), skerrin.buildVersion,
- * skerrin.countryCode, skerrin.online, skerrin.log.
+ * skerrin.countryCode, skerrin.online, skerrin.log, skerrin.logPrivateData (notification texts
+ * in the log: off unless a debug build's host turns it on).
  */
 public final class NativeUtils {
     private static final int MAX_CALL_LOG = 1000;
@@ -242,7 +243,11 @@ public final class NativeUtils {
     public static synchronized void addLocalNotification(String text, int seconds) {
         record("addLocalNotification(" + text + "," + seconds + ")");
         notifications.add(seconds + ":" + text);
-        DesktopSettings.log("notification in " + seconds + " s: " + text);
+        if (DesktopSettings.logsPrivateData()) {
+            DesktopSettings.log("notification in " + seconds + " s: " + text);
+        } else {
+            DesktopSettings.log("notification in " + seconds + " s");
+        }
     }
 
     public static synchronized void cancelAllLocalNotifications() {
@@ -267,7 +272,7 @@ public final class NativeUtils {
 
     public static synchronized void openURL(String url) {
         record("openURL(" + url + ")");
-        DesktopSettings.log("open URL: " + url);
+        DesktopSettings.log("open URL: " + DesktopSettings.loggableUrl(url));
     }
 
     public static synchronized boolean isInternetConnectionAvailable() {

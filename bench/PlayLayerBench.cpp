@@ -1,0 +1,172 @@
+// The play layer under its busiest load, side by side: the frame loop alone (update), the whole
+// game-thread frame step (update and the recorded command list, no SDL raster), and the engine's
+// bare visit of the same node tree; in bullet time and out. And the entry pre-warm (50 runs of
+// the loop at 0.1 s) as a switch frame pays it.
+//
+// The load: two players, one flyer, one surface enemy, one submarine, a group of 10
+// parachutists, 64 shots, 14 loose coins, 5 fish, a prize box and a buoy, with the run active.
+// Play objects are what the game builds today; shots have no class yet, so 64 more coins stand
+// in for their nodes and bodies.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/profile/GameManager.h"
+#include "engine/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "play/GameEntity.h"
+#include "play/GameLayer.h"
+#include "play/GameScene.h"
+#include "play/GameState.h"
+
+namespace {
+
+std::string benchFolder() {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skerrin-playlayer-bench";
+    std::filesystem::create_directories(dir);
+    return dir.string() + "/";
+}
+
+void prepareEngine() {
+    engine::setLogToStderr(false);
+    auto* director = engine::Director::getInstance();
+    director->reset();
+    engine::GLView* view = engine::GLView::create("bench");
+    view->setFrameSize(1024, 768);
+    director->setView(view);
+    director->setContentScaleFactor(1.0f);
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(SKERRIN_ASSETS_DIR);
+    files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
+    files->setSearchPaths({"sprites/SD", "fonts/SD", "particles", "physics", "config/velmor",
+                           "config/tarnwick", "sounds/android"});
+    files->setWritablePath(benchFolder());
+    engine::SettingsStore::open(files->getWritablePath() + engine::SettingsStore::kFileName);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sfx.plist");
+    srand(16);
+}
+
+GameScene* startScene(int players) {
+    GameScene* scene = GameScene::create(false, players, false, nullptr);
+    engine::Director::getInstance()->runWithScene(scene);
+    scene->loadScene();
+    return scene;
+}
+
+void addEntities(GameLayer* layer, GameEntityType type, int count) {
+    for (int i = 0; i < count; ++i) {
+        GameEntity* entity = GameEntity::create(type);
+        if (!entity) continue;
+        entity->setPosition(100.0f + static_cast<float>((i * 37) % 800),
+                            150.0f + static_cast<float>((i * 53) % 500));
+        layer->addEntity(entity);
+    }
+}
+
+// The peak load on an active run; the layer's own per-frame call is left to the caller.
+GameScene* buildPeak(bool bulletTime) {
+    prepareEngine();
+    GameScene* scene = startScene(2);
+    GameLayer* layer = scene->getGameLayer();
+    GameState* state = scene->getGameState();
+    state->runStarted = true;
+    addEntities(layer, GameEntityType::EnemyHelicopter, 1);
+    addEntities(layer, GameEntityType::EnemyBoat, 1);
+    addEntities(layer, GameEntityType::EnemySubmarine, 1);
+    addEntities(layer, GameEntityType::EnemyParachutist, 10);
+    addEntities(layer, GameEntityType::Coin, 64); // in place of the 64 shots
+    addEntities(layer, GameEntityType::Coin, 14);
+    addEntities(layer, GameEntityType::ItemBox, 1);
+    addEntities(layer, GameEntityType::Buoy, 1);
+    if (bulletTime) layer->enableBulletTime(true);
+    engine::Director::getInstance()->step(1.0f / 60.0f); // settles the creations
+    return scene;
+}
+
+void finish(benchmark::State& state, GameLayer* layer) {
+    if (layer) state.counters["objects"] = static_cast<double>(layer->getEntities().size());
+    engine::Director::getInstance()->reset();
+}
+
+// The frame loop alone, with the frame time the scheduler hands it.
+void BM_PeakFrameUpdate(benchmark::State& state) {
+    const bool bulletTime = state.range(0) != 0;
+    GameScene* scene = buildPeak(bulletTime);
+    GameLayer* layer = scene->getGameLayer();
+    const float dt = (bulletTime ? GameLayer::kBulletTimeScale : 1.0f) / 60.0f;
+    for (auto _ : state)
+        layer->update(dt);
+    finish(state, layer);
+}
+
+// The whole game-thread step: updates, actions, the visit into the command list.
+void BM_PeakFrameStep(benchmark::State& state) {
+    GameScene* scene = buildPeak(state.range(0) != 0);
+    auto* director = engine::Director::getInstance();
+    for (auto _ : state)
+        director->step(1.0f / 60.0f);
+    finish(state, scene->getGameLayer());
+}
+
+// The engine's own single visit of the same tree into the command list: no update, no second pass.
+void BM_PeakBareVisit(benchmark::State& state) {
+    GameScene* scene = buildPeak(state.range(0) != 0);
+    GameLayer* layer = scene->getGameLayer();
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    for (auto _ : state) {
+        renderer->beginFrame();
+        for (engine::Node* child : scene->getChildren()) {
+            if (child == layer)
+                layer->engine::Layer::visit(*renderer, engine::Mat4::IDENTITY, 0);
+            else
+                child->visit(*renderer, engine::Mat4::IDENTITY, 0);
+        }
+        renderer->endFrame();
+    }
+    finish(state, layer);
+}
+
+// The entry pre-warm alone: 50 runs of the loop at 0.1 s over a fresh idle layer with its fish.
+void BM_EntryPreWarm(benchmark::State& state) {
+    prepareEngine();
+    GameScene* scene = startScene(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene->removeChildByTag(GameLayer::kTag);
+        engine::Director::getInstance()->drainAutoreleasePool();
+        GameLayer* layer = GameLayer::create(scene);
+        for (int i = 0; i < 5; ++i)
+            layer->addEntity(GameEntity::create(GameEntityType::Fish));
+        state.ResumeTiming();
+        for (int i = 0; i < GameLayer::kPreWarmRuns; ++i)
+            layer->update(GameLayer::kPreWarmStep);
+    }
+    finish(state, scene->getGameLayer() ? scene->getGameLayer() : nullptr);
+}
+
+// The whole entry: the play layer made, entered (fish, pre-warm) and added to the scene.
+void BM_LayerEntry(benchmark::State& state) {
+    prepareEngine();
+    GameScene* scene = startScene(1);
+    for (auto _ : state) {
+        scene->removeChildByTag(GameLayer::kTag);
+        GameLayer* layer = GameLayer::create(scene);
+        scene->addChild(layer, 1, GameLayer::kTag);
+        benchmark::DoNotOptimize(layer);
+    }
+    finish(state, scene->getGameLayer());
+}
+
+} // namespace
+
+BENCHMARK(BM_PeakFrameUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeakFrameStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeakBareVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntryPreWarm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayerEntry)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,59 @@
+#pragma once
+// The in-run HUD of the play scene (tag 2, z 2). This form holds what the play layer drives: the
+// slide in and out, the stage entry, the score badges (the next score to beat, for a while or
+// until it is passed, and the new-record banner) and the missions' slot.
+// Game thread only.
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+#include "online/UserScore.h"
+
+class GameScene;
+
+namespace engine {
+class Label;
+}
+
+class GUILayer : public engine::Layer {
+public:
+    static constexpr int kEntryActionTag = 38;
+    static constexpr int kExitActionTag = 39;
+    static constexpr int kLevelEntryTag = 40;
+    static constexpr int kNextScoreBadgeTag = 41;
+    static constexpr int kNewRecordTag = 42;
+    static constexpr float kLevelEntrySeconds = 3.0f;
+    static constexpr float kTimedBadgeSeconds = 2.5f;
+    static constexpr float kNewRecordSeconds = 3.0f;
+
+    static GUILayer* create(GameScene* scene); // autoreleased
+
+    // Slides in from one content height above in 1 s, unless already sliding in.
+    void runEntry();
+    // Slides up by its content height in 0.5 s, unless already sliding out.
+    void runExit();
+    // The stage's title and number, for 3 s.
+    void showLevelEntry(const std::string& title, int stageNumber);
+    // The slot where the run's missions are shown.
+    void showMissions();
+    // The next score's badge with the metres left: for 2.5 s, or with untilPassed until the
+    // run's distance passes the score. A new badge replaces the one shown.
+    void showNextScoreToBeat(const UserScore& score, bool untilPassed);
+    bool isShowingNextScoreToBeat() const;
+    // The new-record banner for 3 s, with "bonus.ogg".
+    void showNewRecord(const UserScore& score);
+
+    void update(float dt) override;
+
+protected:
+    GUILayer() = default;
+    bool init(GameScene* scene);
+
+private:
+    void refreshBadge();
+
+    UserScore _badgeScore;
+    bool _badgeUntilPassed = false;
+    int _badgeMetresShown = -1;
+    engine::RefPtr<engine::Label> _badgeLabel; // the badge's text while it exists
+};

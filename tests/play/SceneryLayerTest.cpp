@@ -416,8 +416,9 @@ TEST_F(SceneryTest, FirstBoltAndFlashOnTheFirstTempestFrameAndTimersCarryOver) {
     LevelParallaxLayer* later = LevelParallaxLayer::createBackground(LevelType::Tempest);
     scene->addChild(later);
     EXPECT_FLOAT_EQ(LevelParallaxLayer::weatherTimers().lightningElapsed, carried.lightningElapsed);
-    later->update(0.0f, 0.5f);
-    EXPECT_FLOAT_EQ(LevelParallaxLayer::weatherTimers().lightningElapsed, carried.lightningElapsed + 0.5f);
+    // Half a second after the first strike and its interval of at least 1 s: no strike yet.
+    later->update(0.0f, 0.25f);
+    EXPECT_FLOAT_EQ(LevelParallaxLayer::weatherTimers().lightningElapsed, carried.lightningElapsed + 0.25f);
 }
 
 TEST_F(SceneryTest, TempestCloudsAreRetaggedAndEntryLampsSwingFromTheirAngles) {

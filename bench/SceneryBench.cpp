@@ -1,11 +1,12 @@
 // The stage scenery's share of the game thread: building a theme's two layers (as a stage
 // transition does in the middle of a frame), every frame of a cave transition (start, steps with
 // the director's whole frame, finish), and a rain theme's per-frame step with its weather. The
-// goal is no game-thread frame over 4 ms; "max_frame_ms" reports the worst frame seen.
+// goal is no game-thread frame over 4 ms: "p99_frame_ms" and "max_frame_ms" report the frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "core/media/ParticleManager.h"
 #include "engine/Director.h"
@@ -25,6 +26,15 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The worst frame and the 99th percentile: on a shared machine a single frame can be pre-empted,
+// so the percentile is the steadier figure.
+void reportFrames(benchmark::State& state, std::vector<double>& frames) {
+    if (frames.empty()) return;
+    std::sort(frames.begin(), frames.end());
+    state.counters["max_frame_ms"] = frames.back();
+    state.counters["p99_frame_ms"] = frames[frames.size() * 99 / 100];
 }
 
 void registerSheets(LevelType theme) {
@@ -55,19 +65,19 @@ engine::Scene* prepare() {
 void BM_StageBuild(benchmark::State& state) {
     prepare();
     const auto theme = static_cast<LevelType>(state.range(0));
-    double worst = 0.0;
+    std::vector<double> frames;
     for (auto _ : state) {
         const auto start = Clock::now();
         LevelParallaxLayer* back = LevelParallaxLayer::createBackground(theme);
         LevelParallaxLayer* front = LevelParallaxLayer::createForeground(theme);
         benchmark::DoNotOptimize(back);
         benchmark::DoNotOptimize(front);
-        worst = std::max(worst, msSince(start));
+        frames.push_back(msSince(start));
         state.PauseTiming();
         engine::Director::getInstance()->drainAutoreleasePool();
         state.ResumeTiming();
     }
-    state.counters["max_frame_ms"] = worst;
+    reportFrames(state, frames);
     engine::Director::getInstance()->reset();
 }
 // Entry, jungle, volcano (smoke and ashes warmed up), snow (snow warmed up), tempest, china, cave.
@@ -82,7 +92,7 @@ BENCHMARK(BM_StageBuild)
     ->Unit(benchmark::kMicrosecond);
 
 // A whole cave entry from the volcano at 1 m a frame: each iteration is one frame (start, a
-// step with the director's frame, or the finish); the worst frame is reported.
+// step with the director's frame, or the finish), with the mean of the start and finish frames.
 void BM_CaveTransitionFrame(benchmark::State& state) {
     engine::Scene* scene = prepare();
     auto* director = engine::Director::getInstance();
@@ -105,32 +115,37 @@ void BM_CaveTransitionFrame(benchmark::State& state) {
     // The particle definitions are read once per program (the play scene preloads them).
     ParticleManager::getInstance()->preloadParticles("particlesAura.plist");
     bool running = false;
-    double worst = 0.0;
-    int frame = 0, worstFrame = 0;
-    double startMs = 0.0;
+    std::vector<double> frames, starts, finishes;
     for (auto _ : state) {
         const auto start = Clock::now();
+        bool starting = false, finishing = false;
         if (!running) {
             StageTransition::startCaveEntry(host);
-            startMs = std::max(startMs, msSince(start));
-            running = true;
+            running = starting = true;
         } else if (StageTransition::step(host, 1.0f, 1.0f / 60, sea)) {
             running = false;
+            finishing = true;
         }
         director->step(1.0f / 60);
         const double took = msSince(start);
-        if (took > worst) worst = took, worstFrame = frame;
-        ++frame;
-        if (!running) {
-            frame = 0;
+        frames.push_back(took);
+        if (starting) starts.push_back(took);
+        if (finishing) {
+            finishes.push_back(took);
             state.PauseTiming();
             reset();
             state.ResumeTiming();
         }
     }
-    state.counters["max_frame_ms"] = worst;
-    state.counters["worst_frame_index"] = worstFrame;
-    state.counters["start_ms"] = startMs;
+    reportFrames(state, frames);
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0.0;
+        for (double x : v)
+            sum += x;
+        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+    };
+    state.counters["start_frame_mean_ms"] = mean(starts);
+    state.counters["finish_frame_mean_ms"] = mean(finishes);
     state.counters["cave_sheet_preloaded"] =
         director->getTextureCache()->getTextureForKey("levelTransition.png") != nullptr;
     director->reset();

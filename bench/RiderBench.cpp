@@ -1,0 +1,122 @@
+// A rider's share of one play-layer sub-step: the vehicle's update (engine loop, bubbles) and
+// the avatar's (the return to rest, one frame change per sub-step), for a boat in the water while
+// the run is in play. The character calls both in every sub-step; together they should stay far
+// under 1 % of a 60 Hz frame (167 us) and make no allocation once warm ("allocs_per_step").
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/ParticleSystem.h"
+#include "play/CollisionNode.h"
+#include "play/GameLayer.h"
+#include "play/GameScene.h"
+#include "play/GameState.h"
+#include "player/Avatar.h"
+#include "player/Vehicle.h"
+#include "player/VehicleRider.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+class Rider : public CollisionNode, public VehicleRider {
+public:
+    static Rider* create() { return engine::createRef(new (std::nothrow) Rider()); }
+    bool init() { return CollisionNode::init(); }
+    void createBody() override {}
+    int getPlayer() const override { return 1; }
+    bool isTouchingWater() const override { return true; }
+    bool isAccelerating() const override { return false; }
+    bool isAuraEnabled() const override { return false; }
+    float getPreviousPositionX() const override { return getPositionX(); }
+};
+
+void BM_RiderSubStep(benchmark::State& state) {
+    engine::setLogToStderr(false);
+    auto* director = engine::Director::getInstance();
+    director->reset();
+    auto* view = engine::GLView::create("bench");
+    view->setFrameSize(1920, 1080);
+    director->setView(view);
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(SKERRIN_ASSETS_DIR);
+    files->setSearchPaths({SKERRIN_GENERATED_ASSETS_DIR "/sprites/SD", "sprites/SD", "particles",
+                           "config/velmor", "sounds/android"});
+    GameScene* scene = GameScene::create(false, 1, false, nullptr);
+    director->runWithScene(scene);
+    scene->loadScene();
+    GameLayer* layer = scene->getGameLayer();
+    if (!layer) {
+        state.SkipWithError("no play layer");
+        return;
+    }
+    layer->unscheduleUpdate();
+    Rider* rider = Rider::create();
+    rider->setPosition({600, 300});
+    layer->getCharacterLayer()->addChild(rider);
+    Vehicle* vehicle = Vehicle::create(VehicleType::Boat);
+    Avatar* avatar = Avatar::create(AvatarType::Vincent);
+    if (!vehicle || !avatar) {
+        state.SkipWithError("the boat's or Vincent's sheet is missing: build the generated assets");
+        return;
+    }
+    rider->addChild(vehicle, 1, 2);
+    rider->addChild(avatar, 2, 1);
+    scene->getGameState()->runStarted = true;
+    const float dt = 1.0f / 60.0f;
+    int stepInSwing = 0;
+    auto subStep = [&] {
+        if (stepInSwing++ % 16 == 0) avatar->setDegrees(135.0f); // 15 steps back to rest, one idle
+        vehicle->update(dt);
+        avatar->update(dt);
+    };
+    for (int i = 0; i < 64; ++i)
+        subStep(); // warm: the bubbles exist, the idle loop has run once
+    long steps = 0;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        subStep();
+        ++steps;
+    }
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps));
+    director->reset();
+}
+BENCHMARK(BM_RiderSubStep);
+} // namespace

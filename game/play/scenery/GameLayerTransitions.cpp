@@ -1,6 +1,7 @@
 // The play layer's stage transitions: a cave mouth scrolls in with the cave's scenery behind it,
 // later a mirrored cave exit with the next theme; meanwhile the sea's colours and tide blend and
-// the old foreground is clipped away, and once the mouth has passed the old scenery goes.
+// the old foreground is clipped away, and once the mouth has passed the old scenery goes. The
+// scenery's side of it is StageTransition's; here the play layer's reports, HUD and preloads.
 #include "core/services/AdjustHelper.h"
 #include "core/services/GAHelper.h"
 #include "engine/Director.h"

@@ -474,6 +474,45 @@ TEST_F(SceneryTest, VolcanoSmokesOnEveryThirdMountainAndGlowsOnTheOthers) {
     }
 }
 
+TEST_F(SceneryTest, StreetLampsFloorLightsAndLampFlickers) {
+    LevelParallaxLayer* chaos = LevelParallaxLayer::createBackground(LevelType::Chaos);
+    LevelParallaxNode* lamps = strip(chaos, 6);
+    ASSERT_EQ(lamps->getLocalZOrder(), 8);
+    for (size_t i = 0; i < lamps->getParallaxChildren().size(); ++i) {
+        engine::Sprite* lamp = sprite(lamps, i);
+        ASSERT_EQ(lamp->getChildren().size(), 1u);
+        auto* light = dynamic_cast<engine::Sprite*>(lamp->getChildren().at(0));
+        EXPECT_TRUE(shows(light, i % 2 ? "levelChaosLampLight02.png" : "levelChaosLampLight01.png")) << i;
+        EXPECT_EQ(light->isFlippedX(), lamp->isFlippedX()) << i;
+        EXPECT_EQ(light->getBlendFunc(), engine::kAdditive);
+    }
+
+    LevelParallaxLayer* entry = LevelParallaxLayer::createBackground(LevelType::Entry);
+    LevelParallaxNode* floor = strip(entry, 8);
+    const size_t lights[] = {1, 2, 0, 2};
+    for (size_t i = 0; i < floor->getParallaxChildren().size(); ++i)
+        EXPECT_EQ(sprite(floor, i)->getChildren().size(), lights[i % 4]) << i;
+
+    // Each lamp light flickers first 5 to 20 s after the layer is built: it blinks and the lamp
+    // throws sparks (a second child of the lamp).
+    scene->addChild(entry);
+    LevelParallaxNode* lampStrip = strip(entry, 7);
+    const size_t count = lampStrip->getParallaxChildren().size();
+    std::vector<double> firstSparks(count, -1.0);
+    for (int frame = 1; frame <= 60 * 21; ++frame) {
+        step();
+        for (size_t i = 0; i < count; ++i) {
+            if (firstSparks[i] >= 0.0) continue;
+            for (engine::Node* child : sprite(lampStrip, i)->getChildren())
+                if (dynamic_cast<engine::ParticleSystem*>(child)) firstSparks[i] = frame / 60.0;
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_GE(firstSparks[i], 5.0) << i;
+        EXPECT_LE(firstSparks[i], 20.05) << i;
+    }
+}
+
 TEST_F(SceneryTest, TheBlurSnapshotDrawsTheSkyAtZeroAndTheNextFrameRestoresIt) {
     GameScene* game = GameScene::create(false, 1, false, nullptr);
     ASSERT_NE(game, nullptr);

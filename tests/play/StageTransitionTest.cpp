@@ -84,7 +84,7 @@ TEST_F(StageTransitionTest, TheCaveEntryScrolls48UnitsAFrameAndBlendsTheSeaWithi
 TEST_F(StageTransitionTest, LeavingTheCaveReleasesNothingAndTheNewThemeArrives) {
     StageTransition::startCaveEntry(host);
     ASSERT_GT(runToEnd(1.0f), 0);
-    registerSheets();
+    registerScenerySheets();
     LevelParallaxLayer* incoming = StageTransition::startCaveExit(host, LevelType::Volcano);
     ASSERT_NE(incoming, nullptr);
     EXPECT_EQ(incoming->getLevelName(), "Volcano");

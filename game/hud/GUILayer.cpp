@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/media/SoundManager.h"
+#include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/Easing.h"
 #include "engine/actions/InstantActions.h"
@@ -15,6 +16,10 @@
 namespace {
 constexpr float kEntrySeconds = 1.0f;
 constexpr float kExitSeconds = 0.5f;
+// The info nodes' place in the window (fractions of its size) and the coin icon's within them.
+constexpr float kInfoX[] = {0.05f, 0.55f};
+constexpr float kInfoY = 0.92f;
+const engine::Vec2 kCoinIconOffset(0.0f, -24.0f);
 
 engine::Node* makeBanner(const std::string& text, const engine::Vec2& at,
                          engine::RefPtr<engine::Label>* label = nullptr) {
@@ -38,10 +43,30 @@ GUILayer* GUILayer::create(GameScene* scene) {
                              [&](GUILayer* layer) { return layer->init(scene); });
 }
 
-bool GUILayer::init(GameScene*) {
+bool GUILayer::init(GameScene* scene) {
     if (!engine::Layer::init()) return false;
     scheduleUpdate();
+    addInfoNodes(scene && scene->numPlayers == 2 ? 2 : 1);
     return true;
+}
+
+void GUILayer::addInfoNodes(int numPlayers) {
+    const engine::Size size = engine::Director::getInstance()->getWindowSize();
+    for (int player = 1; player <= numPlayers; ++player) {
+        engine::Node* info = engine::Node::create();
+        info->setPosition(engine::Vec2(kInfoX[player - 1] * size.width, kInfoY * size.height));
+        addChild(info, 0, player == 1 ? kInfoTagPlayer1 : kInfoTagPlayer2);
+        engine::Node* coinIcon = engine::Node::create();
+        coinIcon->setPosition(kCoinIconOffset);
+        info->addChild(coinIcon, 0, kCoinIconTag);
+    }
+}
+
+engine::Vec2 GUILayer::getCoinIconPosition() const {
+    engine::Node* info = getChildByTag(kInfoTagPlayer1);
+    engine::Node* icon = info ? info->getChildByTag(kCoinIconTag) : nullptr;
+    if (!icon) return convertToWorldSpace(engine::Vec2(0.0f, getContentSize().height));
+    return info->convertToWorldSpace(icon->getPosition());
 }
 
 void GUILayer::runEntry() {

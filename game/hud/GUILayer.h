@@ -1,7 +1,8 @@
 #pragma once
 // The in-run HUD of the play scene (tag 2, z 2). This form holds what the play layer drives: the
 // slide in and out, the stage entry, the score badges (the next score to beat, for a while or
-// until it is passed, and the new-record banner) and the missions' slot.
+// until it is passed, and the new-record banner), the missions' slot, and the players' info nodes
+// with the coin icon that collected coins fly to.
 // Game thread only.
 #include <string>
 
@@ -25,6 +26,10 @@ public:
     static constexpr float kLevelEntrySeconds = 3.0f;
     static constexpr float kTimedBadgeSeconds = 2.5f;
     static constexpr float kNewRecordSeconds = 3.0f;
+    // One info node per player, each with its coin icon.
+    static constexpr int kInfoTagPlayer1 = 30;
+    static constexpr int kInfoTagPlayer2 = 31;
+    static constexpr int kCoinIconTag = 22;
 
     static GUILayer* create(GameScene* scene); // autoreleased
 
@@ -43,6 +48,10 @@ public:
     // The new-record banner for 3 s, with "bonus.ogg".
     void showNewRecord(const UserScore& score);
 
+    // The world position of player 1's coin icon, where collected coins fly to (for both
+    // players); the layer's top-left corner when it has none.
+    engine::Vec2 getCoinIconPosition() const;
+
     void update(float dt) override;
 
 protected:
@@ -51,6 +60,7 @@ protected:
 
 private:
     void refreshBadge();
+    void addInfoNodes(int numPlayers);
 
     UserScore _badgeScore;
     bool _badgeUntilPassed = false;

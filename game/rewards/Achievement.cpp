@@ -10,3 +10,4 @@ void Achievement::didKill(GameState*) {}
 void Achievement::didDodge(GameState*) {}
 void Achievement::didDestroySub(GameState*) {}
 void Achievement::didLoadWeapon(GameState*) {}
+void Achievement::didPickMoney(GameState*) {}

@@ -1,8 +1,8 @@
 #pragma once
 // The achievement hooks. The catalogue calls the first five after a purchase, an equip or an
 // upgrade; the run state calls the run hooks after it has recorded a kill, a dodge, a submarine
-// kill or player 1's weapon load. Each runs the checks of its achievements; the callers use no
-// result. Game thread only.
+// kill or player 1's weapon load; the coins call didPickMoney when they reach the HUD. Each runs the checks
+// of its achievements; the callers use no result. Game thread only.
 class GameState;
 
 class Achievement {
@@ -17,4 +17,6 @@ public:
     static void didDodge(GameState* state);
     static void didDestroySub(GameState* state);
     static void didLoadWeapon(GameState* state);
+    // A coin, or a coin of a banknote, reached the HUD.
+    static void didPickMoney(GameState* state);
 };

@@ -6,7 +6,7 @@ EnemyBoat* EnemyBoat::create() {
 
 bool EnemyBoat::init() {
     if (!Enemy::init()) return false;
-    _material = CollisionMaterial::Flesh;
+    setBaseValues(GameEntityType::EnemyBoat);
     return true;
 }
 

@@ -6,7 +6,7 @@ EnemyBomber* EnemyBomber::create() {
 
 bool EnemyBomber::init() {
     if (!Enemy::init()) return false;
-    _material = CollisionMaterial::Metal;
+    setBaseValues(GameEntityType::EnemyBomber);
     return true;
 }
 

@@ -7,7 +7,7 @@ EnemyHelicopter* EnemyHelicopter::create() {
 
 bool EnemyHelicopter::init() {
     if (!Enemy::init()) return false;
-    _material = CollisionMaterial::Metal;
+    setBaseValues(GameEntityType::EnemyHelicopter);
     return true;
 }
 

@@ -6,7 +6,7 @@ EnemyJetpack* EnemyJetpack::create() {
 
 bool EnemyJetpack::init() {
     if (!Enemy::init()) return false;
-    _material = CollisionMaterial::Flesh;
+    setBaseValues(GameEntityType::EnemyJetpack);
     return true;
 }
 

@@ -6,7 +6,7 @@ EnemyMine* EnemyMine::create() {
 
 bool EnemyMine::init() {
     if (!Enemy::init()) return false;
-    _material = CollisionMaterial::Metal;
+    setBaseValues(GameEntityType::EnemyMine);
     return true;
 }
 

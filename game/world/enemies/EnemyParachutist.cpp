@@ -7,7 +7,7 @@ EnemyParachutist* EnemyParachutist::create() {
 
 bool EnemyParachutist::init() {
     if (!Enemy::init()) return false;
-    _material = CollisionMaterial::Flesh;
+    setBaseValues(GameEntityType::EnemyParachutist);
     return true;
 }
 

@@ -7,7 +7,7 @@ EnemySubmarine* EnemySubmarine::create() {
 
 bool EnemySubmarine::init() {
     if (!Enemy::init()) return false;
-    _material = CollisionMaterial::Metal;
+    setBaseValues(GameEntityType::EnemySubmarine);
     return true;
 }
 

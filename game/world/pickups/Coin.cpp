@@ -1,14 +1,148 @@
 #include "world/pickups/Coin.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "core/media/ParticleManager.h"
+#include "core/media/SoundManager.h"
+#include "core/profile/GameManager.h"
+#include "core/services/RandomSource.h"
+#include "core/text/NumberFormat.h"
+#include "engine/Director.h"
+#include "engine/actions/CompoundActions.h"
+#include "engine/actions/Easing.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "play/GameState.h"
+#include "play/effects/Sfx.h"
+#include "rewards/Achievement.h"
+#include "world/PlayHost.h"
+#include "world/WorldSprites.h"
+
+namespace {
+
+constexpr int kSpriteTag = 1;
+constexpr float kFrameDelay = 0.05f;
+constexpr int kFrames = 9;
+constexpr float kFlightTime = 1.0f;
+const std::vector<std::string> kPickUp = {"coinPickUp01.ogg", "coinPickUp02.ogg", "coinPickUp03.ogg"};
+
+engine::Action* coinAnimation() {
+    return createLoopAnimation("coinCoin%.2d.png", kFrames, kFrameDelay);
+}
+
+} // namespace
+
 Coin* Coin::create() {
     return engine::createRef(new (std::nothrow) Coin(), [&](Coin* o) { return o->init(); });
 }
 
 bool Coin::init() {
     if (!GameEntity::init()) return false;
+    _motion.floating = false;
+    engine::Sprite* sprite = createWorldSprite("coinCoin01.png");
+    addChild(sprite, 0, kSpriteTag);
+    if (engine::Action* loop = coinAnimation()) sprite->runAction(loop);
+    _motion.launch(static_cast<int>(random32() % 90u) - 45);
     return true;
 }
 
 void Coin::createBody() {
     createBodyWithShape("coin");
+}
+
+bool Coin::isFlying() const {
+    return getActionByTag(kFlightTag) != nullptr;
+}
+
+void Coin::update(float dt) {
+    if (isFlying()) return;
+    const int collector = _motion.findCollector(this);
+    if (collector >= 0) {
+        pick(collector);
+        return;
+    }
+    _motion.move(this, dt, getMagnetPull(this));
+    if (_motion.shouldLeave(this)) removeFromParent();
+}
+
+void Coin::pick(int collector) {
+    PlayHost* host = PlayHost::of(this);
+    const GameState* state = getGameState();
+    _value = state && state->isGadgetEnabled(GadgetType::DoubleMoney) ? 2 : 1;
+    _collectorPlayer = host ? host->getCharacterPlayer(collector) : 1;
+    if (host) host->addPickEntityParticles(getPosition());
+    SoundManager::playRandomEffect(kPickUp);
+    const engine::Vec2 target = host ? host->getCoinIconPosition() : getPosition();
+
+    engine::Sprite* trail = createWorldSprite("coinTrail.png");
+    trail->setBlendFunc(engine::kAdditive);
+    trail->setScaleY(4.0f);
+    trail->setScaleX(8.0f);
+    trail->setOpacity(128);
+    const engine::Vec2 towards = target - getPosition();
+    trail->setRotation(-std::atan2(towards.y, towards.x) * 57.29578f);
+    addChild(trail, 1);
+
+    runAction(engine::ScaleTo::create(kFlightTime, 0.0f));
+    engine::Action* flight = runAction(engine::Sequence::create(
+        engine::EaseExponentialOut::create(engine::MoveTo::create(kFlightTime, target)),
+        engine::CallFunc::create([this] { arrive(); })));
+    flight->setTag(kFlightTag);
+}
+
+void Coin::arrive() {
+    GameManager::getInstance()->_money += _value;
+    if (GameState* state = getGameState()) {
+        state->coins += _value;
+        if (state->isPlayerDead(_collectorPlayer)) state->coinsWhileDead += _value;
+        Achievement::didPickMoney(state);
+    }
+    removeFromParent();
+}
+
+engine::Node* Coin::createCoinPrizeNode() {
+    const int n =
+        std::max(static_cast<int>(engine::Director::getInstance()->getWindowSize().height * 0.4f), 1);
+    engine::Node* node = engine::Node::create();
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    for (int i = 0; i < 8; ++i) {
+        engine::Sprite* coin = createWorldSprite("coinCoin01.png");
+        coin->setScale(1.25f);
+        node->addChild(coin);
+        if (engine::Action* loop = coinAnimation()) coin->runAction(loop);
+        // In this order: the sideways offset, the height, the rotation.
+        const float offset = static_cast<float>(rand() % n) - 0.5f * static_cast<float>(n);
+        const float height = static_cast<float>(rand() % n) * 0.8f + 0.2f * static_cast<float>(n);
+        const float turn = static_cast<float>(rand() % 360 - 180);
+        coin->runAction(engine::Spawn::create(
+            engine::JumpBy::create(1.0f, engine::Vec2(offset, 0.0f), height, 1),
+            engine::RotateBy::create(1.0f, turn),
+            engine::Sequence::create(engine::DelayTime::create(0.7f), engine::FadeOut::create(0.3f))));
+    }
+    if (engine::ParticleSystem* particles =
+            ParticleManager::getInstance()->createParticlesWithFile("particlesPickEntity.plist")) {
+        particles->setBlendFunc(engine::kAdditive);
+        node->addChild(particles, 1);
+    }
+    if (engine::Sprite* halo = Sfx::createPickHalo()) node->addChild(halo, 1);
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::RemoveSelf::create()));
+    return node;
+}
+
+engine::Node* Coin::createCoinPrizeNode(int amount) {
+    engine::Node* node = createCoinPrizeNode();
+    engine::Label* label = engine::Label::createWithBitmapFont(
+        "fontMedium.fnt", NumberFormat::formatInteger(amount), engine::TextHAlignment::Left, 0);
+    if (label) {
+        label->setColor(engine::Color3B(255, 243, 47));
+        node->addChild(label);
+        const float rise = 2.0f * label->getContentSize().height;
+        label->runAction(engine::Spawn::create(engine::MoveBy::create(2.5f, engine::Vec2(0.0f, rise)),
+                                               engine::FadeOut::create(3.0f)));
+    }
+    return node;
 }

@@ -1,0 +1,136 @@
+#include "world/GameLayerHost.h"
+
+#include <algorithm>
+
+#include "hud/GUILayer.h"
+#include "play/Box2DHelpers.h"
+#include "play/GameLayer.h"
+#include "play/GameScene.h"
+#include "play/GameState.h"
+#include "player/Character.h"
+#include "world/guns/Gun.h"
+
+namespace {
+
+constexpr int kBlinkActionTag = 5;
+constexpr float kMagnetReach = 12.0f; // metres
+constexpr float kMagnetMinimum = 0.2f;
+
+// The index-th character of the character layer, player 1 first; walks the children in place.
+Character* characterAt(const GameLayer* layer, int index) {
+    engine::Node* characters = layer ? layer->getCharacterLayer() : nullptr;
+    if (!characters) return nullptr;
+    int i = 0;
+    for (engine::Node* child : characters->getChildren()) {
+        auto* character = dynamic_cast<Character*>(child);
+        if (!character) continue;
+        if (i++ == index) return character;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PlayHost* GameLayerHost::bind(GameLayer* layer) {
+    static GameLayerHost host;
+    host._layer = layer;
+    return &host;
+}
+
+int GameLayerHost::getCharacterCount() const {
+    engine::Node* characters = _layer->getCharacterLayer();
+    if (!characters) return 0;
+    return static_cast<int>(
+        std::count_if(characters->getChildren().begin(), characters->getChildren().end(),
+                      [](engine::Node* n) { return dynamic_cast<Character*>(n) != nullptr; }));
+}
+
+CollisionNode* GameLayerHost::getCharacter(int index) const {
+    return characterAt(_layer, index);
+}
+
+int GameLayerHost::getCharacterPlayer(int index) const {
+    const Character* character = characterAt(_layer, index);
+    return character ? character->getPlayer() : 1;
+}
+
+bool GameLayerHost::checkCharacterCollisionWithGun(int index, Gun* gun) {
+    Character* character = characterAt(_layer, index);
+    if (!character) return false;
+    const GameState* state = _layer->getGameState();
+    if (state && state->isPlayerDead(character->getPlayer())) return false;
+    if (character->getActionByTag(kBlinkActionTag)) return false;
+    return character->checkCollision(gun);
+}
+
+engine::Vec2 GameLayerHost::getMagnetForceWithNode(int index, engine::Node* node) const {
+    const Character* character = characterAt(_layer, index);
+    if (!character || !node) return {};
+    const engine::Vec2 towards = character->getPosition() - node->getPosition();
+    const float d = towards.length();
+    const float reach = kMagnetReach * getPTMRatio();
+    if (d >= reach || d == 0.0f) return {};
+    return towards * (std::max((reach - d) / reach, kMagnetMinimum) / d);
+}
+
+engine::Size GameLayerHost::getLayerSize() const {
+    return _layer->getContentSize();
+}
+
+void GameLayerHost::addEntity(GameEntity* entity) {
+    if (!entity) return;
+    // A shot lies at 37 + its gun type, so shot kinds draw in a fixed order too.
+    if (entity->isGun()) {
+        if (engine::Node* entities = _layer->getEntityLayer())
+            entities->addChild(entity, PlayHost::entityZOrder(entity));
+        return;
+    }
+    _layer->addEntity(entity);
+}
+
+void GameLayerHost::addNodeInParticlesContainer(engine::Node* node) {
+    _layer->addNodeInParticlesContainer(node);
+}
+
+bool GameLayerHost::isBulletTimeEnabled() const {
+    return _layer->isBulletTimeEnabled();
+}
+
+void GameLayerHost::addGunHit(const engine::Vec2& position) {
+    _layer->addGunHit(position);
+}
+
+void GameLayerHost::addSmallWaterImpact(float x) {
+    _layer->addSmallWaterImpact(x);
+}
+
+void GameLayerHost::playRandomWaterHit() {
+    _layer->playRandomWaterHit();
+}
+
+void GameLayerHost::addPickEntityParticles(const engine::Vec2& position) {
+    _layer->addPickEntityParticles(position);
+}
+
+void GameLayerHost::addBigExplosion(const engine::Vec2& position) {
+    _layer->addBigExplosion(position);
+}
+
+void GameLayerHost::addGrapeshots(const engine::Vec2& position) {
+    _layer->addGrapeshots(position);
+}
+
+void GameLayerHost::addBloodExplosion(const engine::Vec2& position) {
+    _layer->addBloodExplosion(position);
+}
+
+void GameLayerHost::playRandomExplosion() {
+    _layer->playRandomExplosion();
+}
+
+engine::Vec2 GameLayerHost::getCoinIconPosition() const {
+    GameScene* scene = _layer->getGameScene();
+    GUILayer* hud = scene ? scene->getGUILayer() : nullptr;
+    if (hud) return hud->getCoinIconPosition();
+    return engine::Vec2(0.0f, _layer->getContentSize().height);
+}

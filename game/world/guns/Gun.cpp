@@ -1,0 +1,324 @@
+#include "world/guns/Gun.h"
+
+#include <box2d/b2_world.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/media/SoundManager.h"
+#include "engine/Director.h"
+#include "play/Box2DHelpers.h"
+#include "play/GameState.h"
+#include "play/sea/SeaLayer.h"
+#include "world/PlayHost.h"
+#include "world/guns/GunBullets.h"
+#include "world/guns/GunStraightShot.h"
+#include "world/guns/GunTable.h"
+
+namespace {
+
+template <class T> Gun* make() {
+    return new (std::nothrow) T();
+}
+template <GunType type> Gun* makeStraight() {
+    return new (std::nothrow) GunStraightShot(type);
+}
+
+using T = GunType;
+// clang-format off
+constexpr GunRow kGuns[] = {
+    // type                        maker                                     body                 circle  speed enemy whisper sea
+    {T::Pistol,                   make<GunPistol>,                          "gunPistolBody",      0.0f, 45.0f,  5.0f, false, true},
+    {T::HeavyMachineGun,          make<GunHeavyMachineGun>,                 "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, true,  true},
+    {T::HeavyMachineGunGrapeShot, make<GunHeavyMachineGunGrapeShot>,        "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, false, true},
+    {T::Bomb,                     makeStraight<T::Bomb>,                    "gunBombBody",        0.0f, 10.0f, 10.0f, false, true},
+    {T::SharkBomb,                makeStraight<T::SharkBomb>,               "gunSharkBomb",       0.0f, 10.0f, 10.0f, false, true},
+    {T::Rocket,                   makeStraight<T::Rocket>,                  "gunRocketRocket",    0.0f, 35.0f, 35.0f, false, true},
+    {T::BigRocket,                makeStraight<T::BigRocket>,               "gunBigRocket",       0.0f, 25.0f, 25.0f, false, false},
+    {T::FlameShot,                makeStraight<T::FlameShot>,               nullptr,              1.0f, 30.0f, 30.0f, false, true},
+    {T::FlameShotGrapeShot,       makeStraight<T::FlameShotGrapeShot>,      nullptr,              1.0f, 30.0f, 30.0f, false, true},
+    {T::FlameShotHippo,           makeStraight<T::FlameShotHippo>,          nullptr,              1.0f, 30.0f, 30.0f, false, true},
+    {T::SpreadGun,                make<GunSpreadGun>,                       nullptr,              0.0f,  0.0f,  0.0f, false, true},
+    {T::SpreadGunCartridge,       make<GunSpreadGunCartridge>,              "gunCartridge",       0.0f, 45.0f, 45.0f, true,  true},
+    {T::NoProjectile,             nullptr,                                  nullptr,              0.0f,  0.0f,  0.0f, false, true},
+    {T::GrapeShot,                makeStraight<T::GrapeShot>,               nullptr,              5.0f,  0.0f,  0.0f, false, true},
+    {T::AcuaticRocket,            makeStraight<T::AcuaticRocket>,           "gunTorpedo",         0.0f, 20.0f, 20.0f, false, false},
+    {T::Laser,                    makeStraight<T::Laser>,                   "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
+    {T::Cluster,                  makeStraight<T::Cluster>,                 "gunClusterBody",     0.0f, 25.0f, 25.0f, false, true},
+    {T::ClusterGrapeShot,         makeStraight<T::ClusterGrapeShot>,        "gunClusterBody",     0.0f, 10.0f, 10.0f, false, true},
+    {T::HomingMissile,            makeStraight<T::HomingMissile>,           "gunHomingMissile",   0.0f, 30.0f, 30.0f, false, true},
+    {T::Plasma,                   makeStraight<T::Plasma>,                  "gunPlasma",          0.0f, 38.0f, 38.0f, false, true},
+    {T::Cannon,                   makeStraight<T::Cannon>,                  "gunCannonBall",      0.0f, 30.0f, 30.0f, false, true},
+    {T::CannonBall,               makeStraight<T::CannonBall>,              "gunCannonBall",      0.0f, 30.0f, 30.0f, false, true},
+    {T::Football,                 makeStraight<T::Football>,                "gunBall",            0.0f, 35.0f, 35.0f, false, true},
+    {T::FootballBall,             makeStraight<T::FootballBall>,            "gunBall",            0.0f, 35.0f, 35.0f, false, true},
+    {T::RedLaser,                 makeStraight<T::RedLaser>,                "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
+    {T::RedLaserBike,             makeStraight<T::RedLaserBike>,            "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
+};
+// clang-format on
+constexpr int kGunCount = static_cast<int>(sizeof(kGuns) / sizeof(kGuns[0]));
+static_assert(kGunCount == 26, "one row per GunType 1..26");
+
+constexpr bool rowsInOrder() {
+    for (int i = 0; i < kGunCount; ++i) {
+        if (static_cast<int>(kGuns[i].type) != i + 1) return false;
+    }
+    return true;
+}
+static_assert(rowsInOrder(), "row i is GunType i + 1");
+
+const std::vector<std::string> kWhisper = {"whisper01.ogg", "whisper02.ogg", "whisper03.ogg"};
+const std::vector<std::string> kWaterHit = {"waterSplashSmall01.ogg", "waterSplashSmall02.ogg",
+                                            "waterSplashSmall03.ogg"};
+const std::vector<std::string> kHitWood = {"pistolHitWood01.ogg", "pistolHitWood02.ogg",
+                                           "pistolHitWood03.ogg"};
+const std::vector<std::string> kHitMetal = {"pistolHitMetal01.ogg", "pistolHitMetal02.ogg",
+                                            "pistolHitMetal03.ogg"};
+const std::vector<std::string> kHitFlesh = {"pistolHitFlesh01.ogg", "pistolHitFlesh02.ogg",
+                                            "pistolHitFlesh03.ogg"};
+
+// The entity layer's children for one shot's hit test. One list serves every shot: the storage
+// is kept between sub-steps, so the loop allocates nothing once it has grown to the layer's size.
+// A test that starts while another runs (a hit that updates a shot) takes a list of its own.
+struct EntitySnapshot {
+    std::vector<engine::RefPtr<GameEntity>> entities;
+    bool inUse = false;
+};
+EntitySnapshot& sharedSnapshot() {
+    static EntitySnapshot snapshot;
+    return snapshot;
+}
+
+} // namespace
+
+int Gun::shotCounter = 0;
+
+const GunRow* findGunRow(GunType type) {
+    const int value = static_cast<int>(type);
+    if (value < 1 || value > kGunCount) return nullptr;
+    return &kGuns[value - 1];
+}
+
+Gun* Gun::create(GunType type) {
+    const GunRow* row = findGunRow(type);
+    if (!row || !row->make) return nullptr;
+    Gun* gun = row->make();
+    if (!gun) return nullptr;
+    gun->gunType = type; // its body is made from the row during init
+    gun->autorelease();
+    return gun;
+}
+
+Gun* Gun::create(GunType type, const engine::Vec2& start, GameEntity* target, bool enemyShot,
+                 GameEntityType shooter) {
+    Gun* gun = create(type);
+    if (!gun || !gun->GameEntity::init()) return gun;
+    gun->setIdentity(GameEntityType::Gun);
+    gun->shotId = ++shotCounter;
+    gun->gunType = type;
+    gun->startPoint = start;
+    gun->targetEntity = target;
+    gun->targetPoint = target ? target->getCollisionCenterPosition() : start;
+    gun->isEnemyShot = enemyShot;
+    gun->shooterType = shooter;
+    gun->configure();
+    return gun;
+}
+
+Gun* Gun::create(GunType type, const engine::Vec2& start, const engine::Vec2& target, bool enemyShot,
+                 GameEntityType shooter) {
+    Gun* gun = create(type);
+    if (!gun || !gun->GameEntity::init()) return gun;
+    gun->setIdentity(GameEntityType::Gun);
+    gun->shotId = ++shotCounter;
+    gun->gunType = type;
+    gun->startPoint = start;
+    gun->targetPoint = target;
+    gun->isEnemyShot = enemyShot;
+    gun->shooterType = shooter;
+    gun->configure();
+    return gun;
+}
+
+bool Gun::init(GunType type, const engine::Vec2& start, GameEntity* target, const engine::Vec2& point,
+               bool enemyShot, GameEntityType shooter) {
+    gunType = type;
+    if (!GameEntity::init()) return false;
+    setIdentity(GameEntityType::Gun);
+    damage = 1.0f;
+    isOvercharged = false;
+    missed = true;
+    shotId = ++shotCounter;
+    startPoint = start;
+    targetEntity = target;
+    targetPoint = point;
+    isEnemyShot = enemyShot;
+    shooterType = shooter;
+    configure();
+    return true;
+}
+
+const GunRow& Gun::row() const {
+    const GunRow* found = findGunRow(gunType);
+    return found ? *found : kGuns[0];
+}
+
+void Gun::createBodyFromRow() {
+    const GunRow& r = row();
+    if (r.bodyShape) {
+        createBodyWithShape(r.bodyShape);
+    } else if (r.circleSide > 0.0f) {
+        engine::Node* square = engine::Node::create();
+        const float side = r.circleSide * getPTMRatio();
+        square->setContentSize(engine::Size(side, side));
+        createCircleBody(square);
+    } else if (b2World* world = getb2World()) {
+        const b2BodyDef def = getDefaultBodyDef();
+        setBody(world->CreateBody(&def)); // a launcher: a body without fixtures, never hit
+    }
+}
+
+void Gun::onEnter() {
+    GameEntity::onEnter();
+    if (isEnemyShot) return;
+    if (GameState* state = getGameState()) state->didFireShot(shotId);
+}
+
+void Gun::update(float dt) {
+    if (_finished) return;
+    PlayHost* host = PlayHost::of(this);
+    bool going = updateTransform(dt);
+    if (going) going = isEnemyShot ? (!host || testCharacters(host)) : testEntities();
+    if (!going) finish();
+}
+
+bool Gun::testCharacters(PlayHost* host) {
+    const int count = host->getCharacterCount();
+    for (int i = 0; i < count; ++i) {
+        CollisionNode* character = host->getCharacter(i);
+        if (!character || !canCollide(character) || !host->checkCharacterCollisionWithGun(i, this)) continue;
+        missed = false;
+        if (!didCollide(character)) return false;
+    }
+    return true;
+}
+
+bool Gun::testEntities() {
+    engine::Node* layer = getParent();
+    if (!layer) return true;
+    EntitySnapshot& shared = sharedSnapshot();
+    EntitySnapshot own;
+    EntitySnapshot& snapshot = shared.inUse ? own : shared;
+    snapshot.inUse = true;
+    snapshot.entities.clear();
+    // The entity layer holds play objects only (GameLayer::addEntity).
+    for (engine::Node* child : layer->getChildren())
+        snapshot.entities.emplace_back(static_cast<GameEntity*>(child));
+    bool going = true;
+    for (const auto& entity : snapshot.entities) {
+        if (entity.get() == this || !canCollide(entity.get()) || !entity->checkGunCollision(this)) continue;
+        missed = false;
+        if (!didCollide(entity.get())) {
+            going = false;
+            break;
+        }
+    }
+    // The commit point: what the hits removed is released here, after the walk.
+    snapshot.entities.clear();
+    snapshot.inUse = false;
+    return going;
+}
+
+void Gun::finish() {
+    _finished = true;
+    if (GameState* state = getGameState()) {
+        if (isEnemyShot) {
+            ++(missed ? state->enemyShotMisses : state->enemyShotHits);
+        } else {
+            ++(missed ? state->playerShotMisses : state->playerShotHits);
+            state->didFinishShot(shotId, !missed);
+        }
+    }
+    removeFromParent();
+}
+
+engine::Rect Gun::getRectLimits() {
+    const engine::Size size = engine::Director::getInstance()->getWindowSize();
+    return engine::Rect(-0.1f * size.width, -0.1f * size.height, 1.2f * size.width, 1.2f * size.height);
+}
+
+void Gun::playWhisperSound() {
+    SoundManager::playRandomEffect(kWhisper);
+}
+
+bool Gun::isOutsideLimits() const {
+    const engine::Vec2 p = getPosition();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;
+    return !getRectLimits().containsPoint(p);
+}
+
+bool Gun::isInWater() const {
+    const SeaLayer* sea = getSeaLayer();
+    if (!sea) return false;
+    const engine::Vec2 p = getPosition();
+    return p.y <= sea->getSeaHeightWithX(p.x);
+}
+
+void Gun::bulletImpact(PlayHost* host, CollisionNode* node) {
+    if (host) host->addGunHit(getPosition());
+    const CollisionMaterial material = node ? node->getMaterial() : CollisionMaterial::None;
+    switch (material) {
+    case CollisionMaterial::Wood:
+        SoundManager::playRandomEffect(kHitWood);
+        break;
+    case CollisionMaterial::Metal:
+        SoundManager::playRandomEffect(kHitMetal);
+        break;
+    default:
+        SoundManager::playRandomEffect(kHitFlesh);
+        break;
+    }
+}
+
+void Gun::waterHit(PlayHost* host) {
+    if (!host) return;
+    host->addSmallWaterImpact(getPosition().x);
+    host->playRandomWaterHit();
+}
+
+void Gun::placeAt(const engine::Vec2& position, const engine::Vec2& direction) {
+    setPosition(position);
+    if (direction.x != 0.0f || direction.y != 0.0f)
+        setRotation(-std::atan2(direction.y, direction.x) * 57.29578f);
+}
+
+Gun* Gun::makeSubShot(GunType type, const engine::Vec2& start, const engine::Vec2& target, float shotDamage) {
+    Gun* shot = Gun::create(type, start, target, isEnemyShot, shooterType);
+    if (!shot) return nullptr;
+    shot->shotId = shotId;
+    shot->damage = shotDamage;
+    return shot;
+}
+
+void Gun::addToLayer(Gun* shot) {
+    PlayHost::addEntityBeside(this, shot);
+}
+
+bool Gun::flyStraight(float dt, const engine::Vec2& velocity) {
+    setPosition(getPosition() + velocity * dt);
+    if (isOutsideLimits()) {
+        if (row().whisperOnLeaving) playWhisperSound();
+        return false;
+    }
+    if (row().endsAtSea && isInWater()) {
+        waterHit(PlayHost::of(this));
+        return false;
+    }
+    return true;
+}
+
+engine::Vec2 Gun::aimDirection() const {
+    engine::Vec2 d = targetPoint - startPoint;
+    d.normalize();
+    return d;
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -406,8 +407,123 @@ void SdlBackend::evictUnused() {
 
 // --- Drawing ----------------------------------------------------------------------
 
+void SdlBackend::setDrawScreenOnlyWhenRead(bool on) {
+    if (!on) drawUndrawnScreen();
+    _drawScreenWhenRead = on;
+}
+
 void SdlBackend::renderFrame(const RecordedFrame& frame) {
-    renderFrom(frame, frame.frameStart);
+    if (!_renderer) return;
+    _undrawn = nullptr;
+    markSkippedStale();
+    checkStaleReads(frame);
+    if (!_drawScreenWhenRead || _window || screenNeedsTargetsInOrder(frame)) {
+        renderFrom(frame, frame.frameStart);
+        return;
+    }
+    ++_frames;
+    ++_screensSkipped;
+    noteBuiltinPrograms();
+    _deferSpans = true;
+    drawEntries(frame, frame.frameStart, Pass::TargetsOnly);
+    _deferSpans = false;
+    _undrawn = &frame;
+    _undrawnStart = frame.frameStart;
+    _undrawnSize = frame.entries.size();
+    _undrawnNumber = frame.frameNumber;
+    evictUnused();
+}
+
+// True when a screen entry shows a render target that the frame draws again after
+// it: drawn later, the screen would show the target's newer content.
+bool SdlBackend::screenNeedsTargetsInOrder(const RecordedFrame& frame) const {
+    std::vector<TargetSeen>& seen = const_cast<std::vector<TargetSeen>&>(_targetsSeen);
+    seen.clear();
+    for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
+        const DrawEntry& e = frame.entries[i];
+        if (e.kind != DrawKind::TargetBegin || e.textureKey.empty()) continue;
+        auto it = std::find_if(seen.begin(), seen.end(),
+                               [&](const TargetSeen& t) { return *t.key == e.textureKey; });
+        if (it == seen.end())
+            seen.push_back(TargetSeen{&e.textureKey, i});
+        else
+            it->index = i;
+    }
+    if (seen.empty()) return false;
+    for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
+        const DrawEntry& e = frame.entries[i];
+        if (e.target != 0 || e.textureKey.empty() || e.kind == DrawKind::TargetBegin ||
+            e.kind == DrawKind::TargetEnd)
+            continue;
+        for (const TargetSeen& t : seen) {
+            if (t.index > i && *t.key == e.textureKey) return true;
+        }
+    }
+    return false;
+}
+
+SdlBackend::TargetUse& SdlBackend::useOf(uint32_t id, const std::string& key) {
+    for (TargetUse& u : _targetUses) {
+        if (u.id == id) {
+            if (u.key != key) u.key = key;
+            return u;
+        }
+    }
+    _targetUses.emplace_back();
+    _targetUses.back().id = id;
+    _targetUses.back().key = key;
+    return _targetUses.back();
+}
+
+// Spans of a frame whose screen was never drawn: their targets hold older pixels.
+void SdlBackend::markSkippedStale() {
+    if (_skippedSpans.empty()) return;
+    for (const SkippedSpan& span : _skippedSpans) {
+        for (TargetUse& u : _targetUses)
+            if (u.id == span.id) u.stale = true;
+    }
+    _skippedSpans.clear();
+}
+
+void SdlBackend::checkStaleReads(const RecordedFrame& frame) {
+    if (std::none_of(_targetUses.begin(), _targetUses.end(), [](const TargetUse& u) { return u.stale; }))
+        return;
+    for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
+        const DrawEntry& e = frame.entries[i];
+        if (e.kind == DrawKind::TargetBegin) {
+            if (e.clear) {
+                for (TargetUse& u : _targetUses)
+                    if (u.id == e.targetId) u.stale = false;
+            }
+            continue;
+        }
+        if (e.textureKey.empty() || e.kind == DrawKind::TargetEnd) continue;
+        for (TargetUse& u : _targetUses) {
+            if (!u.stale || u.key != e.textureKey) continue;
+            if (!_warnedStale)
+                log("SdlBackend: render target %s shown from a frame left undrawn; it is drawn with every "
+                    "frame from now on",
+                    u.key.c_str());
+            _warnedStale = true;
+            u.stale = false;
+            u.kept = true;
+        }
+    }
+}
+
+void SdlBackend::drawUndrawnScreen() {
+    if (!_undrawn) return;
+    const RecordedFrame& frame = *_undrawn;
+    _undrawn = nullptr;
+    if (frame.frameNumber != _undrawnNumber || frame.entries.size() != _undrawnSize ||
+        frame.frameStart != _undrawnStart) {
+        if (!_warnedLostScreen) log("SdlBackend: the last frame's record is gone; its screen stays undrawn");
+        _warnedLostScreen = true;
+        return;
+    }
+    --_screensSkipped;
+    drawScreen(frame, _undrawnStart, Pass::ScreenOnly);
+    _skippedSpans.clear();
 }
 
 void SdlBackend::noteBuiltinPrograms() {
@@ -432,29 +548,53 @@ bool SdlBackend::isBuiltinProgram(const ShaderProgram* program) const {
 void SdlBackend::renderFrom(const RecordedFrame& frame, size_t first) {
     if (!_renderer) return;
     ++_frames;
+    drawScreen(frame, first, Pass::Everything);
+    evictUnused();
+}
+
+void SdlBackend::drawScreen(const RecordedFrame& frame, size_t first, Pass pass) {
+    ++_screensDrawn;
     noteBuiltinPrograms();
     bindTarget(0);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
-    drawEntries(frame, first, true);
+    drawEntries(frame, first, pass);
     if (_window) {
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderCopy(_renderer, _screen, nullptr, nullptr);
         SDL_RenderPresent(_renderer);
     }
-    evictUnused();
 }
 
 void SdlBackend::renderOutsideFrame(const RecordedFrame& frame, size_t first) {
     if (!_renderer) return;
+    // Its record replaced the last frame's: that screen can no longer be drawn.
+    if (_undrawn) _undrawnSize = SIZE_MAX;
+    _undrawn = nullptr;
+    markSkippedStale();
     noteBuiltinPrograms();
-    drawEntries(frame, first, false);
+    drawEntries(frame, first, Pass::TargetsOnly);
     if (_window) SDL_SetRenderTarget(_renderer, nullptr);
 }
 
-void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, bool screen) {
+namespace {
+
+// The TargetEnd closing the span that starts at `begin`, or the last entry.
+size_t spanEnd(const RecordedFrame& frame, size_t begin) {
+    int depth = 0;
+    for (size_t i = begin; i < frame.entries.size(); ++i) {
+        if (frame.entries[i].kind == DrawKind::TargetBegin) ++depth;
+        if (frame.entries[i].kind == DrawKind::TargetEnd && --depth == 0) return i;
+    }
+    return frame.entries.size() - 1;
+}
+
+} // namespace
+
+void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, Pass pass) {
+    const bool screen = pass != Pass::TargetsOnly;
     std::vector<uint32_t>& stack = _targetStack;
     stack.clear();
     bindTarget(0);
@@ -463,6 +603,25 @@ void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, bool scre
         const DrawEntry& e = frame.entries[i];
         switch (e.kind) {
         case DrawKind::TargetBegin: {
+            if (pass == Pass::ScreenOnly) {
+                // Only the spans the frame left undrawn; the others were drawn with it.
+                if (std::none_of(_skippedSpans.begin(), _skippedSpans.end(),
+                                 [i](const SkippedSpan& span) { return span.begin == i; })) {
+                    i = spanEnd(frame, i);
+                    break;
+                }
+            } else if (_deferSpans && e.targetId != 0) {
+                TargetUse& use = useOf(e.targetId, e.textureKey);
+                const bool everyFrame = e.clear && !use.kept && use.lastCleared + 1 == _frames;
+                if (e.clear) use.lastCleared = _frames;
+                if (everyFrame) {
+                    _skippedSpans.push_back(SkippedSpan{i, e.targetId});
+                    i = spanEnd(frame, i);
+                    break;
+                }
+            } else if (pass == Pass::Everything && e.clear && e.targetId != 0) {
+                useOf(e.targetId, e.textureKey).lastCleared = _frames;
+            }
             int w = static_cast<int>(e.targetSize.width), h = static_cast<int>(e.targetSize.height);
             if (w <= 0 || h <= 0 || e.targetId == 0) break;
             Target* t = targetFor(e.targetId, w, h);
@@ -763,6 +922,7 @@ void SdlBackend::drawLines(const DrawEntry& e) {
 std::vector<uint8_t> SdlBackend::readPixels() {
     std::vector<uint8_t> out;
     if (!_renderer) return out;
+    drawUndrawnScreen();
     out.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
     bool ok;
     if (_surface) {
@@ -781,6 +941,7 @@ std::vector<uint8_t> SdlBackend::readPixels() {
 
 Color4B SdlBackend::readPixel(int x, int y) {
     if (!_renderer || x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 255);
+    drawUndrawnScreen();
     uint8_t p[4] = {0, 0, 0, 255};
     SDL_Rect r{x, _height - 1 - y, 1, 1};
     if (!_surface) selectScreen();

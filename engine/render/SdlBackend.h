@@ -48,6 +48,20 @@ public:
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
 
+    // Off-screen only: a frame leaves the screen undrawn until its pixels are read
+    // (savePng, readPixels, a capture), which then draws the last frame's screen from
+    // its record. Render targets a frame draws are drawn with it (later frames may show
+    // them: a backdrop rendered once), except a target cleared and redrawn every frame,
+    // which is drawn only with the screen that shows it. The pixels read are those of
+    // drawing every frame. A frame whose screen shows a target before the frame draws
+    // that target again is drawn whole at once; a skipped target shown in a later frame
+    // is logged once and drawn with every frame from then on.
+    void setDrawScreenOnlyWhenRead(bool on);
+    bool getDrawScreenOnlyWhenRead() const { return _drawScreenWhenRead; }
+    // Frames whose screen was drawn, and those left undrawn (tests, statistics).
+    uint64_t getScreensDrawn() const { return _screensDrawn; }
+    uint64_t getScreensSkipped() const { return _screensSkipped; }
+
     void renderFrame(const RecordedFrame& frame) override;
     void renderOutsideFrame(const RecordedFrame& frame, size_t first) override;
     // Clears the screen and draws the entries from `first` on (0: also the render
@@ -93,7 +107,15 @@ private:
     Target* targetFor(uint32_t id, int width, int height);
     void bindTarget(uint32_t id);
     void applyScissor(const DrawEntry& entry);
-    void drawEntries(const RecordedFrame& frame, size_t first, bool screen);
+    enum class Pass { Everything, TargetsOnly, ScreenOnly };
+    void drawEntries(const RecordedFrame& frame, size_t first, Pass pass);
+    void drawScreen(const RecordedFrame& frame, size_t first, Pass pass);
+    bool screenNeedsTargetsInOrder(const RecordedFrame& frame) const;
+    void drawUndrawnScreen(); // before the screen's pixels are read
+    struct TargetUse;
+    TargetUse& useOf(uint32_t id, const std::string& key);
+    void markSkippedStale();
+    void checkStaleReads(const RecordedFrame& frame);
     void setSdlClip(bool on);
     void submitTriangles(SDL_Texture* texture); // the scratch triangles, cut to the scissor
     void drawQuad(const DrawEntry& entry);
@@ -127,6 +149,33 @@ private:
     int _clip[4] = {0, 0, 0, 0};
     const ShaderProgram* _builtinPrograms[5] = {};
     uint64_t _frames = 0;
+    bool _drawScreenWhenRead = false;
+    // The frame whose screen is not drawn yet: its record, checked to be unchanged.
+    const RecordedFrame* _undrawn = nullptr;
+    size_t _undrawnStart = 0, _undrawnSize = 0;
+    uint64_t _undrawnNumber = 0;
+    bool _warnedLostScreen = false;
+    uint64_t _screensDrawn = 0, _screensSkipped = 0;
+    struct TargetUse {
+        uint32_t id = 0;
+        std::string key;
+        uint64_t lastCleared = 0; // the frame of its last cleared draw in a frame
+        bool stale = false;       // its content comes from a span never drawn
+        bool kept = false;        // drawn with every frame
+    };
+    std::vector<TargetUse> _targetUses;
+    struct SkippedSpan {
+        size_t begin; // its TargetBegin entry
+        uint32_t id;
+    };
+    std::vector<SkippedSpan> _skippedSpans; // the spans the undrawn frame left undrawn
+    bool _deferSpans = false;               // inside renderFrame's targets pass
+    bool _warnedStale = false;
+    struct TargetSeen {
+        const std::string* key;
+        size_t index; // last TargetBegin
+    };
+    std::vector<TargetSeen> _targetsSeen; // scratch, reused
     uint64_t _uploads = 0;
     struct Scratch; // vertex and index buffers, reused
     std::unique_ptr<Scratch> _scratch;

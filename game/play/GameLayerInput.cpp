@@ -17,7 +17,7 @@
 #include "play/GameState.h"
 #include "play/PlayInput.h"
 #include "player/Character.h"
-#include "player/CharacterStatePowerUpAdvance.h"
+#include "player/states/CharacterStatePowerUpAdvance.h"
 
 namespace {
 constexpr float kBulletTimePitch = 0.25f; // the sound manager holds it at its floor, 0.5
@@ -93,6 +93,10 @@ void GameLayer::enableBulletTime(bool on) {
 }
 
 void GameLayer::enablePowerUpAdvance(bool on) {
+    // A dead player 1 keeps his dying state: the advance would make him run while marked dead,
+    // and only the advance state's end switches the advance off again.
+    const GameState* state = getGameState();
+    if (on && state && state->isPlayerDead(1)) return;
     _advance = on;
     if (!on) return;
     if (Character* first = getFirstCharacter()) first->setState(CharacterStatePowerUpAdvance::create());

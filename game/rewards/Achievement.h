@@ -19,4 +19,13 @@ public:
     static void didLoadWeapon(GameState* state);
     // A coin, or a coin of a banknote, reached the HUD.
     static void didPickMoney(GameState* state);
+
+    // The soldier's hooks: a run starts (his crate bursts), he jumps, dives, fires a shot, is
+    // hit, comes back to life.
+    static void didGameStart(GameState* state);
+    static void didJump(GameState* state);
+    static void didDive(GameState* state);
+    static void didShot(GameState* state);
+    static void didHitPlayer();
+    static void didReborn(GameState* state);
 };

@@ -19,11 +19,11 @@
 
 namespace {
 
-int playsOf(const std::string& file) {
-    int count = 0;
+std::string lastPlayed() {
+    std::string file;
     for (const auto& entry : engine::AudioEngine::getLog())
-        if (entry.call == "play" && entry.file == file) ++count;
-    return count;
+        if (entry.call == "play") file = entry.file;
+    return file;
 }
 
 // A boat whose shield is up.
@@ -195,7 +195,7 @@ TEST_F(CharacterHitsTest, RebirthClearsEveryEnemyAndShotAndCountsOnlyTheEnemiesT
     EXPECT_EQ(countOnLayer(&GameEntity::isEnemy), 1); // the stubborn one
     EXPECT_EQ(countOnLayer(&GameEntity::isGun), 0);   // the player's own shot too
     EXPECT_EQ(state->enemiesKilledByReborn, 3);
-    EXPECT_EQ(playsOf("explosion01.ogg"), 1);
+    EXPECT_EQ(lastPlayed(), "explosion01.ogg"); // after the enemies' own explosions
 }
 
 TEST_F(CharacterHitsTest, TheAdvanceLeavesADeadPlayerOneDying) {

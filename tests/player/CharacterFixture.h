@@ -31,12 +31,15 @@ public:
     explicit ProbeState(Log* log, std::string name = "probe") : _log(log), _name(std::move(name)) {}
     void start() override { _log->calls.push_back(_name + ".start"); }
     void finish() override { _log->calls.push_back(_name + ".finish"); }
+    void update(float) override { _log->calls.push_back(_name + ".update"); }
     bool jump() override {
         ++_log->jumpOffers;
+        _log->calls.push_back(_name + ".jump");
         return _log->acceptJump;
     }
     bool dive() override {
         ++_log->diveOffers;
+        _log->calls.push_back(_name + ".dive");
         return _log->acceptDive;
     }
 

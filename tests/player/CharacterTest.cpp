@@ -82,6 +82,21 @@ TEST_F(CharacterTest, TheCrateBurstsAt165SecondsThenTheRunIsInPlayAndTheArmoryFo
     EXPECT_EQ(scene->getChildByTag(8), nullptr); // one player: no second armory
 }
 
+TEST_F(CharacterTest, TwoPlayersGetBothArmoriesAndAShownArmoryIsNotReplaced) {
+    startRun(2);
+    character->start();
+    advance(2.2);
+    engine::Node* first = scene->getChildByTag(7);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(scene->getChildByTag(8), nullptr);
+    scene->showArmory(8.0f, 1); // the second-chance offer while the level's armory shows
+    int armories = 0;
+    for (engine::Node* child : scene->getChildren())
+        armories += child->getTag() == 7;
+    EXPECT_EQ(armories, 1);
+    EXPECT_EQ(scene->getChildByTag(7), first);
+}
+
 TEST_F(CharacterTest, TheTutorialOffersNoArmory) {
     startRun();
     state->tutorial = true;
@@ -154,6 +169,22 @@ TEST_F(CharacterTest, TwoRequestsWithinTheLifeGiveOneAcceptance) {
     log.acceptDive = true;
     subSteps(10);
     EXPECT_EQ(log.diveOffers, 3); // refused twice, accepted once, then nothing pending
+}
+
+TEST_F(CharacterTest, ASubStepRunsTheStateFirstThenTheJumpThenTheDive) {
+    startRun();
+    ProbeState::Log log;
+    character->setState(new ProbeState(&log));
+    character->jump();
+    character->dive();
+    log.calls.clear();
+    subSteps(1); // not in play: only the state
+    EXPECT_EQ(log.calls, std::vector<std::string>{"probe.update"});
+    inPlay();
+    log.calls.clear();
+    subSteps(1);
+    const std::vector<std::string> expected = {"probe.update", "probe.jump", "probe.dive"};
+    EXPECT_EQ(log.calls, expected);
 }
 
 TEST_F(CharacterTest, ASwipeDuringTheCrateWaitsForThePlay) {

@@ -97,9 +97,14 @@ void GameLayer::enablePowerUpAdvance(bool on) {
     // and only the advance state's end switches the advance off again.
     const GameState* state = getGameState();
     if (on && state && state->isPlayerDead(1)) return;
-    _advance = on;
-    if (!on) return;
+    if (!on) {
+        _advance = false;
+        return;
+    }
+    // Set after the new state is in: an advance already running switches the advance off as it
+    // finishes.
     if (Character* first = getFirstCharacter()) first->setState(CharacterStatePowerUpAdvance::create());
+    _advance = true;
 }
 
 void GameLayer::didPerformCombo(int combo, const Kill& kill) {

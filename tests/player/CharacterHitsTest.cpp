@@ -207,6 +207,17 @@ TEST_F(CharacterHitsTest, TheAdvanceLeavesADeadPlayerOneDying) {
     EXPECT_FALSE(character->isAuraEnabled());
 }
 
+TEST_F(CharacterHitsTest, ASecondAdvanceDuringTheFirstKeepsTheAdvanceOn) {
+    layer->enablePowerUpAdvance(true);
+    ASSERT_TRUE(layer->isPowerUpAdvanceEnabled());
+    layer->enablePowerUpAdvance(true); // the first advance state finishes, a new one starts
+    EXPECT_TRUE(layer->isPowerUpAdvanceEnabled());
+    EXPECT_TRUE(character->isAuraEnabled());
+    character->setState(new CharacterStateRunning());
+    EXPECT_FALSE(layer->isPowerUpAdvanceEnabled());
+    EXPECT_FALSE(character->isAuraEnabled());
+}
+
 TEST_F(CharacterHitsTest, FlyingIsTheFlyingState) {
     EXPECT_FALSE(character->isFlying());
     character->setState(new CharacterStateFlying());

@@ -329,8 +329,9 @@ void Character::runCrateBurst() {
             sprite->runAction(
                 engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeIn::create(0.0f)));
         }
-        if (engine::Sprite* tracer =
-                engine::Sprite::createWithSpriteFrameName("gunHeavyMachineGunTrail.png")) {
+        engine::Sprite* tracer = engine::Sprite::createWithSpriteFrameName("gunHeavyMachineGunTrail.png");
+        if (!tracer) tracer = engine::Sprite::create(); // its burst and sound come without the art too
+        if (tracer) {
             tracer->setScaleX(2.0f);
             tracer->setBlendFunc(engine::kAdditive);
             tracer->setPosition(from);
@@ -377,12 +378,14 @@ void Character::burstCrate() {
         for (int j = 0; j < kCratePieces; ++j) {
             char frame[40];
             std::snprintf(frame, sizeof frame, "containerBoxPiece%.2d.png", j % 3 + 1);
+            // Drawn whether or not the art exists: a run replays from its seed either way.
+            const float rotation = static_cast<float>(rand() % 360);
+            const float dx = size.width * static_cast<float>((rand() % 100) - 50) * 0.01f * 2.0f;
+            const float height = static_cast<float>((rand() % 200) + 25) * 0.01f * size.height;
             engine::Sprite* piece = engine::Sprite::createWithSpriteFrameName(frame);
             if (!piece) continue;
             piece->setPosition(getPosition());
-            piece->setRotation(static_cast<float>(rand() % 360));
-            const float dx = size.width * static_cast<float>((rand() % 100) - 50) * 0.01f * 2.0f;
-            const float height = static_cast<float>((rand() % 200) + 25) * 0.01f * size.height;
+            piece->setRotation(rotation);
             layer->addNodeInParticlesContainer(piece);
             piece->runAction(engine::Sequence::create(
                 engine::Spawn::create(
@@ -391,8 +394,6 @@ void Character::burstCrate() {
                 engine::RemoveSelf::create()));
         }
     }
-    // The bullets still flying are the crate's children only through the character; the crate
-    // itself goes now.
     if (crate) crate->removeFromParent();
     if (layer) layer->addHugeExplosion(getPosition());
     SoundManager::playEffect("boxExplosion.ogg");

@@ -59,7 +59,7 @@ public:
     float getOverflow() const;
     // True once a step reached the duration (within a microsecond-scale tolerance, so sums
     // of frame times land on the frame they should).
-    bool isDone() const override;
+    bool isDone() const override { return reachedEnd(); }
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -67,9 +67,17 @@ public:
 protected:
     ActionInterval() = default;
 
-    float _duration = 0.0f;
-    double _elapsed = 0.0; // double: sums of many frame times stay exact to the frame
+    // The own clock's end, whatever isDone() a subclass reports.
+    bool reachedEnd() const { return _stepped && _elapsed + _doneTolerance >= _duration; }
+
+    float _duration = 0.0f; // written through initWithDuration and setDuration only
+    double _elapsed = 0.0;  // double: sums of many frame times stay exact to the frame
     bool _stepped = false;
+
+private:
+    // Kept with the duration: each step multiplies instead of dividing.
+    double _inverseDuration = 0.0;
+    double _doneTolerance = 1e-6;
 };
 
 // An action done in one step: the first step calls update(1) and the action is done.

@@ -180,27 +180,30 @@ void ActionManager::update(float dt) {
     // Elements appended during the loop hold only fresh actions; they wait for next tick.
     const size_t elementCount = _elements.size();
     for (size_t e = 0; e < elementCount; ++e) {
-        Element* element = _elements[e];
-        if (!element->target || element->paused) continue;
+        Element* element = _elements[e]; // never freed while updating: the sweep waits
+        Node* target = element->target;
+        if (!target || element->paused) continue;
         // Held for the whole element: an action may remove (and release) its own node.
-        RefPtr<Node> holdTarget(element->target);
+        target->retain();
         for (size_t i = 0; i < element->slots.size(); ++i) {
-            if (!element->target || element->paused) break;
-            Slot slot = element->slots[i];
+            const Slot slot = element->slots[i];
             if (!slot.action || slot.fresh) continue;
-            RefPtr<Action> holdAction(slot.action);
-            slot.action->step(dt);
+            Action* action = slot.action;
+            action->retain();
+            action->step(dt);
             // Removed during its own step (stopped, or the node cleaned up): nothing more.
-            if (i >= element->slots.size() || element->slots[i].action != slot.action) continue;
-            if (slot.action->isDone()) {
+            if (element->slots[i].action == action && action->isDone()) {
                 element->slots[i].action = nullptr;
                 _needsSweep = true;
-                slot.action->_managed = false;
-                slot.action->stop();
-                slot.action->release();
+                action->_managed = false;
+                action->stop();
+                action->release();
             }
+            action->release();
+            if (!element->target || element->paused) break;
         }
         // Releasing the hold may destroy the node, which drops this element (deferred).
+        target->release();
     }
     _updating = false;
     if (_needsSweep) sweep();

@@ -472,11 +472,15 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags) {
     if (!_visible) return;
-    if (_children.empty()) {
-        // A leaf that draws nothing has no use for its world transform.
-        if (!_drawsNothing) draw(renderer, parentTransform.timesAffine(nodeToParent()), flags);
+    if (!_children.empty()) {
+        visitWithChildren(renderer, parentTransform, flags);
         return;
     }
+    // A leaf that draws nothing has no use for its world transform.
+    if (!_drawsNothing) draw(renderer, parentTransform.timesAffine(nodeToParent()), flags);
+}
+
+void Node::visitWithChildren(Renderer& renderer, const Mat4& parentTransform, uint32_t flags) {
     const Mat4 transform = parentTransform.timesAffine(nodeToParent());
     NodeSnapshot snapshot(_children);
     size_t i = 0;

@@ -197,6 +197,8 @@ private:
     void insertChildSorted(Node* child);
     void reorderChild(Node* child);
     void detachChild(Node* child, bool cleanup);
+    // The visit of a node with children, kept out of line so a leaf's visit stays small.
+    void visitWithChildren(Renderer& renderer, const Mat4& parentTransform, uint32_t flags);
     void markTransformDirty() { _transformDirty = true; }
     Vec2 resolveNormalizedPosition() const;
     const Mat4& nodeToParent() const {

@@ -58,15 +58,6 @@ void ActionInterval::startWithTarget(Node* target) {
     _stepped = false;
 }
 
-void ActionInterval::step(float dt) {
-    _elapsed += sanitizeTime(dt);
-    _stepped = true;
-    float t = 1.0f;
-    if (!reachedEnd() && _duration > 0.0f)
-        t = std::clamp(static_cast<float>(_elapsed * _inverseDuration), 0.0f, 1.0f);
-    update(t);
-}
-
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     _done = false;

@@ -190,9 +190,18 @@ void ActionManager::update(float dt) {
             if (!slot.action || slot.fresh) continue;
             Action* action = slot.action;
             action->retain();
-            action->step(dt);
+            bool done;
+            if (action->_timed) {
+                // The common case: no virtual call, only the action's own update(t).
+                auto* timed = static_cast<ActionInterval*>(action);
+                timed->ActionInterval::step(dt);
+                done = timed->ActionInterval::isDone();
+            } else {
+                action->step(dt);
+                done = action->isDone();
+            }
             // Removed during its own step (stopped, or the node cleaned up): nothing more.
-            if (element->slots[i].action == action && action->isDone()) {
+            if (done && element->slots[i].action == action) {
                 element->slots[i].action = nullptr;
                 _needsSweep = true;
                 action->_managed = false;

@@ -5,6 +5,7 @@
 //
 // Units: points, y up; rotation in degrees clockwise; colours and opacity 0..255.
 // Everything here runs on the game thread only.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -193,6 +194,7 @@ protected:
 
 private:
     friend class NodeSnapshot;
+    friend class Scheduler;
 
     void insertChildSorted(Node* child);
     void reorderChild(Node* child);
@@ -220,6 +222,7 @@ private:
     bool _ignoreAnchorForPosition = false;
     bool _running = false;
     bool _paused = false;
+    bool _updatePaused = false; // the scheduler's: this node's update waits
     int _localZOrder = 0;
     Vector<Node*> _children;
     Node* _parent = nullptr;
@@ -230,6 +233,7 @@ private:
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
     mutable Mat4 _transform;
+    ptrdiff_t _updateIndex = -1; // the scheduler's: place in its update list, or -1
 
     Vec2 _normalizedPosition;
     uint64_t _orderOfArrival = 0;

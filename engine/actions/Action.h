@@ -45,6 +45,7 @@ private:
     friend class ActionManager;
     friend class ActionInterval;
     bool _managed = false; // true while listed in the action manager
+    bool _fresh = false;   // run during the manager's tick: first steps in the next one
     bool _timed = false;   // an ActionInterval: the manager steps it without a virtual call
 };
 

@@ -292,13 +292,15 @@ Mat4 Node::timesLocal(const Mat4& parent, const Affine& l) {
 }
 
 const Node::Affine& Node::computeLocalTransform() const {
-    // Most nodes are not rotated: the same values without the trigonometry.
-    float c = 1.0f, s = 0.0f;
-    if (_rotation != 0.0f) {
+    // The trigonometry only when the rotation changed: most nodes are never rotated, and
+    // most moves change only the position.
+    if (_rotation != _trigRotation) {
         const float radians = degreesToRadians(_rotation);
-        c = std::cos(radians);
-        s = std::sin(radians);
+        _cos = std::cos(radians);
+        _sin = std::sin(radians);
+        _trigRotation = _rotation;
     }
+    const float c = _cos, s = _sin;
     // Clockwise rotation in a y-up frame: x' = c x + s y, y' = -s x + c y.
     const float a = c * _scaleX, b = -s * _scaleX;
     const float cc = s * _scaleY, d = c * _scaleY;

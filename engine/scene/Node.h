@@ -237,7 +237,10 @@ private:
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
-    mutable Affine _local;       // cached while not dirty
+    mutable Affine _local;              // cached while not dirty
+    mutable float _trigRotation = 0.0f; // the rotation _cos and _sin belong to
+    mutable float _cos = 1.0f;
+    mutable float _sin = 0.0f;
     ptrdiff_t _updateIndex = -1; // the scheduler's: place in its update list, or -1
 
     Vec2 _normalizedPosition;

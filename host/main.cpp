@@ -3,6 +3,7 @@
 // off-screen (headless), ending in a screenshot.
 #include <SDL.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -190,6 +191,22 @@ void waitForBackgroundLoads(Director* director) {
     }
 }
 
+// Resident memory now, in MB (0 when /proc can not tell).
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 // The numbers of a settings file (integers and reals), by key.
 std::map<std::string, double> readSettingsNumbers(const std::string& path) {
     std::map<std::string, double> numbers;
@@ -359,6 +376,7 @@ int main(int argc, char** argv) {
     std::vector<host::InputEvent> autoEvents;
     const auto wallStart = std::chrono::steady_clock::now();
 
+    log("skerrin: resident %.1f MB at the first frame", residentMegabytes());
     std::vector<host::InputEvent> events;
     bool mouseDown = false;
     int frame = 0;
@@ -402,6 +420,7 @@ int main(int argc, char** argv) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    log("skerrin: resident %.1f MB at the last frame, peak %.1f MB", residentMegabytes(), peakMegabytes());
     log("skerrin: %d frames, %.2f s of game time, %.2f s of wall time (%.0f frames a second)", frame,
         director->getTotalTime(), wall, wall > 0.0 ? frame / wall : 0.0);
     director->getRenderer()->detachBackend(&backend);

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgramCache.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureAccess.h"
 
 namespace engine {
@@ -96,11 +97,22 @@ uint16_t glyphFor(char c) {
     return 0;
 }
 
+// The TargetEnd closing the span that starts at `begin`, or the last entry.
+size_t spanEndOf(const RecordedFrame& frame, size_t begin) {
+    int depth = 0;
+    for (size_t i = begin; i < frame.entries.size(); ++i) {
+        if (frame.entries[i].kind == DrawKind::TargetBegin) ++depth;
+        if (frame.entries[i].kind == DrawKind::TargetEnd && --depth == 0) return i;
+    }
+    return frame.entries.size() - 1;
+}
+
 } // namespace
 
-SdlBackend::SdlBackend() : _scratch(new Scratch()) {}
+SdlBackend::SdlBackend() : _kept(new RecordedFrame()), _scratch(new Scratch()) {}
 
 SdlBackend::~SdlBackend() {
+    dropKeptSpans();
     destroy();
 }
 
@@ -415,8 +427,9 @@ void SdlBackend::setDrawScreenOnlyWhenRead(bool on) {
 void SdlBackend::renderFrame(const RecordedFrame& frame) {
     if (!_renderer) return;
     _undrawn = nullptr;
-    markSkippedStale();
-    checkStaleReads(frame);
+    _skippedSpans.clear();
+    noteBuiltinPrograms();
+    if (frameNeedsKeptSpans(frame)) drawKeptSpans();
     if (!_drawScreenWhenRead || _window || screenNeedsTargetsInOrder(frame)) {
         renderFrom(frame, frame.frameStart);
         return;
@@ -427,6 +440,7 @@ void SdlBackend::renderFrame(const RecordedFrame& frame) {
     _deferSpans = true;
     drawEntries(frame, frame.frameStart, Pass::TargetsOnly);
     _deferSpans = false;
+    keepSkippedSpans(frame);
     _undrawn = &frame;
     _undrawnStart = frame.frameStart;
     _undrawnSize = frame.entries.size();
@@ -434,10 +448,19 @@ void SdlBackend::renderFrame(const RecordedFrame& frame) {
     evictUnused();
 }
 
-// True when a screen entry shows a render target that the frame draws again after
-// it: drawn later, the screen would show the target's newer content.
+bool SdlBackend::readsTexture(const DrawEntry& e) const {
+    if (e.textureKey.empty() || e.kind == DrawKind::TargetBegin || e.kind == DrawKind::TargetEnd)
+        return false;
+    // Drawn as its colours over the picture beneath (see drawGeometry).
+    return !(e.kind == DrawKind::Geometry && !isBuiltinProgram(e.program) &&
+             e.blend.destination == BlendFactor::Zero);
+}
+
+// True when the frame's order of drawing matters: a screen entry shows a render target
+// that the frame draws again after it (drawn later, the screen would show the newer
+// content), or a render target shows another one drawn in the same frame.
 bool SdlBackend::screenNeedsTargetsInOrder(const RecordedFrame& frame) const {
-    std::vector<TargetSeen>& seen = const_cast<std::vector<TargetSeen>&>(_targetsSeen);
+    std::vector<TargetSeen>& seen = _targetsSeen;
     seen.clear();
     for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
         const DrawEntry& e = frame.entries[i];
@@ -452,11 +475,9 @@ bool SdlBackend::screenNeedsTargetsInOrder(const RecordedFrame& frame) const {
     if (seen.empty()) return false;
     for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
         const DrawEntry& e = frame.entries[i];
-        if (e.target != 0 || e.textureKey.empty() || e.kind == DrawKind::TargetBegin ||
-            e.kind == DrawKind::TargetEnd)
-            continue;
+        if (!readsTexture(e)) continue;
         for (const TargetSeen& t : seen) {
-            if (t.index > i && *t.key == e.textureKey) return true;
+            if ((e.target != 0 || t.index > i) && *t.key == e.textureKey) return true;
         }
     }
     return false;
@@ -475,40 +496,56 @@ SdlBackend::TargetUse& SdlBackend::useOf(uint32_t id, const std::string& key) {
     return _targetUses.back();
 }
 
-// Spans of a frame whose screen was never drawn: their targets hold older pixels.
-void SdlBackend::markSkippedStale() {
-    if (_skippedSpans.empty()) return;
+void SdlBackend::keepSkippedSpans(const RecordedFrame& frame) {
+    dropKeptSpans();
     for (const SkippedSpan& span : _skippedSpans) {
-        for (TargetUse& u : _targetUses)
-            if (u.id == span.id) u.stale = true;
+        const size_t end = spanEndOf(frame, span.begin);
+        for (size_t i = span.begin; i <= end; ++i) {
+            DrawEntry& copy = _kept->entries.next();
+            copy = frame.entries[i];
+            if (copy.texture) {
+                Texture* texture = const_cast<Texture*>(copy.texture);
+                texture->retain();
+                _keptTextures.push_back(texture);
+            }
+        }
+        _keptIds.push_back(span.id);
     }
-    _skippedSpans.clear();
 }
 
-void SdlBackend::checkStaleReads(const RecordedFrame& frame) {
-    if (std::none_of(_targetUses.begin(), _targetUses.end(), [](const TargetUse& u) { return u.stale; }))
-        return;
+void SdlBackend::dropKeptSpans() {
+    for (Texture* texture : _keptTextures)
+        texture->release();
+    _keptTextures.clear();
+    _keptIds.clear();
+    _kept->clear();
+}
+
+void SdlBackend::drawKeptSpans() {
+    if (_keptIds.empty()) return;
+    drawEntries(*_kept, 0, Pass::TargetsOnly);
+    dropKeptSpans();
+}
+
+// True when the kept spans must be drawn before this frame: it shows one of their
+// targets before clearing it, or leaves one of them as it is for later frames.
+bool SdlBackend::frameNeedsKeptSpans(const RecordedFrame& frame) const {
+    if (_keptIds.empty()) return false;
+    size_t cleared = 0;
     for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
         const DrawEntry& e = frame.entries[i];
         if (e.kind == DrawKind::TargetBegin) {
-            if (e.clear) {
-                for (TargetUse& u : _targetUses)
-                    if (u.id == e.targetId) u.stale = false;
-            }
+            if (e.clear && std::find(_keptIds.begin(), _keptIds.end(), e.targetId) != _keptIds.end())
+                ++cleared;
             continue;
         }
-        if (e.textureKey.empty() || e.kind == DrawKind::TargetEnd) continue;
-        for (TargetUse& u : _targetUses) {
-            if (!u.stale || u.key != e.textureKey) continue;
-            if (!_warnedStale)
-                log("SdlBackend: render target %s shown from a frame left undrawn; it is drawn with every "
-                    "frame from now on",
-                    u.key.c_str());
-            _warnedStale = true;
-            u.stale = false;
-            u.kept = true;
+        if (!readsTexture(e)) continue;
+        for (size_t k = 0; k < _kept->entries.size(); ++k) {
+            const DrawEntry& begin = _kept->entries[k];
+            if (begin.kind == DrawKind::TargetBegin && begin.textureKey == e.textureKey) return true;
         }
     }
+    return cleared < _keptIds.size();
 }
 
 void SdlBackend::drawUndrawnScreen() {
@@ -519,11 +556,13 @@ void SdlBackend::drawUndrawnScreen() {
         frame.frameStart != _undrawnStart) {
         if (!_warnedLostScreen) log("SdlBackend: the last frame's record is gone; its screen stays undrawn");
         _warnedLostScreen = true;
+        drawKeptSpans();
         return;
     }
     --_screensSkipped;
-    drawScreen(frame, _undrawnStart, Pass::ScreenOnly);
+    drawScreen(frame, _undrawnStart, Pass::ScreenOnly); // the skipped spans too
     _skippedSpans.clear();
+    dropKeptSpans();
 }
 
 void SdlBackend::noteBuiltinPrograms() {
@@ -573,25 +612,12 @@ void SdlBackend::renderOutsideFrame(const RecordedFrame& frame, size_t first) {
     // Its record replaced the last frame's: that screen can no longer be drawn.
     if (_undrawn) _undrawnSize = SIZE_MAX;
     _undrawn = nullptr;
-    markSkippedStale();
+    _skippedSpans.clear();
     noteBuiltinPrograms();
+    drawKeptSpans(); // what this draw may show of the last frame
     drawEntries(frame, first, Pass::TargetsOnly);
     if (_window) SDL_SetRenderTarget(_renderer, nullptr);
 }
-
-namespace {
-
-// The TargetEnd closing the span that starts at `begin`, or the last entry.
-size_t spanEnd(const RecordedFrame& frame, size_t begin) {
-    int depth = 0;
-    for (size_t i = begin; i < frame.entries.size(); ++i) {
-        if (frame.entries[i].kind == DrawKind::TargetBegin) ++depth;
-        if (frame.entries[i].kind == DrawKind::TargetEnd && --depth == 0) return i;
-    }
-    return frame.entries.size() - 1;
-}
-
-} // namespace
 
 void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, Pass pass) {
     const bool screen = pass != Pass::TargetsOnly;
@@ -607,16 +633,16 @@ void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, Pass pass
                 // Only the spans the frame left undrawn; the others were drawn with it.
                 if (std::none_of(_skippedSpans.begin(), _skippedSpans.end(),
                                  [i](const SkippedSpan& span) { return span.begin == i; })) {
-                    i = spanEnd(frame, i);
+                    i = spanEndOf(frame, i);
                     break;
                 }
             } else if (_deferSpans && e.targetId != 0) {
                 TargetUse& use = useOf(e.targetId, e.textureKey);
-                const bool everyFrame = e.clear && !use.kept && use.lastCleared + 1 == _frames;
+                const bool everyFrame = e.clear && use.lastCleared + 1 == _frames;
                 if (e.clear) use.lastCleared = _frames;
                 if (everyFrame) {
                     _skippedSpans.push_back(SkippedSpan{i, e.targetId});
-                    i = spanEnd(frame, i);
+                    i = spanEndOf(frame, i);
                     break;
                 }
             } else if (pass == Pass::Everything && e.clear && e.targetId != 0) {

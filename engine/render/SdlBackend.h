@@ -32,6 +32,7 @@ namespace engine {
 struct DrawEntry;
 struct RecordedFrame;
 class ShaderProgram;
+class Texture;
 
 class SdlBackend : public RenderBackend {
 public:
@@ -52,10 +53,11 @@ public:
     // (savePng, readPixels, a capture), which then draws the last frame's screen from
     // its record. Render targets a frame draws are drawn with it (later frames may show
     // them: a backdrop rendered once), except a target cleared and redrawn every frame,
-    // which is drawn only with the screen that shows it. The pixels read are those of
-    // drawing every frame. A frame whose screen shows a target before the frame draws
-    // that target again is drawn whole at once; a skipped target shown in a later frame
-    // is logged once and drawn with every frame from then on.
+    // which is drawn only with the screen that shows it; its entries are kept (their
+    // textures retained) until a later frame clears it again, and drawn then if anything
+    // shows it before (a pause's blur of the last frame). The pixels read are those of
+    // drawing every frame. A frame whose order of drawing matters (a target shown before
+    // the frame draws it again, a target drawn from another) is drawn whole at once.
     void setDrawScreenOnlyWhenRead(bool on);
     bool getDrawScreenOnlyWhenRead() const { return _drawScreenWhenRead; }
     // Frames whose screen was drawn, and those left undrawn (tests, statistics).
@@ -114,8 +116,11 @@ private:
     void drawUndrawnScreen(); // before the screen's pixels are read
     struct TargetUse;
     TargetUse& useOf(uint32_t id, const std::string& key);
-    void markSkippedStale();
-    void checkStaleReads(const RecordedFrame& frame);
+    void keepSkippedSpans(const RecordedFrame& frame);
+    bool frameNeedsKeptSpans(const RecordedFrame& frame) const;
+    void drawKeptSpans();
+    void dropKeptSpans();
+    bool readsTexture(const DrawEntry& entry) const; // false when drawn without its texture
     void setSdlClip(bool on);
     void submitTriangles(SDL_Texture* texture); // the scratch triangles, cut to the scissor
     void drawQuad(const DrawEntry& entry);
@@ -160,8 +165,6 @@ private:
         uint32_t id = 0;
         std::string key;
         uint64_t lastCleared = 0; // the frame of its last cleared draw in a frame
-        bool stale = false;       // its content comes from a span never drawn
-        bool kept = false;        // drawn with every frame
     };
     std::vector<TargetUse> _targetUses;
     struct SkippedSpan {
@@ -170,12 +173,15 @@ private:
     };
     std::vector<SkippedSpan> _skippedSpans; // the spans the undrawn frame left undrawn
     bool _deferSpans = false;               // inside renderFrame's targets pass
-    bool _warnedStale = false;
+    // Copies of the spans the last undrawn frame skipped, and the textures they show.
+    std::unique_ptr<RecordedFrame> _kept;
+    std::vector<uint32_t> _keptIds;
+    std::vector<Texture*> _keptTextures;
     struct TargetSeen {
         const std::string* key;
         size_t index; // last TargetBegin
     };
-    std::vector<TargetSeen> _targetsSeen; // scratch, reused
+    mutable std::vector<TargetSeen> _targetsSeen; // scratch, reused
     uint64_t _uploads = 0;
     struct Scratch; // vertex and index buffers, reused
     std::unique_ptr<Scratch> _scratch;

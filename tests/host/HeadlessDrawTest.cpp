@@ -35,6 +35,8 @@ public:
         _target->getSprite()->visit(renderer, parent, flags);
     }
 
+    RenderTexture* getTarget() const { return _target.get(); }
+
 private:
     RefPtr<RenderTexture> _target;
 };
@@ -100,12 +102,27 @@ TEST_F(HeadlessDrawTest, TargetsDrawnOnceOrEveryFrameShowTheSamePixels) {
     shown->setPosition(700, 500);
     scene->addChild(shown);
 
+    // Rendered once between frames from the every-frame picture (as a pause blurs the run).
+    RefPtr<RenderTexture> blur(RenderTexture::create(256, 192));
+    Sprite* blurred = Sprite::createWithTexture(blur->getTexture());
+    blurred->setPosition(200, 600);
+    scene->addChild(blurred);
+    RefPtr<Sprite> small(Sprite::createWithTexture(capture->getTarget()->getTexture()));
+    small->setAnchorPoint(Vec2(0, 0));
+    small->setScale(0.25f);
+
+    Renderer& renderer = *Director::getInstance()->getRenderer();
     for (int frame = 0; frame < 24; ++frame) {
         moving->setPosition(100.0f + frame * 13.0f, 200.0f + frame * 5.0f);
         if (frame == 5) {
             once->beginWithClear(0.0f, 0.8f, 0.0f, 1.0f);
-            blue->visit(*Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+            blue->visit(renderer, Mat4::IDENTITY, 0);
             once->end();
+        }
+        if (frame == 15) {
+            blur->beginWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+            small->visit(renderer, Mat4::IDENTITY, 0);
+            blur->end();
         }
         step();
         if (frame == 3 || frame == 11 || frame == 23) expectSamePixels("after a frame");
@@ -123,6 +140,9 @@ TEST_F(HeadlessDrawTest, ThePlaySceneAndItsCaptureShowTheSamePixels) {
     scene->loadScene();
     scene->didFinishTransition();
     for (int frame = 0; frame < 90; ++frame) {
+        // A pause blurs the run once, between frames, and shows the blur until it resumes.
+        if (frame == 50) scene->pauseGame(true, 1);
+        if (frame == 70) scene->resumeGame();
         step();
         if (frame == 40) {
             // What makes the pattern worth testing: the play layer's picture under the sea.
@@ -134,6 +154,7 @@ TEST_F(HeadlessDrawTest, ThePlaySceneAndItsCaptureShowTheSamePixels) {
             EXPECT_GE(targets, 1u);
         }
         if (frame == 40 || frame == 89) expectSamePixels("the play scene");
+        if (frame == 51 || frame == 60) expectSamePixels("paused");
     }
     // The game's own capture reads the undrawn frame too.
     bool written = false;
@@ -142,6 +163,7 @@ TEST_F(HeadlessDrawTest, ThePlaySceneAndItsCaptureShowTheSamePixels) {
     EXPECT_TRUE(written);
     expectSamePixels("after the capture");
     EXPECT_GT(whenRead.getScreensSkipped(), 60u);
+    EXPECT_EQ(countLogLines("SdlBackend"), 0);
 }
 
 } // namespace

@@ -510,6 +510,8 @@ void SdlBackend::keepSkippedSpans(const RecordedFrame& frame) {
             }
         }
         _keptIds.push_back(span.id);
+        if (_keptKeys.size() < _keptIds.size()) _keptKeys.emplace_back();
+        _keptKeys[_keptIds.size() - 1] = frame.entries[span.begin].textureKey;
     }
 }
 
@@ -531,21 +533,21 @@ void SdlBackend::drawKeptSpans() {
 // targets before clearing it, or leaves one of them as it is for later frames.
 bool SdlBackend::frameNeedsKeptSpans(const RecordedFrame& frame) const {
     if (_keptIds.empty()) return false;
-    size_t cleared = 0;
+    uint64_t cleared = 0; // bit k: kept target k cleared so far in this frame
+    const size_t kept = std::min<size_t>(_keptIds.size(), 64);
     for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
         const DrawEntry& e = frame.entries[i];
         if (e.kind == DrawKind::TargetBegin) {
-            if (e.clear && std::find(_keptIds.begin(), _keptIds.end(), e.targetId) != _keptIds.end())
-                ++cleared;
+            for (size_t k = 0; k < kept; ++k)
+                if (e.clear && _keptIds[k] == e.targetId) cleared |= uint64_t(1) << k;
             continue;
         }
         if (!readsTexture(e)) continue;
-        for (size_t k = 0; k < _kept->entries.size(); ++k) {
-            const DrawEntry& begin = _kept->entries[k];
-            if (begin.kind == DrawKind::TargetBegin && begin.textureKey == e.textureKey) return true;
+        for (size_t k = 0; k < kept; ++k) {
+            if (!(cleared & (uint64_t(1) << k)) && _keptKeys[k] == e.textureKey) return true;
         }
     }
-    return cleared < _keptIds.size();
+    return kept < _keptIds.size() || cleared != (kept == 64 ? ~uint64_t(0) : (uint64_t(1) << kept) - 1);
 }
 
 void SdlBackend::drawUndrawnScreen() {

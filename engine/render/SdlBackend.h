@@ -176,6 +176,7 @@ private:
     // Copies of the spans the last undrawn frame skipped, and the textures they show.
     std::unique_ptr<RecordedFrame> _kept;
     std::vector<uint32_t> _keptIds;
+    std::vector<std::string> _keptKeys; // their textures' keys
     std::vector<Texture*> _keptTextures;
     struct TargetSeen {
         const std::string* key;

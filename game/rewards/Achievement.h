@@ -19,4 +19,7 @@ public:
     static void didLoadWeapon(GameState* state);
     // A coin, or a coin of a banknote, reached the HUD.
     static void didPickMoney(GameState* state);
+    static void didPickPokerChip(GameState* state);
+    static void didDestroyBox(GameState* state);
+    static void didDestroyFriendBuoy(GameState* state);
 };

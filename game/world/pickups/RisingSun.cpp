@@ -1,0 +1,27 @@
+#include "world/pickups/RisingSun.h"
+
+#include "engine/actions/CompoundActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/scene/Sprite.h"
+#include "play/CollisionNode.h"
+#include "play/CollisionWorld.h"
+#include "world/WorldSprites.h"
+
+engine::Sprite* addRisingSun(engine::Node* parent, const std::string& frameName, float scale,
+                             const engine::Color3B& color) {
+    engine::Sprite* halo = createWorldSprite(frameName);
+    halo->setBlendFunc(engine::kAdditive);
+    halo->setScale(scale);
+    halo->setOpacity(192);
+    halo->setColor(color);
+    halo->runAction(engine::RepeatForever::create(engine::RotateBy::create(3.0f, 360.0f)));
+    parent->addChild(halo, -1);
+    return halo;
+}
+
+engine::Node* getPlayLayerNode(const CollisionNode* node) {
+    const b2Body* body = node ? node->getBody() : nullptr;
+    if (!body) return nullptr;
+    CollisionWorld* world = CollisionWorld::findWorld(body->GetWorld());
+    return world ? world->getGameLayerNode() : nullptr;
+}

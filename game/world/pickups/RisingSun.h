@@ -1,0 +1,19 @@
+#pragma once
+// Pieces the prizes share: the rotating halo behind a prize and the play layer's node, which the
+// shamrock's rain runs on. Game thread only.
+#include <string>
+
+#include "engine/base/Color.h"
+
+class CollisionNode;
+namespace engine {
+class Node;
+class Sprite;
+} // namespace engine
+
+// The halo sprite (additive, opacity 192, tinted, turning 360 degrees every 3 s forever), added
+// to the parent at z -1.
+engine::Sprite* addRisingSun(engine::Node* parent, const std::string& frameName, float scale,
+                             const engine::Color3B& color);
+// The play layer whose collision world holds the node's body; null without one.
+engine::Node* getPlayLayerNode(const CollisionNode* node);

@@ -1,21 +1,46 @@
 #include "hud/TutorialLayer.h"
 
+#include <new>
+
+#include "core/ui/SpriteFrameCacheHelper.h"
 #include "play/GameLayer.h"
+#include "play/GameScene.h"
+#include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
 
-TutorialLayer* TutorialLayer::create(GameLayer* layer) {
-    return engine::createRef(new (std::nothrow) TutorialLayer(),
-                             [&](TutorialLayer* o) { return o->init(layer); });
+TutorialLayer* TutorialLayer::create() {
+    return engine::createRef(new (std::nothrow) TutorialLayer());
+}
+
+bool TutorialLayer::init() {
+    if (!engine::Layer::init()) return false;
+    SpriteFrameCacheHelper::addSpriteFramesWithFile("tutorial.plist", false);
+    scheduleUpdate();
+    return true;
+}
+
+void TutorialLayer::start() {
+    if (_step != 0) return;
+    _step = 1;
+    _stepTime = 0.0f;
+}
+
+void TutorialLayer::update(float dt) {
+    if (_step < 1 || _step > kNumSteps) return;
+    _stepTime += dt;
+    if (_stepTime < kStepSeconds) return;
+    nextStep();
+}
+
+void TutorialLayer::nextStep() {
+    if (_step < 1 || _step > kNumSteps) return;
+    _stepTime = 0.0f;
+    if (++_step <= kNumSteps) return;
+    if (GameScene* scene = GameState::getGameScene()) scene->didFinishTutorial();
 }
 
 TutorialLayer::~TutorialLayer() {
     clearDelegates();
-}
-
-bool TutorialLayer::init(GameLayer* layer) {
-    if (!engine::Layer::init()) return false;
-    _layer = layer;
-    return true;
 }
 
 void TutorialLayer::onExit() {
@@ -33,20 +58,20 @@ void TutorialLayer::clearDelegates() {
 }
 
 void TutorialLayer::didPickBuoy() {
-    showStep(_step + 1);
+    nextStep();
 }
 
 void TutorialLayer::didDestroyBullsEye() {
-    showStep(_step + 1);
+    nextStep();
 }
 
-void TutorialLayer::showStep(int step) {
-    _step = step;
-    if (!_layer) return;
+void TutorialLayer::addStepMarker(int step) {
+    GameLayer* layer = GameState::getGameLayer();
+    if (!layer) return;
     if (step == 1 || step == 2) {
         auto* buoy = dynamic_cast<Buoy*>(GameEntity::create(GameEntityType::Buoy));
         if (!buoy) return;
-        _layer->addEntity(buoy);
+        layer->addEntity(buoy);
         if (step == 1)
             buoy->setTutorialAccelerate();
         else
@@ -58,9 +83,9 @@ void TutorialLayer::showStep(int step) {
     if (step < 5 || step > 7) return;
     auto* bullsEye = dynamic_cast<BullsEye*>(GameEntity::create(GameEntityType::BullsEye));
     if (!bullsEye) return;
-    const float left = _layer->getMinLimitGamePositionX();
-    const float right = _layer->getMaxLimitGamePositionX();
-    const float height = _layer->getContentSize().height;
+    const float left = layer->getMinLimitGamePositionX();
+    const float right = layer->getMaxLimitGamePositionX();
+    const float height = layer->getContentSize().height;
     const float sea = SeaLayer::getDefaultHeight();
     const engine::Vec2 places[] = {
         {right, sea + 0.35f * (height - sea)},
@@ -69,6 +94,6 @@ void TutorialLayer::showStep(int step) {
     };
     bullsEye->setPosition(places[step - 5]);
     bullsEye->delegate = this;
-    _layer->addEntity(bullsEye);
+    layer->addEntity(bullsEye);
     _bullsEyes.emplace_back(bullsEye);
 }

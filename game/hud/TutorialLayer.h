@@ -1,11 +1,13 @@
 #pragma once
-// The first-run tutorial's markers and the answers it takes from them. In its steps the tutorial
-// makes its own markers on the play layer and is their delegate: step 1 a buoy at the soldiers'
-// right limit (accelerate), step 2 one at the left limit (decelerate), steps 5, 6 and 7 a
-// bull's-eye each. A touched buoy or a destroyed bull's-eye moves it to the next step.
+// The tutorial driver of the tutorial run (the play scene adds it at z 2, tag 5). It registers
+// the tutorial's frames and runs its steps on its own per-frame update; after the last step it
+// tells the play scene (GameScene::didFinishTutorial), once.
 //
-// It holds its markers and clears their delegates when it leaves the scene, so a marker that
-// outlives it calls nobody. Game thread only.
+// Its markers: the tutorial makes them on the play layer and is their delegate: a buoy at the
+// soldiers' right limit (accelerate, step 1), one at the left limit (decelerate, step 2), and a
+// bull's-eye in each of steps 5, 6 and 7. A touched buoy or a destroyed bull's-eye moves the
+// tutorial to its next step. It holds its markers and clears their delegates when it leaves the
+// scene, so a marker that outlives it calls nobody. Game thread only.
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -13,31 +15,34 @@
 #include "world/markers/BullsEye.h"
 #include "world/markers/Buoy.h"
 
-class GameLayer;
-
 class TutorialLayer : public engine::Layer, public BuoyDelegate, public BullsEyeDelegate {
 public:
-    static TutorialLayer* create(GameLayer* layer); // autoreleased; the play layer is not retained
+    static constexpr int kNumSteps = 3;
+    static constexpr float kStepSeconds = 2.0f;
+
+    TutorialLayer() = default;
+    static TutorialLayer* create(); // autoreleased; the plain constructor and init
+    bool init();
+
+    void start();                         // runs step 1
+    int getStep() const { return _step; } // 0 before start, kNumSteps + 1 when finished
+    void update(float dt) override;
+    void onExit() override;
     ~TutorialLayer() override;
 
-    void onExit() override;
+    // The marker of a step (1, 2, 5, 6, 7; nothing for the others), made on the running play
+    // layer with this layer as its delegate.
+    void addStepMarker(int step);
     void didPickBuoy() override;
     void didDestroyBullsEye() override;
-
-    // Goes to the step and makes its marker (steps 1, 2, 5, 6, 7).
-    void showStep(int step);
-    int getStep() const { return _step; }
-    // The markers made so far that are still held.
     const std::vector<engine::RefPtr<Buoy>>& getBuoys() const { return _buoys; }
     const std::vector<engine::RefPtr<BullsEye>>& getBullsEyes() const { return _bullsEyes; }
 
 private:
-    TutorialLayer() = default;
-    bool init(GameLayer* layer);
+    void nextStep();
     void clearDelegates();
-
-    GameLayer* _layer = nullptr;
-    int _step = 0;
     std::vector<engine::RefPtr<Buoy>> _buoys;
     std::vector<engine::RefPtr<BullsEye>> _bullsEyes;
+    int _step = 0;
+    float _stepTime = 0.0f;
 };

@@ -22,6 +22,7 @@
 #include "rewards/Achievement.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
+#include "world/pickups/PrizeParts.h"
 #include "world/guns/Gun.h"
 #include "world/pickups/Pickup.h"
 
@@ -193,7 +194,7 @@ void Buoy::update(float dt) {
                 setRotation(0.0f);
             } else {
                 _landed = true;
-                if (GameLayer* layer = getGameLayer()) layer->addWaterSplash(x);
+                if (GameLayer* layer = getPlayGameLayer(this)) layer->addWaterSplash(x);
                 SoundManager::playRandomEffect(kDropWater);
                 setPosition(x, floating);
                 setRotation(rotation);

@@ -14,6 +14,7 @@
 #include "rewards/Achievement.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
+#include "world/pickups/PrizeParts.h"
 #include "world/guns/Gun.h"
 #include "world/pickups/Pickup.h"
 
@@ -113,7 +114,7 @@ void ItemBox::burst() {
             PlayHost::addEntityBeside(this, prize);
         }
     }
-    if (GameLayer* layer = getGameLayer()) layer->addSmallExplosion(position);
+    if (GameLayer* layer = getPlayGameLayer(this)) layer->addSmallExplosion(position);
     PlayHost* host = PlayHost::of(this);
     const engine::Size box =
         getChildByTag(kBoxTag) ? getChildByTag(kBoxTag)->getContentSize() : engine::Size();

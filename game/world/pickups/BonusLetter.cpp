@@ -7,7 +7,7 @@
 #include "play/GameState.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
-#include "world/pickups/RisingSun.h"
+#include "world/pickups/PrizeParts.h"
 
 namespace {
 

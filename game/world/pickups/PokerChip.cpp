@@ -7,7 +7,7 @@
 #include "rewards/Achievement.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
-#include "world/pickups/RisingSun.h"
+#include "world/pickups/PrizeParts.h"
 
 PokerChip* PokerChip::create() {
     return engine::createRef(new (std::nothrow) PokerChip(), [](PokerChip* o) { return o->init(); });
@@ -39,7 +39,7 @@ void PokerChip::update(float dt) {
             ++state->pokerChipsSinceLastPoker;
         }
         if (PlayHost* host = PlayHost::of(this)) host->addPickEntityParticles(position);
-        if (GameLayer* layer = getGameLayer())
+        if (GameLayer* layer = getPlayGameLayer(this))
             layer->addPokerChipQuantityLabel(state ? state->pokerChipsToPlay : 1, position);
         if (state) Achievement::didPickPokerChip(state);
         SoundManager::playEffect("pokerChip.ogg");

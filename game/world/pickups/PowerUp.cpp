@@ -12,7 +12,7 @@
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
 #include "world/pickups/ConfettiNode.h"
-#include "world/pickups/RisingSun.h"
+#include "world/pickups/PrizeParts.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "world/GameLayerHost.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
-#include "world/pickups/RisingSun.h"
+#include "world/pickups/PrizeParts.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void Shamrock::update(float dt) {
 void Shamrock::pick() {
     engine::RefPtr<Shamrock> self(this);
     const engine::Vec2 position = getPosition();
-    if (GameLayer* layer = getGameLayer()) layer->addShamrockLuckyLabel(position);
+    if (GameLayer* layer = getPlayGameLayer(this)) layer->addShamrockLuckyLabel(position);
     if (PlayHost* host = PlayHost::of(this)) host->addPickEntityParticles(position);
     SoundManager::playEffect("bonus.ogg");
     if (engine::Node* playLayer = getPlayLayerNode(this))

@@ -19,7 +19,7 @@
 #include "play/effects/Sfx.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
-#include "world/pickups/RisingSun.h"
+#include "world/pickups/PrizeParts.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void SpecialCoin::update(float dt) {
         if (GameState* state = getGameState()) ++state->specialCoins;
         ++GameManager::getInstance()->_specialCoins;
         if (PlayHost* host = PlayHost::of(this)) host->addPickEntityParticles(position);
-        if (GameLayer* layer = getGameLayer()) layer->addSpecialCoinLabel(1, position);
+        if (GameLayer* layer = getPlayGameLayer(this)) layer->addSpecialCoinLabel(1, position);
         SoundManager::playEffect("fish.ogg");
         removeFromParent();
         return;

@@ -6,6 +6,7 @@
 #include "engine/base/Color.h"
 
 class CollisionNode;
+class GameLayer;
 namespace engine {
 class Node;
 class Sprite;
@@ -17,3 +18,5 @@ engine::Sprite* addRisingSun(engine::Node* parent, const std::string& frameName,
                              const engine::Color3B& color);
 // The play layer whose collision world holds the node's body; null without one.
 engine::Node* getPlayLayerNode(const CollisionNode* node);
+// That layer as the play layer; null when it is another kind of layer.
+GameLayer* getPlayGameLayer(const CollisionNode* node);

@@ -1,10 +1,11 @@
-#include "world/pickups/RisingSun.h"
+#include "world/pickups/PrizeParts.h"
 
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
 #include "play/CollisionNode.h"
 #include "play/CollisionWorld.h"
+#include "play/GameLayer.h"
 #include "world/WorldSprites.h"
 
 engine::Sprite* addRisingSun(engine::Node* parent, const std::string& frameName, float scale,
@@ -24,4 +25,8 @@ engine::Node* getPlayLayerNode(const CollisionNode* node) {
     if (!body) return nullptr;
     CollisionWorld* world = CollisionWorld::findWorld(body->GetWorld());
     return world ? world->getGameLayerNode() : nullptr;
+}
+
+GameLayer* getPlayGameLayer(const CollisionNode* node) {
+    return dynamic_cast<GameLayer*>(getPlayLayerNode(node));
 }

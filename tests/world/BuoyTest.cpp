@@ -39,9 +39,10 @@ protected:
     void listen(std::vector<UserScore>& into) {
         engine::Node* node = engine::Node::create();
         scene->addChild(node);
-        auto* listener = engine::CustomEventListener::create(Buoy::ScoreBeatenNotification, [&into](engine::CustomEvent* e) {
-            into.push_back(*static_cast<const UserScore*>(e->getUserData()));
-        });
+        auto* listener = engine::CustomEventListener::create(
+            Buoy::ScoreBeatenNotification, [&into](engine::CustomEvent* e) {
+                into.push_back(*static_cast<const UserScore*>(e->getUserData()));
+            });
         engine::Director::getInstance()->getEventDispatcher()->addListener(listener, node);
     }
     const UserScore friendScore{UserScoreType::GameServices, "g123", "Orla", false, 1500};
@@ -95,7 +96,8 @@ TEST_F(BuoyTest, ShotsPassTheBoardTheTutorialBuoysAndTheAquaticRocketPassesAll) 
     auto* tutorial = make<Buoy>(E::Buoy, Vec2());
     tutorial->setTutorialAccelerate();
     Buoy* score = scoreBuoy(friendScore);
-    for (Buoy* buoy : {board, tutorial, score}) buoy->setPosition(600, 300);
+    for (Buoy* buoy : {board, tutorial, score})
+        buoy->setPosition(600, 300);
     EXPECT_FALSE(board->checkGunCollision(shotAt(Vec2(600, 300))));
     EXPECT_FALSE(tutorial->checkGunCollision(shotAt(Vec2(600, 300))));
     EXPECT_FALSE(score->checkGunCollision(shotAt(Vec2(600, 300), 1.0f, GunType::AcuaticRocket)));
@@ -161,7 +163,8 @@ protected:
 TEST_F(TutorialMarkersTest, TheTutorialClearsItsMarkersDelegatesWhenItLeaves) {
     engine::RefPtr<TutorialLayer> tutorial(TutorialLayer::create());
     scene->addChild(tutorial.get());
-    for (int step : {1, 2, 5, 6, 7}) tutorial->addStepMarker(step);
+    for (int step : {1, 2, 5, 6, 7})
+        tutorial->addStepMarker(step);
     ASSERT_EQ(tutorial->getBuoys().size(), 2u);
     ASSERT_EQ(tutorial->getBullsEyes().size(), 3u);
     engine::RefPtr<Buoy> buoy(tutorial->getBuoys()[0].get());
@@ -172,7 +175,8 @@ TEST_F(TutorialMarkersTest, TheTutorialClearsItsMarkersDelegatesWhenItLeaves) {
     const float right = layer->getMaxLimitGamePositionX();
     const float h = layer->getContentSize().height, s = SeaLayer::getDefaultHeight();
     EXPECT_EQ(bullsEye->getPosition(), Vec2(right, s + 0.35f * (h - s)));
-    EXPECT_EQ(tutorial->getBullsEyes()[2]->getPosition(), Vec2(left + 0.75f * (right - left), s + 0.4f * (h - s)));
+    EXPECT_EQ(tutorial->getBullsEyes()[2]->getPosition(),
+              Vec2(left + 0.75f * (right - left), s + 0.4f * (h - s)));
 
     tutorial->removeFromParent();
     tutorial.reset();
@@ -181,8 +185,8 @@ TEST_F(TutorialMarkersTest, TheTutorialClearsItsMarkersDelegatesWhenItLeaves) {
     // The markers outlive the tutorial and still work; a destroyed bull's-eye calls nobody.
     EXPECT_TRUE(buoy->getParent() != nullptr);
     for (int i = 0; i < 5; ++i) {
-        Gun* shot = Gun::create(GunType::Pistol, bullsEye->getPosition(), bullsEye->getPosition() + Vec2(50, 0),
-                                false, GameEntityType::None);
+        Gun* shot = Gun::create(GunType::Pistol, bullsEye->getPosition(),
+                                bullsEye->getPosition() + Vec2(50, 0), false, GameEntityType::None);
         engine::RefPtr<Gun> hold(shot);
         bullsEye->checkGunCollision(shot);
     }

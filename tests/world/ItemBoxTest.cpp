@@ -49,8 +49,8 @@ TEST_F(ItemBoxTest, DriftsAtTheBoxSpeedAndLeavesOncePastItsTarget) {
 TEST_F(ItemBoxTest, DamageIsCutTowardZeroAndThirtyPointsBurstIt) {
     struct Case {
         float damage;
-        int hits;     // hits that burst it
-        int leftOne;  // hit points after the first hit
+        int hits;    // hits that burst it
+        int leftOne; // hit points after the first hit
     };
     for (const Case c : {Case{1.0f, 30, 29}, Case{0.5f, 30, 29}, Case{2.5f, 10, 27}, Case{40.0f, 1, 0}}) {
         SCOPED_TRACE(c.damage);

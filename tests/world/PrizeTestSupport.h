@@ -20,7 +20,8 @@ protected:
     }
     // A player's shot of the type at the point, outside the layer; held for the test.
     Gun* shotAt(engine::Vec2 position, float damage = 1.0f, GunType type = GunType::Pistol) {
-        Gun* gun = Gun::create(type, position, position + engine::Vec2(100.0f, 0.0f), false, GameEntityType::None);
+        Gun* gun =
+            Gun::create(type, position, position + engine::Vec2(100.0f, 0.0f), false, GameEntityType::None);
         gun->damage = damage;
         held.emplace_back(gun);
         return gun;

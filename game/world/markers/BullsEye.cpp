@@ -12,6 +12,7 @@
 #include "world/WorldSprites.h"
 #include "world/guns/Gun.h"
 #include "world/pickups/Pickup.h"
+#include "world/pickups/PrizeParts.h"
 
 namespace {
 
@@ -85,8 +86,7 @@ bool BullsEye::canBeShotWithGunType(GunType type) const {
 
 bool BullsEye::checkGunCollision(Gun* gun) {
     if (engine::Sprite* crossHair = getCrossHair()) {
-        PlayHost* host = PlayHost::of(this);
-        CollisionNode* first = host && host->getCharacterCount() > 0 ? host->getCharacter(0) : nullptr;
+        CollisionNode* first = getPlayerOneCharacter(this);
         const bool within = first && getPosition().distance(first->getPosition()) <= playerShootRange(this);
         crossHair->setColor(within ? kGreen : kRed);
     }

@@ -22,9 +22,9 @@
 #include "rewards/Achievement.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
-#include "world/pickups/PrizeParts.h"
 #include "world/guns/Gun.h"
 #include "world/pickups/Pickup.h"
+#include "world/pickups/PrizeParts.h"
 
 const std::string Buoy::ScoreBeatenNotification = "ScoreBeatenNotification";
 
@@ -204,7 +204,7 @@ void Buoy::update(float dt) {
             setRotation(rotation);
         }
         PlayHost* host = PlayHost::of(this);
-        CollisionNode* first = host && host->getCharacterCount() > 0 ? host->getCharacter(0) : nullptr;
+        CollisionNode* first = getPlayerOneCharacter(this);
         if (first && first->checkCollision(this)) {
             engine::RefPtr<Buoy> self(this);
             host->addPickEntityParticles(getPosition());

@@ -15,6 +15,7 @@
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
 #include "world/pickups/Pickup.h"
+#include "world/pickups/PrizeParts.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void Fish::update(float dt) {
     if (wasHidden) setVisible(true);
 
     PlayHost* host = PlayHost::of(this);
-    CollisionNode* first = host && host->getCharacterCount() > 0 ? host->getCharacter(0) : nullptr;
+    CollisionNode* first = getPlayerOneCharacter(this);
     if (_catchable && first && first->checkCollision(this)) {
         if (GameState* state = getGameState()) ++state->fishCaught;
         host->addPickEntityParticles(getPosition());

@@ -14,9 +14,9 @@
 #include "rewards/Achievement.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
-#include "world/pickups/PrizeParts.h"
 #include "world/guns/Gun.h"
 #include "world/pickups/Pickup.h"
+#include "world/pickups/PrizeParts.h"
 
 namespace {
 

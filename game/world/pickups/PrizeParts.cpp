@@ -6,6 +6,7 @@
 #include "play/CollisionNode.h"
 #include "play/CollisionWorld.h"
 #include "play/GameLayer.h"
+#include "world/PlayHost.h"
 #include "world/WorldSprites.h"
 
 engine::Sprite* addRisingSun(engine::Node* parent, const std::string& frameName, float scale,
@@ -29,4 +30,12 @@ engine::Node* getPlayLayerNode(const CollisionNode* node) {
 
 GameLayer* getPlayGameLayer(const CollisionNode* node) {
     return dynamic_cast<GameLayer*>(getPlayLayerNode(node));
+}
+
+CollisionNode* getPlayerOneCharacter(const CollisionNode* node) {
+    const PlayHost* host = PlayHost::of(node);
+    if (!host) return nullptr;
+    for (int i = 0; i < host->getCharacterCount(); ++i)
+        if (host->getCharacterPlayer(i) == 1) return host->getCharacter(i);
+    return nullptr;
 }

@@ -18,5 +18,7 @@ engine::Sprite* addRisingSun(engine::Node* parent, const std::string& frameName,
                              const engine::Color3B& color);
 // The play layer whose collision world holds the node's body; null without one.
 engine::Node* getPlayLayerNode(const CollisionNode* node);
+// Player 1's character among the host's, or null.
+CollisionNode* getPlayerOneCharacter(const CollisionNode* node);
 // That layer as the play layer; null when it is another kind of layer.
 GameLayer* getPlayGameLayer(const CollisionNode* node);

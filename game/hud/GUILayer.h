@@ -32,7 +32,7 @@ public:
     static constexpr int kInfoTagPlayer1 = 30;
     static constexpr int kInfoTagPlayer2 = 31;
     static constexpr int kCoinIconTag = 22;
-    static constexpr int kPowerUpSlotTag = 21; // on each info node
+    static constexpr int kPowerUpSlotTag = 21;
     static constexpr int kBonusRowTag = 43;
     static constexpr float kPowerUpFlightSeconds = 1.0f;
     static constexpr float kBonusRowSeconds = 2.0f;
@@ -57,6 +57,9 @@ public:
     // The world position of player 1's coin icon, where collected coins fly to (for both
     // players); the layer's top-left corner when it has none.
     engine::Vec2 getCoinIconPosition() const;
+    // The player's power-up slot shows "guiIconEmpty.png" again; nothing when the info node has
+    // no slot sprite or the frame is not loaded.
+    void didFinishPowerUp(int player);
 
     // Feedback for a picked power-up (GUILayerPickups.cpp). Samba: nothing. Health pack: a halo
     // flash over the heart of the player's lives (1 to 3). Any other kind: its small icon flies
@@ -67,9 +70,8 @@ public:
     // letter (23..27) flies from the pick position to its place in 1 s; the row goes after 2 s.
     // On the S the five letters pop in turn. A new pick replaces a row still shown.
     void didPickBonusLetter(GameEntityType letter, const engine::Vec2& position);
-    // The player's power-up slot shows "guiIconEmpty.png" again.
-    void didFinishPowerUp(int player);
-    // The player's power-up slot (child tag 21 of the info node); null without the info node.
+    // The player's power-up slot (child tag 21 of the info node), made showing "guiIconEmpty.png"
+    // when it is missing; null without the info node.
     engine::Sprite* getPowerUpSlot(int player) const;
 
     void update(float dt) override;

@@ -87,14 +87,6 @@ void GUILayer::didPickPowerUp(GameEntityType type, const engine::Vec2& position,
         engine::RemoveSelf::create()));
 }
 
-void GUILayer::didFinishPowerUp(int player) {
-    engine::Sprite* slot = getPowerUpSlot(player);
-    if (!slot) return;
-    if (engine::SpriteFrame* frame =
-            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("guiIconEmpty.png"))
-        slot->setSpriteFrame(frame);
-}
-
 void GUILayer::didPickBonusLetter(GameEntityType letter, const engine::Vec2& position) {
     const int picked = static_cast<int>(letter) - static_cast<int>(GameEntityType::BonusB);
     if (picked < 0 || picked > 4) return;

@@ -32,3 +32,9 @@ void Achievement::didPickMoney(GameState*) {}
 void Achievement::didPickPokerChip(GameState*) {}
 void Achievement::didDestroyBox(GameState*) {}
 void Achievement::didDestroyFriendBuoy(GameState*) {}
+
+void Achievement::didJump(GameState*) {}
+void Achievement::didDive(GameState*) {}
+void Achievement::didShot(GameState*) {}
+void Achievement::didHitPlayer() {}
+void Achievement::didReborn(GameState*) {}

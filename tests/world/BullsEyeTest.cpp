@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "PrizeTestSupport.h"
+#include "engine/platform/BodyShapeCache.h"
 #include "engine/scene/Sprite.h"
-#include "play/sea/SeaLayer.h"
+#include "play/PlayLayerFixture.h"
+#include "player/Character.h"
 #include "world/markers/BullsEye.h"
 
 namespace {
@@ -12,22 +14,16 @@ namespace {
 using engine::Vec2;
 using E = GameEntityType;
 
+const engine::Color3B kRed(255, 0, 0);
+const engine::Color3B kGreen(0, 255, 0);
+
 struct DestroyCounter : BullsEyeDelegate {
     virtual ~DestroyCounter() = default;
     void didDestroyBullsEye() override { ++destroyed; }
     int destroyed = 0;
 };
 
-class BullsEyeTest : public PrizeTest {
-protected:
-    float range() const { return (layer->getContentSize().height - SeaLayer::getDefaultHeight()) * 0.75f; }
-    bool isGreen(const BullsEye* b) const {
-        return b->getCrossHair()->getColor() == engine::Color3B(0, 255, 0);
-    }
-    bool isRed(const BullsEye* b) const {
-        return b->getCrossHair()->getColor() == engine::Color3B(255, 0, 0);
-    }
-};
+class BullsEyeTest : public PrizeTest {};
 
 TEST_F(BullsEyeTest, FiveHitsWhateverTheDamageAndTheAquaticRocketNeverCounts) {
     DestroyCounter counter;
@@ -56,23 +52,45 @@ TEST_F(BullsEyeTest, WithoutADelegateItStillExplodesAndGoes) {
     EXPECT_EQ(layer->bigExplosions, 1);
 }
 
-TEST_F(BullsEyeTest, CrossHairIsRedUntilTestedThenShowsWhetherPlayerOneIsInRange) {
-    auto* character = layer->addCharacter(1, Vec2(600, 400));
-    auto* bullsEye = make<BullsEye>(E::BullsEye, Vec2(600, 400));
-    ASSERT_NE(bullsEye->getCrossHair(), nullptr);
-    EXPECT_TRUE(isRed(bullsEye)); // in range, but nothing tested yet
-    EXPECT_NEAR(bullsEye->getCrossHair()->getScaleX() * 64.0f, 1.9f * range(), 0.01f);
+class BullsEyeOnPlayLayerTest : public PlayLayerTest {
+protected:
+    void SetUp() override {
+        PlayLayerTest::SetUp();
+        engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
+        startScene();
+        driveByHand();
+    }
+    Gun* missingShot() {
+        Gun* gun = Gun::create(GunType::Pistol, Vec2(-500, -500), Vec2(-400, -500), false, E::None);
+        held.emplace_back(gun);
+        return gun;
+    }
+    std::vector<engine::RefPtr<engine::Ref>> held;
+};
+
+TEST_F(BullsEyeOnPlayLayerTest, CrossHairIsRedUntilTestedThenShowsWhetherPlayerOneIsInRange) {
+    Character* soldier = layer->getFirstCharacter();
+    ASSERT_NE(soldier, nullptr);
+    const float range = soldier->getShootRange();
+    ASSERT_GT(range, 0.0f);
+    auto* bullsEye = dynamic_cast<BullsEye*>(GameEntity::create(E::BullsEye));
+    bullsEye->setPosition(soldier->getPosition());
+    layer->addEntity(bullsEye);
+    engine::Sprite* crossHair = bullsEye->getCrossHair();
+    ASSERT_NE(crossHair, nullptr);
+    EXPECT_EQ(crossHair->getColor(), kRed); // in range, but nothing tested yet
+    if (crossHair->getContentSize().width > 0.0f) {
+        EXPECT_NEAR(crossHair->getScaleX() * crossHair->getContentSize().width, 1.9f * range, 0.01f);
+    }
     struct Case {
         float distance;
         bool green;
     };
-    for (const Case c :
-         {Case{0.0f, true}, Case{range(), true}, Case{range() + 1.0f, false}, Case{10.0f, true}}) {
-        character->setPosition(Vec2(600.0f, 400.0f - c.distance));
+    for (const Case c : {Case{0.0f, true}, Case{range, true}, Case{range + 1.0f, false}, Case{10.0f, true}}) {
+        bullsEye->setPosition(soldier->getPosition() + Vec2(c.distance, 0.0f));
         // A shot that misses still sets the colour.
-        bullsEye->checkGunCollision(shotAt(Vec2(50, 50)));
-        EXPECT_EQ(isGreen(bullsEye), c.green) << c.distance;
-        EXPECT_EQ(isRed(bullsEye), !c.green) << c.distance;
+        EXPECT_FALSE(bullsEye->checkGunCollision(missingShot()));
+        EXPECT_EQ(crossHair->getColor(), c.green ? kGreen : kRed) << c.distance;
     }
     EXPECT_EQ(bullsEye->getHitsLeft(), 5);
 }

@@ -7,7 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "play/GameLayer.h"
 #include "play/GameState.h"
-#include "play/sea/SeaLayer.h"
+#include "player/Character.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
 #include "world/guns/Gun.h"
@@ -21,12 +21,11 @@ constexpr float kSwing = 16.0f;
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kGreen(0, 255, 0);
 
-// Player 1's shooting range: three quarters of the height above the sea's base, 1.3 times that
-// with the sniper gadget.
-float playerShootRange(const GameEntity* entity) {
-    const float range = (getPlayLayerSize(entity).height - SeaLayer::getDefaultHeight()) * 0.75f;
-    const GameState* state = entity->getGameState();
-    return state && state->isGadgetEnabled(GadgetType::Sniper) ? range * 1.3f : range;
+// Player 1's soldier and his shooting range; a range of 0 without him.
+float playerShootRange(const GameEntity* entity, CollisionNode** soldier = nullptr) {
+    auto* character = dynamic_cast<Character*>(getPlayerOneCharacter(entity));
+    if (soldier) *soldier = character;
+    return character ? character->getShootRange() : 0.0f;
 }
 
 } // namespace
@@ -86,8 +85,9 @@ bool BullsEye::canBeShotWithGunType(GunType type) const {
 
 bool BullsEye::checkGunCollision(Gun* gun) {
     if (engine::Sprite* crossHair = getCrossHair()) {
-        CollisionNode* first = getPlayerOneCharacter(this);
-        const bool within = first && getPosition().distance(first->getPosition()) <= playerShootRange(this);
+        CollisionNode* first = nullptr;
+        const float range = playerShootRange(this, &first);
+        const bool within = first && getPosition().distance(first->getPosition()) <= range;
         crossHair->setColor(within ? kGreen : kRed);
     }
     if (!gun || !isAlive() || !canBeShotWithGunType(gun->gunType) || !checkCollision(gun)) return false;

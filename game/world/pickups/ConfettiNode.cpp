@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kVehicleTag = 2; // the vehicle's child tag on a character
 const std::vector<std::string> kConfettiSounds = {"confetti01.ogg", "confetti02.ogg"};
 
 } // namespace
@@ -40,7 +39,7 @@ void ConfettiNode::setSamba(bool dancing) const {
     GameLayer* layer = getGameLayer();
     if (!layer) return;
     for (Character* character : layer->getCharacters()) {
-        auto* vehicle = dynamic_cast<Vehicle*>(character->getChildByTag(kVehicleTag));
+        Vehicle* vehicle = character->getVehicle();
         if (!vehicle) continue;
         if (dancing)
             vehicle->runAnimationSamba();

@@ -4,6 +4,12 @@
 
 #include "PrizeTestSupport.h"
 #include "engine/Director.h"
+#include "engine/platform/BodyShapeCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "hud/GUILayer.h"
+#include "play/PlayLayerFixture.h"
 #include "world/pickups/PowerUp.h"
 
 namespace {
@@ -184,6 +190,44 @@ TEST_F(PowerUpTest, LeavesPastTheLeftEdgeOnly) {
     powerUp->setPositionX(-0.11f * layer->getContentSize().width);
     frames(1);
     EXPECT_FALSE(onLayer(powerUp));
+}
+
+} // namespace
+
+namespace {
+
+using E = GameEntityType;
+
+class PowerUpOnPlayLayerTest : public PlayLayerTest {
+protected:
+    void SetUp() override {
+        PlayLayerTest::SetUp();
+        engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
+        startScene();
+        driveByHand();
+    }
+};
+
+TEST_F(PowerUpOnPlayLayerTest, TheHudFliesThePickedIconToThePlayersSlot) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::create("worldTest.png", engine::Rect(0, 0, 48, 48)), "powerUpIconLaser.png");
+    Character* soldier = layer->getFirstCharacter();
+    ASSERT_NE(soldier, nullptr);
+    GUILayer* hud = scene->getGUILayer();
+    ASSERT_NE(hud, nullptr);
+    auto* powerUp = dynamic_cast<PowerUp*>(GameEntity::create(E::PowerUpLaser));
+    engine::RefPtr<PowerUp> hold(powerUp);
+    powerUp->setPosition(soldier->getPosition());
+    layer->addEntity(powerUp);
+    layer->update(1.0f / 60.0f);
+    ASSERT_EQ(powerUp->getParent(), nullptr);
+    EXPECT_EQ(state->powerUpsTaken, 1);
+    engine::Sprite* slot = hud->getPowerUpSlot(1);
+    ASSERT_NE(slot, nullptr);
+    advance(1.1);
+    ASSERT_NE(slot->getSpriteFrame(), nullptr);
+    EXPECT_EQ(slot->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("powerUpIconLaser.png"));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "PrizeTestSupport.h"
+#include "engine/platform/BodyShapeCache.h"
+#include "play/PlayLayerFixture.h"
 #include "world/markers/ItemBox.h"
 
 namespace {
@@ -108,6 +110,47 @@ TEST_F(ItemBoxTest, BurstReleasesThePrizeWhereTheBoxWasOrNothingForPrizeZero) {
     EXPECT_EQ(layer->getEntityLayer()->getChildrenCount(), entities);
     EXPECT_EQ(layer->effectNodes, 2 * ItemBox::kPlanks);
     EXPECT_EQ(run().itemBoxesDestroyed, 2);
+}
+
+} // namespace
+
+namespace {
+
+using engine::Vec2;
+using E = GameEntityType;
+
+class ItemBoxOnPlayLayerTest : public PlayLayerTest {
+protected:
+    void SetUp() override {
+        PlayLayerTest::SetUp();
+        engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
+        startScene();
+        driveByHand();
+    }
+};
+
+TEST_F(ItemBoxOnPlayLayerTest, ABurstBoxPutsItsPrizeOnThePlayLayersEntityLayer) {
+    auto* box = dynamic_cast<ItemBox*>(GameEntity::create(E::ItemBox));
+    engine::RefPtr<ItemBox> hold(box);
+    box->setPrize(E::Shamrock);
+    layer->addEntity(box);
+    box->setPosition(Vec2(600, 450));
+    Gun* shot = Gun::create(GunType::Pistol, Vec2(600, 450), Vec2(700, 450), false, E::None);
+    engine::RefPtr<Gun> holdShot(shot);
+    shot->damage = 30.0f;
+    ASSERT_TRUE(box->checkGunCollision(shot));
+    EXPECT_EQ(box->getParent(), nullptr);
+    bool found = false;
+    for (engine::Node* child : layer->getEntityLayer()->getChildren()) {
+        auto* entity = dynamic_cast<GameEntity*>(child);
+        if (entity && entity->getType() == E::Shamrock) {
+            found = true;
+            EXPECT_EQ(entity->getPosition(), Vec2(600, 450));
+            EXPECT_EQ(entity->getLocalZOrder(), static_cast<int>(E::Shamrock));
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(state->itemBoxesDestroyed, 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "PrizeTestSupport.h"
+#include "play/PlayLayerFixture.h"
 #include "play/sea/SeaLayer.h"
 #include "world/pickups/Shamrock.h"
 
@@ -93,6 +94,41 @@ TEST_F(ShamrockTest, LandsOnlyOnceStrictlyBelowTheSurface) {
         frames(1);
     EXPECT_TRUE(shamrock->isFloating());
     EXPECT_EQ(layer->smallWaterImpacts, 1);
+}
+
+} // namespace
+
+namespace {
+
+using engine::Vec2;
+using E = GameEntityType;
+
+class RainOnPlayLayerTest : public PlayLayerTest {
+protected:
+    void SetUp() override {
+        PlayLayerTest::SetUp();
+        startScene();
+        driveByHand();
+    }
+    size_t onLayer(E type) const {
+        size_t n = 0;
+        for (engine::Node* child : layer->getEntityLayer()->getChildren()) {
+            auto* entity = dynamic_cast<GameEntity*>(child);
+            if (entity && entity->getType() == type) ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(RainOnPlayLayerTest, TheRainRunsOnThePlayLayerAndAddsItsPickupsThere) {
+    std::vector<Shamrock::RainSpawn> spawns(20, {E::Coin, Vec2(500, 500)});
+    spawns[10].type = E::PokerChip;
+    Shamrock::startRain(layer, spawns);
+    const size_t coins = onLayer(E::Coin);
+    advance(0.25);
+    EXPECT_EQ(onLayer(E::Coin), coins + 1);
+    advance(2.0);
+    EXPECT_EQ(onLayer(E::PokerChip), 1u);
 }
 
 } // namespace

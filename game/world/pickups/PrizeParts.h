@@ -1,6 +1,7 @@
 #pragma once
-// Pieces the prizes share: the rotating halo behind a prize and the play layer's node, which the
-// shamrock's rain runs on. Game thread only.
+// Pieces the prizes and markers share: the rotating halo behind a prize, and the play layer
+// that holds an object, found through the collision world of its body (so an object whose layer
+// is gone, or one made outside a play layer, finds none). Game thread only.
 #include <string>
 
 #include "engine/base/Color.h"
@@ -18,7 +19,7 @@ engine::Sprite* addRisingSun(engine::Node* parent, const std::string& frameName,
                              const engine::Color3B& color);
 // The play layer whose collision world holds the node's body; null without one.
 engine::Node* getPlayLayerNode(const CollisionNode* node);
-// Player 1's character among the host's, or null.
-CollisionNode* getPlayerOneCharacter(const CollisionNode* node);
-// That layer as the play layer; null when it is another kind of layer.
+// That layer as the play layer (its labels and explosions); null when it is another kind of layer.
 GameLayer* getPlayGameLayer(const CollisionNode* node);
+// Player 1's character among that layer's characters, or null.
+CollisionNode* getPlayerOneCharacter(const CollisionNode* node);

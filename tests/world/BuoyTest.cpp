@@ -194,3 +194,30 @@ TEST_F(TutorialMarkersTest, TheTutorialClearsItsMarkersDelegatesWhenItLeaves) {
 }
 
 } // namespace
+
+namespace {
+
+class TutorialStepsTest : public PlayLayerTest {
+protected:
+    void SetUp() override {
+        PlayLayerTest::SetUp();
+        startScene();
+        driveByHand();
+    }
+};
+
+TEST_F(TutorialStepsTest, ATouchedBuoyOrADestroyedBullsEyeMovesTheTutorialOn) {
+    engine::RefPtr<TutorialLayer> tutorial(TutorialLayer::create());
+    scene->addChild(tutorial.get());
+    tutorial->start();
+    ASSERT_EQ(tutorial->getStep(), 1);
+    tutorial->addStepMarker(1);
+    Buoy* buoy = tutorial->getBuoys().at(0).get();
+    engine::RefPtr<Buoy> hold(buoy);
+    buoy->delegate->didPickBuoy();
+    EXPECT_EQ(tutorial->getStep(), 2);
+    static_cast<BullsEyeDelegate*>(tutorial.get())->didDestroyBullsEye();
+    EXPECT_EQ(tutorial->getStep(), 3);
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 // The cluster bomb, its bomblets and their staggered blasts.
-#include "GunWeaponsFixture.h"
 #include "world/guns/GunClusters.h"
+#include "GunWeaponsFixture.h"
 #include "world/guns/GunRockets.h"
 
 namespace {
@@ -39,7 +39,9 @@ TEST_F(GunClustersTest, BombletsPerLevelAndTheirLaunch) {
             EXPECT_EQ(b->shotId, bomb->shotId);
             EXPECT_FLOAT_EQ(b->damage, 6.0f);
             const bool second = i >= 6;
-            const float theta = (second ? 30.0f - 60.0f * static_cast<float>(i - 6) : 60.0f * static_cast<float>(i)) * kDegrees;
+            const float theta =
+                (second ? 30.0f - 60.0f * static_cast<float>(i - 6) : 60.0f * static_cast<float>(i)) *
+                kDegrees;
             const Vec2 aim = Vec2(std::sin(theta), std::cos(theta)) * ((second ? 4.0f : 2.0f) * ptm());
             EXPECT_NEAR((b->targetPoint - b->startPoint).x, aim.x, 1e-2f);
             EXPECT_NEAR((b->targetPoint - b->startPoint).y, aim.y, 1e-2f);
@@ -47,7 +49,8 @@ TEST_F(GunClustersTest, BombletsPerLevelAndTheirLaunch) {
             const Vec2 v = b->getVelocity();
             EXPECT_NEAR((Vec2(v.x, v.y - kick)).length(), (second ? 10.0f : 5.0f) * ptm(), 0.5f) << i;
         }
-        for (Gun* b : bomblets) b->removeFromParent();
+        for (Gun* b : bomblets)
+            b->removeFromParent();
         bombTarget->removeFromParent();
     }
 }
@@ -56,9 +59,12 @@ TEST_F(GunClustersTest, FusesFollowTheSharedCounter) {
     GunClusterGrapeShot::setFuseCounter(3);
     std::vector<float> fuses;
     for (int i = 0; i < 6; ++i)
-        fuses.push_back(static_cast<GunClusterGrapeShot*>(shot(GunType::ClusterGrapeShot, at(0.5f, 0.5f), at(0.5f, 0.6f)))->getFuseTime());
+        fuses.push_back(
+            static_cast<GunClusterGrapeShot*>(shot(GunType::ClusterGrapeShot, at(0.5f, 0.5f), at(0.5f, 0.6f)))
+                ->getFuseTime());
     const std::vector<float> expected{0.7f, 0.8f, 0.4f, 0.5f, 0.6f, 0.7f};
-    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(fuses[i], expected[i], 1e-5f) << i;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(fuses[i], expected[i], 1e-5f) << i;
     EXPECT_EQ(GunClusterGrapeShot::getFuseCounter(), 4);
 }
 
@@ -77,16 +83,20 @@ TEST_F(GunClustersTest, BombletsPassThroughEnemiesAndTheirBlastsGoOffInFuseOrder
     std::vector<engine::RefPtr<Gun>> held(bomblets.begin(), bomblets.end());
     for (int step = 0; step < 40 && order.size() < 6; ++step) {
         for (size_t i = 0; i < held.size(); ++i) {
-            if (!held[i]->getParent() && std::find(order.begin(), order.end(), static_cast<int>(i)) == order.end())
+            if (!held[i]->getParent() &&
+                std::find(order.begin(), order.end(), static_cast<int>(i)) == order.end())
                 order.push_back(static_cast<int>(i));
         }
         frames(1);
     }
     ASSERT_FALSE(order.empty());
-    auto fuse = [&](int i) { return static_cast<GunClusterGrapeShot*>(held[static_cast<size_t>(i)].get())->getFuseTime(); };
+    auto fuse = [&](int i) {
+        return static_cast<GunClusterGrapeShot*>(held[static_cast<size_t>(i)].get())->getFuseTime();
+    };
     EXPECT_NEAR(fuse(0), 0.4f, 1e-5f);
     EXPECT_NEAR(fuse(5), 0.4f, 1e-5f); // five fuse values for six bomblets
-    for (size_t k = 1; k < order.size(); ++k) EXPECT_LE(fuse(order[k - 1]), fuse(order[k]));
+    for (size_t k = 1; k < order.size(); ++k)
+        EXPECT_LE(fuse(order[k - 1]), fuse(order[k]));
     EXPECT_GE(layer->grapeShotBursts, 1);
     EXPECT_EQ(run().shots.count(id), live<GunGrapeShot>().empty() ? 0u : 1u);
 }

@@ -17,8 +17,8 @@ TEST_F(GunFlamesTest, WhatEachFlameDoesOnAHit) {
     struct Row {
         GunType type;
         int level;
-        bool sideFlames;      // at 0.1 s
-        int hitsWhileInside;  // over 30 sub-steps inside the target
+        bool sideFlames;     // at 0.1 s
+        int hitsWhileInside; // over 30 sub-steps inside the target
     };
     const Row rows[] = {
         {GunType::FlameShot, 4, false, 1},
@@ -35,7 +35,8 @@ TEST_F(GunFlamesTest, WhatEachFlameDoesOnAHit) {
         EXPECT_EQ(target->hits(), row.hitsWhileInside) << static_cast<int>(row.type);
         EXPECT_EQ(flame->haveGrapeShotsBeenCreated(), row.sideFlames);
         EXPECT_EQ(live<GunFlameShotGrapeShot>().size(), row.sideFlames ? 2u : 0u);
-        for (float d : target->damageTaken) EXPECT_TRUE(d == 50.0f || d == 25.0f); // side flames: half
+        for (float d : target->damageTaken)
+            EXPECT_TRUE(d == 50.0f || d == 25.0f); // side flames: half
         frames(60);
         EXPECT_TRUE(live<GunFlameShot>().empty());
         target->removeFromParent();
@@ -99,7 +100,8 @@ TEST_F(GunFlamesTest, SideFlamesCircleCentresBesideThePathTheMinusOneClockwise) 
     }
     // One sub-step later each has turned about its centre, the inverted one clockwise.
     std::vector<Vec2> before;
-    for (auto* side : sides) before.push_back(side->getPosition() - side->targetPoint);
+    for (auto* side : sides)
+        before.push_back(side->getPosition() - side->targetPoint);
     frames(1);
     for (size_t i = 0; i < sides.size(); ++i) {
         const Vec2 after = sides[i]->getPosition() - sides[i]->targetPoint;
@@ -117,7 +119,8 @@ TEST_F(GunFlamesTest, HippoFlameHitsAnEnemyInsideItOnEverySubStepWithItsDamage) 
     flame->damage = 50.0f;
     frames(30);
     ASSERT_EQ(target->hits(), 30);
-    for (float d : target->damageTaken) EXPECT_FLOAT_EQ(d, 50.0f);
+    for (float d : target->damageTaken)
+        EXPECT_FLOAT_EQ(d, 50.0f);
 }
 
 TEST_F(GunFlamesTest, ParticlesLivingLongerThanTheFlameStopItsEmittersAtOnce) {

@@ -1,7 +1,7 @@
 // The laser, the red laser and the bike's red laser.
+#include "world/guns/GunLasers.h"
 #include "GunWeaponsFixture.h"
 #include "engine/scene/Sprite.h"
-#include "world/guns/GunLasers.h"
 
 namespace {
 
@@ -20,15 +20,18 @@ TEST_F(GunLasersTest, DoubleBeamsFollowEachLasersOwnWeaponAndNeverTheBikes) {
         const char* sprite;
     };
     const Row rows[] = {
-        {GunType::Laser, 4, 5, false, "gunLaser.png"},       {GunType::Laser, 5, 3, true, "gunLaser.png"},
-        {GunType::RedLaser, 5, 3, false, "gunRedLaser.png"}, {GunType::RedLaser, 0, 5, true, "gunRedLaser.png"},
+        {GunType::Laser, 4, 5, false, "gunLaser.png"},
+        {GunType::Laser, 5, 3, true, "gunLaser.png"},
+        {GunType::RedLaser, 5, 3, false, "gunRedLaser.png"},
+        {GunType::RedLaser, 0, 5, true, "gunRedLaser.png"},
         {GunType::RedLaserBike, 5, 5, false, "gunRedLaser.png"},
     };
     for (const Row& row : rows) {
         setLevel(WeaponType::Laser, row.laserLevel);
         setLevel(WeaponType::RedLaser, row.redLaserLevel);
         auto* laser = static_cast<GunLaser*>(shot(row.type, at(0.1f, 0.5f), at(0.9f, 0.5f)));
-        const std::string what = std::to_string(static_cast<int>(row.type)) + " " + std::to_string(row.laserLevel);
+        const std::string what =
+            std::to_string(static_cast<int>(row.type)) + " " + std::to_string(row.laserLevel);
         EXPECT_EQ(laser->isDoubleLaser(), row.doubled) << what;
         EXPECT_EQ(laser->getSpriteName(), row.sprite) << what;
         ASSERT_EQ(laser->getChildrenCount(), row.doubled ? 2u : 1u) << what;
@@ -50,12 +53,14 @@ TEST_F(GunLasersTest, DoubleBeamsFollowEachLasersOwnWeaponAndNeverTheBikes) {
 
 TEST_F(GunLasersTest, BoltPiercesThreeEnemiesOnceEachAndKeepsTheRunsRecord) {
     std::vector<TestTarget*> enemies;
-    for (int i = 0; i < 3; ++i) enemies.push_back(targetAt(at(0.3f + 0.15f * static_cast<float>(i), 0.5f), 2.0f));
+    for (int i = 0; i < 3; ++i)
+        enemies.push_back(targetAt(at(0.3f + 0.15f * static_cast<float>(i), 0.5f), 2.0f));
     TestTarget* box = targetAt(at(0.75f, 0.5f), 1.0f, false); // not an enemy
     auto* laser = static_cast<GunLaser*>(fire(GunType::Laser, at(0.1f, 0.5f), at(0.9f, 0.5f)));
     run().maxLaserHits = 1;
     frames(60);
-    for (TestTarget* e : enemies) EXPECT_EQ(e->hits(), 1); // inside each for several sub-steps
+    for (TestTarget* e : enemies)
+        EXPECT_EQ(e->hits(), 1); // inside each for several sub-steps
     EXPECT_EQ(box->hits(), 1);
     EXPECT_EQ(laser->getEnemiesPierced(), 3);
     EXPECT_EQ(run().maxLaserHits, 3);

@@ -1,10 +1,10 @@
 // The plasma: its bounces below level 5 and its lightning chain at level 5.
+#include "world/guns/GunPlasma.h"
 #include "GunWeaponsFixture.h"
 #include "engine/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 #include "play/effects/Lightning.h"
-#include "world/guns/GunPlasma.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ using engine::Vec2;
 class GunPlasmaTest : public GunWeaponsTest {
 protected:
     GunPlasma* fireAt(TestTarget* first, float damage = 1.0f) {
-        Gun* gun = shot(GunType::Plasma, first->getPosition() - Vec2(1.5f * ptm(), 0.0f), first->getPosition());
+        Gun* gun =
+            shot(GunType::Plasma, first->getPosition() - Vec2(1.5f * ptm(), 0.0f), first->getPosition());
         gun->damage = damage;
         layer->addEntity(gun);
         return static_cast<GunPlasma*>(gun);
@@ -41,7 +42,8 @@ TEST_F(GunPlasmaTest, DamageAndScaleFallWithEachOfAtMostTwoBounces) {
     };
     const Step steps[] = {{a, 8.0f, 0.8f, 1}, {b, 6.0f, 0.65f, 2}, {c, 4.5f, 0.65f, 2}};
     for (const Step& step : steps) {
-        for (int i = 0; i < 120 && step.hit->hits() == 0; ++i) frames(1);
+        for (int i = 0; i < 120 && step.hit->hits() == 0; ++i)
+            frames(1);
         ASSERT_EQ(step.hit->hits(), 1);
         EXPECT_FLOAT_EQ(step.hit->damageTaken[0], step.damageTaken);
         EXPECT_FLOAT_EQ(plasma->getScaleX(), step.scaleAfter);
@@ -97,7 +99,8 @@ TEST_F(GunPlasmaTest, ChainStrikesTheFirstThreeInListOrderWithinHalfTheWidth) {
     TestTarget* near2 = targetAt(at(0.35f, 0.6f) + Vec2(0.0f, -3.0f * ptm()), 0.5f);
     TestTarget* near3 = targetAt(at(0.4f, 0.6f) + Vec2(0.0f, 3.0f * ptm()), 0.5f);
     GunPlasma* plasma = fireAt(first, 7.0f);
-    for (int i = 0; i < 60 && first->hits() == 0; ++i) frames(1);
+    for (int i = 0; i < 60 && first->hits() == 0; ++i)
+        frames(1);
     ASSERT_EQ(first->hits(), 1);
     EXPECT_EQ(plasma->getParent(), nullptr);
     EXPECT_EQ(inReachFar->hits(), 1);
@@ -105,7 +108,8 @@ TEST_F(GunPlasmaTest, ChainStrikesTheFirstThreeInListOrderWithinHalfTheWidth) {
     EXPECT_EQ(near1->hits(), 1);
     EXPECT_EQ(near2->hits(), 1);
     EXPECT_EQ(near3->hits(), 0); // a fourth
-    for (TestTarget* t : {inReachFar, near1, near2}) EXPECT_FLOAT_EQ(t->damageTaken[0], 7.0f);
+    for (TestTarget* t : {inReachFar, near1, near2})
+        EXPECT_FLOAT_EQ(t->damageTaken[0], 7.0f);
     EXPECT_EQ(bolts(), 3);
     EXPECT_TRUE(run().plasmaStruck);
 }

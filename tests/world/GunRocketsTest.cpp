@@ -1,7 +1,7 @@
 // The rocket, the homing missile and the blast they leave.
+#include "world/guns/GunRockets.h"
 #include "GunWeaponsFixture.h"
 #include "engine/scene/ParticleSystem.h"
-#include "world/guns/GunRockets.h"
 
 namespace {
 
@@ -129,7 +129,8 @@ TEST_F(GunRocketsTest, LevelFiveRocketLeavesABlastWithItsFullDamageUnderItsId) {
             EXPECT_TRUE(live<GunGrapeShot>().empty());
             EXPECT_EQ(run().shots.count(id), 0u);
         }
-        for (TestTarget* t : {hit, near, far}) t->removeFromParent();
+        for (TestTarget* t : {hit, near, far})
+            t->removeFromParent();
     }
 }
 
@@ -165,7 +166,8 @@ TEST_F(GunRocketsTest, HomingMissileRetargetsTheNearestOnlyAtLevelFiveAndOnlyAPl
         frames(1); // releases it; the course stays this update
         EXPECT_EQ(gun->targetEntity.get(), c.retargets ? nearer : nullptr) << c.level << c.enemy;
         gun->removeFromParent();
-        for (TestTarget* t : {first, nearer, farther}) t->removeFromParent();
+        for (TestTarget* t : {first, nearer, farther})
+            t->removeFromParent();
     }
 }
 

@@ -54,7 +54,8 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        for (int weapon = 1; weapon <= 12; ++weapon) setLevel(static_cast<WeaponType>(weapon), 0);
+        for (int weapon = 1; weapon <= 12; ++weapon)
+            setLevel(static_cast<WeaponType>(weapon), 0);
     }
     float ptm() const { return getPTMRatio(); }
     engine::Size size() const { return layer->getContentSize(); }

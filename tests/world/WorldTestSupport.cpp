@@ -93,7 +93,8 @@ void WorldTestLayer::addNodeInParticlesContainer(engine::Node* node) {
 }
 
 engine::ParticleSystem* WorldTestLayer::addSmokeTrailParticles() {
-    engine::ParticleSystem* trail = ParticleManager::getInstance()->createParticlesWithFile("particlesSmokeTrail.plist");
+    engine::ParticleSystem* trail =
+        ParticleManager::getInstance()->createParticlesWithFile("particlesSmokeTrail.plist");
     if (trail) addNodeInParticlesContainer(trail);
     return trail;
 }

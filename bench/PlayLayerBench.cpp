@@ -3,8 +3,8 @@
 // bare visit of the same node tree; in bullet time and out. And the entry pre-warm (50 runs of
 // the loop at 0.1 s) as a switch frame pays it. And the worst weapon frame: the sub-step in which
 // a level-5 cluster bomb's 12 bomblets fly and 12 blasts go off, a cannon ring of 6 whirls and a
-// level-5 plasma strikes its lightning chain, over 48 enemies ("allocs": heap allocations in that
-// frame, the new bolts and halos included).
+// level-5 plasma strikes its lightning chain, over 48 enemies, as a whole frame step ("allocs":
+// heap allocations in that frame, the new blasts' bursts, bolts and halos included).
 //
 // The load: two players, one flyer, one surface enemy, one submarine, a group of 10
 // parachutists, 64 shots, 14 loose coins, 5 fish, a prize box and a buoy, with the run active.
@@ -211,8 +211,8 @@ void armWorstWeapons(GameLayer* layer, bool hits) {
     add(GunType::Plasma, struck, struck + engine::Vec2(100.0f, 0.0f));
 }
 
-// Arg 1: the whole worst frame; arg 0: the same bomblets and cannon ring in flight alone, with
-// no blast or plasma (the steady sub-step of the shots, which allocates nothing).
+// The whole game-thread step of the worst weapon frame (arg 1), or of the same bomblets and cannon
+// ring in flight alone, with no blast or plasma (arg 0).
 void BM_WorstWeaponFrame(benchmark::State& state) {
     const bool hits = state.range(0) != 0;
     prepareEngine();
@@ -222,20 +222,23 @@ void BM_WorstWeaponFrame(benchmark::State& state) {
     for (WeaponType weapon : {WeaponType::Cluster, WeaponType::Cannon, WeaponType::Plasma})
         WeaponConfig::getWeapon(weapon)->level = 5;
     addToughEnemies(layer);
-    engine::Director::getInstance()->step(1.0f / 60.0f);
+    auto* director = engine::Director::getInstance();
+    director->step(1.0f / 60.0f);
     long allocations = 0;
     long frames = 0;
     bool struck = true;
     for (auto _ : state) {
         state.PauseTiming();
         layer->removeAllGuns();
-        engine::Director::getInstance()->drainAutoreleasePool();
+        // The last frame's effects play out and remove themselves, as they would in a run.
+        for (int i = 0; i < 60; ++i)
+            director->step(1.0f / 60.0f);
         scene->getGameState()->plasmaStruck = false;
         armWorstWeapons(layer, hits);
-        if (!hits) layer->update(1.0f / 60.0f); // the launcher's own frame
+        if (!hits) director->step(1.0f / 60.0f); // the launcher's own frame
         const long before = bench::allocationCount.load();
         state.ResumeTiming();
-        layer->update(1.0f / 60.0f);
+        director->step(1.0f / 60.0f);
         state.PauseTiming();
         allocations += bench::allocationCount.load() - before;
         struck = struck && scene->getGameState()->plasmaStruck;
@@ -249,7 +252,7 @@ void BM_WorstWeaponFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_WorstWeaponFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstWeaponFrame)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakFrameUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakFrameStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakBareVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@
 #include "play/Box2DHelpers.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
-#include "world/guns/GunLevels.h"
+#include "world/guns/GunParts.h"
 #include "world/guns/GunTable.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "play/Box2DHelpers.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
-#include "world/guns/GunLevels.h"
+#include "world/guns/GunParts.h"
 
 namespace {
 
@@ -73,12 +73,12 @@ void GunCluster::onEnter() {
     if (_smokeTrail) _smokeTrail->restart();
 }
 
+GunCluster::~GunCluster() {
+    letSmokeTrailGo(_smokeTrail);
+}
+
 void GunCluster::onExit() {
-    if (_smokeTrail) {
-        _smokeTrail->setAutoRemoveOnFinish(true);
-        _smokeTrail->stopEmitting();
-        _smokeTrail.reset();
-    }
+    letSmokeTrailGo(_smokeTrail);
     Gun::onExit();
 }
 

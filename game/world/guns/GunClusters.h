@@ -10,6 +10,8 @@
 
 class GunCluster : public Gun {
 public:
+    // A bomb that never entered lets its trail go too.
+    ~GunCluster() override;
     void createBody() override { createBodyFromRow(); }
     void onEnter() override;
     void onExit() override;

@@ -13,7 +13,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "play/Box2DHelpers.h"
 #include "world/PlayHost.h"
-#include "world/guns/GunLevels.h"
+#include "world/guns/GunParts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "play/Box2DHelpers.h"
 #include "play/GameState.h"
 #include "world/WorldSprites.h"
-#include "world/guns/GunLevels.h"
+#include "world/guns/GunParts.h"
 #include "world/guns/GunTable.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "play/effects/Sfx.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
-#include "world/guns/GunLevels.h"
+#include "world/guns/GunParts.h"
 #include "world/guns/GunTable.h"
 
 namespace {
@@ -35,6 +35,11 @@ const std::vector<std::string> kPlasma = {"plasma01.ogg", "plasma02.ogg", "plasm
 const std::vector<std::string> kLaserHit = {"laserHit01.ogg", "laserHit02.ogg", "laserHit03.ogg"};
 const std::vector<std::string> kPlasmaLightning = {"plasmaLightning01.ogg", "plasmaLightning02.ogg",
                                                    "plasmaLightning03.ogg"};
+
+engine::Rect layerRect(const PlayHost* host) {
+    const engine::Size size = host->getLayerSize();
+    return engine::Rect(0.0f, 0.0f, size.width, size.height);
+}
 
 float squaredDistance(const engine::Vec2& a, const engine::Vec2& b) {
     const engine::Vec2 d = a - b;
@@ -74,13 +79,10 @@ void GunPlasma::onExit() {
     Gun::onExit();
 }
 
-bool GunPlasma::qualifies(const GameEntity* entity, const CollisionNode* justHit) const {
-    if (entity == justHit || !entity->isAlive() || !entity->canBeShotWithGunType(GunType::Plasma))
-        return false;
-    const PlayHost* host = PlayHost::of(this);
-    if (!host) return false;
-    const engine::Size size = host->getLayerSize();
-    return engine::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(entity->getPosition());
+bool GunPlasma::qualifies(const GameEntity* entity, const CollisionNode* justHit,
+                          const engine::Rect& layerRect) {
+    return entity != justHit && entity->isAlive() && entity->canBeShotWithGunType(GunType::Plasma) &&
+           layerRect.containsPoint(entity->getPosition());
 }
 
 GameEntity* GunPlasma::findBounceTarget(const CollisionNode* justHit) const {
@@ -88,13 +90,14 @@ GameEntity* GunPlasma::findBounceTarget(const CollisionNode* justHit) const {
     engine::Node* layer = getParent();
     if (!host || !layer) return nullptr;
     const float reach = kBounceReach * host->getLayerSize().width;
+    const engine::Rect rect = layerRect(host);
     const engine::Vec2 at = getPosition();
     GameEntity* best = nullptr;
     float bestDistance = kBounceSearchStart;
     // The entity layer holds play objects only (GameLayer::addEntity).
     for (engine::Node* child : layer->getChildren()) {
         auto* entity = static_cast<GameEntity*>(child);
-        if (!qualifies(entity, justHit)) continue;
+        if (!qualifies(entity, justHit, rect)) continue;
         const float distance = squaredDistance(entity->getPosition(), at);
         if (distance < reach * reach && distance < bestDistance) {
             bestDistance = distance;
@@ -110,6 +113,7 @@ void GunPlasma::strikeChain(const CollisionNode* justHit) {
     if (!host || !layer) return;
     const float width = host->getLayerSize().width;
     const float reach = kChainReach * width;
+    const engine::Rect rect = layerRect(host);
     const engine::Vec2 at = getPosition();
 
     // The picks are held first, so that what a strike destroys leaves the walk untouched.
@@ -117,7 +121,7 @@ void GunPlasma::strikeChain(const CollisionNode* justHit) {
     int count = 0;
     for (engine::Node* child : layer->getChildren()) {
         auto* entity = static_cast<GameEntity*>(child);
-        if (!qualifies(entity, justHit)) continue;
+        if (!qualifies(entity, justHit, rect)) continue;
         if (squaredDistance(entity->getPosition(), at) >= reach * reach) continue;
         picks[static_cast<size_t>(count++)] = entity;
         if (count == kMaxChainTargets) break;

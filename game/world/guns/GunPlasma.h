@@ -29,7 +29,8 @@ protected:
     bool didCollide(CollisionNode* node) override;
 
 private:
-    bool qualifies(const GameEntity* entity, const CollisionNode* justHit) const;
+    static bool qualifies(const GameEntity* entity, const CollisionNode* justHit,
+                          const engine::Rect& layerRect);
     GameEntity* findBounceTarget(const CollisionNode* justHit) const;
     void strikeChain(const CollisionNode* justHit);
 

@@ -14,7 +14,7 @@
 #include "play/effects/Sfx.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
-#include "world/guns/GunLevels.h"
+#include "world/guns/GunParts.h"
 
 namespace {
 
@@ -81,12 +81,12 @@ void GunRocket::onEnter() {
                                        })));
 }
 
+GunRocket::~GunRocket() {
+    letSmokeTrailGo(_smokeTrail);
+}
+
 void GunRocket::onExit() {
-    if (_smokeTrail) {
-        _smokeTrail->setAutoRemoveOnFinish(true);
-        _smokeTrail->stopEmitting();
-        _smokeTrail.reset();
-    }
+    letSmokeTrailGo(_smokeTrail);
     Gun::onExit();
 }
 

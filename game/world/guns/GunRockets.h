@@ -11,6 +11,8 @@
 
 class GunRocket : public Gun {
 public:
+    // A rocket that never entered lets its trail go too.
+    ~GunRocket() override;
     void createBody() override { createBodyFromRow(); }
     // The smoke begins 0.2 s after launch.
     void onEnter() override;

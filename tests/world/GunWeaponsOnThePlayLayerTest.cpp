@@ -35,6 +35,7 @@ protected:
 
 TEST_F(GunWeaponsOnThePlayLayerTest, RocketTrailsSmokeFromTheLayersContainerAndLetsItGo) {
     Gun* rocket = Gun::create(GunType::Rocket, Vec2(100, 600), Vec2(900, 600), false, GameEntityType::None);
+    held.emplace_back(rocket);
     engine::RefPtr<engine::ParticleSystem> trail = static_cast<GunRocket*>(rocket)->getSmokeTrail();
     ASSERT_NE(trail.get(), nullptr);
     EXPECT_NE(trail->getParent(), nullptr);
@@ -53,6 +54,7 @@ TEST_F(GunWeaponsOnThePlayLayerTest, LevelFiveClusterBombsPullClosesWhenItsLastB
     WeaponConfig::getWeapon(WeaponType::Cluster)->level = 5;
     Enemy* mine = toughMine(Vec2(520, 500));
     Gun* bomb = Gun::create(GunType::Cluster, Vec2(480, 500), Vec2(900, 500), false, GameEntityType::None);
+    held.emplace_back(bomb);
     bomb->damage = 2.0f;
     const int id = bomb->shotId;
     layer->addEntity(bomb);

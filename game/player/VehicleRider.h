@@ -7,7 +7,6 @@
 // accelerates or shows the aura, and where it was a sub-step ago. A vehicle or avatar that is not
 // yet on a rider does nothing that needs one. Game thread only.
 
-
 class VehicleRider {
 public:
     virtual int getPlayer() const = 0; // 1 or 2

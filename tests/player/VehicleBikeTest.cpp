@@ -18,9 +18,9 @@ struct ConeCase {
 
 TEST_F(VehicleBikeTest, TheConeIsStrictlyNarrowerThanTenDegreesAroundTheHeading) {
     const ConeCase cases[] = {
-        {0, 0, true},       {0, 9.9f, true},      {0, -9.9f, true}, {0, 10.5f, false}, {0, -10.5f, false},
-        {0, 180, false},    {-30, 30, true},      {-30, 21, true},  {-30, 0, false},   {30, -30, true},
-        {0, 10.0f, false}, // the edge itself does not count
+        {0, 0, true},       {0, 9.9f, true}, {0, -9.9f, true},  {0, 10.5f, false},
+        {0, -10.5f, false}, {0, 180, false}, {-30, 30, true},   {-30, 21, true},
+        {-30, 0, false},    {30, -30, true}, {0, 10.0f, false}, // the edge itself does not count
     };
     const engine::Vec2 from(400, 300);
     for (const ConeCase& c : cases) {
@@ -62,7 +62,7 @@ TEST_F(VehicleBikeTest, TheOrbChargesInTwoSecondsAndFiresTheBikesLaserAtAnEnemyA
     ASSERT_EQ(lasers.size(), 1u);
     EXPECT_FLOAT_EQ(lasers[0]->damage, 50.0f);
     EXPECT_NEAR(lasers[0]->targetPoint.y, lasers[0]->startPoint.y, 1e-3f); // along the heading
-    EXPECT_EQ(plays("overcharge.ogg"), 1);                                  // the discharge is silent
+    EXPECT_EQ(plays("overcharge.ogg"), 1);                                 // the discharge is silent
 
     // Every discharge is followed by 2 s of charging.
     tick(bike, 120);

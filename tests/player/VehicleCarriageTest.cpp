@@ -50,7 +50,8 @@ TEST_F(VehicleCarriageTest, TwoCarriagesHaveTheirOwnEmitters) {
     second->update(kFrameTime);
     ASSERT_TRUE(first->getConfetti() && second->getConfetti());
     EXPECT_NE(first->getConfetti(), second->getConfetti());
-    for (VehicleCarriage* c : {first, second}) c->runAnimationSamba();
+    for (VehicleCarriage* c : {first, second})
+        c->runAnimationSamba();
     EXPECT_TRUE(first->getConfetti()->isActive() && second->getConfetti()->isActive());
     EXPECT_NE(first->getFeatherPink()->getActionByTag(1), nullptr);
 }

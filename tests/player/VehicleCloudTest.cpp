@@ -14,7 +14,8 @@ using VehicleCloudTest = VehicleAbilityTest;
 // The sub-steps until a timer of 1/60 s steps first exceeds the limit.
 int stepsPast(float limit, float from = 0.0f) {
     int n = 0;
-    for (float t = from; t <= limit; t += VehicleCloudTest::kFrameTime) ++n;
+    for (float t = from; t <= limit; t += VehicleCloudTest::kFrameTime)
+        ++n;
     return n;
 }
 

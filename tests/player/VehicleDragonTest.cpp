@@ -11,7 +11,8 @@ using VehicleDragonTest = VehicleAbilityTest;
 // The steps between two flaps for a limit: the first step in which the timer exceeds it.
 int flapSteps(float limit) {
     int n = 0;
-    for (float t = 0.0f; t <= limit; t += VehicleDragonTest::kFrameTime) ++n;
+    for (float t = 0.0f; t <= limit; t += VehicleDragonTest::kFrameTime)
+        ++n;
     return n;
 }
 

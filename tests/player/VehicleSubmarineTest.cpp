@@ -13,11 +13,11 @@ TEST_F(VehicleSubmarineTest, AimsAtTheNearestEnemySubmarineAheadOnScreenAndLaunc
     ASSERT_NE(sub, nullptr);
     const engine::Size size = layer->getContentSize();
     ASSERT_GT(size.width, 700.0f);
-    ASSERT_NE(place(GameEntityType::EnemySubmarine, {300, 200}), nullptr);              // behind
-    ASSERT_NE(place(GameEntityType::EnemySubmarine, {size.width + 50, 200}), nullptr);  // off screen
-    ASSERT_NE(place(GameEntityType::EnemyBoat, {450, 280}), nullptr);                   // not a torpedo's
-    ASSERT_NE(place(GameEntityType::EnemySubmarine, {700, 200}), nullptr);              // far
-    ASSERT_NE(place(GameEntityType::EnemySubmarine, {550, 220}), nullptr);              // near
+    ASSERT_NE(place(GameEntityType::EnemySubmarine, {300, 200}), nullptr);             // behind
+    ASSERT_NE(place(GameEntityType::EnemySubmarine, {size.width + 50, 200}), nullptr); // off screen
+    ASSERT_NE(place(GameEntityType::EnemyBoat, {450, 280}), nullptr);                  // not a torpedo's
+    ASSERT_NE(place(GameEntityType::EnemySubmarine, {700, 200}), nullptr);             // far
+    ASSERT_NE(place(GameEntityType::EnemySubmarine, {550, 220}), nullptr);             // near
 
     tick(sub, 1);
     EXPECT_EQ(plays("submarineDoors.ogg"), 1);

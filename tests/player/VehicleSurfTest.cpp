@@ -18,7 +18,9 @@ TEST_F(VehicleSurfTest, OneMidAirJumpPerJumpFromTheWater) {
     tick(surf, 15);
 
     const auto added = this->added([&] { surf->runAnimationJump(); });
-    EXPECT_EQ(added.size(), 0u); // no splash on the layer; the halo is in the particle container
+    ASSERT_EQ(added.size(), 1u); // the small halo, and no splash
+    EXPECT_FALSE(isParticles(added[0].get()));
+    EXPECT_TRUE(shows(added[0].get(), "sfxHalo.png"));
     EXPECT_EQ(plays("doubleJump.ogg"), 1);
     EXPECT_EQ(plays("boatJump.ogg"), 1); // no splash sound
     EXPECT_FALSE(surf->canDoubleJump());
@@ -34,8 +36,8 @@ TEST_F(VehicleSurfTest, OneMidAirJumpPerJumpFromTheWater) {
 
 struct RearmCase {
     const char* name;
-    int framesInAir;      // after the jump, out of the water
-    bool inPlay;          // while the board lands
+    int framesInAir;       // after the jump, out of the water
+    bool inPlay;           // while the board lands
     bool rearmedOnLanding; // at the first step in the water
 };
 

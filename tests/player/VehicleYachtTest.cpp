@@ -27,12 +27,14 @@ TEST_F(VehicleYachtTest, ABanknoteEveryTwoAndAHalfSecondsInPlayFromAboveTheScree
     // The first step in which more than 2.5 s have run up, then as many again (the excess is
     // dropped), however the sub-steps add up.
     int interval = 0;
-    for (float t = 0.0f; t <= VehicleYacht::kBillInterval; t += kFrameTime) ++interval;
+    for (float t = 0.0f; t <= VehicleYacht::kBillInterval; t += kFrameTime)
+        ++interval;
     ASSERT_GE(interval, 150);
     ASSERT_LE(interval, 151);
     ASSERT_EQ(dropFrames.size(), 4u);
     EXPECT_EQ(dropFrames[0], interval);
-    for (size_t i = 1; i < dropFrames.size(); ++i) EXPECT_EQ(dropFrames[i] - dropFrames[i - 1], interval);
+    for (size_t i = 1; i < dropFrames.size(); ++i)
+        EXPECT_EQ(dropFrames[i] - dropFrames[i - 1], interval);
 }
 
 TEST_F(VehicleYachtTest, TheTimerStopsWhileTheRiderIsDeadAndGoesOnAfter) {

@@ -7,7 +7,7 @@
 
 class VehicleBike : public VehicleBoat {
 public:
-    static constexpr float kChargeTime = 2.0f;  // seconds
+    static constexpr float kChargeTime = 2.0f;   // seconds
     static constexpr float kConeDegrees = 10.0f; // strict
     static constexpr float kLaserDamage = 50.0f;
     static constexpr int kOverchargeTag = 2;

@@ -11,7 +11,7 @@ class ParticleSystem;
 
 class VehicleCarriage : public VehiclePartSprites {
 public:
-    void update(float dt) override; // the emitter: made on the first update, then placed
+    void update(float dt) override;     // the emitter: made on the first update, then placed
     void runAnimationSamba() override;  // restarts a silent emitter
     void stopAnimationSamba() override; // stops an active one
 

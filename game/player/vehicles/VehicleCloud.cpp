@@ -35,7 +35,8 @@ void VehicleCloud::update(float dt) {
     }
     const engine::Node* rider = getParent();
     if (_particles) {
-        _particles->setPosition(rider->getPosition() + vehicle_math::turned(_particlesOffset, rider->getRotation()));
+        _particles->setPosition(rider->getPosition() +
+                                vehicle_math::turned(_particlesOffset, rider->getRotation()));
         _particles->setStartSpin(rider->getRotation());
     }
     if (getCharacter()->isFlying()) {

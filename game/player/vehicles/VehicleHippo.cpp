@@ -48,10 +48,12 @@ void VehicleHippo::openMouth() {
     if (_mouthOpen && !head->getActionByTag(kCloseTag)) return;
     if (head->getActionByTag(kOpenTag)) return;
     head->stopActionByTag(kCloseTag);
-    engine::Animation* open = engine::AnimationCache::getInstance()->getAnimation("vehicleHippoAnimationOpenMouth");
+    engine::Animation* open =
+        engine::AnimationCache::getInstance()->getAnimation("vehicleHippoAnimationOpenMouth");
     engine::ActionInterval* frames = AnimationHelper::createActionAnimation(open);
     if (!frames) return;
-    engine::Action* action = engine::Sequence::create(frames, engine::CallFunc::create([this] { _mouthOpen = true; }));
+    engine::Action* action =
+        engine::Sequence::create(frames, engine::CallFunc::create([this] { _mouthOpen = true; }));
     action->setTag(kOpenTag);
     head->runAction(action);
 }
@@ -62,10 +64,12 @@ void VehicleHippo::closeMouth() {
     if (!_mouthOpen && !head->getActionByTag(kOpenTag)) return;
     if (head->getActionByTag(kCloseTag)) return;
     head->stopActionByTag(kOpenTag);
-    engine::Animation* close = engine::AnimationCache::getInstance()->getAnimation("vehicleHippoAnimationCloseMouth");
+    engine::Animation* close =
+        engine::AnimationCache::getInstance()->getAnimation("vehicleHippoAnimationCloseMouth");
     engine::ActionInterval* frames = AnimationHelper::createActionAnimation(close);
     if (!frames) return;
-    engine::Action* action = engine::Sequence::create(frames, engine::CallFunc::create([this] { _mouthOpen = false; }));
+    engine::Action* action =
+        engine::Sequence::create(frames, engine::CallFunc::create([this] { _mouthOpen = false; }));
     action->setTag(kCloseTag);
     head->runAction(action);
 }

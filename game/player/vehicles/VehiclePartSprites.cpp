@@ -28,9 +28,12 @@ std::string named(const char* pattern, const std::string& word) {
 engine::Vector<engine::SpriteFrame*> framesOf(const VehicleLoopRow& loop, const std::string& word) {
     const std::string pattern = named(loop.frames, word);
     switch (loop.order) {
-    case VehicleLoopOrder::Forward: return AnimationHelper::getSpriteFrames(pattern, loop.count);
-    case VehicleLoopOrder::Reverse: return AnimationHelper::getSpriteFramesReverse(pattern, loop.count);
-    case VehicleLoopOrder::Pyramid: break;
+    case VehicleLoopOrder::Forward:
+        return AnimationHelper::getSpriteFrames(pattern, loop.count);
+    case VehicleLoopOrder::Reverse:
+        return AnimationHelper::getSpriteFramesReverse(pattern, loop.count);
+    case VehicleLoopOrder::Pyramid:
+        break;
     }
     return AnimationHelper::getSpriteFramesPyramid(pattern, loop.count);
 }
@@ -51,13 +54,15 @@ bool VehiclePartSprites::init(VehicleType type) {
     const std::string mainFrame = named(_row->parts[0].frame, _word);
     engine::Sprite* main = engine::Sprite::createWithSpriteFrameName(mainFrame);
     if (!main) {
-        engine::log("VehiclePartSprites: main frame %s is missing; the vehicle is not made", mainFrame.c_str());
+        engine::log("VehiclePartSprites: main frame %s is missing; the vehicle is not made",
+                    mainFrame.c_str());
         return false;
     }
     _unit = main->getContentSize();
     for (const VehiclePartRow& part : _row->parts) {
         if (part.tag == 0) break;
-        engine::Sprite* sprite = part.tag == 1 ? main : engine::Sprite::createWithSpriteFrameName(named(part.frame, _word));
+        engine::Sprite* sprite =
+            part.tag == 1 ? main : engine::Sprite::createWithSpriteFrameName(named(part.frame, _word));
         if (!sprite) sprite = engine::Sprite::create(); // a missing frame draws nothing but keeps the tag
         sprite->setPosition({part.offset.x * _unit.width, part.offset.y * _unit.height});
         if (part.additive) sprite->setBlendFunc(engine::kAdditive);
@@ -106,7 +111,8 @@ float VehiclePartSprites::getMaxDegreesPerSecond() const {
 }
 
 float VehiclePartSprites::getAccelerationAngle() const {
-    return _tuning && _tuning->accelerationAngle ? *_tuning->accelerationAngle : Vehicle::getAccelerationAngle();
+    return _tuning && _tuning->accelerationAngle ? *_tuning->accelerationAngle
+                                                 : Vehicle::getAccelerationAngle();
 }
 
 bool VehiclePartSprites::canFly() const {

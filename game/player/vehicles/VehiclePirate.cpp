@@ -44,7 +44,8 @@ void VehiclePirate::runAnimationHit() {
     const engine::Vec2 b2{-0.07f * u.width, -0.2f * u.height};
     const engine::Vec2 b3{0.02f * u.width, -0.2f * u.height};
     auto at = [this](float wait, std::function<void()> call) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(wait), engine::CallFunc::create(std::move(call))));
+        runAction(engine::Sequence::create(engine::DelayTime::create(wait),
+                                           engine::CallFunc::create(std::move(call))));
     };
     at(0.0f, [this, b1] { runAnimationBurstCannon(b1); });
     at(0.45f, [this, b2] { runAnimationBurstCannon(b2); });
@@ -63,20 +64,20 @@ void VehiclePirate::runAnimationBurstCannon(const engine::Vec2& point) {
     burst->setPosition(point);
     burst->setScale(8.0f);
     burst->setBlendFunc(engine::kAdditive);
-    burst->runAction(engine::Sequence::create(engine::FadeOut::create(0.35f), engine::CallFunc::create([this, burst] {
-                                                  GameLayer* layer = getGameLayer();
-                                                  if (layer) {
-                                                      engine::ParticleSystem* smoke =
-                                                          ParticleManager::getInstance()->createParticlesWithFile(
-                                                              "particlesSmallSmoke.plist");
-                                                      if (smoke) {
-                                                          layer->addNodeInParticlesContainer(smoke);
-                                                          smoke->setPosition(toLayer(this, burst->getPosition()));
-                                                          smoke->setAutoRemoveOnFinish(true);
-                                                      }
-                                                  }
-                                                  burst->removeFromParent();
-                                              })));
+    burst->runAction(engine::Sequence::create(
+        engine::FadeOut::create(0.35f), engine::CallFunc::create([this, burst] {
+            GameLayer* layer = getGameLayer();
+            if (layer) {
+                engine::ParticleSystem* smoke =
+                    ParticleManager::getInstance()->createParticlesWithFile("particlesSmallSmoke.plist");
+                if (smoke) {
+                    layer->addNodeInParticlesContainer(smoke);
+                    smoke->setPosition(toLayer(this, burst->getPosition()));
+                    smoke->setAutoRemoveOnFinish(true);
+                }
+            }
+            burst->removeFromParent();
+        })));
 }
 
 void VehiclePirate::releaseTheKraken() {
@@ -89,13 +90,13 @@ void VehiclePirate::releaseTheKraken() {
     layer->addNodeInEntityZ(kraken);
     // The kraken belongs to the layer: its closures reach the layer through their own sprite,
     // never through the ship, and run only while that sprite is on it.
-    kraken->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([kraken] {
-                                                   layerOf(kraken)->addBigWaterImpact(kraken->getPositionX());
-                                               })));
+    kraken->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.5f),
+        engine::CallFunc::create([kraken] { layerOf(kraken)->addBigWaterImpact(kraken->getPositionX()); })));
     kraken->runAction(engine::Sequence::create(
         engine::EaseExponentialOut::create(engine::MoveBy::create(0.75f, {0.0f, 2 * hk})),
-        engine::CallFunc::create([] { SoundManager::playEffect("krakenScream.ogg"); }), engine::DelayTime::create(0.25f),
-        engine::CallFunc::create([kraken] { strike(kraken); })));
+        engine::CallFunc::create([] { SoundManager::playEffect("krakenScream.ogg"); }),
+        engine::DelayTime::create(0.25f), engine::CallFunc::create([kraken] { strike(kraken); })));
 }
 
 void VehiclePirate::strike(engine::Sprite* kraken) {
@@ -112,17 +113,18 @@ void VehiclePirate::strike(engine::Sprite* kraken) {
     for (const float direction : {1.0f, -1.0f}) {
         engine::Sprite* copy = krakenSprite(at);
         layer->addNodeInEntityZ(copy);
-        copy->runAction(
-            engine::Sequence::create(engine::MoveBy::create(0.5f, {direction * half, 0.0f}), engine::RemoveSelf::create()));
-        copy->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::DelayTime::create(0.05f), engine::CallFunc::create([copy] {
-                GameLayer* host = layerOf(copy);
-                engine::Sprite* ghost = krakenSprite(copy->getPosition());
-                ghost->setOpacity(200);
-                host->addNodeInEntityZ(ghost);
-                ghost->runAction(engine::Sequence::create(engine::FadeOut::create(0.5f), engine::RemoveSelf::create()));
-                host->addBigWaterImpact(ghost->getPositionX());
-            }))));
+        copy->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, {direction * half, 0.0f}),
+                                                 engine::RemoveSelf::create()));
+        copy->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::DelayTime::create(0.05f), engine::CallFunc::create([copy] {
+                                         GameLayer* host = layerOf(copy);
+                                         engine::Sprite* ghost = krakenSprite(copy->getPosition());
+                                         ghost->setOpacity(200);
+                                         host->addNodeInEntityZ(ghost);
+                                         ghost->runAction(engine::Sequence::create(
+                                             engine::FadeOut::create(0.5f), engine::RemoveSelf::create()));
+                                         host->addBigWaterImpact(ghost->getPositionX());
+                                     }))));
     }
     if (GameState* state = layer->getGameState()) state->krakenReleased = true;
     kraken->removeFromParent();

@@ -34,7 +34,8 @@ void VehiclePolice::runAnimationHit() {
         shard->setBlendFunc(engine::kAdditive);
         addChild(shard, 1);
         shard->runAction(engine::FadeOut::create(0.5f));
-        shard->runAction(engine::Sequence::create(engine::ScaleBy::create(0.5f, 2.0f), engine::RemoveSelf::create()));
+        shard->runAction(
+            engine::Sequence::create(engine::ScaleBy::create(0.5f, 2.0f), engine::RemoveSelf::create()));
     }
     SoundManager::playEffect("shieldBroken.ogg");
 }
@@ -50,7 +51,9 @@ void VehiclePolice::runAnimationSiren() {
         l.light->setVisible(true);
         l.light->setOpacity(255);
         auto* blink = engine::Repeat::create(
-            engine::Sequence::create(engine::FadeOut::create(kBlinkFade), engine::FadeIn::create(kBlinkFade)), kBlinks);
-        l.light->runAction(engine::Sequence::create(engine::DelayTime::create(l.wait), blink, engine::Hide::create()));
+            engine::Sequence::create(engine::FadeOut::create(kBlinkFade), engine::FadeIn::create(kBlinkFade)),
+            kBlinks);
+        l.light->runAction(
+            engine::Sequence::create(engine::DelayTime::create(l.wait), blink, engine::Hide::create()));
     }
 }

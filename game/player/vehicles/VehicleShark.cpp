@@ -1,14 +1,14 @@
 #include "player/vehicles/VehicleShark.h"
 
 #include "core/media/SoundManager.h"
+#include "core/ui/AnimationHelper.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/Sprite.h"
 #include "play/GameLayer.h"
 #include "play/effects/Sfx.h"
-#include "world/enemies/Enemy.h"
-#include "core/ui/AnimationHelper.h"
 #include "player/vehicles/VehicleMath.h"
+#include "world/enemies/Enemy.h"
 
 VehicleShark::~VehicleShark() {
     _mouth = nullptr;
@@ -31,7 +31,8 @@ void VehicleShark::runAnimationDecceleration() {
 void VehicleShark::runAnimationBite() {
     engine::Sprite* head = getHead();
     if (!head || head->getActionByTag(kLoopTag)) return;
-    engine::Animation* bite = engine::AnimationCache::getInstance()->getAnimation("vehicleSharkAnimationBite");
+    engine::Animation* bite =
+        engine::AnimationCache::getInstance()->getAnimation("vehicleSharkAnimationBite");
     if (engine::ActionInterval* once = AnimationHelper::createActionAnimation(bite)) {
         once->setTag(kLoopTag);
         head->runAction(once);

@@ -11,10 +11,10 @@ class VehicleShark : public VehiclePartSprites {
 public:
     ~VehicleShark() override; // releases the mouth (its body goes with it, in its own world)
 
-    void update(float dt) override; // the bite
-    void runAnimationAcceleration() override; // tail speed 2
+    void update(float dt) override;            // the bite
+    void runAnimationAcceleration() override;  // tail speed 2
     void runAnimationDecceleration() override; // tail speed 1
-    void runAnimationBite(); // once on the head (action tag 1) unless a bite runs
+    void runAnimationBite();                   // once on the head (action tag 1) unless a bite runs
 
     engine::Sprite* getMid() const { return getPart(1); }
     engine::Sprite* getTail() const { return getPart(2); }

@@ -61,7 +61,8 @@ void VehicleSubmarine::throwTorpedo(GameEntity* target) {
     if (!open) open = engine::DelayTime::create(0.4f);
     if (!close) close = engine::DelayTime::create(0.4f);
     engine::Action* cycle = engine::Sequence::create(
-        open, engine::DelayTime::create(kDoorWait), engine::CallFunc::create([this, targetPoint] { launch(targetPoint); }),
+        open, engine::DelayTime::create(kDoorWait),
+        engine::CallFunc::create([this, targetPoint] { launch(targetPoint); }),
         engine::DelayTime::create(kDoorWait),
         engine::CallFunc::create([] { SoundManager::playEffect("submarineDoors.ogg"); }), close);
     cycle->setTag(kDoorTag);

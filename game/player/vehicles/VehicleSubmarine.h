@@ -11,7 +11,7 @@ class VehicleSubmarine : public VehiclePartSprites {
 public:
     static constexpr float kTorpedoDamage = 10.0f;
 
-    void update(float dt) override; // the target search
+    void update(float dt) override;        // the target search
     void throwTorpedo(GameEntity* target); // nothing while a cycle runs
 
     engine::Sprite* getShip() const { return getPart(1); }

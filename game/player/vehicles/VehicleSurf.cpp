@@ -24,7 +24,8 @@ void VehicleSurf::runAnimationJump() {
     engine::Sprite* halo = layer ? Sfx::createSmallHalo() : nullptr;
     if (!halo) return;
     const engine::Size u = getUnit();
-    halo->setPosition(riderPosition() + vehicle_math::turned({-0.25f * u.width, -0.25f * u.height}, riderRotation()));
+    halo->setPosition(riderPosition() +
+                      vehicle_math::turned({-0.25f * u.width, -0.25f * u.height}, riderRotation()));
     layer->addNodeInParticlesContainer(halo);
 }
 

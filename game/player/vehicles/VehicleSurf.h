@@ -8,9 +8,9 @@ class VehicleSurf : public VehiclePartSprites {
 public:
     static constexpr float kRearmTime = 0.2f; // seconds
 
-    void update(float dt) override;              // the re-arming
-    bool canDoubleJump() const override;         // jumped and the mid-air jump unused
-    void runAnimationJump() override;            // the first or the mid-air jump, by the jumped flag
+    void update(float dt) override;      // the re-arming
+    bool canDoubleJump() const override; // jumped and the mid-air jump unused
+    void runAnimationJump() override;    // the first or the mid-air jump, by the jumped flag
 
     engine::Sprite* getBoard() const { return getPart(1); }
     engine::Sprite* getUmbrella() const { return getPart(2); }

@@ -29,3 +29,9 @@ void Achievement::didDodge(GameState*) {}
 void Achievement::didDestroySub(GameState*) {}
 void Achievement::didLoadWeapon(GameState*) {}
 void Achievement::didPickMoney(GameState*) {}
+
+void Achievement::didJump(GameState*) {}
+void Achievement::didDive(GameState*) {}
+void Achievement::didShot(GameState*) {}
+void Achievement::didHitPlayer() {}
+void Achievement::didReborn(GameState*) {}

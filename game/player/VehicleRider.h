@@ -1,11 +1,10 @@
 #pragma once
-#include "engine/base/Vector.h"
-#include "play/GameEntity.h"
-
 // What a vehicle and an avatar ask of their rider, the player's character (a collision node,
 // through which they also reach the sea): its player, whether it touches the water, whether it
 // accelerates or shows the aura, and where it was a sub-step ago. A vehicle or avatar that is not
 // yet on a rider does nothing that needs one. Game thread only.
+#include "engine/base/Vector.h"
+#include "play/GameEntity.h"
 
 class VehicleRider {
 public:

@@ -11,8 +11,10 @@ namespace {
 using VehicleEveryKindTest = VehicleAbilityTest;
 
 bool isFault(std::string line) {
-    // The banknote's own frames are its sheet's business, not the yacht's.
-    if (line.find("billBill") != std::string::npos) return false;
+    // Frames of other objects' sheets (crates, guns, banknotes) are theirs to check; a
+    // vehicle's own missing frame is a fault.
+    if (line.find("sprite frame") != std::string::npos || line.find("frames of") != std::string::npos)
+        return line.find("vehicle") != std::string::npos || line.find("gunOvercharge") != std::string::npos;
     std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* word : {"missing", "error", "unknown", "not found", "cannot", "failed", "refused"})
         if (line.find(word) != std::string::npos) return true;

@@ -42,7 +42,7 @@ void VehicleShark::runAnimationBite() {
 void VehicleShark::update(float dt) {
     Vehicle::update(dt);
     GameLayer* layer = getGameLayer();
-    if (!isRiderPlaying() || !layer || !_mouth) return;
+    if (!isRiderPlaying() || !layer || !layer->getEntityLayer() || !_mouth) return;
     const float rotation = riderRotation();
     _mouth->setPosition(riderPosition());
     _mouth->setRotation(rotation);
@@ -51,11 +51,16 @@ void VehicleShark::update(float dt) {
     const engine::Vec2 mouth =
         riderPosition() + vehicle_math::turned({0.25f * headSize.width, -0.35f * headSize.height}, rotation);
 
-    for (GameEntity* entity : layer->getEnemies()) {
-        if (!entity->isAlive() || !entity->canBeBitten()) continue;
+    // The bitten are destroyed after the walk over the entity layer, which they leave.
+    _bitten.clear();
+    for (engine::Node* child : layer->getEntityLayer()->getChildren()) {
+        auto* entity = static_cast<GameEntity*>(child);
+        if (!entity->isEnemy() || !entity->isAlive() || !entity->canBeBitten()) continue;
         runAnimationBite();
-        if (!_mouth->checkCollision(entity)) continue;
-        static_cast<Enemy*>(entity)->destroy(); // getEnemies holds only enemies
+        if (_mouth->checkCollision(entity)) _bitten.pushBack(entity);
+    }
+    for (GameEntity* entity : _bitten) {
+        static_cast<Enemy*>(entity)->destroy();
         SoundManager::playEffect("sharkBite.ogg");
         if (engine::Sprite* halo = Sfx::createBigHalo()) {
             halo->setPosition((mouth + entity->getPosition()) * 0.5f);
@@ -64,4 +69,5 @@ void VehicleShark::update(float dt) {
         layer->addBloodExplosion(mouth);
         layer->addBloodExplosion(mouth);
     }
+    _bitten.clear();
 }

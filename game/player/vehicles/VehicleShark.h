@@ -4,6 +4,8 @@
 // halo and blood. The mouth is a collision node outside the tree that follows the rider in
 // every step in play; the tail beats twice as fast while the rider accelerates.
 #include "engine/base/Ref.h"
+#include "engine/base/Vector.h"
+#include "play/GameEntity.h"
 #include "player/vehicles/VehiclePartSprites.h"
 #include "player/vehicles/VehicleSharkMouthCollisionNode.h"
 
@@ -29,4 +31,5 @@ protected:
 
 private:
     engine::RefPtr<VehicleSharkMouthCollisionNode> _mouth;
+    engine::Vector<GameEntity*> _bitten; // scratch of one step, kept for its storage
 };

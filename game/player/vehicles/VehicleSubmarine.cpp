@@ -28,13 +28,15 @@ void VehicleSubmarine::update(float dt) {
     GameLayer* layer = getGameLayer();
     const VehicleRider* rider = getCharacter();
     const engine::Sprite* ship = getShip();
-    if (!isRiderPlaying() || !layer || !ship || ship->getActionByTag(kDoorTag) || !rider->isTouchingWater())
+    if (!isRiderPlaying() || !layer || !layer->getEntityLayer() || !ship || ship->getActionByTag(kDoorTag) ||
+        !rider->isTouchingWater())
         return;
     const engine::Rect screen(0.0f, 0.0f, layer->getContentSize().width, layer->getContentSize().height);
     const engine::Vec2 at = riderPosition();
     GameEntity* target = nullptr;
     float best = kNoTarget;
-    for (GameEntity* entity : layer->getEntities()) {
+    for (engine::Node* child : layer->getEntityLayer()->getChildren()) {
+        auto* entity = static_cast<GameEntity*>(child); // the entity layer holds play objects only
         const engine::Vec2 p = entity->getPosition();
         if (!entity->isAlive() || !entity->canBeShotWithGunType(GunType::AcuaticRocket) || p.x < at.x ||
             !screen.containsPoint(p))

@@ -1,7 +1,8 @@
 #pragma once
 // The vehicles' fixed data, one row per VehicleType: the tuning that differs from the Vehicle
-// base (an empty cell, {}, keeps the base value) and the sprites the boat pattern builds from.
-// Geometric factors multiply the body sprite's content size (w, h).
+// base (an empty cell, {}, keeps the base value), the body loops of the boat pattern and the
+// parts of the part-sprite form. Geometric factors multiply the body or main sprite's content
+// size (w, h).
 #include <optional>
 
 #include "engine/base/Geometry.h"

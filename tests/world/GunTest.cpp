@@ -348,7 +348,7 @@ TEST_F(GunTest, RemovedFromOutsideAShotReportsNothing) {
 }
 
 TEST_F(GunTest, StraightShotsOfOtherTypesFlyAndEnd) {
-    for (GunType type : {GunType::Rocket, GunType::Laser, GunType::Plasma, GunType::FootballBall}) {
+    for (GunType type : {GunType::BigRocket, GunType::AcuaticRocket}) {
         Gun* gun = shot(type, {100, 500}, {900, 500});
         ASSERT_NE(dynamic_cast<GunStraightShot*>(gun), nullptr);
         layer->addEntity(gun);

@@ -2,9 +2,11 @@
 
 #include <box2d/b2_world.h>
 
+#include "core/media/ParticleManager.h"
 #include "core/services/RandomSource.h"
 #include "engine/Director.h"
 #include "engine/platform/BodyShapeCache.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "play/Box2DHelpers.h"
@@ -88,6 +90,13 @@ void WorldTestLayer::addEntity(GameEntity* entity) {
 void WorldTestLayer::addNodeInParticlesContainer(engine::Node* node) {
     ++effectNodes;
     addChild(node, 6);
+}
+
+engine::ParticleSystem* WorldTestLayer::addSmokeTrailParticles() {
+    engine::ParticleSystem* trail =
+        ParticleManager::getInstance()->createParticlesWithFile("particlesSmokeTrail.plist");
+    if (trail) addNodeInParticlesContainer(trail);
+    return trail;
 }
 
 std::vector<GameEntity*> WorldTestLayer::entitiesOfType(GameEntityType type) const {

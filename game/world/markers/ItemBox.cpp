@@ -8,7 +8,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
 #include "play/Box2DHelpers.h"
-#include "play/GameLayer.h"
 #include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
 #include "rewards/Achievement.h"
@@ -16,7 +15,6 @@
 #include "world/WorldSprites.h"
 #include "world/guns/Gun.h"
 #include "world/pickups/Pickup.h"
-#include "world/pickups/PrizeParts.h"
 
 namespace {
 
@@ -114,8 +112,8 @@ void ItemBox::burst() {
             PlayHost::addEntityBeside(this, prize);
         }
     }
-    if (GameLayer* layer = getPlayGameLayer(this)) layer->addSmallExplosion(position);
     PlayHost* host = PlayHost::of(this);
+    if (host) host->addSmallExplosion(position);
     const engine::Size box =
         getChildByTag(kBoxTag) ? getChildByTag(kBoxTag)->getContentSize() : engine::Size();
     for (int i = 0; i < kPlanks; ++i) {

@@ -22,6 +22,9 @@ public:
     static void didLoadWeapon(GameState* state);
     // A coin, or a coin of a banknote, reached the HUD.
     static void didPickMoney(GameState* state);
+    static void didPickPokerChip(GameState* state);
+    static void didDestroyBox(GameState* state);
+    static void didDestroyFriendBuoy(GameState* state);
 
     // Run hooks: the start of a run, its end (after the profile took the run in) and the end of
     // the tutorial.

@@ -11,3 +11,4 @@ void Achievement::didDodge(GameState*) {}
 void Achievement::didDestroySub(GameState*) {}
 void Achievement::didLoadWeapon(GameState*) {}
 void Achievement::didPickMoney(GameState*) {}
+void Achievement::didTouchHelicopter() {}

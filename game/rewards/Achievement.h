@@ -19,4 +19,6 @@ public:
     static void didLoadWeapon(GameState* state);
     // A coin, or a coin of a banknote, reached the HUD.
     static void didPickMoney(GameState* state);
+    // Player 1's soldier touched a helicopter for the first time in the run.
+    static void didTouchHelicopter();
 };

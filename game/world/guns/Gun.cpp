@@ -11,7 +11,11 @@
 #include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
 #include "world/PlayHost.h"
+#include "world/guns/GunAcuaticRocket.h"
+#include "world/guns/GunBigRocket.h"
+#include "world/guns/GunBomb.h"
 #include "world/guns/GunBullets.h"
+#include "world/guns/GunSharkBomb.h"
 #include "world/guns/GunStraightShot.h"
 #include "world/guns/GunTable.h"
 
@@ -31,10 +35,10 @@ constexpr GunRow kGuns[] = {
     {T::Pistol,                   make<GunPistol>,                          "gunPistolBody",      0.0f, 45.0f,  5.0f, false, true},
     {T::HeavyMachineGun,          make<GunHeavyMachineGun>,                 "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, true,  true},
     {T::HeavyMachineGunGrapeShot, make<GunHeavyMachineGunGrapeShot>,        "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, false, true},
-    {T::Bomb,                     makeStraight<T::Bomb>,                    "gunBombBody",        0.0f, 10.0f, 10.0f, false, true},
-    {T::SharkBomb,                makeStraight<T::SharkBomb>,               "gunSharkBomb",       0.0f, 10.0f, 10.0f, false, true},
+    {T::Bomb,                     make<GunBomb>,                            "gunBombBody",        0.0f, 10.0f, 10.0f, false, true},
+    {T::SharkBomb,                make<GunSharkBomb>,                       "gunSharkBomb",       0.0f, 10.0f, 10.0f, false, true},
     {T::Rocket,                   makeStraight<T::Rocket>,                  "gunRocketRocket",    0.0f, 35.0f, 35.0f, false, true},
-    {T::BigRocket,                makeStraight<T::BigRocket>,               "gunBigRocket",       0.0f, 25.0f, 25.0f, false, false},
+    {T::BigRocket,                make<GunBigRocket>,                       "gunBigRocket",       0.0f, 25.0f, 25.0f, false, false},
     {T::FlameShot,                makeStraight<T::FlameShot>,               nullptr,              1.0f, 30.0f, 30.0f, false, true},
     {T::FlameShotGrapeShot,       makeStraight<T::FlameShotGrapeShot>,      nullptr,              1.0f, 30.0f, 30.0f, false, true},
     {T::FlameShotHippo,           makeStraight<T::FlameShotHippo>,          nullptr,              1.0f, 30.0f, 30.0f, false, true},
@@ -42,7 +46,7 @@ constexpr GunRow kGuns[] = {
     {T::SpreadGunCartridge,       make<GunSpreadGunCartridge>,              "gunCartridge",       0.0f, 45.0f, 45.0f, true,  true},
     {T::NoProjectile,             nullptr,                                  nullptr,              0.0f,  0.0f,  0.0f, false, true},
     {T::GrapeShot,                makeStraight<T::GrapeShot>,               nullptr,              5.0f,  0.0f,  0.0f, false, true},
-    {T::AcuaticRocket,            makeStraight<T::AcuaticRocket>,           "gunTorpedo",         0.0f, 20.0f, 20.0f, false, false},
+    {T::AcuaticRocket,            make<GunAcuaticRocket>,                   "gunTorpedo",         0.0f, 20.0f, 20.0f, false, false},
     {T::Laser,                    makeStraight<T::Laser>,                   "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
     {T::Cluster,                  makeStraight<T::Cluster>,                 "gunClusterBody",     0.0f, 25.0f, 25.0f, false, true},
     {T::ClusterGrapeShot,         makeStraight<T::ClusterGrapeShot>,        "gunClusterBody",     0.0f, 10.0f, 10.0f, false, true},

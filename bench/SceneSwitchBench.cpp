@@ -30,6 +30,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "play/GameScene.h"
 
 namespace {
 
@@ -179,5 +180,75 @@ void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
     engine::Director::getInstance()->reset();
 }
 BENCHMARK(BM_SwitchToASceneWithManyTextures)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same frame loop for the switch to the play scene in menu mode, with its real lists: 163
+// fixed registered sheets and the remaining stages' themes, the preloaded sheets, the sounds of
+// the profile's equipment and the fixed ones; its content built from the real particles, body
+// shapes, shaders and render targets. Besides the counters above: max_frame_at_s, the time from
+// the request of the longest step; over_4ms, the steps longer than 4 ms per switch, each also
+// named on stderr with its time.
+void BM_SwitchToThePlayScene(benchmark::State& state) {
+    double maxFrame = 0, maxAt = 0, buildFrame = 0, maxOther = 0, total = 0;
+    int64_t steps = 0, over = 0;
+    for (auto _ : state) {
+        // Every switch starts cold, as the first one after the splash does: no particle
+        // definition, body shape, program or texture cached yet.
+        prepareEngine();
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {"sprites/SD", "fonts/SD", "sprites/flags", "ccbi", "localization", "particles", "shaders",
+             "physics", "config/velmor", "config/tarnwick", "sounds/android"});
+        auto* director = engine::Director::getInstance();
+        director->runWithScene(engine::Scene::create());
+        director->step(kStep);
+        GameScene* next = GameScene::create(false, 1, false, nullptr);
+        engine::RefPtr<GameScene> hold(next);
+
+        double iterationTime = 0;
+        const auto requestStart = std::chrono::steady_clock::now();
+        if (!SceneManager::getInstance()->loadAndReplaceNextScene(next)) {
+            state.SkipWithError("the switch was refused");
+            break;
+        }
+        iterationTime +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
+        for (int frame = 0; frame < 4000 && SceneManager::getInstance()->isSwitching(); ++frame) {
+            const bool builtBefore = next->getGameLayer() != nullptr;
+            const auto start = std::chrono::steady_clock::now();
+            director->step(kStep);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            iterationTime += seconds;
+            ++steps;
+            if (seconds > 0.004) {
+                ++over;
+                std::fprintf(stderr, "play scene switch: the step at %.3f s took %.2f ms%s\n",
+                             (frame + 1) * kStep, seconds * 1e3,
+                             next->getGameLayer() && !builtBefore ? " (content built)" : "");
+            }
+            if (seconds > maxFrame) {
+                maxFrame = seconds;
+                maxAt = (frame + 1) * kStep;
+            }
+            if (next->getGameLayer() && !builtBefore)
+                buildFrame = std::max(buildFrame, seconds);
+            else
+                maxOther = std::max(maxOther, seconds);
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::max(0, 16667 - static_cast<int>(seconds * 1e6))));
+        }
+        if (SceneManager::getInstance()->isSwitching()) state.SkipWithError("the switch did not end");
+        total += iterationTime;
+        state.SetIterationTime(iterationTime);
+    }
+    state.counters["max_frame_ms"] = maxFrame * 1e3;
+    state.counters["max_frame_at_s"] = maxAt;
+    state.counters["build_frame_ms"] = buildFrame * 1e3;
+    state.counters["max_other_frame_ms"] = maxOther * 1e3;
+    state.counters["mean_frame_ms"] = steps ? total / static_cast<double>(steps) * 1e3 : 0.0;
+    state.counters["over_4ms"] = state.iterations() ? static_cast<double>(over) / state.iterations() : 0.0;
+    state.counters["frames"] = state.iterations() ? static_cast<double>(steps) / state.iterations() : 0.0;
+    engine::Director::getInstance()->reset();
+}
+BENCHMARK(BM_SwitchToThePlayScene)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

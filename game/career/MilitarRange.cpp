@@ -21,3 +21,15 @@ MilitarRange* MilitarRange::getCurrentRange() {
     }
     return &ladder[kNumRanges - 1];
 }
+
+void MilitarRange::loadOldData(const engine::ValueMap& oldData) {
+    bool changed = false;
+    for (const auto& [key, value] : oldData) {
+        const size_t at = key.find("MilitarRange");
+        if (at == std::string::npos || key.find("Rewarded", at) == std::string::npos) continue;
+        if (SDCloudUserDefaults::getBoolForKey(key)) continue;
+        SDCloudUserDefaults::setBoolForKey(value.asBool(), key);
+        changed = true;
+    }
+    if (changed) SDCloudUserDefaults::synchronize();
+}

@@ -127,3 +127,15 @@ void Mission::updateWithGameState(GameState* state) {
     if (accomplished || !state || !condition) return;
     condition(*this, *state);
 }
+
+void Mission::loadOldData(const engine::ValueMap& oldData) {
+    bool changed = false;
+    for (const auto& [key, value] : oldData) {
+        const size_t at = key.find("Mission");
+        if (at == std::string::npos || key.find("Accomplished", at) == std::string::npos) continue;
+        if (SDCloudUserDefaults::getBoolForKey(key)) continue;
+        SDCloudUserDefaults::setBoolForKey(value.asBool(), key);
+        changed = true;
+    }
+    if (changed) SDCloudUserDefaults::synchronize();
+}

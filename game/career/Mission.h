@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/Value.h"
 #include "kinds/MilitarRangeType.h"
 
 class GameState;
@@ -23,6 +24,10 @@ public:
     // Every mission of each rewarded rank, in ladder order, plus the accomplished missions of the
     // first rank that is not rewarded; later ranks are not counted.
     static int getNumAccomplishedMissions();
+    // From an older save: every key that holds "Mission" and, after it, "Accomplished" is stored
+    // with its old bool, unless the store holds true for it already. Missions made before keep
+    // the flags they read.
+    static void loadOldData(const engine::ValueMap& oldData);
     // Forgets every mission, so the next request reads the store again: a restart, for the host
     // and the tests. Pointers handed out before dangle.
     static void destroyMissions();

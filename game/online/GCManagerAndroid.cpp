@@ -9,6 +9,8 @@
 #include "engine/events/EventDispatcher.h"
 
 const char* const GCManagerAndroid::kDistanceLeaderboardId = "skerrin.leaderboard.distance";
+const char* const GCManagerAndroid::kEliteLeaderboardId = "skerrin.leaderboard.elite";
+const char* const GCManagerAndroid::kKillsLeaderboardId = "skerrin.leaderboard.kills";
 
 namespace {
 // The Java side's game-services events reach these handlers through the bridge.
@@ -33,6 +35,20 @@ bool GCManagerAndroid::isLogged() {
 
 void GCManagerAndroid::requestFriendScores() {
     NativeUtils::requestFriendScores(kDistanceLeaderboardId);
+}
+
+void GCManagerAndroid::reportDistance(int distance, bool crazyMode) {
+    NativeUtils::submitScore(kDistanceLeaderboardId, distance);
+    if (crazyMode) NativeUtils::submitScore(kEliteLeaderboardId, distance);
+    requestFriendScores();
+}
+
+void GCManagerAndroid::reportEnemyKills(int kills) {
+    NativeUtils::submitScore(kKillsLeaderboardId, kills);
+}
+
+void GCManagerAndroid::sendAchievementUnlock(const std::string& achievementId) {
+    NativeUtils::unlockAchievement(achievementId.c_str());
 }
 
 std::vector<UserScore> GCManagerAndroid::getAllScores() {

@@ -6,9 +6,13 @@ class GCManagerAndroid : public GCManager {
 public:
     // Configured board ids of the game's game-services project.
     static const char* const kDistanceLeaderboardId;
+    static const char* const kEliteLeaderboardId;
+    static const char* const kKillsLeaderboardId;
 
     bool isLogged() override;
     void requestFriendScores() override;
+    void reportDistance(int distance, bool crazyMode) override;
+    void reportEnemyKills(int kills) override;
     std::vector<UserScore> getAllScores() override;
     bool getScore(const std::string& playerId, UserScore* out) override;
     bool getMyScore(UserScore* out) override;
@@ -23,6 +27,9 @@ public:
     static void googlePlayDidChangeState();
     // Game thread. The friends' scores have arrived: post GCScoresRefreshedNotification.
     static void googlePlayDidRefreshScore();
+
+protected:
+    void sendAchievementUnlock(const std::string& achievementId) override;
 
 private:
     friend class GCManager;

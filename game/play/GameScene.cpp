@@ -1,34 +1,108 @@
 #include "play/GameScene.h"
 
+#include <algorithm>
+#include <new>
+
+#include "career/Mission.h"
+#include "career/MissionAccomplishedLayer.h"
+#include "catalogue/AvatarConfig.h"
+#include "catalogue/GadgetConfig.h"
+#include "catalogue/VehicleConfig.h"
+#include "catalogue/WeaponConfig.h"
+#include "core/media/ParticleManager.h"
 #include "core/media/SoundManager.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/ParamManager.h"
+#include "core/services/AdjustHelper.h"
+#include "core/services/GAHelper.h"
+#include "core/ui/AndroidBackButtonDelegate.h"
+#include "core/ui/PauseHelper.h"
+#include "core/ui/TouchTracker.h"
+#include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/Easing.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/events/CustomEventListener.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyboardListener.h"
+#include "engine/platform/BodyShapeCache.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderProgramCache.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "hud/ArmoryLayer.h"
 #include "hud/GUILayer.h"
+#include "hud/GameOverLayer.h"
+#include "hud/NotificationLayer.h"
+#include "hud/PauseLayer.h"
+#include "hud/TutorialLayer.h"
+#include "menus/LoadingLayer.h"
+#include "menus/MenuLayer.h"
+#include "online/GCManager.h"
 #include "play/GameLayer.h"
+#include "play/GameSceneResources.h"
 #include "play/GameState.h"
+#include "poker/PokerLayer.h"
+#include "rewards/Achievement.h"
+#include "rewards/AchievementLayer.h"
+#include "rewards/DailyReward.h"
+#include "rewards/DailyRewardAccomplishedLayer.h"
 
 namespace {
-constexpr int kPauseLayerTag = 3;
-constexpr int kPauseLayerZ = 4;
-constexpr int kGameLayerTag = 1;
-constexpr int kGameLayerZ = 1;
-constexpr int kGUILayerTag = 2;
-constexpr int kGUILayerZ = 2;
-constexpr int kArmoryZ = 2;
-constexpr int kArmoryLeavingTag = 10;
+
+constexpr int kMenuZ = 5;
+constexpr int kScreenZ = 5;
+constexpr int kPauseZ = 4;
+constexpr int kRunLayerZ = 1;
+constexpr int kHudZ = 2;
+constexpr int kNotificationZ = 6;
+constexpr int kLoadingZ = 7;
+constexpr float kPausedMusicVolume = 0.5f;
+constexpr float kTutorialStartDelay = 2.0f;
 constexpr float kArmoryInSeconds = 0.7f;
 constexpr float kArmoryOutDelay = 0.5f;
 constexpr float kArmoryOutSeconds = 0.3f;
+const char* const kScreenshotFile = "screenshot.png";
+
+struct ShaderRow {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+    bool colour; // binds the colour attribute too
+};
+constexpr ShaderRow kShaders[] = {
+    {"shaderBlurH", "shaderBlurH.vert", "shaderBlurH.frag", false},
+    {"shaderBlurV", "shaderBlurV.vert", "shaderBlurV.frag", false},
+    {"shaderHSV", "shaderHSV.vert", "shaderHSV.frag", true},
+};
+
+bool isMusicOn() {
+    return SoundManager::getBackgroundMusicVolume() > 0.0f;
+}
+
+engine::EventDispatcher* dispatcher() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
 
 int armoryTag(int player) {
-    return player == 1 ? 7 : 8;
+    return player == 1 ? GameScene::kArmoryPlayer1Tag : GameScene::kArmoryPlayer2Tag;
 }
+
+// The children at or below the run's border, as a snapshot: pausing never changes the list, but
+// a child may leave while the walk runs.
+std::vector<engine::RefPtr<engine::Node>> runChildren(const engine::Node* scene) {
+    std::vector<engine::RefPtr<engine::Node>> run;
+    for (engine::Node* child : scene->getChildren())
+        if (child->getLocalZOrder() <= GameScene::kRunBorderZ) run.emplace_back(child);
+    return run;
+}
+
+bool firstStartOfProcess = true;
+
 } // namespace
 
 GameScene* GameScene::create(bool startNow, int numPlayers, bool crazyMode,
@@ -38,37 +112,41 @@ GameScene* GameScene::create(bool startNow, int numPlayers, bool crazyMode,
     });
 }
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() {
+    // The run state goes with the unique_ptr unless the shop took it; the render targets with
+    // their holders.
+    dispatcher()->removeListenersForNode(this);
+}
 
 bool GameScene::init(bool now, int players, bool crazy, std::unique_ptr<GameState>&& resumeState) {
     if (!engine::Scene::init()) return false;
-    startNow = now;
-    numPlayers = players == 2 ? 2 : 1;
     crazyMode = crazy;
-    gameState = resumeState ? std::move(resumeState) : std::make_unique<GameState>(numPlayers);
+    numPlayers = players == 2 ? 2 : 1;
+    startNow = now;
+    blurScale = 0.5f;
+    deferringAchievements = blurEnabled = blurCapturing = false;
+
+    // Every catalogue is built before the run needs it.
+    AvatarConfig::getAvatars();
+    VehicleConfig::getVehicles();
+    WeaponConfig::getWeapons();
+    GadgetConfig::getGadgets();
+
+    if (resumeState) {
+        gameState = std::move(resumeState);
+        resumedFromShop = true;
+    } else {
+        resumedFromShop = false;
+        gameState = std::make_unique<GameState>(numPlayers);
+        if (crazyMode) gameState->enableCrazyMode();
+    }
+
+    _keyboardListener = engine::KeyboardListener::create();
+    _keyboardListener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
+    dispatcher()->addListener(_keyboardListener.get(), this);
     return true;
-}
-
-void GameScene::pauseGame(bool showPauseLayer, int /*player*/) {
-    if (getChildByTag(kPauseLayerTag) || !gameState || gameState->gameEnded) return;
-    // An empty node stands for the pause screen: tag and z are what the screens look for.
-    if (showPauseLayer) addChild(engine::Node::create(), kPauseLayerZ, kPauseLayerTag);
-}
-
-bool GameScene::isGamePaused() const {
-    return getChildByTag(kPauseLayerTag) != nullptr;
-}
-
-void GameScene::resumeGame() {
-    if (engine::Node* pauseLayer = getChildByTag(kPauseLayerTag)) pauseLayer->removeFromParent(true);
-}
-
-void GameScene::applicationDidEnterBackground() {
-    if (gameState && gameState->runStarted) pauseGame(true, 1);
-}
-
-void GameScene::didCloseRewardedVideo() {
-    if (isGamePaused()) resumeGame();
 }
 
 std::unique_ptr<GameState> GameScene::releaseGameState() {
@@ -83,60 +161,495 @@ GUILayer* GameScene::getGUILayer() const {
     return dynamic_cast<GUILayer*>(getChildByTag(kGUILayerTag));
 }
 
+// --- Resource lists ---
+
+std::vector<std::string> GameScene::getPreloadTextureFilenames() {
+    return GameSceneResources::preloadSheets(gameState ? gameState->getNextLevelToPreload()
+                                                       : LevelType::None);
+}
+
+std::vector<std::string> GameScene::getNonPreloadTextureFilenames() {
+    return GameSceneResources::registeredSheets(gameState ? gameState->getRemainingLevelTypes()
+                                                          : std::vector<LevelType>{});
+}
+
+std::vector<std::string> GameScene::getSoundFilenames() {
+    // The profile's two players, in a one-player run too.
+    const GameManager* profile = GameManager::getInstance();
+    GameSceneResources::Equipment equipment{};
+    const int avatars[2] = {profile->_avatar, profile->_avatarPlayer2};
+    const int vehicles[2] = {profile->_vehicle, profile->_vehiclePlayer2};
+    for (int i = 0; i < 2; ++i) {
+        equipment.avatars[i] = static_cast<AvatarType>(avatars[i]);
+        equipment.vehicles[i] = static_cast<VehicleType>(vehicles[i]);
+        if (const AvatarConfig* avatar = AvatarConfig::getAvatar(equipment.avatars[i])) {
+            for (const WeaponConfig* weapon : avatar->weapons)
+                if (weapon) equipment.weapons.push_back(weapon->type);
+        }
+    }
+    return GameSceneResources::sounds(equipment);
+}
+
+// --- Content ---
+
+void GameScene::loadShaders() {
+    auto* cache = engine::ShaderProgramCache::getInstance();
+    for (const ShaderRow& row : kShaders) {
+        if (cache->getProgram(row.name)) continue;
+        engine::ShaderProgram* program = engine::ShaderProgram::createWithFiles(row.vertex, row.fragment);
+        if (!program) continue; // logged by the engine
+        program->bindAttribLocation(engine::ShaderProgram::kAttributePosition, 0);
+        program->bindAttribLocation(engine::ShaderProgram::kAttributeTexCoord, 2);
+        if (row.colour) program->bindAttribLocation(engine::ShaderProgram::kAttributeColor, 1);
+        program->link();
+        program->updateUniforms();
+        cache->addProgram(program, row.name);
+    }
+}
+
 void GameScene::createRenderTargets() {
     const engine::Size size = getContentSize();
-    engine::RenderTexture* capture =
-        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!capture) return;
-    capture->setPosition(0.0f, 0.0f);
-    if (engine::Sprite* sprite = capture->getSprite()) {
-        sprite->setPosition(0.0f, 0.0f);
-        sprite->setAnchorPoint(engine::Vec2::ZERO);
-        sprite->setBlendFunc(engine::kDisable);
+    const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
+    auto* cache = engine::ShaderProgramCache::getInstance();
+
+    sceneCapture = engine::RenderTexture::create(width, height);
+    if (sceneCapture) {
+        sceneCapture->setPosition(0.0f, 0.0f);
+        if (engine::Sprite* sprite = sceneCapture->getSprite()) {
+            sprite->setPosition(0.0f, 0.0f);
+            sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+            sprite->setBlendFunc(engine::kDisable);
+            sprite->setProgram(cache->getProgram(engine::ShaderProgramCache::kPositionTexture));
+        }
     }
-    sceneCapture = capture;
+
+    const int halfWidth = static_cast<int>(size.width * blurScale);
+    const int halfHeight = static_cast<int>(size.height * blurScale);
+    auto makePass = [&](const char* program) -> engine::RenderTexture* {
+        engine::RenderTexture* pass = engine::RenderTexture::create(halfWidth, halfHeight);
+        if (!pass) return nullptr;
+        pass->setPosition(0.0f, 0.0f);
+        if (engine::Sprite* sprite = pass->getSprite()) {
+            sprite->setPosition(0.0f, 0.0f);
+            sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+            if (engine::Texture* texture = sprite->getTexture())
+                texture->setFiltering(engine::Texture::Filter::Linear);
+            sprite->setBlendFunc(engine::kDisable);
+            if (engine::ShaderProgram* shader = cache->getProgram(program)) sprite->setProgram(shader);
+        }
+        return pass;
+    };
+    blurPassH = makePass("shaderBlurH");
+    blurPassV = makePass("shaderBlurV");
+    blurSprite = nullptr;
+    if (blurPassV && blurPassV->getSprite()) {
+        blurSprite = engine::Sprite::createWithTexture(blurPassV->getSprite()->getTexture());
+        if (blurSprite) {
+            blurSprite->setPosition(0.0f, 0.0f);
+            blurSprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+            blurSprite->setScale(1.0f / blurScale);
+            blurSprite->setFlippedY(true);
+        }
+    }
 }
 
 void GameScene::loadScene() {
+    ParticleManager* particles = ParticleManager::getInstance();
+    for (const std::string& file : GameSceneResources::particleFiles())
+        particles->preloadParticles(file);
+    engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
+    loadShaders();
     createRenderTargets();
-    if (GameLayer* layer = GameLayer::create(this)) addChild(layer, kGameLayerZ, kGameLayerTag);
-    if (GUILayer* hud = GUILayer::create(this)) addChild(hud, kGUILayerZ, kGUILayerTag);
+
+    if (resumedFromShop) {
+        gameState->refreshEquipment();
+        if (GameOverLayer* gameOver = GameOverLayer::create(gameState.get())) addChild(gameOver, kScreenZ);
+        return;
+    }
+
+    for (Mission* mission : gameState->getMissions())
+        mission->updateWithGameState(gameState.get());
+    gameState->tutorial = !GameManager::getInstance()->isTutorialDone();
+
+    if (GameLayer* layer = GameLayer::create(this)) addChild(layer, kRunLayerZ, kGameLayerTag);
+    if (GUILayer* hud = GUILayer::create(this)) addChild(hud, kHudZ, kGUILayerTag);
+    if (NotificationLayer* notices = NotificationLayer::create())
+        addChild(notices, kNotificationZ, kNotificationLayerTag);
+
+    for (const std::string& name :
+         {GCManager::GCChangedStateNotification, GCManager::GCScoresRefreshedNotification}) {
+        engine::RefPtr<engine::EventListener> listener(
+            engine::CustomEventListener::create(name, [this](engine::CustomEvent*) {
+                if (gameState) gameState->loadScoresToBeat();
+            }));
+        dispatcher()->addListener(listener.get(), this);
+        _customListeners.push_back(std::move(listener));
+    }
+
+    if (!startNow) {
+        if (MenuLayer* menu = MenuLayer::create(gameState.get())) addChild(menu, kMenuZ, kMenuLayerTag);
+    }
 }
 
-void GameScene::showArmory(float /*seconds*/, int player) {
+void GameScene::didFinishTransition() {
+    if (isMusicOn()) SoundManager::setBackgroundMusicVolume(1.0f);
+    if (startNow) {
+        runAction(engine::Sequence::create(engine::DelayTime::create(kRunStartDelay),
+                                           engine::CallFunc::create([this] { startGame(); })));
+    } else {
+        SoundManager::playBackgroundMusic("musicMenu.ogg", true);
+    }
+}
+
+void GameScene::onEnter() {
+    engine::Scene::onEnter();
+    GAHelper::checkRichUser();
+}
+
+void GameScene::onExit() {
+    stopDeferringAchievements();
+    if (isMusicOn()) SoundManager::setBackgroundMusicVolume(1.0f);
+    SoundManager::stopAll();
+    SoundManager::stopBackgroundMusic();
+    engine::Scene::onExit();
+}
+
+void GameScene::applicationDidEnterBackground() {
+    if (gameState && gameState->runStarted) pauseGame(true, 1);
+}
+
+void GameScene::didCloseRewardedVideo() {
+    if (isGamePaused()) resumeGame();
+}
+
+// --- Drawing ---
+
+void GameScene::visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint32_t flags) {
+    if (!isVisible()) return;
+    if (!blurEnabled || !blurSprite) {
+        engine::Scene::visit(renderer, parentTransform, flags);
+        return;
+    }
+    const engine::Mat4 transform = parentTransform * getNodeToParentTransform();
+    blurSprite->visit(renderer, transform, flags);
+    std::vector<engine::RefPtr<engine::Node>> screens;
+    for (engine::Node* child : getChildren())
+        if (child->getLocalZOrder() > kRunBorderZ && child->isVisible()) screens.emplace_back(child);
+    for (const auto& child : screens)
+        child->visit(renderer, transform, flags);
+}
+
+void GameScene::enableBlur(bool on) {
+    if (blurEnabled || !on || !blurPassH || !blurPassV) {
+        blurEnabled = on;
+        return;
+    }
+    engine::Renderer& renderer = *engine::Director::getInstance()->getRenderer();
+    blurCapturing = true;
+    setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    setScale(blurScale);
+    blurPassH->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    std::vector<engine::RefPtr<engine::Node>> hidden;
+    for (engine::Node* child : getChildren()) {
+        if (child->getLocalZOrder() > kRunBorderZ && child->isVisible()) {
+            hidden.emplace_back(child);
+            child->setVisible(false);
+        }
+    }
+    visit(renderer, engine::Mat4::IDENTITY, 0);
+    for (const auto& child : hidden)
+        child->setVisible(true);
+    blurPassH->end();
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    setScale(1.0f);
+    blurPassV->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    if (engine::Sprite* sprite = blurPassH->getSprite()) sprite->visit(renderer, engine::Mat4::IDENTITY, 0);
+    blurPassV->end();
+    blurCapturing = false;
+    blurEnabled = true;
+    ++_blurRenders;
+}
+
+// --- Screens ---
+
+bool GameScene::isGamePaused() const {
+    return getChildByTag(kPauseLayerTag) != nullptr;
+}
+
+void GameScene::showLoadingLayer() {
+    if (getChildByTag(kLoadingLayerTag)) return;
+    LoadingLayer* loading = LoadingLayer::create();
+    if (!loading) return;
+    addChild(loading, kLoadingZ, kLoadingLayerTag);
+    loading->fadeIn(0.5f);
+}
+
+void GameScene::removeLoadingLayer() {
+    removeChildByTag(kLoadingLayerTag, true);
+}
+
+void GameScene::stopDeferringAchievements() {
+    if (!deferringAchievements) return;
+    deferringAchievements = false;
+    GCManager::getInstance()->endDeferringAchievements();
+}
+
+void GameScene::showGameOverLayer() {
+    if (GameOverLayer* gameOver = GameOverLayer::create(gameState.get())) addChild(gameOver, kScreenZ);
+}
+
+void GameScene::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
+    if (key == engine::KeyCode::Back) AndroidBackButtonDelegate::propagate(this);
+}
+
+// --- Run start ---
+
+void GameScene::startGame() {
+    engine::log("Run starts: %d player%s%s%s", gameState->numPlayers, gameState->numPlayers == 1 ? "" : "s",
+                gameState->isCrazyModeEnabled() ? ", elite mode" : "",
+                gameState->tutorial ? ", tutorial" : "");
+    PokerLayer::removeTextures();
+    AchievementLayer::removeTextures();
+    MenuLayer::removeTextures();
+
+    if (!deferringAchievements) {
+        deferringAchievements = true;
+        GCManager::getInstance()->beginDeferringAchievements();
+    }
+
+    if (GameLayer* layer = getGameLayer()) layer->start();
+
+    if (isMusicOn()) {
+        const float volume = SoundManager::getBackgroundMusicVolume();
+        auto fadeStep = [] {
+            SoundManager::setBackgroundMusicVolume(
+                std::max(SoundManager::getBackgroundMusicVolume() - 0.1f, 0.0f));
+        };
+        std::vector<engine::Action*> steps;
+        for (int i = 0; i < 5; ++i) {
+            steps.push_back(engine::DelayTime::create(0.2f));
+            steps.push_back(engine::CallFunc::create(fadeStep));
+        }
+        steps.push_back(engine::CallFunc::create([volume] {
+            SoundManager::stopBackgroundMusic();
+            SoundManager::setBackgroundMusicVolume(volume);
+        }));
+        runAction(engine::Sequence::createWithArray(steps));
+    }
+
+    if (gameState->tutorial) {
+        runAction(engine::Sequence::create(engine::DelayTime::create(kTutorialStartDelay),
+                                           engine::CallFunc::create([this] {
+                                               TutorialLayer* tutorial = TutorialLayer::create();
+                                               if (!tutorial) return;
+                                               addChild(tutorial, kHudZ, kTutorialLayerTag);
+                                               tutorial->start();
+                                           })));
+    } else if (GUILayer* hud = getGUILayer()) {
+        hud->runEntry();
+    }
+
+    const int accomplished = Mission::getNumAccomplishedMissions();
+    if (firstStartOfProcess) {
+        firstStartOfProcess = false;
+        GAHelper::addProgressEvent(GAProgressType::Complete, 0, accomplished, 0);
+    }
+    GAHelper::addProgressEvent(GAProgressType::Start, 1, accomplished, 0);
+    GAHelper::addResourceEvent(GAResourceType::Source, "Lives", gameState->lives[0], "Game", "Start");
+    GAHelper::addDesignEvent("Start_game");
+    GAHelper::addDesignEvent("Coin_check", GameManager::getInstance()->_money);
+    GAHelper::addDesignEvent("Gem_check", GameManager::getInstance()->_specialCoins);
+    AdjustHelper::didStartGame();
+}
+
+// --- End of the run ---
+
+void GameScene::endGame() {
+    SoundManager::stopLoopEffects();
+    if (isMusicOn()) SoundManager::setBackgroundMusicVolume(kPausedMusicVolume);
+    if (!showCardLayer() && !showBonusLayer() && !showMissionAccomplishedLayer()) showGameOverLayer();
+    enableBlur(true);
+}
+
+bool GameScene::showCardLayer() {
+    const int chips = gameState->pokerChipsToPlay;
+    if (chips < 1) return false;
+    PokerLayer* poker = PokerLayer::create(chips);
+    if (!poker) return false;
+    poker->setDelegate(this);
+    addChild(poker, kScreenZ, kPokerLayerTag);
+    GAHelper::addResourceEvent(GAResourceType::Source, "Chip", gameState->pokerChipsSinceLastPoker, "Game",
+                               "Play");
+    return true;
+}
+
+bool GameScene::showBonusLayer() {
+    ++_bookkeepings;
+    if (GameLayer* layer = getGameLayer()) layer->pause();
+    gameState->gameOver();
+    GameManager* profile = GameManager::getInstance();
+    profile->addGamePlayed(gameState.get());
+    profile->save();
+
+    GCManager* services = GCManager::getInstance();
+    services->reportEnemyKills(gameState->getNumKills());
+    if (!gameState->tutorial)
+        services->reportDistance(static_cast<int>(gameState->distance), gameState->isCrazyModeEnabled());
+
+    for (Mission* mission : gameState->getMissions())
+        mission->updateWithGameState(gameState.get());
+    Achievement::didFinishGame(gameState.get());
+    stopDeferringAchievements();
+
+    if (gameState->getNumLevelStatistics() > 0) {
+        const LevelStatistics last = gameState->getLevelStatistics(gameState->getNumLevelStatistics() - 1);
+        GAHelper::addProgressEvent(GAProgressType::Fail, last.stageNumber, last.missionsAccomplishedBefore,
+                                   last.coins);
+    }
+    const int accomplished = Mission::getNumAccomplishedMissions();
+    GAHelper::addProgressEvent(GAProgressType::Start, 0, accomplished, 0);
+    GAHelper::addProgressEvent(GAProgressType::Complete, 0, accomplished, 0);
+    GAHelper::addResourceEvent(GAResourceType::Source, "Gem", gameState->specialCoins, "Game", "Complete");
+
+    // Only a letter this run picked is recorded: a run that picked none must not record the
+    // letter it started with as a new pick.
+    gameState->recordBonusLetterPicked();
+
+    if (DailyReward::isRewarded()) return false;
+    DailyRewardAccomplishedLayer* prize = DailyRewardAccomplishedLayer::create();
+    if (!prize) return false;
+    prize->setDelegate(this);
+    addChild(prize, kScreenZ);
+    return true;
+}
+
+bool GameScene::showMissionAccomplishedLayer() {
+    const std::vector<Mission*> missions = gameState->getMissions();
+    const bool allAccomplished =
+        !missions.empty() &&
+        std::all_of(missions.begin(), missions.end(), [](const Mission* m) { return m->isAccomplished(); });
+    const bool rewardWaiting = std::any_of(missions.begin(), missions.end(), [](const Mission* m) {
+        return m->isAccomplished() && !m->isRewarded();
+    });
+    if (!allAccomplished && !rewardWaiting) return false;
+    MissionAccomplishedLayer* screen = MissionAccomplishedLayer::create();
+    if (!screen) return false;
+    addChild(screen, kScreenZ);
+    screen->setDelegate(this);
+    return true;
+}
+
+void GameScene::showMissionsOrGameOver() {
+    if (!showMissionAccomplishedLayer()) showGameOverLayer();
+}
+
+void GameScene::didCloseCardLayout() {
+    if (!showBonusLayer()) showMissionsOrGameOver();
+}
+
+void GameScene::didFinishDailyRewardAccomplished() {
+    showMissionsOrGameOver();
+}
+
+void GameScene::didFinishMissionAccomplished() {
+    showGameOverLayer();
+}
+
+// --- Pause ---
+
+void GameScene::pauseGame(bool showPauseLayer, int /*player*/) {
+    if (getChildByTag(kPauseLayerTag) || !gameState || gameState->gameEnded || getChildByTag(kPokerLayerTag))
+        return;
+    // Bullet time would leave the scheduler at a quarter speed under the pause screen (and a
+    // restart's doors with it) and the effects at the lowest pitch.
+    if (GameLayer* layer = getGameLayer(); layer && layer->isBulletTimeEnabled())
+        layer->enableBulletTime(false);
+    if (isMusicOn()) SoundManager::setBackgroundMusicVolume(kPausedMusicVolume);
+    for (const auto& child : runChildren(this))
+        PauseHelper::pauseRecursive(child.get());
+    TouchTracker::getInstance()->untrackAllTouches();
+    if (showPauseLayer) {
+        if (PauseLayer* pause = PauseLayer::create()) addChild(pause, kPauseZ, kPauseLayerTag);
+    }
+    enableBlur(true);
+}
+
+void GameScene::resumeGame() {
+    if (isMusicOn()) SoundManager::setBackgroundMusicVolume(1.0f);
+    for (const auto& child : runChildren(this))
+        PauseHelper::resumeRecursive(child.get());
+    removeChildByTag(kPauseLayerTag, true);
+    blurEnabled = false;
+}
+
+// --- Armories ---
+
+void GameScene::showArmory(float seconds, int player) {
     const int tag = armoryTag(player);
     if (getChildByTag(tag)) return;
-    // The armory screen is the in-run screens' own; an empty layer holds its place and slides.
-    engine::Node* armory = engine::Layer::create();
-    addChild(armory, kArmoryZ, tag);
+    ArmoryLayer* armory = ArmoryLayer::create(seconds, player);
+    if (!armory) return;
+    addChild(armory, kHudZ, tag);
     armory->setPosition(getContentSize().width, 0.0f);
-    armory->runAction(
-        engine::EaseExponentialOut::create(engine::MoveTo::create(kArmoryInSeconds, engine::Vec2::ZERO)));
+    armory->enableMenu(false);
+    armory->runAction(engine::Sequence::create(engine::EaseExponentialOut::create(engine::MoveTo::create(
+                                                   kArmoryInSeconds, engine::Vec2(0.0f, 0.0f))),
+                                               engine::CallFunc::create([this, armory] {
+                                                   const bool secondChance = gameState &&
+                                                                             gameState->numPlayers == 1 &&
+                                                                             gameState->lives[0] <= 0;
+                                                   if (secondChance) armory->showDarkBackground(1.0f);
+                                                   armory->enableMenu(true);
+                                               })));
 }
 
 void GameScene::hideArmory(int player) {
-    engine::Node* armory = getChildByTag(armoryTag(player));
-    if (!armory || armory->getActionByTag(kArmoryLeavingTag)) return;
+    auto* armory = dynamic_cast<ArmoryLayer*>(getChildByTag(armoryTag(player)));
+    if (!armory || armory->getActionByTag(kArmoryLeavingActionTag)) return;
+    armory->enableMenu(false);
+    armory->hideDarkBackground(0.5f);
     engine::Action* leave =
         engine::Sequence::create(engine::DelayTime::create(kArmoryOutDelay),
                                  engine::EaseExponentialIn::create(engine::MoveTo::create(
                                      kArmoryOutSeconds, engine::Vec2(-getContentSize().width, 0.0f))),
                                  engine::RemoveSelf::create());
-    leave->setTag(kArmoryLeavingTag);
+    leave->setTag(kArmoryLeavingActionTag);
     armory->runAction(leave);
 }
+
+// --- Screenshot and tutorial ---
 
 void GameScene::takeScreenshot(std::function<void(bool)> callback) {
     engine::RefPtr<GameScene> self(this);
     engine::captureScreen(
-        [self, callback](bool ok, const std::string& path) {
+        [self, callback = std::move(callback)](bool ok, const std::string& path) {
             if (ok && self->gameState) self->gameState->screenshotPath = path;
             if (callback) callback(ok);
         },
-        "screenshot.png");
+        kScreenshotFile);
 }
 
-void GameScene::endGame() {
-    SoundManager::stopLoopEffects();
-    if (SoundManager::getBackgroundMusicVolume() > 0.0f) SoundManager::setBackgroundMusicVolume(0.5f);
+void GameScene::didFinishTutorial() {
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.5f),
+        engine::CallFunc::create([] { GameManager::getInstance()->setTutorialDone(true); }),
+        engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { giveTutorialReward(); }),
+        engine::DelayTime::create(0.5f), engine::CallFunc::create([] { Achievement::didFinishTutorial(); })));
+    if (GUILayer* hud = getGUILayer()) hud->runEntry();
+    if (gameState) gameState->tutorial = false;
+}
+
+void GameScene::giveTutorialReward() {
+    const engine::Value& reward = ParamManager::getInstance()->getValueForKey("TutorialReward");
+    int coins = 0, gems = 0;
+    if (reward.getType() == engine::Value::Type::Map) {
+        coins = engine::valueForKey(reward.asValueMap(), "coins").asInt();
+        gems = engine::valueForKey(reward.asValueMap(), "gems").asInt();
+    }
+    GameManager* profile = GameManager::getInstance();
+    profile->_money += coins;
+    profile->_specialCoins += gems;
+    profile->saveJustCoinsAndSpecialCoins();
+    GAHelper::addResourceEvent(GAResourceType::Source, "Coin", coins, "Tutorial", "Reward");
+    GAHelper::addResourceEvent(GAResourceType::Source, "Gem", gems, "Tutorial", "Reward");
 }

@@ -1,86 +1,176 @@
 #pragma once
-// The play scene: it owns the run state (handed over only by releaseGameState()), and pauses
-// and resumes the run around the pause screen, also when the application goes to the
-// background and when a rewarded video closes. It is a scene the scene manager switches to;
-// its resource lists are empty; its content is the play layer and the HUD over a render target.
+// The play scene, in menu mode (the main menu over a live, idle play layer) or in run mode (the
+// run starts by itself 0.5 s after the doors begin to open). Every switch to it goes through the
+// scene manager, which loads its three resource lists; it builds its content in loadScene.
+//
+// It owns the run state (handed over only by releaseGameState(), at an accepted switch to the
+// shop) and holds its children under fixed tags and z-orders:
+//   tag 1 z 1 play layer, 2 z 2 HUD, 3 z 4 pause screen, 4 z 5 main menu, 5 z 2 tutorial,
+//   7 / 8 z 2 armories of players 1 / 2, 9 z 6 notifications, 10 z 5 poker, 11 z 7 loading
+//   overlay; the daily-prize, mission and game-over screens at z 5 without a tag.
+// z 3 is the border of the run: pausing stops what is at or below it, and the blur shows it
+// blurred (rendered once per switch-on, at half size in two passes) while the screens above it
+// stay sharp.
+//
+// The end of a run is one chain, each screen calling the next when it closes: poker (when chips
+// were collected), the bookkeeping (exactly once), the daily prize, the missions screen, the
+// game-over screen. Game thread only.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "career/MissionAccomplishedLayerDelegate.h"
 #include "core/scenes/ResourceScene.h"
 #include "engine/base/Ref.h"
+#include "engine/events/KeyCode.h"
 #include "play/GameState.h" // complete, for the unique_ptr callers pass and drop
+#include "poker/PokerLayerDelegate.h"
+#include "rewards/DailyRewardAccomplishedDelegate.h"
 
+namespace engine {
+class Event;
+class EventListener;
+class KeyboardListener;
+class RenderTexture;
+class Sprite;
+} // namespace engine
 class GameLayer;
 class GUILayer;
 
-namespace engine {
-class RenderTexture;
-}
-
-class GameScene : public ResourceScene {
+class GameScene : public ResourceScene,
+                  public PokerLayerDelegate,
+                  public DailyRewardAccomplishedDelegate,
+                  public MissionAccomplishedLayerDelegate {
 public:
-    // Autoreleased; owns the run state handed in, or a new one. A failed create leaves the
-    // state handed in with the caller.
+    static constexpr int kGameLayerTag = 1;
+    static constexpr int kGUILayerTag = 2;
+    static constexpr int kPauseLayerTag = 3;
+    static constexpr int kMenuLayerTag = 4;
+    static constexpr int kTutorialLayerTag = 5;
+    static constexpr int kArmoryPlayer1Tag = 7;
+    static constexpr int kArmoryPlayer2Tag = 8;
+    static constexpr int kNotificationLayerTag = 9;
+    static constexpr int kPokerLayerTag = 10;
+    static constexpr int kLoadingLayerTag = 11;
+    static constexpr int kRunBorderZ = 3; // children at or below it are the run itself
+    static constexpr int kArmoryLeavingActionTag = 10;
+    static constexpr float kRunStartDelay = 0.5f;
+
+    // Autoreleased; null only when the engine's scene set-up fails, and then the state handed in
+    // stays with the caller. Owns the run state handed in (back from the shop), or a new one.
     static GameScene* create(bool startNow, int numPlayers, bool crazyMode,
                              std::unique_ptr<GameState>&& resumeState);
     ~GameScene() override;
 
-    // Freezes the run and, with showPauseLayer, opens the pause screen (tag 3, z 4). Does
-    // nothing while paused or once the run is over. player names who asked; nothing depends on it.
-    void pauseGame(bool showPauseLayer, int player);
-    // True while the pause screen (tag 3) exists.
-    bool isGamePaused() const;
-    // Lets the run go on: closes the pause screen if there is one. Does not test whether
-    // the run was paused.
-    void resumeGame();
-
+    GameLayer* getGameLayer() const; // the child with tag 1; null when resumed from the shop
+    GUILayer* getGUILayer() const;   // the child with tag 2
     GameState* getGameState() const { return gameState.get(); }
     // Hands the run state over; the scene holds none afterwards. Called only where a switch
     // that takes the state has been accepted (or, by the caller, for a scene it throws away).
     std::unique_ptr<GameState> releaseGameState();
-    GameLayer* getGameLayer() const; // the child with tag 1, or null
-    GUILayer* getGUILayer() const;   // the child with tag 2, or null
 
-    // Slides in the armory of player 1 (tag 7) or any other player (tag 8) with a countdown;
-    // nothing while that armory is up.
-    void showArmory(float seconds, int player);
-    // Slides that player's armory out; nothing when it is absent or already leaving.
-    void hideArmory(int player);
-    // Captures the screen into "screenshot.png" in the writable folder; on success the run
-    // state keeps the path. The callback always runs, with the success flag, on the game thread.
-    void takeScreenshot(std::function<void(bool)> callback);
-    // The run is over: loop sounds stop, the music lowers, the end-of-run screens begin.
-    void endGame();
-    // The full-screen target the play layer draws what lies under the sea into.
-    void createRenderTargets();
-
-    std::vector<std::string> getNonPreloadTextureFilenames() override { return {}; }
-    std::vector<std::string> getPreloadTextureFilenames() override { return {}; }
-    std::vector<std::string> getSoundFilenames() override { return {}; }
-    // Builds the render target, the play layer (tag 1, z 1) and the HUD (tag 2, z 2).
+    // --- ResourceScene ---
+    std::vector<std::string> getNonPreloadTextureFilenames() override;
+    std::vector<std::string> getPreloadTextureFilenames() override;
+    std::vector<std::string> getSoundFilenames() override;
+    // Particles, body shapes, shader programs and render targets; then the run's layers, or
+    // only the game-over screen when resumed from the shop.
     void loadScene() override;
-    void didFinishTransition() override {}
+    // Music back to full volume when on; run mode starts the run 0.5 s later, menu mode plays
+    // the menu music.
+    void didFinishTransition() override;
     // A run under way is paused with the pause screen; menus and a finished run stay as they are.
     void applicationDidEnterBackground() override;
     // A run paused for the video goes on.
     void didCloseRewardedVideo() override;
 
+    void onEnter() override;
+    void onExit() override;
+    // With the blur on: the blurred picture and the visible children above z 3 only.
+    void visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint32_t flags) override;
+
+    // The full-size capture the play layer draws what lies under the sea into, and the two
+    // half-size blur passes with the blurred picture; from the scene's content size.
+    void createRenderTargets();
+
+    // --- Screens ---
+    bool isGamePaused() const; // a pause screen (tag 3) exists
+    // The loading overlay (tag 11, z 7) fading to half black in 0.5 s; once.
+    void showLoadingLayer();
+    void removeLoadingLayer();
+    // On: renders the backdrop once (not again while on); off: the live run is drawn again.
+    void enableBlur(bool on);
+    void stopDeferringAchievements();
+    void showGameOverLayer();
+    // The back key goes to the top-most visible screen that takes it; other keys do nothing.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+    // --- The run ---
+    void startGame();
+    // Every player is dead and the screenshot taken: the first screen of the end-of-run chain.
+    void endGame();
+    // The optional links of the chain; each true when it opened a screen that calls back.
+    bool showCardLayer();
+    bool showBonusLayer(); // the bookkeeping, run once per run whatever it returns
+    bool showMissionAccomplishedLayer();
+    void didCloseCardLayout() override;
+    void didFinishDailyRewardAccomplished() override;
+    void didFinishMissionAccomplished() override;
+
+    // Freezes the run (bullet time switched off first) and blurs it; with showPauseLayer the
+    // pause screen (tag 3, z 4). Nothing while paused, during poker or once the game is over.
+    // player names who asked; nothing depends on it.
+    void pauseGame(bool showPauseLayer, int player);
+    // Music back to full when on, the run resumed, the pause screen removed, the blur off.
+    // It does not test whether the run was paused.
+    void resumeGame();
+
+    // The armory of player 1 (tag 7) or 2 (any other value, tag 8) slides in from the right
+    // with a countdown of `seconds`; nothing when it is up already.
+    void showArmory(float seconds, int player);
+    // Slides it out to the left and removes it; nothing when it is absent or leaving.
+    void hideArmory(int player);
+
+    // Captures the screen into "screenshot.png" under the writable path; on success the run
+    // state's screenshot path is set. The callback hears the outcome either way.
+    void takeScreenshot(std::function<void(bool)> callback);
+    // Called by the tutorial after its last step: the HUD slides in and the run goes on as a
+    // normal one; the tutorial is marked done after 0.5 s, its reward given after 1 s, its
+    // achievement checked after 1.5 s.
+    void didFinishTutorial();
+
+    // Inspection.
+    int getBlurRenderCount() const { return _blurRenders; }
+    int getBookkeepingCount() const { return _bookkeepings; }
+
+    // Read directly by the play layer, the sea and the scenery.
+    engine::RefPtr<engine::RenderTexture> sceneCapture; // the layers under the sea, every frame
     bool crazyMode = false;
     int numPlayers = 1;
-    bool startNow = false;
-    // The full-screen target of the play layer's first draw pass, which the sea shows through.
-    engine::RefPtr<engine::RenderTexture> sceneCapture;
-    // The blurred backdrop: set by enableBlur; the sea widens its line by blurScale while on.
     bool blurEnabled = false;
     bool blurCapturing = false; // only while the blur picture is being rendered
     float blurScale = 0.5f;
+    bool startNow = false;
+    bool resumedFromShop = false;
+    bool deferringAchievements = false;
+    engine::RefPtr<engine::RenderTexture> blurPassH;
+    engine::RefPtr<engine::RenderTexture> blurPassV;
+    engine::RefPtr<engine::Sprite> blurSprite;
 
 protected:
     GameScene() = default;
     bool init(bool startNow, int numPlayers, bool crazyMode, std::unique_ptr<GameState>&& resumeState);
 
 private:
+    void loadShaders();
+    void giveTutorialReward();
+    // After the bookkeeping: the missions screen when due, else the game-over screen.
+    void showMissionsOrGameOver();
+
     std::unique_ptr<GameState> gameState;
+    engine::RefPtr<engine::KeyboardListener> _keyboardListener;
+    std::vector<engine::RefPtr<engine::EventListener>> _customListeners;
+    int _blurRenders = 0;
+    int _bookkeepings = 0;
 };

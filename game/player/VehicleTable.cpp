@@ -1,6 +1,5 @@
 #include "player/VehicleTable.h"
 
-
 namespace {
 using VT = VehicleType;
 constexpr bool kFlies = true;

@@ -1,10 +1,28 @@
 #include "rewards/Achievement.h"
 
+#include "core/profile/SDCloudUserDefaults.h"
+
 void Achievement::didPurchaseCharacter() {}
 void Achievement::didPurchaseVehicle() {}
 void Achievement::didPurchaseGadget() {}
 void Achievement::didEquipGadget() {}
 void Achievement::didUpgradeWeapon() {}
+
+void Achievement::didGameStart(GameState*) {}
+void Achievement::didFinishGame(GameState*) {}
+void Achievement::didFinishTutorial() {}
+
+void Achievement::loadOldData(const engine::ValueMap& oldData) {
+    bool changed = false;
+    for (const auto& [key, value] : oldData) {
+        if (key.find("Achievement") == std::string::npos || key.find("Accomplished") == std::string::npos)
+            continue;
+        if (SDCloudUserDefaults::getBoolForKey(key)) continue;
+        SDCloudUserDefaults::setBoolForKey(value.asBool(), key);
+        changed = true;
+    }
+    if (changed) SDCloudUserDefaults::synchronize();
+}
 
 void Achievement::didKill(GameState*) {}
 void Achievement::didDodge(GameState*) {}

@@ -1,8 +1,11 @@
 #pragma once
 // The achievement hooks. The catalogue calls the first five after a purchase, an equip or an
 // upgrade; the run state calls the run hooks after it has recorded a kill, a dodge, a submarine
-// kill or player 1's weapon load; the coins call didPickMoney when they reach the HUD. Each runs the checks
-// of its achievements; the callers use no result. Game thread only.
+// kill or player 1's weapon load; the coins call didPickMoney when they reach the HUD; the play
+// scene calls the start, end and tutorial hooks. Each runs the checks of its achievements; the
+// callers use no result. Game thread only.
+#include "engine/base/Value.h"
+
 class GameState;
 
 class Achievement {
@@ -19,6 +22,19 @@ public:
     static void didLoadWeapon(GameState* state);
     // A coin, or a coin of a banknote, reached the HUD.
     static void didPickMoney(GameState* state);
+<<<<<<< HEAD
     // Player 1's soldier touched a helicopter for the first time in the run.
     static void didTouchHelicopter();
+=======
+
+    // Run hooks: the start of a run, its end (after the profile took the run in) and the end of
+    // the tutorial.
+    static void didGameStart(GameState* state);
+    static void didFinishGame(GameState* state);
+    static void didFinishTutorial();
+
+    // From an older save: every key that holds "Achievement" and "Accomplished" is stored with
+    // its old bool, unless the store holds true for it already.
+    static void loadOldData(const engine::ValueMap& oldData);
+>>>>>>> main
 };

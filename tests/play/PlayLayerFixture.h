@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/GameFixture.h"
+#include "core/profile/GameManager.h"
 #include "engine/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "hud/GUILayer.h"
@@ -33,11 +34,13 @@ protected:
         GameLayer::setScrollSpeed(0.0f);
         GameLayer::setAdvanceBoost(1.0f);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sfx.plist");
+        GameManager::getInstance()->setTutorialDone(true); // a normal run, not the tutorial
     }
 
-    // Builds the play scene with its content and runs it; the layer enters and pre-warms.
+    // Builds the play scene with its content and runs it; the layer enters and pre-warms. Run
+    // mode, so no menu lies over the layer; the run starts when the test says.
     void startScene(int players = 1) {
-        scene = GameScene::create(false, players, false, nullptr);
+        scene = GameScene::create(true, players, false, nullptr);
         ASSERT_NE(scene, nullptr);
         engine::Director::getInstance()->runWithScene(scene);
         scene->loadScene();

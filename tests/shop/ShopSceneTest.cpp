@@ -25,7 +25,8 @@ protected:
     }
     void finishSwitch() {
         advance(kWholeSwitch);
-        ASSERT_FALSE(SceneManager::getInstance()->isSwitching());
+        // The play scene preloads textures, which load on the loader thread in real time.
+        ASSERT_TRUE(stepUntil([] { return !SceneManager::getInstance()->isSwitching(); }));
     }
     // Takes the shop opened from the finished run's game-over screen.
     ShopScene* openShopFromGameOver(GameState*& state) {

@@ -4,13 +4,16 @@
 // a light band along its top edge, so that orientation and trimming mistakes show
 // in screenshots. The output depends only on the arguments and the list.
 //
-//   sheetgen --list FILE --name NAME --out DIR [--width PX] [--jpg] [--rotate]
+//   sheetgen --list FILE --name NAME --out DIR [--width PX] [--jpg] [--rotate] [--hue DEG]
 //
 // The list has one frame per line: "name width height", pixels; blank lines and
 // lines starting with "#" are skipped. --rotate stores frames taller than wide a
 // quarter turn clockwise (marked "rotated"), as sheet packers do. --jpg writes
-// NAME.jpg instead of NAME.png and names it in the metadata.
+// NAME.jpg instead of NAME.png and names it in the metadata. --hue keeps every frame within
+// one colour family around that hue (0-359; -1, a grey family), so the sheets of one stage
+// theme look alike and differ from another theme's.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +44,7 @@ struct Options {
     int width = 1024;
     bool jpg = false;
     bool rotate = false;
+    int hue = -2; // -2: colours from the names alone; -1: greys
 };
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -63,6 +67,10 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.jpg = true;
             continue;
         }
+        if (a == "--hue" && next(v)) {
+            o.hue = std::atoi(v.c_str());
+            continue;
+        }
         if (a == "--rotate") {
             o.rotate = true;
             continue;
@@ -72,8 +80,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
     }
     if (o.list.empty() || o.name.empty() || o.outDir.empty() || o.width <= 0 ||
         o.width > engine::Image::kMaxSide) {
-        std::fprintf(stderr,
-                     "usage: sheetgen --list FILE --name NAME --out DIR [--width PX] [--jpg] [--rotate]\n");
+        std::fprintf(stderr, "usage: sheetgen --list FILE --name NAME --out DIR [--width PX] [--jpg] "
+                             "[--rotate] [--hue DEG]\n");
         return false;
     }
     return true;
@@ -129,17 +137,52 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-Rgb colourOf(const std::string& name) {
+Rgb colourOf(const std::string& name, int hue) {
     uint32_t h = 2166136261u;
     for (unsigned char c : name)
         h = (h ^ c) * 16777619u;
+    if (hue >= -1) {
+        // Within the family: the hue spread by +-15 degrees, saturation and brightness by name.
+        const float value = 0.45f + static_cast<float>((h >> 8) & 0xFF) / 255.0f * 0.4f;
+        if (hue == -1) {
+            const auto grey = static_cast<uint8_t>(value * 255.0f);
+            return Rgb{grey, grey, grey};
+        }
+        const float deg = static_cast<float>((hue + 345 + static_cast<int>(h % 31)) % 360);
+        const float sat = 0.45f + static_cast<float>((h >> 16) & 0xFF) / 255.0f * 0.4f;
+        const float c = value * sat, x = c * (1.0f - std::abs(std::fmod(deg / 60.0f, 2.0f) - 1.0f));
+        const float m = value - c;
+        float r = 0, g = 0, b = 0;
+        switch (static_cast<int>(deg / 60.0f)) {
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
+        }
+        return Rgb{static_cast<uint8_t>((r + m) * 255.0f), static_cast<uint8_t>((g + m) * 255.0f),
+                   static_cast<uint8_t>((b + m) * 255.0f)};
+    }
     // Mid-bright colours: borders and the top band stay visible on all of them.
     return Rgb{static_cast<uint8_t>(64 + (h & 0x7F)), static_cast<uint8_t>(64 + ((h >> 8) & 0x7F)),
                static_cast<uint8_t>(64 + ((h >> 16) & 0x7F))};
 }
 
-void paint(std::vector<uint8_t>& rgba, int sheetWidth, const Frame& f) {
-    const Rgb base = colourOf(f.name);
+void paint(std::vector<uint8_t>& rgba, int sheetWidth, const Frame& f, int hue) {
+    const Rgb base = colourOf(f.name, hue);
     const int band = std::max(1, f.height / 6);
     for (int uy = 0; uy < f.height; ++uy) {
         for (int ux = 0; ux < f.width; ++ux) {
@@ -190,7 +233,7 @@ int main(int argc, char** argv) {
 
     std::vector<uint8_t> rgba(static_cast<size_t>(options.width) * height * 4, 0);
     for (const Frame& f : frames)
-        paint(rgba, options.width, f);
+        paint(rgba, options.width, f, options.hue);
 
     const std::string textureName = options.name + (options.jpg ? ".jpg" : ".png");
     engine::Image image;

@@ -70,7 +70,6 @@ bool EnemyBoat::init() {
     setBaseValues(GameEntityType::EnemyBoat);
     direction = engine::Vec2(-1.0f, 0.0f);
     fireTimer = elapsed = 0.0f;
-    loadEnemySheets();
     engine::Sprite* sprite = createWorldSprite("enemyBoat01.png");
     addChild(sprite, 0, 1);
     const GameLayer* layer = getGameLayer();

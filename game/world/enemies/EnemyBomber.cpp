@@ -56,7 +56,6 @@ bool EnemyBomber::init() {
     nextBomb = 1;
     const GameState* state = getGameState();
     numBombs = static_cast<int>(4.0f * (state ? state->getDifficultyFactor() : 0.0f)) + 1;
-    loadEnemySheets();
     engine::Sprite* body = createWorldSprite("enemyBomberBody.png");
     addChild(body, 1, kBodyTag);
     engine::Sprite* bomb = createWorldSprite("enemyBomberBomb.png");

@@ -126,7 +126,6 @@ bool EnemyHelicopter::init() {
     isHunting = false;
     flyingTime = lockTime = 0.0f;
     loopSoundId = 0;
-    loadEnemySheets();
     addChild(createWorldSprite("enemyHelicopterBody.png"), 0, kBodyTag);
     engine::Sprite* blades = createWorldSprite("enemyHelicopterBlade01.png");
     addChild(blades, 1, kBladesTag);

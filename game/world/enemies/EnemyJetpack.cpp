@@ -71,7 +71,6 @@ bool EnemyJetpack::init() {
     target = layer ? layer->getRandomAliveCharacter() : nullptr;
     bodyVariant = rand() % soldier::kVariants;
 
-    loadEnemySheets();
     engine::Sprite* body = createWorldSprite(soldier::bodyFrameName(bodyVariant, 1));
     addChild(body, 2, kBodyTag);
     const engine::Size bodySize = body->getContentSize();

@@ -67,7 +67,6 @@ bool EnemyMine::init() {
     direction = engine::Vec2(-1.0f, 0.0f);
     watching = true;
     jumpCounted = diveCounted = jumpPending = divePending = false;
-    loadEnemySheets();
     engine::Sprite* sprite = createWorldSprite("enemyMineBody.png");
     addChild(sprite, 0, 1);
     const GameLayer* layer = getGameLayer();

@@ -73,7 +73,6 @@ bool EnemyParachutist::init() {
     target = layer ? layer->getRandomAliveCharacter() : nullptr;
     bodyVariant = rand() % soldier::kVariants;
 
-    loadEnemySheets();
     engine::Sprite* body = createWorldSprite(soldier::bodyFrameName(bodyVariant, 1));
     addChild(body, 1, kBodyTag);
     engine::Sprite* parachute = createWorldSprite("enemyParachutistParachute01.png");

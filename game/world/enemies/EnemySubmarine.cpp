@@ -11,6 +11,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "play/GameLayer.h"
 #include "play/GameState.h"
 #include "world/WorldSprites.h"
@@ -31,7 +32,6 @@ EnemySubmarine* EnemySubmarine::create() {
 }
 
 float EnemySubmarine::getSubmarinePosY() {
-    loadEnemySheets();
     const engine::SpriteFrame* frame =
         engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kHullFrame);
     return frame ? 0.5f * frame->getOriginalSize().height : 0.0f;
@@ -70,7 +70,6 @@ engine::Vec2 EnemySubmarine::getGunStartPosition() const {
 bool EnemySubmarine::init() {
     if (!Enemy::init()) return false;
     setBaseValues(GameEntityType::EnemySubmarine);
-    loadEnemySheets();
     addChild(createWorldSprite(kHullFrame), 0, 1);
     engine::Sprite* blade = createWorldSprite("enemySubmarineBlade01.png");
     addChild(blade, 1, 2);

@@ -10,7 +10,6 @@
 #include "play/Box2DHelpers.h"
 #include "play/GameLayer.h"
 #include "world/WorldSprites.h"
-#include "world/enemies/EnemyShared.h"
 #include "world/enemies/EnemySubmarine.h"
 
 namespace {
@@ -33,7 +32,6 @@ void GunAcuaticRocket::configure() {
     forwardSpeed = 0.0f;
     verticalSpeed = -kStartSinkSpeed * getPTMRatio();
     setPosition(startPoint);
-    loadEnemySheets();
     addChild(createWorldSprite("gunTorpedo.png"), 0, kSpriteTag);
     if (GameLayer* layer = getGameLayer()) {
         smokeTrail = layer->addSmokeTrailParticles();

@@ -10,7 +10,6 @@
 #include "play/GameLayer.h"
 #include "play/sea/SeaLayer.h"
 #include "world/WorldSprites.h"
-#include "world/enemies/EnemyShared.h"
 
 namespace {
 
@@ -28,7 +27,6 @@ void GunBigRocket::configure() {
     const SeaLayer* sea = getSeaLayer();
     startedUnderwater = sea && startPoint.y < sea->getSeaHeightWithX(startPoint.x);
     hasSurfaced = false;
-    loadEnemySheets();
     engine::Sprite* sprite = createWorldSprite("gunBigRocket01.png");
     addChild(sprite, 0, kSpriteTag);
     if (engine::Action* loop = createLoopAnimation("gunBigRocket%.2d.png", 3, 0.075f))

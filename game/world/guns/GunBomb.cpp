@@ -14,7 +14,6 @@
 #include "play/Box2DHelpers.h"
 #include "play/GameLayer.h"
 #include "world/WorldSprites.h"
-#include "world/enemies/EnemyShared.h"
 
 namespace {
 
@@ -55,7 +54,6 @@ void GunBomb::configure() {
     velocity = launchVelocity(startPoint, targetPoint, gravity);
     setPosition(startPoint);
     setRotation(rotationOf(velocity));
-    loadEnemySheets();
     engine::Sprite* sprite = createWorldSprite("gunBombBody01.png");
     addChild(sprite, 0, kSpriteTag);
     if (engine::Action* loop = createLoopAnimation("gunBombBody%.2d.png", 3, 0.075f)) sprite->runAction(loop);

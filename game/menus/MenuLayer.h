@@ -1,0 +1,39 @@
+#pragma once
+// The main menu, laid over the idle play layer of a play scene in menu mode (z 5, tag 4). A tap
+// that no button takes starts the run: the menu hides, stops listening, and half a second later
+// asks the play scene to start. Game thread only.
+#include "core/ui/AndroidBackButtonDelegate.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class TouchListener;
+}
+class GameState;
+
+class MenuLayer : public engine::Layer, public AndroidBackButtonDelegate {
+public:
+    static constexpr int kEliteModeUnlockLevel = 10;
+    static constexpr float kStartDelay = 0.5f;
+
+    static MenuLayer* create(GameState* state); // autoreleased; the scene owns the run state
+    // Unloads the menu sheet ("menu.plist" frames, "menu.png").
+    static void removeTextures();
+    ~MenuLayer() override;
+
+    // The tap to play: elite mode on the run state when it is selected and the rank level is at
+    // least 10; the menu hides and stops listening; GameScene::startGame 0.5 s later.
+    void startGame();
+    // The two-player setup over the menu.
+    void didTapMultiplayerItem();
+    void didTapAndroidBackButton() override {}
+
+protected:
+    MenuLayer() = default;
+    bool init(GameState* state);
+
+private:
+    GameState* _state = nullptr;
+    engine::RefPtr<engine::TouchListener> _touchListener;
+    bool _started = false;
+};

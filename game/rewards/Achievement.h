@@ -22,10 +22,8 @@ public:
     static void didLoadWeapon(GameState* state);
     // A coin, or a coin of a banknote, reached the HUD.
     static void didPickMoney(GameState* state);
-<<<<<<< HEAD
     // Player 1's soldier touched a helicopter for the first time in the run.
     static void didTouchHelicopter();
-=======
 
     // Run hooks: the start of a run, its end (after the profile took the run in) and the end of
     // the tutorial.
@@ -36,5 +34,4 @@ public:
     // From an older save: every key that holds "Achievement" and "Accomplished" is stored with
     // its old bool, unless the store holds true for it already.
     static void loadOldData(const engine::ValueMap& oldData);
->>>>>>> main
 };

@@ -171,6 +171,10 @@ void EnemyHelicopter::removeCrossHairLaser() {
     crossHairLaser = nullptr;
 }
 
+float EnemyHelicopter::lockAfterStep(float lock, float distance, float radius, float dt) {
+    return distance > radius ? std::max(lock - 2.0f * dt, 0.0f) : lock + dt;
+}
+
 float EnemyHelicopter::laserStretch(const engine::Vec2& s, const engine::Vec2& c, float restLevel,
                                     float width) {
     const engine::Vec2 v = c - s;
@@ -274,11 +278,7 @@ void EnemyHelicopter::hunt(float dt) {
                                         : std::max(crossHair.y - 0.5f * m * dt, targetY);
     crossHair.x = getCrossHairXWithY(crossHair.y);
 
-    if (target->getPosition().distance(crossHair) > getTargetRadius()) {
-        lockTime = std::max(lockTime - 2.0f * dt, 0.0f);
-    } else {
-        lockTime += dt;
-    }
+    lockTime = lockAfterStep(lockTime, target->getPosition().distance(crossHair), getTargetRadius(), dt);
     const float lock = getTargetLockTime();
     if (lockTime >= lock) {
         startFiring();

@@ -60,6 +60,9 @@ public:
     engine::Sprite* getCrossHairLaser() const { return crossHairLaser.get(); }
     // The horizontal scale of the beam for a laser start s, a cross-hair c, the sea's rest level
     // and the beam's width; 0 when the cross-hair is not below the start.
+    // The lock after one sub-step: it builds by dt while the target is within the radius of the
+    // cross-hair and otherwise falls twice as fast, never under 0.
+    static float lockAfterStep(float lock, float distance, float radius, float dt);
     static float laserStretch(const engine::Vec2& s, const engine::Vec2& c, float restLevel, float width);
 
     engine::RefPtr<Character> target; // null when a new one is to be picked

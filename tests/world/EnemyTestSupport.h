@@ -23,7 +23,6 @@ protected:
     }
     void start(int players = 1) {
         startScene(players);
-        driveByHand();
     }
     // The factor the enemies read: the stage's minimum and maximum, and no recent hit.
     void setDifficulty(float d) {
@@ -46,9 +45,10 @@ protected:
         layer->addEntity(shot);
         return shot;
     }
-    // One frame of the play layer (one sub-step of 1/60 s), noting the shots that appeared.
+    // One frame of the director (the play layer's sub-step of 1/60 s and the engine's actions),
+    // noting the shots that appeared.
     void frame() {
-        layer->update(kFrame);
+        step();
         time += kFrame;
         for (engine::Node* child : layer->getEntityLayer()->getChildren()) {
             auto* entity = static_cast<GameEntity*>(child);

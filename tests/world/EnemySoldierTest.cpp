@@ -164,13 +164,14 @@ TEST_F(EnemySoldierTest, ShotDownTheyBleedAndDropTheirCoins) {
         auto* soldier = spawn<Enemy>(type);
         soldier->setPosition(Vec2(0.5f * width(), 0.6f * height()));
         const int coins = onLayer(GameEntityType::Coin);
+        const int drop = soldier->coins + std::min(2 * soldier->coins, state->getCombo());
         EXPECT_EQ(soldier->life, 32);
         EXPECT_TRUE(soldier->canBeBitten());
         // One sub-step carries the bullet 45 m/s × 1/60 s onto the soldier's narrow body.
         addShot(GunType::Pistol, soldier->getPosition() - Vec2(24, 0), soldier->getPosition(), false, 100.0f);
         frame();
         EXPECT_EQ(soldier->getParent(), nullptr);
-        EXPECT_EQ(onLayer(GameEntityType::Coin) - coins, soldier->coins);
+        EXPECT_EQ(onLayer(GameEntityType::Coin) - coins, drop) << "its coins and the combo's";
         EXPECT_EQ(state->getNumKillsByEntity(type), 1);
     }
 }

@@ -10,6 +10,8 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 
@@ -124,6 +126,14 @@ void GUILayer::showNewRecord(const UserScore& score) {
     addChild(banner, 0, kNewRecordTag);
     removeAfter(banner, kNewRecordSeconds);
     SoundManager::playEffect("bonus.ogg");
+}
+
+void GUILayer::didFinishPowerUp(int player) {
+    engine::Node* info = getChildByTag(player == 1 ? kInfoTagPlayer1 : kInfoTagPlayer2);
+    auto* slot = info ? dynamic_cast<engine::Sprite*>(info->getChildByTag(kPowerUpSlotTag)) : nullptr;
+    engine::SpriteFrame* empty =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("guiIconEmpty.png");
+    if (slot && empty) slot->setSpriteFrame(empty);
 }
 
 void GUILayer::update(float) {

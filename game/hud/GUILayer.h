@@ -30,6 +30,7 @@ public:
     static constexpr int kInfoTagPlayer1 = 30;
     static constexpr int kInfoTagPlayer2 = 31;
     static constexpr int kCoinIconTag = 22;
+    static constexpr int kPowerUpSlotTag = 21;
 
     static GUILayer* create(GameScene* scene); // autoreleased
 
@@ -51,6 +52,9 @@ public:
     // The world position of player 1's coin icon, where collected coins fly to (for both
     // players); the layer's top-left corner when it has none.
     engine::Vec2 getCoinIconPosition() const;
+    // The player's power-up slot shows "guiIconEmpty.png" again; nothing when the info node has
+    // no slot sprite or the frame is not loaded.
+    void didFinishPowerUp(int player);
 
     void update(float dt) override;
 

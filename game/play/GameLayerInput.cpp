@@ -17,7 +17,7 @@
 #include "play/GameState.h"
 #include "play/PlayInput.h"
 #include "player/Character.h"
-#include "player/CharacterStatePowerUpAdvance.h"
+#include "player/states/CharacterStatePowerUpAdvance.h"
 
 namespace {
 constexpr float kBulletTimePitch = 0.25f; // the sound manager holds it at its floor, 0.5
@@ -93,9 +93,18 @@ void GameLayer::enableBulletTime(bool on) {
 }
 
 void GameLayer::enablePowerUpAdvance(bool on) {
-    _advance = on;
-    if (!on) return;
+    // A dead player 1 keeps his dying state: the advance would make him run while marked dead,
+    // and only the advance state's end switches the advance off again.
+    const GameState* state = getGameState();
+    if (on && state && state->isPlayerDead(1)) return;
+    if (!on) {
+        _advance = false;
+        return;
+    }
+    // Set after the new state is in: an advance already running switches the advance off as it
+    // finishes.
     if (Character* first = getFirstCharacter()) first->setState(CharacterStatePowerUpAdvance::create());
+    _advance = true;
 }
 
 void GameLayer::didPerformCombo(int combo, const Kill& kill) {

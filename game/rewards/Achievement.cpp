@@ -30,3 +30,9 @@ void Achievement::didDestroySub(GameState*) {}
 void Achievement::didLoadWeapon(GameState*) {}
 void Achievement::didPickMoney(GameState*) {}
 void Achievement::didTouchHelicopter() {}
+
+void Achievement::didJump(GameState*) {}
+void Achievement::didDive(GameState*) {}
+void Achievement::didShot(GameState*) {}
+void Achievement::didHitPlayer() {}
+void Achievement::didReborn(GameState*) {}

@@ -34,4 +34,11 @@ public:
     // From an older save: every key that holds "Achievement" and "Accomplished" is stored with
     // its old bool, unless the store holds true for it already.
     static void loadOldData(const engine::ValueMap& oldData);
+
+    // The soldier's hooks: he jumps, dives, fires a shot, is hit, comes back to life.
+    static void didJump(GameState* state);
+    static void didDive(GameState* state);
+    static void didShot(GameState* state);
+    static void didHitPlayer();
+    static void didReborn(GameState* state);
 };

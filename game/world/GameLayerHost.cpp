@@ -3,18 +3,12 @@
 #include <algorithm>
 
 #include "hud/GUILayer.h"
-#include "play/Box2DHelpers.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
-#include "play/GameState.h"
 #include "player/Character.h"
 #include "world/guns/Gun.h"
 
 namespace {
-
-constexpr int kBlinkActionTag = 5;
-constexpr float kMagnetReach = 12.0f; // metres
-constexpr float kMagnetMinimum = 0.2f;
 
 // The index-th character of the character layer, player 1 first; walks the children in place.
 Character* characterAt(const GameLayer* layer, int index) {
@@ -56,21 +50,12 @@ int GameLayerHost::getCharacterPlayer(int index) const {
 
 bool GameLayerHost::checkCharacterCollisionWithGun(int index, Gun* gun) {
     Character* character = characterAt(_layer, index);
-    if (!character) return false;
-    const GameState* state = _layer->getGameState();
-    if (state && state->isPlayerDead(character->getPlayer())) return false;
-    if (character->getActionByTag(kBlinkActionTag)) return false;
-    return character->checkCollision(gun);
+    return character && character->checkCollisionWithGun(gun);
 }
 
 engine::Vec2 GameLayerHost::getMagnetForceWithNode(int index, engine::Node* node) const {
     const Character* character = characterAt(_layer, index);
-    if (!character || !node) return {};
-    const engine::Vec2 towards = character->getPosition() - node->getPosition();
-    const float d = towards.length();
-    const float reach = kMagnetReach * getPTMRatio();
-    if (d >= reach || d == 0.0f) return {};
-    return towards * (std::max((reach - d) / reach, kMagnetMinimum) / d);
+    return character ? character->getMagnetForceWithNode(node) : engine::Vec2::ZERO;
 }
 
 engine::Size GameLayerHost::getLayerSize() const {

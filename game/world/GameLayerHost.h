@@ -3,9 +3,8 @@
 // GameLayer, its characters and its scene's HUD. PlayHost::of binds the one adapter to the layer
 // it finds, so the pointer it returns serves the call in progress and is not kept.
 //
-// Characters answer an enemy shot by the soldier's guards (a player who is dead, the post-hit
-// blink with action tag 5, no overlap: no hit); the magnet's pull is the soldier's: within 12 m,
-// towards him, at max((12 m - d) / 12 m, 0.2). Game thread only.
+// An enemy shot and the magnet's pull are the soldier's own answers (Character::checkCollisionWithGun,
+// which takes the hit, and Character::getMagnetForceWithNode). Game thread only.
 #include "world/PlayHost.h"
 
 class GameLayer;

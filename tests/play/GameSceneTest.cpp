@@ -73,9 +73,12 @@ TEST_F(GameSceneTest, RunModeStartsHalfASecondAfterTheTransition) {
     EXPECT_FALSE(scene->getGameState()->runStarted);
     EXPECT_FALSE(scene->deferringAchievements);
     advance(0.1);
-    EXPECT_TRUE(scene->getGameState()->runStarted);
     EXPECT_TRUE(scene->deferringAchievements);
     EXPECT_TRUE(GCManager::getInstance()->isDeferringAchievements());
+    // The run is in play once player 1's crate has burst, 1.65 s after the start.
+    EXPECT_FALSE(scene->getGameState()->runStarted);
+    advance(1.65);
+    EXPECT_TRUE(scene->getGameState()->runStarted);
 }
 
 TEST_F(GameSceneTest, ASwitchThroughTheSceneManagerBuildsTheSceneAndStartsTheRun) {
@@ -93,7 +96,7 @@ TEST_F(GameSceneTest, ASwitchThroughTheSceneManagerBuildsTheSceneAndStartsTheRun
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), next);
     ASSERT_NE(next->getGameLayer(), nullptr);
     EXPECT_FALSE(next->getGameState()->runStarted) << "the doors took 0.3 s of the 0.5 s";
-    advance(0.25);
+    advance(0.25 + 1.65); // the start, then player 1's crate
     EXPECT_TRUE(next->getGameState()->runStarted);
     EXPECT_EQ(countLogLines("can not find"), 0) << "every listed file is there";
 }

@@ -103,8 +103,9 @@ protected:
         events()->dispatchTouchEnded(id, engine::Vec2(x, 400.0f + dy));
         gNow += 1.0;
     }
-    // Offers the buffered requests to the state.
+    // Offers the buffered requests to the state; characters take them only while the run is in play.
     void offer() {
+        state->runStarted = true;
         for (Character* character : layer->getCharacters())
             character->update(1.0f / 60.0f);
     }

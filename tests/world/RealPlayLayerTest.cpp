@@ -5,6 +5,7 @@
 #include "engine/platform/BodyShapeCache.h"
 #include "play/PlayLayerFixture.h"
 #include "play/sea/SeaLayer.h"
+#include "player/CharacterState.h"
 #include "world/PlayHost.h"
 #include "world/enemies/Enemy.h"
 #include "world/guns/Gun.h"
@@ -57,6 +58,9 @@ TEST_F(RealPlayLayerTest, PlayerShotHitsAnEnemyInTheLayersSubSteps) {
 }
 
 TEST_F(RealPlayLayerTest, CoinsOfAShotDownEnemyLandOnTheSeaDriftAndLeave) {
+    // The soldier stands aside, off the coins' drift.
+    layer->getFirstCharacter()->setState(new CharacterState());
+    layer->getFirstCharacter()->setPosition(Vec2(-1000, -1000));
     auto* boat = hold(dynamic_cast<Enemy*>(GameEntity::create(GameEntityType::EnemyBoat)));
     boat->setPosition(Vec2(600, 500));
     layer->addEntity(boat);
@@ -100,6 +104,7 @@ TEST_F(RealPlayLayerTest, TheMagnetPullsCoinsTowardsPlayerOnesSoldier) {
     EXPECT_EQ(host->getCharacter(0), layer->getFirstCharacter());
     EXPECT_EQ(host->getCharacterPlayer(0), 1);
     Character* soldier = layer->getFirstCharacter();
+    soldier->setState(new CharacterState()); // held where it is put
     soldier->setPosition(Vec2(300, 600));
     state->gadgets[0] = GadgetType::Magnet;
     auto* coin = hold(dynamic_cast<Coin*>(GameEntity::create(GameEntityType::Coin)));

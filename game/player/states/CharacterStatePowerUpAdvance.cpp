@@ -1,4 +1,4 @@
-#include "player/CharacterStatePowerUpAdvance.h"
+#include "player/states/CharacterStatePowerUpAdvance.h"
 
 #include <algorithm>
 
@@ -7,32 +7,34 @@
 #include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
 #include "player/Character.h"
-
-namespace {
-constexpr float kPull = -20.0f;     // metres per second squared, on both axes
-constexpr float kLevelRate = 90.0f; // degrees per second back to level
-} // namespace
+#include "player/Vehicle.h"
+#include "player/states/CharacterStateRunning.h"
 
 void CharacterStatePowerUpAdvance::start() {
     _velocity = engine::Vec2::ZERO;
+    getCharacter()->enableAura(true);
 }
 
 void CharacterStatePowerUpAdvance::finish() {
+    getCharacter()->enableAura(false);
     if (GameLayer* layer = getGameLayer()) layer->enablePowerUpAdvance(false);
 }
 
 void CharacterStatePowerUpAdvance::update(float dt) {
     Character* character = getCharacter();
+    Vehicle* vehicle = getVehicle();
     GameLayer* layer = getGameLayer();
-    if (!character || !layer) return;
+    SeaLayer* sea = getSeaLayer();
+    if (!character || !vehicle || !layer || !sea) return;
+
     _velocity += engine::Vec2(kPull, kPull) * getPTMRatio() * dt;
-    SeaLayer* sea = layer->getSeaLayer();
+    const engine::Rect r = vehicle->getFloatRect();
     const engine::Vec2 before = character->getPosition();
-    const float surface = sea ? sea->getSeaHeightWithX(before.x) : SeaLayer::getDefaultHeight();
+    const float floor = sea->getSeaHeightWithX(before.x) - (r.origin.y + 0.5f * r.size.height);
     engine::Vec2 next = before + _velocity * dt;
-    if (next.y < surface) {
+    if (next.y < floor) {
         _velocity.y = 0.0f;
-        next.y = surface;
+        next.y = floor;
     }
     if (before.x < layer->getMinLimitGamePositionX()) {
         _velocity.x = 0.0f;
@@ -42,6 +44,8 @@ void CharacterStatePowerUpAdvance::update(float dt) {
     const float rotation = character->getRotation();
     character->setRotation(rotation > 0.0f ? std::max(rotation - kLevelRate * dt, 0.0f)
                                            : std::min(rotation + kLevelRate * dt, 0.0f));
-    GameState* state = getGameState();
-    if (state && state->getCurrentLevel() == LevelType::Cave) character->setState(new CharacterState());
+
+    const GameState* state = getGameState();
+    if (state && state->getCurrentLevel() == LevelType::Cave)
+        character->setState(new CharacterStateRunning());
 }

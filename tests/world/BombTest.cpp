@@ -76,7 +76,8 @@ TEST_F(HeavyShotTest, ALevelBombNeverHandsTheSeaAPositionThatIsNotFinite) {
 
 TEST_F(HeavyShotTest, AMissingBombFallsOnIntoABigWaterExplosion) {
     const float x = 0.5f * width();
-    auto* bomb = static_cast<GunBomb*>(addShot(GunType::Bomb, Vec2(x + 200, sea(x) + 300), Vec2(x, sea(x) + 100), true));
+    auto* bomb = static_cast<GunBomb*>(
+        addShot(GunType::Bomb, Vec2(x + 200, sea(x) + 300), Vec2(x, sea(x) + 100), true));
     EXPECT_EQ(bomb->velocity.y, 0.0f) << "aimed lower: let go horizontally";
     const int before = state->enemyShotMisses;
     frames(5.0f);
@@ -87,8 +88,8 @@ TEST_F(HeavyShotTest, AMissingBombFallsOnIntoABigWaterExplosion) {
 
 TEST_F(HeavyShotTest, TheBigRocketNeverSlowsDown) {
     const float ptm = getPTMRatio();
-    auto* rocket = static_cast<GunBigRocket*>(
-        addShot(GunType::BigRocket, Vec2(0.5f * width(), 0.6f * height()), Vec2(0.5f * width(), height()), true));
+    auto* rocket = static_cast<GunBigRocket*>(addShot(
+        GunType::BigRocket, Vec2(0.5f * width(), 0.6f * height()), Vec2(0.5f * width(), height()), true));
     EXPECT_FLOAT_EQ(rocket->velocity.length(), 1.0f) << "1 point/s at the start";
     const int steps = 30;
     float last = 1.0f;
@@ -102,7 +103,8 @@ TEST_F(HeavyShotTest, TheBigRocketNeverSlowsDown) {
 
 TEST_F(HeavyShotTest, ABigRocketLaunchedUnderWaterSmokesOnlyOnceItHasSurfaced) {
     const float x = 0.4f * width();
-    auto* rocket = static_cast<GunBigRocket*>(addShot(GunType::BigRocket, Vec2(x, sea(x) - 60), Vec2(x, height()), true));
+    auto* rocket = static_cast<GunBigRocket*>(
+        addShot(GunType::BigRocket, Vec2(x, sea(x) - 60), Vec2(x, height()), true));
     ASSERT_TRUE(rocket->startedUnderwater);
     ASSERT_NE(rocket->getSmokeTrail(), nullptr);
     EXPECT_FALSE(rocket->getSmokeTrail()->isActive());
@@ -119,7 +121,8 @@ TEST_F(HeavyShotTest, ABigRocketLaunchedUnderWaterSmokesOnlyOnceItHasSurfaced) {
 
 TEST_F(HeavyShotTest, ABigRocketLaunchedInTheAirEndsWhenItDivesUnder) {
     const float x = 0.5f * width();
-    auto* rocket = static_cast<GunBigRocket*>(addShot(GunType::BigRocket, Vec2(x, sea(x) + 40), Vec2(x + 10, 0), true));
+    auto* rocket =
+        static_cast<GunBigRocket*>(addShot(GunType::BigRocket, Vec2(x, sea(x) + 40), Vec2(x + 10, 0), true));
     ASSERT_FALSE(rocket->startedUnderwater);
     EXPECT_TRUE(rocket->getSmokeTrail()->isActive());
     frames(2.0f);

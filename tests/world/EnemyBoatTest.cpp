@@ -58,7 +58,8 @@ TEST_F(EnemyBoatTest, ComesInHoldsAtThreeQuartersBacksOffAndIsDodged) {
     EXPECT_FLOAT_EQ(boat->getPositionX(), 0.75f * width()) << "never left of 0.75 W";
     // Riding the waves: 0.35 h above the surface.
     const float h = boat->getSprite()->getContentSize().height;
-    EXPECT_NEAR(boat->getPositionY(), layer->getSeaLayer()->getSeaHeightWithX(boat->getPositionX()) + 0.35f * h, 1e-3f);
+    EXPECT_NEAR(boat->getPositionY(),
+                layer->getSeaLayer()->getSeaHeightWithX(boat->getPositionX()) + 0.35f * h, 1e-3f);
     frames(1.0f); // past 10 s it backs off from where it held
     EXPECT_GT(boat->getPositionX(), 0.75f * width());
     while (boat->getParent() && time < 60.0f)

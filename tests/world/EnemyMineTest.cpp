@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "play/Box2DHelpers.h"
+#include "player/Vehicle.h"
 #include "world/EnemyTestSupport.h"
 #include "world/enemies/EnemyMine.h"
 
@@ -24,9 +25,7 @@ protected:
 
 TEST_F(EnemyMineTest, DriftsAtFifteenMetresTimesTheDifficultyButNeverUnderHalf) {
     start();
-    const struct {
-        float d, metresPerSecond;
-    } cases[] = {{0.0f, 7.5f}, {0.5f, 7.5f}, {1.0f, 15.0f}};
+    const struct { float d, metresPerSecond; } cases[] = {{0.0f, 7.5f}, {0.5f, 7.5f}, {1.0f, 15.0f}};
     for (const auto& c : cases) {
         setDifficulty(c.d);
         auto* mine = spawn<EnemyMine>(GameEntityType::EnemyMine);
@@ -43,6 +42,8 @@ TEST_F(EnemyMineTest, PlayerOnesJumpCountsOnLandingAndHisDiveOnSurfacingOnceEach
     start();
     setDifficulty(0.5f);
     Character* first = layer->getFirstCharacter();
+    // The character touches the water while the bottom of its float rect is under the surface.
+    const float out = -first->getVehicle()->getFloatRect().origin.y + 10.0f; // just clear of it
     // Each step: the character's x and height over the surface relative to the mine.
     struct Step {
         float dx, above;
@@ -54,9 +55,16 @@ TEST_F(EnemyMineTest, PlayerOnesJumpCountsOnLandingAndHisDiveOnSurfacingOnceEach
     };
     const Case cases[] = {
         {"jump: counted once back in the water",
-         {{-100, 80, 0, 0}, {40, 80, 0, 0}, {60, 60, 0, 0}, {80, 0, 1, 0}, {100, 0, 1, 0}, {-30, 80, 1, 0}, {40, 0, 1, 0}}},
-        {"dive: counted once out of the water", {{-100, -40, 0, 0}, {40, -40, 0, 0}, {60, -20, 0, 0}, {80, 5, 0, 1}, {90, 5, 0, 1}}},
-        {"level with the mine: a dive", {{-100, 0, 0, 0}, {40, 0, 0, 0}, {60, 10, 0, 1}}},
+         {{-100, out + 40, 0, 0},
+          {40, out + 40, 0, 0},
+          {60, out, 0, 0},
+          {80, 0, 1, 0},
+          {100, 0, 1, 0},
+          {-30, out + 40, 1, 0},
+          {40, 0, 1, 0}}},
+        {"dive: counted once out of the water",
+         {{-100, -40, 0, 0}, {40, -40, 0, 0}, {60, -20, 0, 0}, {80, out, 0, 1}, {90, out, 0, 1}}},
+        {"level with the mine: a dive", {{-100, 0, 0, 0}, {40, 0, 0, 0}, {60, out, 0, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

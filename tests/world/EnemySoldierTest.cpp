@@ -24,11 +24,11 @@ TEST(SoldierAimTest, TheSizeOfTheAngleChoosesTheFrameAndATargetOnTheRightMirrors
         Vec2 muzzle;
     };
     const Case cases[] = {
-        {0.0f, 0, 4, 90.0f, false, {-0.13f, -0.47f}},   // straight below
-        {-10.0f, 3, 4, 90.0f, false, {0.05f, -0.47f}},  // frame 4 is never mirrored
+        {0.0f, 0, 4, 90.0f, false, {-0.13f, -0.47f}},  // straight below
+        {-10.0f, 3, 4, 90.0f, false, {0.05f, -0.47f}}, // frame 4 is never mirrored
         {15.0f, 1, 4, 90.0f, false, {-0.1f, -0.39f}},
         {15.5f, 2, 3, 120.0f, false, {-0.18f, -0.44f}},
-        {-30.0f, 4, 3, 60.0f, true, {0.02f, -0.33f}},   // on the right: mirrored, fx negated
+        {-30.0f, 4, 3, 60.0f, true, {0.02f, -0.33f}}, // on the right: mirrored, fx negated
         {45.0f, 0, 3, 120.0f, false, {-0.335f, -0.406f}},
         {75.0f, 0, 2, 150.0f, false, {-0.38f, -0.365f}}, // exactly 75 degrees off: frame 2
         {-75.1f, 1, 1, 0.0f, true, {0.48f, -0.15f}},

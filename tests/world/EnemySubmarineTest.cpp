@@ -40,7 +40,8 @@ TEST_F(EnemySubmarineTest, FillsTheFourStationsAcrossTheCharactersRangeThenTakes
         auto* sub = spawn<EnemySubmarine>(GameEntityType::EnemySubmarine);
         stations.push_back(sub->submarinePosition);
         const float a = 0.15f * width(), b = 0.85f * width();
-        EXPECT_NEAR(sub->getPositionX(), a + (b - a) / 3.0f * static_cast<float>(sub->submarinePosition), 1e-3f);
+        EXPECT_NEAR(sub->getPositionX(), a + (b - a) / 3.0f * static_cast<float>(sub->submarinePosition),
+                    1e-3f);
         EXPECT_FLOAT_EQ(sub->getPositionY(), -EnemySubmarine::getSubmarinePosY());
     }
     std::vector<int> firstFour(stations.begin(), stations.begin() + 4);

@@ -21,13 +21,13 @@ protected:
         engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("entity.plist");
     }
-    void start(int players = 1) {
-        startScene(players);
-    }
+    void start(int players = 1) { startScene(players); }
     // The factor the enemies read: the stage's minimum and maximum, and no recent hit.
+    // A hit of a character halves it for a while; frame() keeps it pinned.
     void setDifficulty(float d) {
         state->currentLevel->minDifficulty = state->currentLevel->maxDifficulty = d;
         state->timeWithoutHit = 1000.0f;
+        pinned = true;
     }
     template <class T> T* hold(T* object) {
         held.emplace_back(object);
@@ -49,6 +49,7 @@ protected:
     // noting the shots that appeared.
     void frame() {
         step();
+        if (pinned) state->timeWithoutHit = 1000.0f;
         time += kFrame;
         for (engine::Node* child : layer->getEntityLayer()->getChildren()) {
             auto* entity = static_cast<GameEntity*>(child);
@@ -94,6 +95,7 @@ protected:
         Gun* shot;
     };
     float time = 0.0f;
+    bool pinned = false;
     std::vector<SeenShot> shotsSeen;
     std::map<engine::Node*, float> seen;
     std::vector<engine::RefPtr<engine::Ref>> held;

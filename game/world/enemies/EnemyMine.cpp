@@ -1,8 +1,6 @@
 #include "world/enemies/EnemyMine.h"
 
 #include <algorithm>
-#include <type_traits>
-#include <utility>
 
 #include "engine/scene/Sprite.h"
 #include "play/Box2DHelpers.h"
@@ -18,36 +16,6 @@ namespace {
 constexpr float kSpeed = 15.0f;        // m/s at full difficulty
 constexpr float kMinDifficulty = 0.5f; // the drift never falls under half speed
 constexpr float kGoneAt = -0.2f;       // × W
-
-// The character's own contact test and water test where it has them; otherwise an overlap with a
-// living player, and a character at or under the surface.
-template <class C, class = void> struct HasEnemyContact : std::false_type {};
-template <class C>
-struct HasEnemyContact<
-    C, std::void_t<decltype(std::declval<C&>().checkCollisionWithEnemy(std::declval<Enemy*>()))>>
-    : std::true_type {};
-template <class C, class = void> struct HasWaterTest : std::false_type {};
-template <class C>
-struct HasWaterTest<C, std::void_t<decltype(std::declval<const C&>().isTouchingWater())>> : std::true_type {};
-
-template <class C> bool touchesMine(C* character, Enemy* mine) {
-    if constexpr (HasEnemyContact<C>::value) {
-        return character->checkCollisionWithEnemy(mine);
-    } else {
-        const GameState* state = mine->getGameState();
-        if (state && state->isPlayerDead(character->getPlayer())) return false;
-        return mine->checkCollision(character);
-    }
-}
-
-template <class C> bool touchesWater(const C* character, const SeaLayer* sea) {
-    if constexpr (HasWaterTest<C>::value) {
-        return character->isTouchingWater();
-    } else {
-        const engine::Vec2 p = character->getPosition();
-        return sea && p.y <= sea->getSeaHeightWithX(p.x);
-    }
-}
 
 } // namespace
 
@@ -92,7 +60,7 @@ void EnemyMine::update(float dt) {
         return;
     }
     for (Character* character : layer->getCharacters()) {
-        if (touchesMine(character, this)) {
+        if (character->checkCollisionWithEnemy(this)) {
             willBeDestroyed();
             removeFromParent();
             return;
@@ -106,14 +74,13 @@ void EnemyMine::watchJumpAndDive() {
     const Character* first = layer ? layer->getFirstCharacter() : nullptr;
     GameState* state = getGameState();
     if (!first || !state) return;
-    const SeaLayer* sea = getSeaLayer();
     if (watching) {
         if (first->getPositionX() > getPositionX()) {
             (first->getPositionY() > getPositionY() ? jumpPending : divePending) = true;
             watching = false;
         }
     } else if (jumpPending) {
-        if (touchesWater(first, sea)) {
+        if (first->isTouchingWater()) {
             jumpPending = false;
             if (!jumpCounted) {
                 jumpCounted = true;
@@ -121,7 +88,7 @@ void EnemyMine::watchJumpAndDive() {
             }
         }
     } else if (divePending) {
-        if (!touchesWater(first, sea)) {
+        if (!first->isTouchingWater()) {
             divePending = false;
             if (!diveCounted) {
                 diveCounted = true;

@@ -20,8 +20,8 @@ TEST(EnemyHelicopterLockTest, BuildsWithinTwoMetresAndFallsTwiceAsFastOutside) {
         float lock, distance, after;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0.1f},  {0.3f, 64.0f, 0.4f}, // on the radius still builds
-        {0.5f, 64.1f, 0.3f}, {0.1f, 500.0f, 0.0f}, // never under 0
+        {0.0f, 0.0f, 0.1f},   {0.3f, 64.0f, 0.4f},  // on the radius still builds
+        {0.5f, 64.1f, 0.3f},  {0.1f, 500.0f, 0.0f}, // never under 0
         {0.0f, 100.0f, 0.0f},
     };
     for (const Case& c : cases)
@@ -33,8 +33,8 @@ TEST(EnemyHelicopterLaserTest, TheStretchIsFiniteBelowTheStartAndNoneLevelWithOr
     const Vec2 s(600, 500);
     const float rest = 224.0f, width = 100.0f;
     // 45 degrees down-left: the line meets the rest level after (500 − 224) × √2.
-    EXPECT_NEAR(EnemyHelicopter::laserStretch(s, {500, 400}, rest, width), 276.0f * std::sqrt(2.0f) * 1.25f / width,
-                1e-3f);
+    EXPECT_NEAR(EnemyHelicopter::laserStretch(s, {500, 400}, rest, width),
+                276.0f * std::sqrt(2.0f) * 1.25f / width, 1e-3f);
     // Straight down.
     EXPECT_NEAR(EnemyHelicopter::laserStretch(s, {600, 300}, rest, width), 276.0f * 1.25f / width, 1e-3f);
     // Almost level: large but finite.
@@ -54,7 +54,8 @@ protected:
     }
     // Holds player 1's soldier where the helicopter can reach him.
     void holdTarget() {
-        layer->getFirstCharacter()->setPosition(Vec2(0.45f * width(), layer->getSeaLayer()->getSeaHeightWithX(0.45f * width())));
+        layer->getFirstCharacter()->setPosition(
+            Vec2(0.45f * width(), layer->getSeaLayer()->getSeaHeightWithX(0.45f * width())));
     }
 };
 

@@ -61,7 +61,7 @@ TEST_F(GunTest, FactoryMakesTheClassOfEachTypeAndNothingFor0And13And27) {
         EXPECT_EQ(gun->getType(), GameEntityType::Gun);
         EXPECT_EQ(gun->getName(), "gun");
         EXPECT_EQ(static_cast<int>(gun->gunType), type);
-        EXPECT_FLOAT_EQ(gun->damage, 1.0f);
+        EXPECT_FLOAT_EQ(gun->damage, type == 15 ? 10.0f : 1.0f); // the torpedo sets its own
         EXPECT_TRUE(gun->missed);
         EXPECT_NE(gun->getBody(), nullptr) << type;
     }

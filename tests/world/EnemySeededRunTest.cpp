@@ -1,0 +1,84 @@
+// A seeded run on the real play scene: each of the seven kinds comes as the spawn schedule hands
+// it out, attacks, and is shot down by a player's shot, with nothing going wrong on the way.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "world/EnemyTestSupport.h"
+
+namespace {
+
+using engine::Vec2;
+using E = GameEntityType;
+
+class EnemySeededRunTest : public EnemyPlayTest {
+protected:
+    // The log lines that tell of a fault of the enemies or their heavy shots: a missing frame or
+    // shape of theirs, a number that is not finite.
+    std::vector<std::string> faults() const {
+        std::vector<std::string> out;
+        for (const std::string& line : logLines()) {
+            for (const char* word : {"\"enemy", "\"gunBomb", "\"gunSharkBomb", "\"gunBigRocket",
+                                     "\"gunTorpedo", "not finite", "NaN"}) {
+                if (line.find(word) != std::string::npos) {
+                    out.push_back(line);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+    // Plays the seven kinds in turn, each shot down after it has had time to attack; returns the
+    // run's figures for comparing two runs.
+    std::vector<float> play(unsigned seed) {
+        std::srand(seed);
+        setDifficulty(0.8f);
+        std::vector<float> figures;
+        const E kinds[] = {E::EnemyHelicopter, E::EnemyBoat,      E::EnemyParachutist, E::EnemyJetpack,
+                           E::EnemyBomber,     E::EnemySubmarine, E::EnemyMine};
+        for (E kind : kinds) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            auto* enemy = spawn<Enemy>(kind);
+            EXPECT_NE(enemy, nullptr);
+            if (!enemy) continue;
+            frames(kind == E::EnemyMine ? 0.8f : 2.5f);
+            EXPECT_EQ(enemy->getParent(), layer->getEntityLayer()) << "still on screen to be shot";
+            // A shot aimed through it from just beside it; the submarine only takes the torpedo.
+            const Vec2 at = enemy->getPosition();
+            if (kind == E::EnemySubmarine) {
+                addShot(GunType::AcuaticRocket, at - Vec2(60, 0), at + Vec2(100, 0), false);
+            } else {
+                for (int i = 0; i < 3 && enemy->getParent(); ++i) {
+                    const Vec2 now = enemy->getPosition();
+                    // From just above, so that the bullet is still over the sea after its sub-step.
+                    addShot(GunType::Pistol, now + Vec2(-24, 30), now + Vec2(0, 8), false, 500.0f);
+                    frame();
+                }
+            }
+            frames(0.5f);
+            EXPECT_EQ(enemy->getParent(), nullptr);
+            EXPECT_EQ(state->getNumKillsByEntity(kind), 1);
+            figures.push_back(enemy->getPositionX());
+            figures.push_back(enemy->getPositionY());
+        }
+        figures.push_back(static_cast<float>(state->points));
+        figures.push_back(static_cast<float>(shotsSeen.size()));
+        return figures;
+    }
+};
+
+TEST_F(EnemySeededRunTest, EveryKindAttacksAndIsShotDownWithoutAFault) {
+    start();
+    clearLog();
+    const std::vector<float> figures = play(20261227);
+    EXPECT_EQ(state->points, 200 + 100 + 50 + 50 + 200 + 500 + 50);
+    EXPECT_GT(timesOf(GunType::HeavyMachineGun).size() + timesOf(GunType::Bomb).size() +
+                  timesOf(GunType::BigRocket).size() + timesOf(GunType::SharkBomb).size(),
+              0u)
+        << "the enemies fired";
+    EXPECT_EQ(faults(), std::vector<std::string>{});
+    for (float f : figures)
+        EXPECT_TRUE(std::isfinite(f));
+}
+
+} // namespace

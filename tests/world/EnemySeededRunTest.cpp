@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "world/EnemyTestSupport.h"
 
@@ -79,6 +81,57 @@ TEST_F(EnemySeededRunTest, EveryKindAttacksAndIsShotDownWithoutAFault) {
     EXPECT_EQ(faults(), std::vector<std::string>{});
     for (float f : figures)
         EXPECT_TRUE(std::isfinite(f));
+}
+
+TEST_F(EnemySeededRunTest, TheSpawnScheduleMakesEveryKindAndEachIsShotDown) {
+    start();
+    clearLog();
+    std::srand(424242);
+    setDifficulty(0.8f);
+    Level& level = *state->currentLevel;
+    level.canSpawn = true;
+    level.parachutistsAllowed = level.jetpacksAllowed = level.boatsAllowed = level.minesAllowed = true;
+    level.helicoptersAllowed = level.bombersAllowed = level.submarinesAllowed = true;
+    level.targetTime = 1.0e6f;
+    state->runStarted = true;
+    std::map<E, int> spawned;
+    std::map<engine::Node*, float> firstSeen;
+    std::vector<engine::RefPtr<engine::Node>> enemiesHeld;
+    int allKilledAt = -1;
+    for (int f = 0; f < 60 * 400 && allKilledAt < 0; ++f) {
+        // The schedule hands out the next enemy once its distance is reached; the run is moved
+        // on to it every second, and player 1 is kept alive.
+        if (f % 60 == 0) state->distance = std::max(state->distance, state->nextEnemyDistance);
+        state->lives[0] = 3;
+        frame();
+        for (GameEntity* entity : layer->getEnemies()) {
+            auto* enemy = static_cast<Enemy*>(entity);
+            if (!firstSeen.count(enemy)) {
+                firstSeen[enemy] = time;
+                enemiesHeld.emplace_back(enemy);
+                ++spawned[enemy->getType()];
+            }
+            const Vec2 at = enemy->getPosition();
+            const bool onScreen =
+                at.x > 0.05f * width() && at.x < 0.95f * width() && at.y > 0.0f && at.y < height();
+            if (!enemy->isAlive() || !onScreen || time - firstSeen[enemy] < 1.0f || f % 20 != 0) continue;
+            if (enemy->getType() == E::EnemySubmarine) {
+                addShot(GunType::AcuaticRocket, at - Vec2(60, 0), at + Vec2(100, 0), false);
+            } else {
+                addShot(GunType::Pistol, at + Vec2(-24, 30), at + Vec2(0, 8), false, 500.0f);
+            }
+        }
+        bool all = true;
+        for (int kind = 1; kind <= 7; ++kind)
+            all = all && state->getNumKillsByEntity(static_cast<E>(kind)) > 0;
+        if (all) allKilledAt = f;
+    }
+    for (int kind = 1; kind <= 7; ++kind) {
+        EXPECT_GT(spawned[static_cast<E>(kind)], 0) << kind;
+        EXPECT_GT(state->getNumKillsByEntity(static_cast<E>(kind)), 0) << kind;
+    }
+    EXPECT_GE(allKilledAt, 0);
+    EXPECT_EQ(faults(), std::vector<std::string>{});
 }
 
 } // namespace

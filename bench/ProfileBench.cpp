@@ -3,6 +3,8 @@
 // and the parameter copies the catalogues take while building.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -17,29 +19,8 @@
 
 namespace {
 
-// A writable folder of its own and the repository's assets, as the host sets them up.
-struct Setup {
-    Setup() {
-        engine::setLogToStderr(false);
-        folder = (std::filesystem::temp_directory_path() / ("skerrin-bench-" + std::to_string(::getpid())))
-                     .string();
-        auto* files = engine::FileUtils::getInstance();
-        files->setWritablePath(folder);
-        files->setResourceRoot(SKERRIN_ASSETS_DIR);
-        files->setSearchPaths(GameApplication::getSearchPaths());
-        engine::SettingsStore::open(files->getWritablePath() + "settings.plist");
-    }
-    ~Setup() {
-        engine::SettingsStore::destroyInstance();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder;
-};
-
-Setup& setup() {
-    static Setup s;
-    return s;
+void setup() {
+    bench::GameFolder::get();
 }
 
 void BM_ProfileFullSave(benchmark::State& state) {

@@ -4,6 +4,9 @@
 // under 1 % of a 60 Hz frame (167 us) and make no allocation once warm ("allocs_per_step").
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+#include "BenchSupport.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -22,38 +25,6 @@
 #include "player/VehicleRider.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
 
 class Rider : public CollisionNode, public VehicleRider {
 public:
@@ -68,16 +39,14 @@ public:
 };
 
 void BM_RiderSubStep(benchmark::State& state) {
-    engine::setLogToStderr(false);
+    bench::GameFolder::get();
     auto* director = engine::Director::getInstance();
     director->reset();
     auto* view = engine::GLView::create("bench");
     view->setFrameSize(1920, 1080);
     director->setView(view);
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(SKERRIN_ASSETS_DIR);
-    files->setSearchPaths({SKERRIN_GENERATED_ASSETS_DIR "/sprites/SD", "sprites/SD", "particles",
-                           "config/velmor", "sounds/android"});
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {"sprites/SD", "particles", "config/velmor", "config/tarnwick", "sounds/android"});
     GameScene* scene = GameScene::create(false, 1, false, nullptr);
     director->runWithScene(scene);
     scene->loadScene();
@@ -109,13 +78,13 @@ void BM_RiderSubStep(benchmark::State& state) {
     for (int i = 0; i < 64; ++i)
         subStep(); // warm: the bubbles exist, the idle loop has run once
     long steps = 0;
-    const long before = g_allocations.load();
+    const long before = bench::allocationCount.load();
     for (auto _ : state) {
         subStep();
         ++steps;
     }
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps));
+    state.counters["allocs_per_step"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount.load() - before) / static_cast<double>(steps));
     director->reset();
 }
 BENCHMARK(BM_RiderSubStep);

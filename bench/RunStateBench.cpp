@@ -2,6 +2,8 @@
 // layer asks them, over a run in a themed stage; and building a run state, as each play scene does.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -16,29 +18,8 @@
 
 namespace {
 
-struct Setup {
-    Setup() {
-        engine::setLogToStderr(false);
-        folder =
-            (std::filesystem::temp_directory_path() / ("skerrin-bench-run-" + std::to_string(::getpid())))
-                .string();
-        auto* files = engine::FileUtils::getInstance();
-        files->setWritablePath(folder);
-        files->setResourceRoot(SKERRIN_ASSETS_DIR);
-        files->setSearchPaths(GameApplication::getSearchPaths());
-        engine::SettingsStore::open(files->getWritablePath() + "settings.plist");
-    }
-    ~Setup() {
-        engine::SettingsStore::destroyInstance();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder;
-};
-
-Setup& setup() {
-    static Setup s;
-    return s;
+void setup() {
+    bench::GameFolder::get();
 }
 
 void BM_RunStateFrame(benchmark::State& state) {

@@ -3,6 +3,8 @@
 // The save should cost within twice the floor.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -16,36 +18,18 @@
 
 namespace {
 
-struct Setup {
-    Setup() {
-        engine::setLogToStderr(false);
-        folder =
-            (std::filesystem::temp_directory_path() / ("skerrin-save-bench-" + std::to_string(::getpid())))
-                .string();
-        std::filesystem::create_directories(folder);
-        auto* files = engine::FileUtils::getInstance();
-        files->setWritablePath(folder);
-        files->setResourceRoot(SKERRIN_ASSETS_DIR);
-        files->setSearchPaths(GameApplication::getSearchPaths());
-        engine::SettingsStore::open(files->getWritablePath() + "settings.plist");
-        // A profile of a seasoned player: every counter and ten stage counts set.
+// A profile of a seasoned player: every counter and ten stage counts set.
+void setup() {
+    static const bool seeded = [] {
+        bench::GameFolder::get();
         auto* gm = GameManager::getInstance();
         gm->_money = 123456;
         for (int level = 1; level <= 10; ++level)
             gm->setLevelPlayedTimes(1000 - level, level);
         gm->save();
-    }
-    ~Setup() {
-        engine::SettingsStore::destroyInstance();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder;
-};
-
-Setup& setup() {
-    static Setup s;
-    return s;
+        return true;
+    }();
+    (void)seeded;
 }
 
 void BM_WholeProfileSave(benchmark::State& state) {
@@ -62,7 +46,7 @@ void BM_PlainAtomicWriteOfTheSameBytes(benchmark::State& state) {
     setup();
     const std::string settings = engine::SettingsStore::getInstance()->getPath();
     const std::string bytes = engine::FileUtils::getInstance()->readText(settings);
-    const std::string path = setup().folder + "/plain.plist";
+    const std::string path = bench::GameFolder::get().path() + "/plain.plist";
     std::string error;
     for (auto _ : state) {
         engine::writeFileAtomically(path, bytes.data(), bytes.size(), error, true);

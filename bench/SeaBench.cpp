@@ -4,6 +4,9 @@
 // once warm ("allocs_per_frame"), counted by the operator new below: it should be 0.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+#include "BenchSupport.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -20,49 +23,15 @@
 #include "play/sea/SeaLayer.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
 
 engine::Scene* prepare() {
-    engine::setLogToStderr(false);
+    bench::GameFolder::get();
     auto* director = engine::Director::getInstance();
     director->reset();
     auto* view = engine::GLView::create("bench");
     view->setFrameSize(1920, 1080);
     director->setView(view);
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(SKERRIN_ASSETS_DIR);
-    files->setSearchPaths({"sprites/SD", "shaders"});
+    engine::FileUtils::getInstance()->setSearchPaths({"sprites/SD", "shaders"});
     engine::Scene* scene = engine::Scene::create();
     director->runWithScene(scene);
     return scene;
@@ -106,13 +75,13 @@ void BM_SeaFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i)
         frame(); // warm: the recorded frame's storage reaches its size
     long frames = 0;
-    const long before = g_allocations.load();
+    const long before = bench::allocationCount.load();
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount.load() - before) / static_cast<double>(frames));
     engine::Director::getInstance()->reset();
 }
 BENCHMARK(BM_SeaFrame);

@@ -35,7 +35,7 @@ Action* Action::reverse() const {
 }
 
 bool ActionInterval::initWithDuration(float duration) {
-    _duration = sanitizeTime(duration);
+    setDuration(duration);
     _elapsed = 0.0;
     _stepped = false;
     return true;
@@ -43,6 +43,8 @@ bool ActionInterval::initWithDuration(float duration) {
 
 void ActionInterval::setDuration(float duration) {
     _duration = sanitizeTime(duration);
+    _inverseDuration = _duration > 0.0f ? 1.0 / _duration : 0.0;
+    _doneTolerance = doneTolerance(_duration);
 }
 
 float ActionInterval::getOverflow() const {
@@ -50,22 +52,10 @@ float ActionInterval::getOverflow() const {
     return static_cast<float>(std::max(0.0, _elapsed - _duration));
 }
 
-bool ActionInterval::isDone() const {
-    return _stepped && _elapsed + doneTolerance(_duration) >= _duration;
-}
-
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     _elapsed = 0.0;
     _stepped = false;
-}
-
-void ActionInterval::step(float dt) {
-    _elapsed += sanitizeTime(dt);
-    _stepped = true;
-    float t = 1.0f;
-    if (!isDone() && _duration > 0.0f) t = std::clamp(static_cast<float>(_elapsed / _duration), 0.0f, 1.0f);
-    update(t);
 }
 
 void ActionInstant::startWithTarget(Node* target) {

@@ -1,6 +1,8 @@
 #pragma once
 // Base of every action. An action acts on its target node but does not own it; the
 // action manager holds the action while it runs and holds the target during each step.
+#include <limits>
+
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -41,7 +43,10 @@ protected:
 
 private:
     friend class ActionManager;
+    friend class ActionInterval;
     bool _managed = false; // true while listed in the action manager
+    bool _fresh = false;   // run during the manager's tick: first steps in the next one
+    bool _timed = false;   // an ActionInterval: the manager steps it without a virtual call
 };
 
 // An action over a duration. The first step after startWithTarget advances by its full
@@ -59,17 +64,43 @@ public:
     float getOverflow() const;
     // True once a step reached the duration (within a microsecond-scale tolerance, so sums
     // of frame times land on the frame they should).
-    bool isDone() const override;
+    bool isDone() const final { return _stepped && _elapsed + _doneTolerance >= _duration; }
 
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    // Final, and inline: the action manager runs it for every timed action without a
+    // virtual call; subclasses shape their progress through update(t), or stepBySeconds().
+    void step(float dt) final {
+        if (dt > 0.0f && dt <= std::numeric_limits<float>::max()) _elapsed += dt; // not NaN, infinity, < 0
+        _stepped = true;
+        if (_bySeconds) {
+            stepBySeconds();
+            return;
+        }
+        float t = 1.0f;
+        if (!isDone() && _duration > 0.0f) {
+            t = static_cast<float>(_elapsed * _inverseDuration);
+            t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        }
+        update(t);
+    }
 
 protected:
-    ActionInterval() = default;
+    ActionInterval() { _timed = true; }
 
-    float _duration = 0.0f;
-    double _elapsed = 0.0; // double: sums of many frame times stay exact to the frame
+    // Compounds that drive their members by seconds rather than by a fraction (a
+    // sequence, a repeat) set _bySeconds in their constructor: each step then calls
+    // stepBySeconds() with the clock already advanced, instead of update(t).
+    virtual void stepBySeconds() {}
+
+    float _duration = 0.0f; // written through initWithDuration and setDuration only
+    double _elapsed = 0.0;  // double: sums of many frame times stay exact to the frame
     bool _stepped = false;
+    bool _bySeconds = false;
+
+private:
+    // Kept with the duration: each step multiplies instead of dividing.
+    double _inverseDuration = 0.0;
+    double _doneTolerance = 1e-6;
 };
 
 // An action done in one step: the first step calls update(1) and the action is done.

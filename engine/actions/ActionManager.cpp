@@ -25,25 +25,26 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Element* element = find(target);
     if (!element) {
-        element = new Element{target, paused, {}};
+        element = new Element{target, paused, SlotList()};
         _elements.push_back(element);
         _byTarget[target] = element;
     }
     action->retain();
     action->_managed = true;
-    element->slots.push_back({action, _updating});
+    action->_fresh = _updating;
+    element->slots.push_back(action);
     if (_updating) _needsSweep = true; // the fresh mark is cleared by the sweep
     action->startWithTarget(target);
 }
 
 void ActionManager::removeFromElement(Element* element, size_t index, bool callStop) {
-    Action* action = element->slots[index].action;
+    Action* action = element->slots[index];
     if (!action) return;
     if (_updating) {
-        element->slots[index].action = nullptr;
+        element->slots[index] = nullptr;
         _needsSweep = true;
     } else {
-        element->slots.erase(element->slots.begin() + static_cast<std::ptrdiff_t>(index));
+        element->slots.erase(index);
     }
     action->_managed = false;
     if (callStop && action->getTarget()) action->stop();
@@ -62,7 +63,7 @@ void ActionManager::removeAction(Action* action) {
     Element* element = find(action->getOriginalTarget());
     if (!element) return;
     for (size_t i = 0; i < element->slots.size(); ++i) {
-        if (element->slots[i].action == action) {
+        if (element->slots[i] == action) {
             removeFromElement(element, i, true);
             break;
         }
@@ -75,7 +76,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!element) return;
     for (size_t i = element->slots.size(); i-- > 0;) {
         if (i >= element->slots.size()) continue;
-        Action* action = element->slots[i].action;
+        Action* action = element->slots[i];
         if (action && action->getTag() == tag) removeFromElement(element, i, true);
     }
     _needsSweep = true;
@@ -93,10 +94,11 @@ void ActionManager::dropTarget(Node* target) {
     if (!element) return;
     // No stop(): it would call into the dying node. An action someone else still holds must
     // not point at it afterwards, though.
-    for (const Slot& slot : element->slots) {
-        if (!slot.action) continue;
-        slot.action->_target = nullptr;
-        slot.action->_originalTarget = nullptr;
+    for (size_t i = 0; i < element->slots.size(); ++i) {
+        Action* action = element->slots[i];
+        if (!action) continue;
+        action->_target = nullptr;
+        action->_originalTarget = nullptr;
     }
     removeElementActions(element, false);
     // The node is going away: forget it now so a new node at the same address starts clean.
@@ -118,8 +120,10 @@ void ActionManager::removeAllActions() {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Element* element = find(target);
     if (!element) return nullptr;
-    for (const Slot& slot : element->slots)
-        if (slot.action && slot.action->getTag() == tag) return slot.action;
+    for (size_t i = 0; i < element->slots.size(); ++i) {
+        Action* action = element->slots[i];
+        if (action && action->getTag() == tag) return action;
+    }
     return nullptr;
 }
 
@@ -127,16 +131,16 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     Element* element = find(target);
     if (!element) return 0;
     size_t n = 0;
-    for (const Slot& slot : element->slots)
-        if (slot.action) ++n;
+    for (size_t i = 0; i < element->slots.size(); ++i)
+        if (element->slots[i]) ++n;
     return n;
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t n = 0;
     for (const Element* element : _elements)
-        for (const Slot& slot : element->slots)
-            if (slot.action) ++n;
+        for (size_t i = 0; i < element->slots.size(); ++i)
+            if (element->slots[i]) ++n;
     return n;
 }
 
@@ -159,11 +163,10 @@ void ActionManager::sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < _elements.size(); ++i) {
         Element* element = _elements[i];
-        auto& slots = element->slots;
-        slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }),
-                    slots.end());
-        for (Slot& slot : slots)
-            slot.fresh = false;
+        SlotList& slots = element->slots;
+        slots.removeNulls();
+        for (size_t a = 0; a < slots.size(); ++a)
+            slots[a]->_fresh = false;
         if (!element->target || slots.empty()) {
             if (element->target) _byTarget.erase(element->target);
             delete element;
@@ -180,27 +183,38 @@ void ActionManager::update(float dt) {
     // Elements appended during the loop hold only fresh actions; they wait for next tick.
     const size_t elementCount = _elements.size();
     for (size_t e = 0; e < elementCount; ++e) {
-        Element* element = _elements[e];
-        if (!element->target || element->paused) continue;
+        Element* element = _elements[e]; // never freed while updating: the sweep waits
+        Node* target = element->target;
+        if (!target || element->paused) continue;
         // Held for the whole element: an action may remove (and release) its own node.
-        RefPtr<Node> holdTarget(element->target);
+        target->retain();
         for (size_t i = 0; i < element->slots.size(); ++i) {
-            if (!element->target || element->paused) break;
-            Slot slot = element->slots[i];
-            if (!slot.action || slot.fresh) continue;
-            RefPtr<Action> holdAction(slot.action);
-            slot.action->step(dt);
-            // Removed during its own step (stopped, or the node cleaned up): nothing more.
-            if (i >= element->slots.size() || element->slots[i].action != slot.action) continue;
-            if (slot.action->isDone()) {
-                element->slots[i].action = nullptr;
-                _needsSweep = true;
-                slot.action->_managed = false;
-                slot.action->stop();
-                slot.action->release();
+            Action* action = element->slots[i];
+            if (!action || action->_fresh) continue;
+            action->retain();
+            bool done;
+            if (action->_timed) {
+                // The common case: no virtual call, only the action's own update(t).
+                auto* timed = static_cast<ActionInterval*>(action);
+                timed->ActionInterval::step(dt);
+                done = timed->ActionInterval::isDone();
+            } else {
+                action->step(dt);
+                done = action->isDone();
             }
+            // Removed during its own step (stopped, or the node cleaned up): nothing more.
+            if (done && element->slots[i] == action) {
+                element->slots[i] = nullptr;
+                _needsSweep = true;
+                action->_managed = false;
+                action->stop();
+                action->release();
+            }
+            action->release();
+            if (!element->target || element->paused) break;
         }
         // Releasing the hold may destroy the node, which drops this element (deferred).
+        target->release();
     }
     _updating = false;
     if (_needsSweep) sweep();

@@ -45,14 +45,49 @@ public:
 
 private:
     friend class Node;
-    struct Slot {
-        Action* action; // null once removed during an update
-        bool fresh;     // added during the current update: waits for the next
+    // A target's actions in the order run, null once removed during an update. The first
+    // two live in the element itself: most nodes run one or two actions at a time, and a
+    // tick then reads the element and the actions, nothing in between.
+    class SlotList {
+    public:
+        size_t size() const { return _size; }
+        bool empty() const { return _size == 0; }
+        Action*& operator[](size_t i) { return i < kInline ? _inline[i] : _spill[i - kInline]; }
+        Action* operator[](size_t i) const { return i < kInline ? _inline[i] : _spill[i - kInline]; }
+        void push_back(Action* action) {
+            if (_size < kInline)
+                _inline[_size] = action;
+            else
+                _spill.push_back(action);
+            ++_size;
+        }
+        void erase(size_t index) { // keeps the order of the rest
+            for (size_t i = index; i + 1 < _size; ++i)
+                (*this)[i] = (*this)[i + 1];
+            pop_back();
+        }
+        void removeNulls() {
+            size_t kept = 0;
+            for (size_t i = 0; i < _size; ++i)
+                if (Action* action = (*this)[i]) (*this)[kept++] = action;
+            while (_size > kept)
+                pop_back();
+        }
+
+    private:
+        static constexpr size_t kInline = 2;
+        void pop_back() {
+            if (_size > kInline) _spill.pop_back();
+            --_size;
+        }
+        size_t _size = 0;
+        Action* _inline[kInline] = {};
+        std::vector<Action*> _spill;
     };
     struct Element {
         Node* target; // null once removed during an update
         bool paused;
-        std::vector<Slot> slots;
+        SlotList slots;
     };
 
     // The target is being destroyed: drop its actions without calling back into it.

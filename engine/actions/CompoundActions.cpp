@@ -51,11 +51,6 @@ std::vector<Action*> rawMembers(const Vector<Action*>& actions) {
     return std::vector<Action*>(actions.begin(), actions.end());
 }
 
-// Steps a compound's own clock the way ActionInterval::step does.
-double addTime(double elapsed, float dt) {
-    return std::isfinite(dt) && dt > 0.0f ? elapsed + dt : elapsed;
-}
-
 } // namespace
 
 // --- Sequence ------------------------------------------------------------------------------
@@ -90,11 +85,9 @@ void Sequence::startWithTarget(Node* target) {
     if (target && !_actions.empty()) _actions.at(0)->startWithTarget(target);
 }
 
-void Sequence::step(float dt) {
+void Sequence::stepBySeconds() {
     // Own clock in seconds rather than update(elapsed / duration): member boundaries are
     // compared in seconds, without a round trip through a float fraction.
-    _elapsed = addTime(_elapsed, dt);
-    _stepped = true;
     if (_ends.empty()) return;
     const bool done = isDone();
     advanceTo(done ? _ends.back() : _elapsed, done);
@@ -251,9 +244,7 @@ void Repeat::startWithTarget(Node* target) {
     if (target && _times > 0) _inner->startWithTarget(target);
 }
 
-void Repeat::step(float dt) {
-    _elapsed = addTime(_elapsed, dt);
-    _stepped = true;
+void Repeat::stepBySeconds() {
     const bool done = isDone();
     advanceTo(done ? static_cast<double>(_innerDuration) * _times : _elapsed, done);
 }

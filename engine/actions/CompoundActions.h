@@ -33,7 +33,6 @@ public:
     bool initWithActions(const std::vector<Action*>& actions);
 
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
     void update(float t) override;
     void stop() override;
 
@@ -41,7 +40,8 @@ public:
     Action* getActionAt(size_t index) const { return _actions.at(index); }
 
 protected:
-    Sequence() = default;
+    Sequence() { _bySeconds = true; }
+    void stepBySeconds() override;
 
 private:
     void advanceTo(double time, bool final);
@@ -86,14 +86,14 @@ public:
     bool initWithAction(Action* action, int times);
 
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
     void update(float t) override;
     void stop() override;
 
     Action* getInnerAction() const { return _inner.get(); }
 
 protected:
-    Repeat() = default;
+    Repeat() { _bySeconds = true; }
+    void stepBySeconds() override;
 
 private:
     void advanceTo(double time, bool final);

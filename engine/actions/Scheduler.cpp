@@ -9,8 +9,7 @@
 namespace engine {
 
 Scheduler::~Scheduler() {
-    for (UpdateEntry* entry : _updates)
-        delete entry;
+    unscheduleAllUpdates();
 }
 
 void Scheduler::setTimeScale(float scale) {
@@ -23,48 +22,43 @@ void Scheduler::setTimeScale(float scale) {
 
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
     if (!target) return;
-    auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) {
-        it->second->paused = paused;
-        return;
-    }
-    auto* entry = new UpdateEntry{target, paused, _ticking};
-    _updates.push_back(entry);
-    _updateByTarget[target] = entry;
-    if (_ticking) _needsSweep = true;
+    target->_updatePaused = paused;
+    if (target->_updateIndex >= 0) return; // keeps its place
+    // Appended: a tick only walks the entries it started with, so one scheduled during it
+    // first runs next frame.
+    target->_updateIndex = static_cast<ptrdiff_t>(_updates.size());
+    _updates.push_back(target);
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    auto it = _updateByTarget.find(target);
-    if (it == _updateByTarget.end()) return;
-    it->second->target = nullptr;
-    _updateByTarget.erase(it);
+    if (!target || target->_updateIndex < 0) return;
+    _updates[static_cast<size_t>(target->_updateIndex)] = nullptr;
+    target->_updateIndex = -1;
     _needsSweep = true; // swept at the next tick: removing many nodes stays linear
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
-    return _updateByTarget.count(target) != 0;
+    return target && target->_updateIndex >= 0;
 }
 
 void Scheduler::pauseTarget(Node* target) {
-    auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) it->second->paused = true;
+    if (isUpdateScheduled(target)) target->_updatePaused = true;
 }
 
 void Scheduler::resumeTarget(Node* target) {
-    auto it = _updateByTarget.find(target);
-    if (it != _updateByTarget.end()) it->second->paused = false;
+    if (isUpdateScheduled(target)) target->_updatePaused = false;
 }
 
 bool Scheduler::isTargetPaused(const Node* target) const {
-    auto it = _updateByTarget.find(target);
-    return it != _updateByTarget.end() && it->second->paused;
+    return isUpdateScheduled(target) && target->_updatePaused;
 }
 
 void Scheduler::unscheduleAllUpdates() {
-    for (UpdateEntry* entry : _updates)
-        entry->target = nullptr;
-    _updateByTarget.clear();
+    for (Node*& target : _updates) {
+        if (!target) continue;
+        target->_updateIndex = -1;
+        target = nullptr;
+    }
     _needsSweep = true;
     if (!_ticking) sweep();
 }
@@ -73,13 +67,10 @@ void Scheduler::sweep() {
     _needsSweep = false;
     size_t kept = 0;
     for (size_t i = 0; i < _updates.size(); ++i) {
-        UpdateEntry* entry = _updates[i];
-        if (!entry->target) {
-            delete entry;
-            continue;
-        }
-        entry->fresh = false;
-        _updates[kept++] = entry;
+        Node* target = _updates[i];
+        if (!target) continue;
+        target->_updateIndex = static_cast<ptrdiff_t>(kept);
+        _updates[kept++] = target;
     }
     _updates.resize(kept);
 }
@@ -89,13 +80,14 @@ void Scheduler::update(float dt) {
     const float scaled = dt * _timeScale;
     if (_needsSweep) sweep();
     _ticking = true;
-    // Entries scheduled during the loop are appended and marked fresh: next frame.
+    // Entries scheduled during the loop are appended past `count`: next frame.
     const size_t count = _updates.size();
     for (size_t i = 0; i < count; ++i) {
-        UpdateEntry* entry = _updates[i];
-        if (!entry->target || entry->paused || entry->fresh) continue;
-        RefPtr<Node> hold(entry->target);
-        entry->target->update(scaled);
+        Node* target = _updates[i];
+        if (!target || target->_updatePaused) continue;
+        target->retain(); // held: the update may remove its own node
+        target->update(scaled);
+        target->release();
     }
     _ticking = false;
     if (_needsSweep) sweep();

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -51,18 +50,14 @@ public:
     size_t getGameThreadQueueSize() const;
 
 private:
-    struct UpdateEntry {
-        Node* target; // null once unscheduled
-        bool paused;
-        bool fresh; // scheduled during the current tick
-    };
-
     void sweep();
 
     float _timeScale = 1.0f;
     ActionManager* _actionManager = nullptr;
-    std::vector<UpdateEntry*> _updates; // scheduling order; owned
-    std::unordered_map<const Node*, UpdateEntry*> _updateByTarget;
+    // The scheduled nodes in scheduling order, null once unscheduled (swept later). Each
+    // node keeps its own index and paused flag: a tick reads one contiguous array and the
+    // nodes it calls into anyway.
+    std::vector<Node*> _updates;
     bool _ticking = false;
     bool _needsSweep = false;
 

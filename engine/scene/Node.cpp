@@ -275,17 +275,32 @@ void Node::setVisible(bool visible) {
 // --- Transforms ----------------------------------------------------------------------------
 
 Mat4 Node::getNodeToParentTransform() const {
-    return nodeToParent();
+    const Affine& l = localTransform();
+    return Mat4::affine(l.a, l.b, l.c, l.d, l.tx, l.ty);
 }
 
-const Mat4& Node::computeNodeToParent() const {
-    // Most nodes are not rotated: the same values without the trigonometry.
-    float c = 1.0f, s = 0.0f;
-    if (_rotation != 0.0f) {
-        const float radians = degreesToRadians(_rotation);
-        c = std::cos(radians);
-        s = std::sin(radians);
+// parent x local, with the same arithmetic as Mat4::timesAffine.
+Mat4 Node::timesLocal(const Mat4& parent, const Affine& l) {
+    Mat4 r = parent;
+    for (int row = 0; row < 4; ++row) {
+        const float x = parent.m[row], y = parent.m[4 + row];
+        r.m[row] = x * l.a + y * l.b;
+        r.m[4 + row] = x * l.c + y * l.d;
+        r.m[12 + row] = x * l.tx + y * l.ty + parent.m[12 + row];
     }
+    return r;
+}
+
+const Node::Affine& Node::computeLocalTransform() const {
+    // The trigonometry only when the rotation changed: most nodes are never rotated, and
+    // most moves change only the position.
+    if (_rotation != _trigRotation) {
+        const float radians = degreesToRadians(_rotation);
+        _cos = std::cos(radians);
+        _sin = std::sin(radians);
+        _trigRotation = _rotation;
+    }
+    const float c = _cos, s = _sin;
     // Clockwise rotation in a y-up frame: x' = c x + s y, y' = -s x + c y.
     const float a = c * _scaleX, b = -s * _scaleX;
     const float cc = s * _scaleY, d = c * _scaleY;
@@ -294,15 +309,9 @@ const Mat4& Node::computeNodeToParent() const {
     if (_ignoreAnchorForPosition) origin += anchor;
     const float tx = origin.x - (a * anchor.x + cc * anchor.y);
     const float ty = origin.y - (b * anchor.x + d * anchor.y);
-    // Only the affine entries: the rest of the cached matrix stays the identity.
-    _transform.m[0] = a;
-    _transform.m[1] = b;
-    _transform.m[4] = cc;
-    _transform.m[5] = d;
-    _transform.m[12] = tx;
-    _transform.m[13] = ty;
+    _local = {a, b, cc, d, tx, ty};
     _transformDirty = false;
-    return _transform;
+    return _local;
 }
 
 Mat4 Node::getNodeToWorldTransform() const {
@@ -472,12 +481,16 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags) {
     if (!_visible) return;
-    if (_children.empty()) {
-        // A leaf that draws nothing has no use for its world transform.
-        if (!_drawsNothing) draw(renderer, parentTransform.timesAffine(nodeToParent()), flags);
+    if (!_children.empty()) {
+        visitWithChildren(renderer, parentTransform, flags);
         return;
     }
-    const Mat4 transform = parentTransform.timesAffine(nodeToParent());
+    // A leaf that draws nothing has no use for its world transform.
+    if (!_drawsNothing) draw(renderer, timesLocal(parentTransform, localTransform()), flags);
+}
+
+void Node::visitWithChildren(Renderer& renderer, const Mat4& parentTransform, uint32_t flags) {
+    const Mat4 transform = timesLocal(parentTransform, localTransform());
     NodeSnapshot snapshot(_children);
     size_t i = 0;
     for (; i < snapshot.size(); ++i) {

@@ -5,6 +5,7 @@
 //
 // Units: points, y up; rotation in degrees clockwise; colours and opacity 0..255.
 // Everything here runs on the game thread only.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -193,24 +194,32 @@ protected:
 
 private:
     friend class NodeSnapshot;
+    friend class Scheduler;
 
     void insertChildSorted(Node* child);
     void reorderChild(Node* child);
     void detachChild(Node* child, bool cleanup);
+    // The visit of a node with children, kept out of line so a leaf's visit stays small.
+    void visitWithChildren(Renderer& renderer, const Mat4& parentTransform, uint32_t flags);
     void markTransformDirty() { _transformDirty = true; }
     Vec2 resolveNormalizedPosition() const;
-    const Mat4& nodeToParent() const {
+    // The node-to-parent transform's 2-D entries: [a c tx; b d ty].
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    };
+    const Affine& localTransform() const {
         // A normalised position follows the parent's size, so it is never cached.
-        if (!_transformDirty && !_usingNormalizedPosition) return _transform;
-        return computeNodeToParent();
+        if (!_transformDirty && !_usingNormalizedPosition) return _local;
+        return computeLocalTransform();
     }
-    const Mat4& computeNodeToParent() const;
+    const Affine& computeLocalTransform() const;
+    static Mat4 timesLocal(const Mat4& parent, const Affine& local);
     void suspendTargets();
     void resumeTargets();
     Color3B parentDisplayedColorForChildren() const;
 
     // What every frame step reads comes first, in as few cache lines as it takes: the
-    // flags, the children, the geometry and the cached transform.
+    // flags, the children, the geometry and the cached transform (six floats, not a Mat4).
     bool _visible = true;
     bool _drawsNothing = false; // set by the base draw: visits skip the call
     mutable bool _transformDirty = true;
@@ -218,6 +227,7 @@ private:
     bool _ignoreAnchorForPosition = false;
     bool _running = false;
     bool _paused = false;
+    bool _updatePaused = false; // the scheduler's: this node's update waits
     int _localZOrder = 0;
     Vector<Node*> _children;
     Node* _parent = nullptr;
@@ -227,7 +237,11 @@ private:
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
-    mutable Mat4 _transform;
+    mutable Affine _local;              // cached while not dirty
+    mutable float _trigRotation = 0.0f; // the rotation _cos and _sin belong to
+    mutable float _cos = 1.0f;
+    mutable float _sin = 0.0f;
+    ptrdiff_t _updateIndex = -1; // the scheduler's: place in its update list, or -1
 
     Vec2 _normalizedPosition;
     uint64_t _orderOfArrival = 0;

@@ -64,6 +64,19 @@ TEST_F(ActionManagerTest, FirstStepTakesTheFullDtAndTheLastLandsOnTheFrame) {
     EXPECT_EQ(a->ts.size(), 30u);
 }
 
+TEST_F(ActionManagerTest, ANewDurationSetWhileRunningGovernsTheNextSteps) {
+    RefPtr<ProbeAction> a = run(1.0f);
+    step();
+    EXPECT_FLOAT_EQ(a->ts.back(), kFrameTime);
+    a->setDuration(4.0f * kFrameTime);
+    step();
+    EXPECT_FLOAT_EQ(a->ts.back(), 0.5f) << "two frames of four";
+    a->setDuration(0.0f);
+    step();
+    EXPECT_FLOAT_EQ(a->ts.back(), 1.0f) << "a duration of 0 ends at the next step";
+    EXPECT_EQ(a->stops, 1);
+}
+
 TEST_F(ActionManagerTest, OverflowReportsTheTimePastTheEnd) {
     RefPtr<ProbeAction> a = run(0.01f);
     step();

@@ -522,6 +522,35 @@ TEST_F(NodeTest, DrawGetsTheWorldTransform) {
     EXPECT_TRUE(child->lastDrawTransform.transformPoint(Vec2(1, 1)).fuzzyEquals(Vec2(13, 24), 1e-4f));
 }
 
+TEST_F(NodeTest, CachedTransformsFollowEveryChangeFrameAfterFrame) {
+    Scene* scene = runScene();
+    auto* parent = ProbeNode::create("parent", &journal);
+    parent->setPosition(10, 20);
+    auto* child = ProbeNode::create("child", &journal);
+    child->setPosition(1, 2);
+    child->setRotation(90);
+    parent->addChild(child);
+    scene->addChild(parent);
+    auto drawnAt = [&](const Vec2& p) {
+        step();
+        return child->lastDrawTransform.transformPoint(p);
+    };
+    EXPECT_TRUE(drawnAt(Vec2(1, 0)).fuzzyEquals(Vec2(11, 21), 1e-4f)) << "clockwise quarter turn";
+    parent->setPosition(30, 20);
+    EXPECT_TRUE(drawnAt(Vec2(1, 0)).fuzzyEquals(Vec2(31, 21), 1e-4f)) << "after the parent's move";
+    child->setPosition(5, 2);
+    EXPECT_TRUE(drawnAt(Vec2(1, 0)).fuzzyEquals(Vec2(35, 21), 1e-4f)) << "a move keeps the rotation";
+    child->setRotation(0);
+    EXPECT_TRUE(drawnAt(Vec2(1, 0)).fuzzyEquals(Vec2(36, 22), 1e-4f)) << "back to unrotated";
+    child->setRotation(180);
+    child->setScale(2.0f);
+    EXPECT_TRUE(drawnAt(Vec2(1, 0)).fuzzyEquals(Vec2(33, 22), 1e-4f));
+    EXPECT_TRUE(child->getNodeToParentTransform().transformPoint(Vec2(1, 0)).fuzzyEquals(Vec2(3, 2), 1e-4f));
+    child->setAnchorPoint(Vec2(0.5f, 0.5f));
+    child->setContentSize(engine::Size(2, 2));
+    EXPECT_TRUE(drawnAt(Vec2(1, 1)).fuzzyEquals(Vec2(35, 22), 1e-4f)) << "the anchor is the pivot";
+}
+
 TEST_F(NodeTest, DrawingNodesDrawEveryFrameAmongNodesThatDrawNothing) {
     // Plain nodes are not asked to draw again once their draw is known to be the empty one;
     // drawing nodes in between, above and below them still draw every frame, in order.

@@ -32,6 +32,7 @@ void Achievement::didPickMoney(GameState*) {}
 void Achievement::didPickPokerChip(GameState*) {}
 void Achievement::didDestroyBox(GameState*) {}
 void Achievement::didDestroyFriendBuoy(GameState*) {}
+void Achievement::didTouchHelicopter() {}
 
 void Achievement::didJump(GameState*) {}
 void Achievement::didDive(GameState*) {}

@@ -25,6 +25,8 @@ public:
     static void didPickPokerChip(GameState* state);
     static void didDestroyBox(GameState* state);
     static void didDestroyFriendBuoy(GameState* state);
+    // Player 1's soldier touched a helicopter for the first time in the run.
+    static void didTouchHelicopter();
 
     // Run hooks: the start of a run, its end (after the profile took the run in) and the end of
     // the tutorial.

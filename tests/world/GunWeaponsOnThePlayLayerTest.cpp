@@ -53,7 +53,10 @@ TEST_F(GunWeaponsOnThePlayLayerTest, RocketTrailsSmokeFromTheLayersContainerAndL
 TEST_F(GunWeaponsOnThePlayLayerTest, LevelFiveClusterBombsPullClosesWhenItsLastBlastEnds) {
     WeaponConfig::getWeapon(WeaponType::Cluster)->level = 5;
     Enemy* mine = toughMine(Vec2(520, 500));
-    Gun* bomb = Gun::create(GunType::Cluster, Vec2(480, 500), Vec2(900, 500), false, GameEntityType::None);
+    step();                                            // the mine takes its place on the waves
+    const Vec2 at = mine->getPosition() + Vec2(0, 15); // over the water, through the mine
+    Gun* bomb =
+        Gun::create(GunType::Cluster, at - Vec2(20, 0), at + Vec2(400, 0), false, GameEntityType::None);
     held.emplace_back(bomb);
     bomb->damage = 2.0f;
     const int id = bomb->shotId;

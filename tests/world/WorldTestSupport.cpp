@@ -48,7 +48,8 @@ WorldTestLayer* WorldTestLayer::create() {
 bool WorldTestLayer::init() {
     if (!engine::Layer::init()) return false;
     setContentSize(engine::Director::getInstance()->getWindowSize());
-    if (!_world.openFor(reinterpret_cast<GameLayer*>(this), this)) return false;
+    // No GameLayer: the play objects reach this layer through PlayHost, and find no play layer.
+    if (!_world.openFor(nullptr, this)) return false;
     _sea = SeaLayer::create(nullptr);
     _sea->amplitude = 0.0f;
     addChild(_sea, 8, 2);

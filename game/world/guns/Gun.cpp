@@ -11,13 +11,17 @@
 #include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
 #include "world/PlayHost.h"
+#include "world/guns/GunAcuaticRocket.h"
 #include "world/guns/GunBalls.h"
+#include "world/guns/GunBigRocket.h"
+#include "world/guns/GunBomb.h"
 #include "world/guns/GunBullets.h"
 #include "world/guns/GunClusters.h"
 #include "world/guns/GunFlames.h"
 #include "world/guns/GunLasers.h"
 #include "world/guns/GunPlasma.h"
 #include "world/guns/GunRockets.h"
+#include "world/guns/GunSharkBomb.h"
 #include "world/guns/GunStraightShot.h"
 #include "world/guns/GunTable.h"
 
@@ -37,10 +41,10 @@ constexpr GunRow kGuns[] = {
     {T::Pistol,                   make<GunPistol>,                          "gunPistolBody",      0.0f, 45.0f,  5.0f, false, true},
     {T::HeavyMachineGun,          make<GunHeavyMachineGun>,                 "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, true,  true},
     {T::HeavyMachineGunGrapeShot, make<GunHeavyMachineGunGrapeShot>,        "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, false, true},
-    {T::Bomb,                     makeStraight<T::Bomb>,                    "gunBombBody",        0.0f, 10.0f, 10.0f, false, true},
-    {T::SharkBomb,                makeStraight<T::SharkBomb>,               "gunSharkBomb",       0.0f, 10.0f, 10.0f, false, true},
+    {T::Bomb,                     make<GunBomb>,                            "gunBombBody",        0.0f, 10.0f, 10.0f, false, true},
+    {T::SharkBomb,                make<GunSharkBomb>,                       "gunSharkBomb",       0.0f, 10.0f, 10.0f, false, true},
     {T::Rocket,                   make<GunRocket>,                          "gunRocketRocket",    0.0f, 35.0f, 35.0f, false, true},
-    {T::BigRocket,                makeStraight<T::BigRocket>,               "gunBigRocket",       0.0f, 25.0f, 25.0f, false, false},
+    {T::BigRocket,                make<GunBigRocket>,                       "gunBigRocket",       0.0f, 25.0f, 25.0f, false, false},
     {T::FlameShot,                make<GunFlameShot>,                       nullptr,              1.0f, 30.0f, 30.0f, false, true},
     {T::FlameShotGrapeShot,       make<GunFlameShotGrapeShot>,              nullptr,              1.0f, 30.0f, 30.0f, false, true},
     {T::FlameShotHippo,           make<GunFlameShotHippo>,                  nullptr,              1.0f, 30.0f, 30.0f, false, true},
@@ -48,7 +52,7 @@ constexpr GunRow kGuns[] = {
     {T::SpreadGunCartridge,       make<GunSpreadGunCartridge>,              "gunCartridge",       0.0f, 45.0f, 45.0f, true,  true},
     {T::NoProjectile,             nullptr,                                  nullptr,              0.0f,  0.0f,  0.0f, false, true},
     {T::GrapeShot,                make<GunGrapeShot>,                       nullptr,              5.0f,  0.0f,  0.0f, false, true},
-    {T::AcuaticRocket,            makeStraight<T::AcuaticRocket>,           "gunTorpedo",         0.0f, 20.0f, 20.0f, false, false},
+    {T::AcuaticRocket,            make<GunAcuaticRocket>,                   "gunTorpedo",         0.0f, 20.0f, 20.0f, false, false},
     {T::Laser,                    make<GunLaser>,                           "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
     {T::Cluster,                  make<GunCluster>,                         "gunClusterBody",     0.0f, 25.0f, 25.0f, false, true},
     {T::ClusterGrapeShot,         make<GunClusterGrapeShot>,                "gunClusterBody",     0.0f, 10.0f, 10.0f, false, true},

@@ -12,7 +12,6 @@
 #include "world/enemies/Enemy.h"
 #include "world/guns/Gun.h"
 #include "world/guns/GunBullets.h"
-#include "world/guns/GunStraightShot.h"
 
 namespace {
 
@@ -347,7 +346,7 @@ TEST_F(GunTest, RemovedFromOutsideAShotReportsNothing) {
     EXPECT_EQ(run().shots.count(id), 1u); // its id never closes
 }
 
-TEST_F(GunTest, StraightShotsOfOtherTypesFlyAndEnd) {
+TEST_F(GunTest, HeavyShotsEndPastTheLimitsAndTheBlastAfterItsSecondUpdate) {
     // The big rocket and the torpedo fly their own ways (BombTest) and end past the limits too.
     for (GunType type : {GunType::BigRocket, GunType::AcuaticRocket}) {
         Gun* gun = shot(type, {100, 500}, {900, 500});

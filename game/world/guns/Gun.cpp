@@ -22,16 +22,12 @@
 #include "world/guns/GunPlasma.h"
 #include "world/guns/GunRockets.h"
 #include "world/guns/GunSharkBomb.h"
-#include "world/guns/GunStraightShot.h"
 #include "world/guns/GunTable.h"
 
 namespace {
 
 template <class T> Gun* make() {
     return new (std::nothrow) T();
-}
-template <GunType type> Gun* makeStraight() {
-    return new (std::nothrow) GunStraightShot(type);
 }
 
 using T = GunType;

@@ -37,6 +37,8 @@ public:
 
     bool isAccomplished() const { return accomplished; }
     bool isRewarded() const { return rewarded; }
+    // A fish mission (10280 to 10283) not yet accomplished.
+    bool isFishNeeded() const { return type >= 10280 && type <= 10283 && !accomplished; }
     bool isBirdNeeded() const { return type == 10590 || type == 10591; } // whatever the flags
     bool isTheFirstUpgradeWeaponMission() const { return type == kFirstUpgradeWeaponMission; }
 

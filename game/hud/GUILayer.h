@@ -8,13 +8,15 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
+#include "kinds/GameEntityType.h"
 #include "online/UserScore.h"
 
 class GameScene;
 
 namespace engine {
 class Label;
-}
+class Sprite;
+} // namespace engine
 
 class GUILayer : public engine::Layer {
 public:
@@ -31,6 +33,9 @@ public:
     static constexpr int kInfoTagPlayer2 = 31;
     static constexpr int kCoinIconTag = 22;
     static constexpr int kPowerUpSlotTag = 21;
+    static constexpr int kBonusRowTag = 43;
+    static constexpr float kPowerUpFlightSeconds = 1.0f;
+    static constexpr float kBonusRowSeconds = 2.0f;
 
     static GUILayer* create(GameScene* scene); // autoreleased
 
@@ -55,6 +60,19 @@ public:
     // The player's power-up slot shows "guiIconEmpty.png" again; nothing when the info node has
     // no slot sprite or the frame is not loaded.
     void didFinishPowerUp(int player);
+
+    // Feedback for a picked power-up (GUILayerPickups.cpp). Samba: nothing. Health pack: a halo
+    // flash over the heart of the player's lives (1 to 3). Any other kind: its small icon flies
+    // from the pick position (world points) to the player's power-up slot in 1 s, leaving copies
+    // every 0.05 s, and the slot then shows it.
+    void didPickPowerUp(GameEntityType type, const engine::Vec2& position, int player);
+    // The B-O-N-U-S row at the top centre with the letters before the picked one lit; the picked
+    // letter (23..27) flies from the pick position to its place in 1 s; the row goes after 2 s.
+    // On the S the five letters pop in turn. A new pick replaces a row still shown.
+    void didPickBonusLetter(GameEntityType letter, const engine::Vec2& position);
+    // The player's power-up slot (child tag 21 of the info node), made showing "guiIconEmpty.png"
+    // when it is missing; null without the info node.
+    engine::Sprite* getPowerUpSlot(int player) const;
 
     void update(float dt) override;
 

@@ -29,6 +29,10 @@ void Achievement::didDodge(GameState*) {}
 void Achievement::didDestroySub(GameState*) {}
 void Achievement::didLoadWeapon(GameState*) {}
 void Achievement::didPickMoney(GameState*) {}
+void Achievement::didPickPokerChip(GameState*) {}
+void Achievement::didDestroyBox(GameState*) {}
+void Achievement::didDestroyFriendBuoy(GameState*) {}
+void Achievement::didTouchHelicopter() {}
 
 void Achievement::didJump(GameState*) {}
 void Achievement::didDive(GameState*) {}

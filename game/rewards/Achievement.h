@@ -22,6 +22,11 @@ public:
     static void didLoadWeapon(GameState* state);
     // A coin, or a coin of a banknote, reached the HUD.
     static void didPickMoney(GameState* state);
+    static void didPickPokerChip(GameState* state);
+    static void didDestroyBox(GameState* state);
+    static void didDestroyFriendBuoy(GameState* state);
+    // Player 1's soldier touched a helicopter for the first time in the run.
+    static void didTouchHelicopter();
 
     // Run hooks: the start of a run, its end (after the profile took the run in) and the end of
     // the tutorial.

@@ -113,6 +113,26 @@ void GameLayerHost::playRandomExplosion() {
     _layer->playRandomExplosion();
 }
 
+void GameLayerHost::addSmallExplosion(const engine::Vec2& position) {
+    _layer->addSmallExplosion(position);
+}
+
+void GameLayerHost::addBigWaterImpact(float x) {
+    _layer->addBigWaterImpact(x);
+}
+
+void GameLayerHost::addGrapeShot(const engine::Vec2& position) {
+    _layer->addGrapeShot(position);
+}
+
+void GameLayerHost::playRandomWaterExplosion() {
+    _layer->playRandomWaterExplosion();
+}
+
+engine::ParticleSystem* GameLayerHost::addSmokeTrailParticles() {
+    return _layer->addSmokeTrailParticles();
+}
+
 engine::Vec2 GameLayerHost::getCoinIconPosition() const {
     GameScene* scene = _layer->getGameScene();
     GUILayer* hud = scene ? scene->getGUILayer() : nullptr;

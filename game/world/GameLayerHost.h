@@ -30,6 +30,11 @@ public:
     void addGrapeshots(const engine::Vec2& position) override;
     void addBloodExplosion(const engine::Vec2& position) override;
     void playRandomExplosion() override;
+    void addSmallExplosion(const engine::Vec2& position) override;
+    void addBigWaterImpact(float x) override;
+    void addGrapeShot(const engine::Vec2& position) override;
+    void playRandomWaterExplosion() override;
+    engine::ParticleSystem* addSmokeTrailParticles() override;
     engine::Vec2 getCoinIconPosition() const override;
 
 private:

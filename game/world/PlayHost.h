@@ -18,7 +18,8 @@ class GameEntity;
 class Gun;
 namespace engine {
 class Node;
-}
+class ParticleSystem;
+} // namespace engine
 
 class PlayHost {
 public:
@@ -56,6 +57,14 @@ public:
     virtual void addGrapeshots(const engine::Vec2& position) = 0;
     virtual void addBloodExplosion(const engine::Vec2& position) = 0;
     virtual void playRandomExplosion() = 0;
+    // The explosives' effects; a host without them shows nothing.
+    virtual void addSmallExplosion(const engine::Vec2& /*position*/) {}
+    virtual void addBigWaterImpact(float /*x*/) {}
+    virtual void addGrapeShot(const engine::Vec2& /*position*/) {}
+    virtual void playRandomWaterExplosion() {}
+    // A smoke trail emitter in the particles container that the caller moves along; null when
+    // the host has none.
+    virtual engine::ParticleSystem* addSmokeTrailParticles() { return nullptr; }
 
     // --- HUD: the world position of player 1's coin icon ---
     virtual engine::Vec2 getCoinIconPosition() const = 0;

@@ -34,12 +34,16 @@ public:
     bool accelerating = false;
     bool aura = false;
     float previousX = 0.0f;
+    bool flying = false;
+    engine::Vector<GameEntity*> inShootRange;
 
     int getPlayer() const override { return player; }
     bool isTouchingWater() const override { return touchingWater; }
     bool isAccelerating() const override { return accelerating; }
     bool isAuraEnabled() const override { return aura; }
     float getPreviousPositionX() const override { return previousX; }
+    bool isFlying() const override { return flying; }
+    engine::Vector<GameEntity*> getEntitiesInShootRange() const override { return inShootRange; }
 
 protected:
     RiderStandIn() = default;

@@ -19,6 +19,7 @@
 #include "player/vehicles/VehicleCloud.h"
 #include "player/vehicles/VehicleDragon.h"
 #include "player/vehicles/VehicleHippo.h"
+#include "player/vehicles/VehiclePartSprites.h"
 #include "player/vehicles/VehiclePirate.h"
 #include "player/vehicles/VehiclePolice.h"
 #include "player/vehicles/VehicleShark.h"
@@ -95,17 +96,20 @@ TEST_F(VehicleTest, FactoryMakesTheClassOfEachTypeWithItsTuningRow) {
     // clang-format on
     for (const FactoryCase& c : cases) {
         SCOPED_TRACE(c.shape);
-        VehicleBoat* v = addVehicle(c.type);
+        Vehicle* v = Vehicle::create(c.type);
         ASSERT_NE(v, nullptr);
+        rider->addChild(v, 1, 2);
         EXPECT_EQ(std::type_index(typeid(*v)), c.cls);
         EXPECT_EQ(v->getBodyShapeName(), c.shape);
-        EXPECT_EQ(v->getTuning().type, c.type);
-        EXPECT_EQ(std::string(v->getTuning().className).substr(1),
-                  std::string(c.shape).substr(1)); // VehicleX
+        const VehicleTuningRow* tuning = findVehicleTuning(c.type);
+        ASSERT_NE(tuning, nullptr);
+        EXPECT_EQ(std::string(tuning->className).substr(1), std::string(c.shape).substr(1)); // VehicleX
         EXPECT_FLOAT_EQ(v->getMaxDegreesPerSecond(), c.degreesPerSecond);
         EXPECT_FLOAT_EQ(v->getAccelerationAngle(), c.accelerationAngle);
         EXPECT_EQ(v->canFly(), c.flies);
-        const engine::Size s = v->getSprite()->getContentSize();
+        auto* main = static_cast<engine::Sprite*>(v->getChildByTag(1)); // the body or main part
+        ASSERT_NE(main, nullptr);
+        const engine::Size s = main->getContentSize();
         ASSERT_GT(s.width, 0.0f);
         const engine::Rect r = v->getFloatRect();
         EXPECT_FLOAT_EQ(r.origin.x, c.floatFactors.origin.x * s.width);
@@ -115,7 +119,14 @@ TEST_F(VehicleTest, FactoryMakesTheClassOfEachTypeWithItsTuningRow) {
         EXPECT_TRUE(v->areBubblesEnabled());
         EXPECT_FLOAT_EQ(v->getBubblesOffset().x, c.bubbleFactors.x * s.width);
         EXPECT_FLOAT_EQ(v->getBubblesOffset().y, c.bubbleFactors.y * s.height);
-        EXPECT_NE(v->getSprite()->getActionByTag(VehicleBoat::kIdleTag), nullptr);
+        if (auto* boat = dynamic_cast<VehicleBoat*>(v)) {
+            EXPECT_NE(boat->getSprite()->getActionByTag(VehicleBoat::kIdleTag), nullptr);
+        } else {
+            auto* parts = dynamic_cast<VehiclePartSprites*>(v);
+            ASSERT_NE(parts, nullptr);
+            EXPECT_TRUE(main->isVisible());
+            EXPECT_FALSE(parts->isWrecked());
+        }
         v->removeFromParent();
     }
     EXPECT_EQ(Vehicle::create(static_cast<VehicleType>(13)), nullptr);

@@ -210,7 +210,7 @@ TEST_F(EnemyTest, TargetAndDestroyTwiceMakesOneDestruction) {
     mine->targetAndDestroy();
     frames(10);
     mine->targetAndDestroy();
-    EXPECT_EQ(mine->getChildrenCount(), 1u); // one cross-hair
+    EXPECT_EQ(mine->getChildrenCount(), 2u); // its sprite and one cross-hair
     EXPECT_EQ(mine->getParent(), layer->getEntityLayer());
     frames(25);
     EXPECT_EQ(mine->getParent(), nullptr);

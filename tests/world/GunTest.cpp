@@ -12,7 +12,6 @@
 #include "world/enemies/Enemy.h"
 #include "world/guns/Gun.h"
 #include "world/guns/GunBullets.h"
-#include "world/guns/GunStraightShot.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ TEST_F(GunTest, FactoryMakesTheClassOfEachTypeAndNothingFor0And13And27) {
         EXPECT_EQ(gun->getType(), GameEntityType::Gun);
         EXPECT_EQ(gun->getName(), "gun");
         EXPECT_EQ(static_cast<int>(gun->gunType), type);
-        EXPECT_FLOAT_EQ(gun->damage, 1.0f);
+        EXPECT_FLOAT_EQ(gun->damage, type == 15 ? 10.0f : 1.0f); // the torpedo sets its own
         EXPECT_TRUE(gun->missed);
         EXPECT_NE(gun->getBody(), nullptr) << type;
     }
@@ -347,10 +346,11 @@ TEST_F(GunTest, RemovedFromOutsideAShotReportsNothing) {
     EXPECT_EQ(run().shots.count(id), 1u); // its id never closes
 }
 
-TEST_F(GunTest, StraightShotsOfOtherTypesFlyAndEnd) {
-    for (GunType type : {GunType::Rocket, GunType::Laser, GunType::Plasma, GunType::FootballBall}) {
+TEST_F(GunTest, HeavyShotsEndPastTheLimitsAndTheBlastAfterItsSecondUpdate) {
+    // The big rocket and the torpedo fly their own ways (BombTest) and end past the limits too.
+    for (GunType type : {GunType::BigRocket, GunType::AcuaticRocket}) {
         Gun* gun = shot(type, {100, 500}, {900, 500});
-        ASSERT_NE(dynamic_cast<GunStraightShot*>(gun), nullptr);
+        ASSERT_NE(gun, nullptr);
         layer->addEntity(gun);
     }
     Gun* blast = shot(GunType::GrapeShot, {500, 500}, {500, 500});
@@ -361,7 +361,7 @@ TEST_F(GunTest, StraightShotsOfOtherTypesFlyAndEnd) {
     EXPECT_EQ(blast->getParent(), layer->getEntityLayer());
     frames(1);
     EXPECT_EQ(blast->getParent(), nullptr);
-    frames(120);
+    frames(240); // the torpedo first sinks to the submarines' depth
     EXPECT_TRUE(guns().empty());
 
     // The torpedo runs under water; a rocket there ends at once.

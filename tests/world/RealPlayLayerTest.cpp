@@ -39,10 +39,11 @@ protected:
 
 TEST_F(RealPlayLayerTest, PlayerShotHitsAnEnemyInTheLayersSubSteps) {
     auto* mine = hold(dynamic_cast<Enemy*>(GameEntity::create(GameEntityType::EnemyMine)));
-    mine->setPosition(Vec2(500, 500));
     layer->addEntity(mine);
+    step();                                            // the mine takes its place on the waves
+    const Vec2 at = mine->getPosition() + Vec2(0, 20); // over the water, through the mine
     Gun* shot =
-        hold(Gun::create(GunType::Pistol, Vec2(480, 500), Vec2(900, 500), false, GameEntityType::None));
+        hold(Gun::create(GunType::Pistol, at - Vec2(20, 0), at + Vec2(400, 0), false, GameEntityType::None));
     shot->damage = 5.0f;
     PlayHost* host = PlayHost::of(shot);
     ASSERT_NE(host, nullptr);
@@ -65,8 +66,10 @@ TEST_F(RealPlayLayerTest, CoinsOfAShotDownEnemyLandOnTheSeaDriftAndLeave) {
     boat->setPosition(Vec2(600, 500));
     layer->addEntity(boat);
     boat->life = 1;
+    step(); // the boat takes its place on the waves, at 0.75 W at the least
+    const Vec2 at = boat->getPosition();
     Gun* shot =
-        hold(Gun::create(GunType::Pistol, Vec2(590, 500), Vec2(900, 500), false, GameEntityType::None));
+        hold(Gun::create(GunType::Pistol, at - Vec2(10, 0), at + Vec2(400, 0), false, GameEntityType::None));
     PlayHost::of(shot)->addEntity(shot);
     step();
     EXPECT_EQ(boat->getParent(), nullptr);

@@ -2,9 +2,11 @@
 
 #include <box2d/b2_world.h>
 
+#include "core/media/ParticleManager.h"
 #include "core/services/RandomSource.h"
 #include "engine/Director.h"
 #include "engine/platform/BodyShapeCache.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "play/Box2DHelpers.h"
@@ -46,7 +48,8 @@ WorldTestLayer* WorldTestLayer::create() {
 bool WorldTestLayer::init() {
     if (!engine::Layer::init()) return false;
     setContentSize(engine::Director::getInstance()->getWindowSize());
-    if (!_world.openFor(reinterpret_cast<GameLayer*>(this), this)) return false;
+    // No GameLayer: the play objects reach this layer through PlayHost, and find no play layer.
+    if (!_world.openFor(nullptr, this)) return false;
     _sea = SeaLayer::create(nullptr);
     _sea->amplitude = 0.0f;
     addChild(_sea, 8, 2);
@@ -88,6 +91,13 @@ void WorldTestLayer::addEntity(GameEntity* entity) {
 void WorldTestLayer::addNodeInParticlesContainer(engine::Node* node) {
     ++effectNodes;
     addChild(node, 6);
+}
+
+engine::ParticleSystem* WorldTestLayer::addSmokeTrailParticles() {
+    engine::ParticleSystem* trail =
+        ParticleManager::getInstance()->createParticlesWithFile("particlesSmokeTrail.plist");
+    if (trail) addNodeInParticlesContainer(trail);
+    return trail;
 }
 
 std::vector<GameEntity*> WorldTestLayer::entitiesOfType(GameEntityType type) const {

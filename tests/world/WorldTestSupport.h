@@ -78,6 +78,12 @@ public:
     void addGrapeshots(const engine::Vec2&) override {}
     void addBloodExplosion(const engine::Vec2&) override {}
     void playRandomExplosion() override {}
+    void addSmallExplosion(const engine::Vec2&) override { ++smallExplosions; }
+    void addBigWaterImpact(float) override { ++bigWaterImpacts; }
+    void addGrapeShot(const engine::Vec2&) override { ++grapeShotBursts; }
+    void playRandomWaterExplosion() override { ++waterExplosionSounds; }
+    // The play layer's trail: an emitter in the particles container (counted there).
+    engine::ParticleSystem* addSmokeTrailParticles() override;
     engine::Vec2 getCoinIconPosition() const override { return coinIcon; }
 
     bool bulletTime = false;
@@ -88,6 +94,10 @@ public:
     int pickParticles = 0;
     int bigExplosions = 0;
     int effectNodes = 0;
+    int smallExplosions = 0;
+    int bigWaterImpacts = 0;
+    int grapeShotBursts = 0;
+    int waterExplosionSounds = 0;
 
 private:
     WorldTestLayer() = default;

@@ -1,8 +1,8 @@
 #pragma once
 // The speedboat (VehicleType 0) and the plain form of the vehicle pattern: a body sprite with an
 // idle loop and a dying loop (smoke puffs, an explosion chain), boat sounds on jumps, dives and
-// landings, and the tuning of its row (VehicleTable.h). The other vehicles that are built on
-// the pattern take their own rows of the same tables.
+// landings, and the tuning of its row (VehicleTable.h). The bike and the cloud are built on it
+// with their own rows; the other vehicles on the part-sprite form (VehiclePartSprites.h).
 #include "engine/base/Geometry.h"
 #include "player/Vehicle.h"
 

@@ -11,17 +11,23 @@
 #include "play/GameState.h"
 #include "play/sea/SeaLayer.h"
 #include "world/PlayHost.h"
+#include "world/guns/GunAcuaticRocket.h"
+#include "world/guns/GunBalls.h"
+#include "world/guns/GunBigRocket.h"
+#include "world/guns/GunBomb.h"
 #include "world/guns/GunBullets.h"
-#include "world/guns/GunStraightShot.h"
+#include "world/guns/GunClusters.h"
+#include "world/guns/GunFlames.h"
+#include "world/guns/GunLasers.h"
+#include "world/guns/GunPlasma.h"
+#include "world/guns/GunRockets.h"
+#include "world/guns/GunSharkBomb.h"
 #include "world/guns/GunTable.h"
 
 namespace {
 
 template <class T> Gun* make() {
     return new (std::nothrow) T();
-}
-template <GunType type> Gun* makeStraight() {
-    return new (std::nothrow) GunStraightShot(type);
 }
 
 using T = GunType;
@@ -31,29 +37,29 @@ constexpr GunRow kGuns[] = {
     {T::Pistol,                   make<GunPistol>,                          "gunPistolBody",      0.0f, 45.0f,  5.0f, false, true},
     {T::HeavyMachineGun,          make<GunHeavyMachineGun>,                 "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, true,  true},
     {T::HeavyMachineGunGrapeShot, make<GunHeavyMachineGunGrapeShot>,        "gunHeavyMachineGun", 0.0f, 50.0f, 50.0f, false, true},
-    {T::Bomb,                     makeStraight<T::Bomb>,                    "gunBombBody",        0.0f, 10.0f, 10.0f, false, true},
-    {T::SharkBomb,                makeStraight<T::SharkBomb>,               "gunSharkBomb",       0.0f, 10.0f, 10.0f, false, true},
-    {T::Rocket,                   makeStraight<T::Rocket>,                  "gunRocketRocket",    0.0f, 35.0f, 35.0f, false, true},
-    {T::BigRocket,                makeStraight<T::BigRocket>,               "gunBigRocket",       0.0f, 25.0f, 25.0f, false, false},
-    {T::FlameShot,                makeStraight<T::FlameShot>,               nullptr,              1.0f, 30.0f, 30.0f, false, true},
-    {T::FlameShotGrapeShot,       makeStraight<T::FlameShotGrapeShot>,      nullptr,              1.0f, 30.0f, 30.0f, false, true},
-    {T::FlameShotHippo,           makeStraight<T::FlameShotHippo>,          nullptr,              1.0f, 30.0f, 30.0f, false, true},
+    {T::Bomb,                     make<GunBomb>,                            "gunBombBody",        0.0f, 10.0f, 10.0f, false, true},
+    {T::SharkBomb,                make<GunSharkBomb>,                       "gunSharkBomb",       0.0f, 10.0f, 10.0f, false, true},
+    {T::Rocket,                   make<GunRocket>,                          "gunRocketRocket",    0.0f, 35.0f, 35.0f, false, true},
+    {T::BigRocket,                make<GunBigRocket>,                       "gunBigRocket",       0.0f, 25.0f, 25.0f, false, false},
+    {T::FlameShot,                make<GunFlameShot>,                       nullptr,              1.0f, 30.0f, 30.0f, false, true},
+    {T::FlameShotGrapeShot,       make<GunFlameShotGrapeShot>,              nullptr,              1.0f, 30.0f, 30.0f, false, true},
+    {T::FlameShotHippo,           make<GunFlameShotHippo>,                  nullptr,              1.0f, 30.0f, 30.0f, false, true},
     {T::SpreadGun,                make<GunSpreadGun>,                       nullptr,              0.0f,  0.0f,  0.0f, false, true},
     {T::SpreadGunCartridge,       make<GunSpreadGunCartridge>,              "gunCartridge",       0.0f, 45.0f, 45.0f, true,  true},
     {T::NoProjectile,             nullptr,                                  nullptr,              0.0f,  0.0f,  0.0f, false, true},
-    {T::GrapeShot,                makeStraight<T::GrapeShot>,               nullptr,              5.0f,  0.0f,  0.0f, false, true},
-    {T::AcuaticRocket,            makeStraight<T::AcuaticRocket>,           "gunTorpedo",         0.0f, 20.0f, 20.0f, false, false},
-    {T::Laser,                    makeStraight<T::Laser>,                   "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
-    {T::Cluster,                  makeStraight<T::Cluster>,                 "gunClusterBody",     0.0f, 25.0f, 25.0f, false, true},
-    {T::ClusterGrapeShot,         makeStraight<T::ClusterGrapeShot>,        "gunClusterBody",     0.0f, 10.0f, 10.0f, false, true},
-    {T::HomingMissile,            makeStraight<T::HomingMissile>,           "gunHomingMissile",   0.0f, 30.0f, 30.0f, false, true},
-    {T::Plasma,                   makeStraight<T::Plasma>,                  "gunPlasma",          0.0f, 38.0f, 38.0f, false, true},
-    {T::Cannon,                   makeStraight<T::Cannon>,                  "gunCannonBall",      0.0f, 30.0f, 30.0f, false, true},
-    {T::CannonBall,               makeStraight<T::CannonBall>,              "gunCannonBall",      0.0f, 30.0f, 30.0f, false, true},
-    {T::Football,                 makeStraight<T::Football>,                "gunBall",            0.0f, 35.0f, 35.0f, false, true},
-    {T::FootballBall,             makeStraight<T::FootballBall>,            "gunBall",            0.0f, 35.0f, 35.0f, false, true},
-    {T::RedLaser,                 makeStraight<T::RedLaser>,                "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
-    {T::RedLaserBike,             makeStraight<T::RedLaserBike>,            "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
+    {T::GrapeShot,                make<GunGrapeShot>,                       nullptr,              5.0f,  0.0f,  0.0f, false, true},
+    {T::AcuaticRocket,            make<GunAcuaticRocket>,                   "gunTorpedo",         0.0f, 20.0f, 20.0f, false, false},
+    {T::Laser,                    make<GunLaser>,                           "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
+    {T::Cluster,                  make<GunCluster>,                         "gunClusterBody",     0.0f, 25.0f, 25.0f, false, true},
+    {T::ClusterGrapeShot,         make<GunClusterGrapeShot>,                "gunClusterBody",     0.0f, 10.0f, 10.0f, false, true},
+    {T::HomingMissile,            make<GunHomingMissile>,                   "gunHomingMissile",   0.0f, 30.0f, 30.0f, false, true},
+    {T::Plasma,                   make<GunPlasma>,                          "gunPlasma",          0.0f, 38.0f, 38.0f, false, true},
+    {T::Cannon,                   make<GunCannon>,                          nullptr,              0.0f,  0.0f,  0.0f, false, true},
+    {T::CannonBall,               make<GunCannonBall>,                      "gunCannonBall",      0.0f, 30.0f, 30.0f, false, true},
+    {T::Football,                 make<GunFootball>,                        nullptr,              0.0f,  0.0f,  0.0f, false, true},
+    {T::FootballBall,             make<GunFootballBall>,                    "gunBall",            0.0f, 35.0f, 35.0f, false, true},
+    {T::RedLaser,                 make<GunRedLaser>,                        "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
+    {T::RedLaserBike,             make<GunRedLaserBike>,                    "gunLaser",           0.0f, 45.0f, 45.0f, false, true},
 };
 // clang-format on
 constexpr int kGunCount = static_cast<int>(sizeof(kGuns) / sizeof(kGuns[0]));

@@ -1,8 +1,7 @@
 #pragma once
 // The per-type figures of the projectiles, one row per GunType 1..26: the class that makes it,
 // its body, its speed and what it does on leaving the play area. The bullets' entry sounds and
-// sprites stand in their own rows (GunBullets.cpp); types whose own classes are not written yet
-// are made as GunStraightShot, which flies straight at the row's speed with the row's body.
+// sprites stand in their own rows (GunBullets.cpp).
 #include "kinds/GunType.h"
 
 class Gun;

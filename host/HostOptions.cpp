@@ -22,6 +22,8 @@ const char* hostUsage() {
            "  --writable DIR      settings and saves (default: ~/.local/share/skerrin)\n"
            "  --language CODE     en, fr, it, de, es or pt (default: from the environment)\n"
            "  --seed N            seed of the run's random draws, 0..4294967295 (default: the clock)\n"
+           "  --autoplay          play the run with touches as a person would, stop at game over\n"
+           "  --draw-every-frame  headless: rasterize every frame (default: only frames read)\n"
            "  --demo              show the engine showcase after the game's start-up\n"
            "  --no-java           run without the Java side (bridge calls answer neutrally)\n"
            "  --version           print the version and exit\n"
@@ -55,6 +57,8 @@ enum OptionId {
     kDemo,
     kNoJava,
     kVersion,
+    kAutoplay,
+    kDrawEveryFrame,
 };
 
 const option kLongOptions[] = {
@@ -70,6 +74,8 @@ const option kLongOptions[] = {
     {"demo", no_argument, nullptr, kDemo},
     {"no-java", no_argument, nullptr, kNoJava},
     {"version", no_argument, nullptr, kVersion},
+    {"autoplay", no_argument, nullptr, kAutoplay},
+    {"draw-every-frame", no_argument, nullptr, kDrawEveryFrame},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -185,6 +191,12 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
         case kVersion:
             o.showVersion = true;
             break;
+        case kAutoplay:
+            o.autoplay = true;
+            break;
+        case kDrawEveryFrame:
+            o.drawEveryFrame = true;
+            break;
         case 'h':
             o.showHelp = true;
             break;
@@ -210,7 +222,7 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
     }
     if (!ok) return ParseResult::Error;
     if (o.showHelp || o.showVersion) return ParseResult::Exit;
-    if (o.frames < 0 && o.headless) o.frames = kHeadlessFrames;
+    if (o.frames < 0 && o.headless) o.frames = o.autoplay ? kAutoplayFrames : kHeadlessFrames;
     return ParseResult::Run;
 }
 

@@ -16,14 +16,17 @@ struct HostOptions {
     bool noJava = false;     // no Java VM: every bridge call answers neutrally
     bool demo = false;       // the engine showcase in place of the game's first scene
     std::string language;    // "en", "fr", "it", "de", "es", "pt" (a region may follow); empty: the system's
-    bool hasSeed = false;    // false: seeded from the clock
+    bool autoplay = false;   // the host plays the run with touches, then stops
+    bool drawEveryFrame = false; // headless: rasterize every frame, not only those read
+    bool hasSeed = false;        // false: seeded from the clock
     unsigned seed = 0;
     bool showHelp = false;
     bool showVersion = false;
 };
 
 constexpr int kHeadlessFrames = 600;
-constexpr int kMaxFrames = 100000000; // about 19 days at 60 frames a second
+constexpr int kAutoplayFrames = 216000; // an hour of play: a run that never ends stops there
+constexpr int kMaxFrames = 100000000;   // about 19 days at 60 frames a second
 
 enum class ParseResult { Run, Exit, Error };
 

@@ -3,6 +3,7 @@
 // off-screen (headless), ending in a screenshot.
 #include <SDL.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,23 +12,30 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Autoplay.h"
 #include "DemoScene.h"
 #include "HostOptions.h"
 #include "InputScript.h"
 #include "engine/Director.h"
+#include "engine/actions/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
 #include "game/core/app/ApplicationEntry.h"
 #include "game/core/services/RandomSource.h"
+#include "game/core/text/TimeUtil.h"
 #include "jvm/JavaVMLauncher.h"
 
 using namespace engine;
@@ -35,6 +43,10 @@ using namespace engine;
 namespace {
 
 constexpr float kFixedDt = 1.0f / 60.0f;
+// Headless with a seed, the game's wall clock starts here (2027-01-15), so a replay stamps
+// the same times.
+constexpr double kSeededEpoch = 1800000000.0;
+constexpr auto kLoadWait = std::chrono::seconds(10);
 
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -162,6 +174,92 @@ bool pumpWindowEvents(GLView* view, bool& mouseDown) {
     return true;
 }
 
+// Headless frames come faster than a phone's: each one waits for the background texture
+// loads asked before it, as a phone's slower frames would, so a run does not depend on
+// the machine's speed. Their results are queued for the game thread when done.
+void waitForBackgroundLoads(Director* director) {
+    TextureCache* cache = director->getTextureCache();
+    if (!cache || cache->getPendingAsyncCount() == 0) return;
+    const auto until = std::chrono::steady_clock::now() + kLoadWait;
+    while (cache->getPendingAsyncCount() > director->getScheduler()->getGameThreadQueueSize()) {
+        if (std::chrono::steady_clock::now() > until) {
+            log("skerrin: background loads still pending after %lld s; going on",
+                static_cast<long long>(kLoadWait.count()));
+            return;
+        }
+        SDL_Delay(1);
+    }
+}
+
+// Resident memory now, in MB (0 when /proc can not tell).
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The numbers of a settings file (integers and reals), by key.
+std::map<std::string, double> readSettingsNumbers(const std::string& path) {
+    std::map<std::string, double> numbers;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    size_t at = 0;
+    while ((at = s.find("<key>", at)) != std::string::npos) {
+        const size_t keyEnd = s.find("</key>", at);
+        if (keyEnd == std::string::npos) break;
+        const std::string key = s.substr(at + 5, keyEnd - at - 5);
+        at = keyEnd + 6;
+        const size_t open = s.find('<', at);
+        if (open == std::string::npos) break;
+        for (const char* tag : {"<integer>", "<real>"}) {
+            if (s.compare(open, std::strlen(tag), tag) == 0)
+                numbers[key] = std::strtod(s.c_str() + open + std::strlen(tag), nullptr);
+        }
+    }
+    return numbers;
+}
+
+double kills(const std::map<std::string, double>& n) {
+    double sum = 0.0;
+    for (const auto& [key, value] : n) {
+        const std::string suffix = "Kills";
+        if (key.size() > suffix.size() &&
+            key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            key != "gameManagerBestKills")
+            sum += value;
+    }
+    return sum;
+}
+
+double valueOf(const std::map<std::string, double>& n, const char* key) {
+    auto it = n.find(key);
+    return it == n.end() ? 0.0 : it->second;
+}
+
+// One line from what the profile saved: the run's figures are the totals' growth.
+void printSummary(const std::map<std::string, double>& before, const std::map<std::string, double>& after,
+                  int frames, double wallSeconds, bool over) {
+    auto grew = [&](const char* key) { return valueOf(after, key) - valueOf(before, key); };
+    std::printf("run: %s, distance %.0f, kills %.0f, coins %.0f, stages %.0f, frames %d, wall %.2f s "
+                "(%.0fx real time)\n",
+                over ? "over" : "stopped at the frame limit", grew("gameManagerTotalDistance"),
+                kills(after) - kills(before), grew("gameManagerTotalMoneyEarned"),
+                valueOf(after, "gameManagerBestLevel"), frames, wallSeconds,
+                wallSeconds > 0.0 ? frames / 60.0 / wallSeconds : 0.0);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -229,6 +327,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "skerrin: no renderer could be made\n");
         return 1;
     }
+    // Nobody looks at a headless frame until it is read (a screenshot, the game's capture).
+    backend.setDrawScreenOnlyWhenRead(options.headless && !options.drawEveryFrame);
     director->getRenderer()->attachBackend(&backend);
 
     GLView* view = GLView::create("skerrin");
@@ -247,6 +347,15 @@ int main(int argc, char** argv) {
             log("skerrin: going on without the Java side");
     }
 
+    // Headless, the game's wall clock (touch stamps, dates) follows the frames.
+    if (options.headless) {
+        const double start =
+            options.hasSeed
+                ? kSeededEpoch
+                : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        TimeUtil::setClock([start, director] { return start + director->getTotalTime(); });
+    }
+
     applicationInit(nullptr);
     Application::getInstance()->launch();
     if (options.demo) {
@@ -261,6 +370,13 @@ int main(int argc, char** argv) {
         quitCode = code;
     });
 
+    host::Autoplay autoplay(Size(float(options.width), float(options.height)), writable + "screenshot.png");
+    const std::string settingsPath = writable + "settings.plist";
+    const auto settingsBefore = readSettingsNumbers(settingsPath);
+    std::vector<host::InputEvent> autoEvents;
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    log("skerrin: resident %.1f MB at the first frame", residentMegabytes());
     std::vector<host::InputEvent> events;
     bool mouseDown = false;
     int frame = 0;
@@ -269,6 +385,12 @@ int main(int argc, char** argv) {
         script.eventsForFrame(frame, events);
         for (const auto& e : events)
             inject(director->getView(), e);
+        if (options.autoplay) {
+            if (autoplay.isFinished()) break;
+            autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), autoEvents);
+            for (const auto& e : autoEvents)
+                inject(director->getView(), e);
+        }
         float dt = kFixedDt;
         if (windowed) {
             if (!pumpWindowEvents(director->getView(), mouseDown)) break;
@@ -277,6 +399,7 @@ int main(int argc, char** argv) {
             last = now;
             if (dt > 0.1f) dt = 0.1f; // a stall (debugger, window drag) is not a time jump
         }
+        if (!windowed) waitForBackgroundLoads(director);
         director->step(dt);
         ++frame;
         if (windowed) {
@@ -296,9 +419,14 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    log("skerrin: %d frames, %.2f s of game time", frame, director->getTotalTime());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    log("skerrin: resident %.1f MB at the last frame, peak %.1f MB", residentMegabytes(), peakMegabytes());
+    log("skerrin: %d frames, %.2f s of game time, %.2f s of wall time (%.0f frames a second)", frame,
+        director->getTotalTime(), wall, wall > 0.0 ? frame / wall : 0.0);
     director->getRenderer()->detachBackend(&backend);
     director->reset();
     SettingsStore::destroyInstance();
+    if (options.autoplay)
+        printSummary(settingsBefore, readSettingsNumbers(settingsPath), frame, wall, autoplay.isFinished());
     return status;
 }

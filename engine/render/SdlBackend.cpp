@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgramCache.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureAccess.h"
 
 namespace engine {
@@ -95,11 +97,22 @@ uint16_t glyphFor(char c) {
     return 0;
 }
 
+// The TargetEnd closing the span that starts at `begin`, or the last entry.
+size_t spanEndOf(const RecordedFrame& frame, size_t begin) {
+    int depth = 0;
+    for (size_t i = begin; i < frame.entries.size(); ++i) {
+        if (frame.entries[i].kind == DrawKind::TargetBegin) ++depth;
+        if (frame.entries[i].kind == DrawKind::TargetEnd && --depth == 0) return i;
+    }
+    return frame.entries.size() - 1;
+}
+
 } // namespace
 
-SdlBackend::SdlBackend() : _scratch(new Scratch()) {}
+SdlBackend::SdlBackend() : _kept(new RecordedFrame()), _scratch(new Scratch()) {}
 
 SdlBackend::~SdlBackend() {
+    dropKeptSpans();
     destroy();
 }
 
@@ -406,8 +419,152 @@ void SdlBackend::evictUnused() {
 
 // --- Drawing ----------------------------------------------------------------------
 
+void SdlBackend::setDrawScreenOnlyWhenRead(bool on) {
+    if (!on) drawUndrawnScreen();
+    _drawScreenWhenRead = on;
+}
+
 void SdlBackend::renderFrame(const RecordedFrame& frame) {
-    renderFrom(frame, frame.frameStart);
+    if (!_renderer) return;
+    _undrawn = nullptr;
+    _skippedSpans.clear();
+    noteBuiltinPrograms();
+    if (frameNeedsKeptSpans(frame)) drawKeptSpans();
+    if (!_drawScreenWhenRead || _window || screenNeedsTargetsInOrder(frame)) {
+        renderFrom(frame, frame.frameStart);
+        return;
+    }
+    ++_frames;
+    ++_screensSkipped;
+    noteBuiltinPrograms();
+    _deferSpans = true;
+    drawEntries(frame, frame.frameStart, Pass::TargetsOnly);
+    _deferSpans = false;
+    keepSkippedSpans(frame);
+    _undrawn = &frame;
+    _undrawnStart = frame.frameStart;
+    _undrawnSize = frame.entries.size();
+    _undrawnNumber = frame.frameNumber;
+    evictUnused();
+}
+
+bool SdlBackend::readsTexture(const DrawEntry& e) const {
+    if (e.textureKey.empty() || e.kind == DrawKind::TargetBegin || e.kind == DrawKind::TargetEnd)
+        return false;
+    // Drawn as its colours over the picture beneath (see drawGeometry).
+    return !(e.kind == DrawKind::Geometry && !isBuiltinProgram(e.program) &&
+             e.blend.destination == BlendFactor::Zero);
+}
+
+// True when the frame's order of drawing matters: a screen entry shows a render target
+// that the frame draws again after it (drawn later, the screen would show the newer
+// content), or a render target shows another one drawn in the same frame.
+bool SdlBackend::screenNeedsTargetsInOrder(const RecordedFrame& frame) const {
+    std::vector<TargetSeen>& seen = _targetsSeen;
+    seen.clear();
+    for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
+        const DrawEntry& e = frame.entries[i];
+        if (e.kind != DrawKind::TargetBegin || e.textureKey.empty()) continue;
+        auto it = std::find_if(seen.begin(), seen.end(),
+                               [&](const TargetSeen& t) { return *t.key == e.textureKey; });
+        if (it == seen.end())
+            seen.push_back(TargetSeen{&e.textureKey, i});
+        else
+            it->index = i;
+    }
+    if (seen.empty()) return false;
+    for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
+        const DrawEntry& e = frame.entries[i];
+        if (!readsTexture(e)) continue;
+        for (const TargetSeen& t : seen) {
+            if ((e.target != 0 || t.index > i) && *t.key == e.textureKey) return true;
+        }
+    }
+    return false;
+}
+
+SdlBackend::TargetUse& SdlBackend::useOf(uint32_t id, const std::string& key) {
+    for (TargetUse& u : _targetUses) {
+        if (u.id == id) {
+            if (u.key != key) u.key = key;
+            return u;
+        }
+    }
+    _targetUses.emplace_back();
+    _targetUses.back().id = id;
+    _targetUses.back().key = key;
+    return _targetUses.back();
+}
+
+void SdlBackend::keepSkippedSpans(const RecordedFrame& frame) {
+    dropKeptSpans();
+    for (const SkippedSpan& span : _skippedSpans) {
+        const size_t end = spanEndOf(frame, span.begin);
+        for (size_t i = span.begin; i <= end; ++i) {
+            DrawEntry& copy = _kept->entries.next();
+            copy = frame.entries[i];
+            if (copy.texture) {
+                Texture* texture = const_cast<Texture*>(copy.texture);
+                texture->retain();
+                _keptTextures.push_back(texture);
+            }
+        }
+        _keptIds.push_back(span.id);
+        if (_keptKeys.size() < _keptIds.size()) _keptKeys.emplace_back();
+        _keptKeys[_keptIds.size() - 1] = frame.entries[span.begin].textureKey;
+    }
+}
+
+void SdlBackend::dropKeptSpans() {
+    for (Texture* texture : _keptTextures)
+        texture->release();
+    _keptTextures.clear();
+    _keptIds.clear();
+    _kept->clear();
+}
+
+void SdlBackend::drawKeptSpans() {
+    if (_keptIds.empty()) return;
+    drawEntries(*_kept, 0, Pass::TargetsOnly);
+    dropKeptSpans();
+}
+
+// True when the kept spans must be drawn before this frame: it shows one of their
+// targets before clearing it, or leaves one of them as it is for later frames.
+bool SdlBackend::frameNeedsKeptSpans(const RecordedFrame& frame) const {
+    if (_keptIds.empty()) return false;
+    uint64_t cleared = 0; // bit k: kept target k cleared so far in this frame
+    const size_t kept = std::min<size_t>(_keptIds.size(), 64);
+    for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
+        const DrawEntry& e = frame.entries[i];
+        if (e.kind == DrawKind::TargetBegin) {
+            for (size_t k = 0; k < kept; ++k)
+                if (e.clear && _keptIds[k] == e.targetId) cleared |= uint64_t(1) << k;
+            continue;
+        }
+        if (!readsTexture(e)) continue;
+        for (size_t k = 0; k < kept; ++k) {
+            if (!(cleared & (uint64_t(1) << k)) && _keptKeys[k] == e.textureKey) return true;
+        }
+    }
+    return kept < _keptIds.size() || cleared != (kept == 64 ? ~uint64_t(0) : (uint64_t(1) << kept) - 1);
+}
+
+void SdlBackend::drawUndrawnScreen() {
+    if (!_undrawn) return;
+    const RecordedFrame& frame = *_undrawn;
+    _undrawn = nullptr;
+    if (frame.frameNumber != _undrawnNumber || frame.entries.size() != _undrawnSize ||
+        frame.frameStart != _undrawnStart) {
+        if (!_warnedLostScreen) log("SdlBackend: the last frame's record is gone; its screen stays undrawn");
+        _warnedLostScreen = true;
+        drawKeptSpans();
+        return;
+    }
+    --_screensSkipped;
+    drawScreen(frame, _undrawnStart, Pass::ScreenOnly); // the skipped spans too
+    _skippedSpans.clear();
+    dropKeptSpans();
 }
 
 void SdlBackend::noteBuiltinPrograms() {
@@ -432,29 +589,40 @@ bool SdlBackend::isBuiltinProgram(const ShaderProgram* program) const {
 void SdlBackend::renderFrom(const RecordedFrame& frame, size_t first) {
     if (!_renderer) return;
     ++_frames;
+    drawScreen(frame, first, Pass::Everything);
+    evictUnused();
+}
+
+void SdlBackend::drawScreen(const RecordedFrame& frame, size_t first, Pass pass) {
+    ++_screensDrawn;
     noteBuiltinPrograms();
     bindTarget(0);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
-    drawEntries(frame, first, true);
+    drawEntries(frame, first, pass);
     if (_window) {
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderCopy(_renderer, _screen, nullptr, nullptr);
         SDL_RenderPresent(_renderer);
     }
-    evictUnused();
 }
 
 void SdlBackend::renderOutsideFrame(const RecordedFrame& frame, size_t first) {
     if (!_renderer) return;
+    // Its record replaced the last frame's: that screen can no longer be drawn.
+    if (_undrawn) _undrawnSize = SIZE_MAX;
+    _undrawn = nullptr;
+    _skippedSpans.clear();
     noteBuiltinPrograms();
-    drawEntries(frame, first, false);
+    drawKeptSpans(); // what this draw may show of the last frame
+    drawEntries(frame, first, Pass::TargetsOnly);
     if (_window) SDL_SetRenderTarget(_renderer, nullptr);
 }
 
-void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, bool screen) {
+void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, Pass pass) {
+    const bool screen = pass != Pass::TargetsOnly;
     std::vector<uint32_t>& stack = _targetStack;
     stack.clear();
     bindTarget(0);
@@ -463,6 +631,25 @@ void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, bool scre
         const DrawEntry& e = frame.entries[i];
         switch (e.kind) {
         case DrawKind::TargetBegin: {
+            if (pass == Pass::ScreenOnly) {
+                // Only the spans the frame left undrawn; the others were drawn with it.
+                if (std::none_of(_skippedSpans.begin(), _skippedSpans.end(),
+                                 [i](const SkippedSpan& span) { return span.begin == i; })) {
+                    i = spanEndOf(frame, i);
+                    break;
+                }
+            } else if (_deferSpans && e.targetId != 0) {
+                TargetUse& use = useOf(e.targetId, e.textureKey);
+                const bool everyFrame = e.clear && use.lastCleared + 1 == _frames;
+                if (e.clear) use.lastCleared = _frames;
+                if (everyFrame) {
+                    _skippedSpans.push_back(SkippedSpan{i, e.targetId});
+                    i = spanEndOf(frame, i);
+                    break;
+                }
+            } else if (pass == Pass::Everything && e.clear && e.targetId != 0) {
+                useOf(e.targetId, e.textureKey).lastCleared = _frames;
+            }
             int w = static_cast<int>(e.targetSize.width), h = static_cast<int>(e.targetSize.height);
             if (w <= 0 || h <= 0 || e.targetId == 0) break;
             Target* t = targetFor(e.targetId, w, h);
@@ -763,6 +950,7 @@ void SdlBackend::drawLines(const DrawEntry& e) {
 std::vector<uint8_t> SdlBackend::readPixels() {
     std::vector<uint8_t> out;
     if (!_renderer) return out;
+    drawUndrawnScreen();
     out.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
     bool ok;
     if (_surface) {
@@ -781,6 +969,7 @@ std::vector<uint8_t> SdlBackend::readPixels() {
 
 Color4B SdlBackend::readPixel(int x, int y) {
     if (!_renderer || x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 255);
+    drawUndrawnScreen();
     uint8_t p[4] = {0, 0, 0, 255};
     SDL_Rect r{x, _height - 1 - y, 1, 1};
     if (!_surface) selectScreen();

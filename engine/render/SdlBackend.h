@@ -32,6 +32,7 @@ namespace engine {
 struct DrawEntry;
 struct RecordedFrame;
 class ShaderProgram;
+class Texture;
 
 class SdlBackend : public RenderBackend {
 public:
@@ -47,6 +48,21 @@ public:
     bool isReady() const { return _renderer != nullptr; }
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
+
+    // Off-screen only: a frame leaves the screen undrawn until its pixels are read
+    // (savePng, readPixels, a capture), which then draws the last frame's screen from
+    // its record. Render targets a frame draws are drawn with it (later frames may show
+    // them: a backdrop rendered once), except a target cleared and redrawn every frame,
+    // which is drawn only with the screen that shows it; its entries are kept (their
+    // textures retained) until a later frame clears it again, and drawn then if anything
+    // shows it before (a pause's blur of the last frame). The pixels read are those of
+    // drawing every frame. A frame whose order of drawing matters (a target shown before
+    // the frame draws it again, a target drawn from another) is drawn whole at once.
+    void setDrawScreenOnlyWhenRead(bool on);
+    bool getDrawScreenOnlyWhenRead() const { return _drawScreenWhenRead; }
+    // Frames whose screen was drawn, and those left undrawn (tests, statistics).
+    uint64_t getScreensDrawn() const { return _screensDrawn; }
+    uint64_t getScreensSkipped() const { return _screensSkipped; }
 
     void renderFrame(const RecordedFrame& frame) override;
     void renderOutsideFrame(const RecordedFrame& frame, size_t first) override;
@@ -93,7 +109,18 @@ private:
     Target* targetFor(uint32_t id, int width, int height);
     void bindTarget(uint32_t id);
     void applyScissor(const DrawEntry& entry);
-    void drawEntries(const RecordedFrame& frame, size_t first, bool screen);
+    enum class Pass { Everything, TargetsOnly, ScreenOnly };
+    void drawEntries(const RecordedFrame& frame, size_t first, Pass pass);
+    void drawScreen(const RecordedFrame& frame, size_t first, Pass pass);
+    bool screenNeedsTargetsInOrder(const RecordedFrame& frame) const;
+    void drawUndrawnScreen(); // before the screen's pixels are read
+    struct TargetUse;
+    TargetUse& useOf(uint32_t id, const std::string& key);
+    void keepSkippedSpans(const RecordedFrame& frame);
+    bool frameNeedsKeptSpans(const RecordedFrame& frame) const;
+    void drawKeptSpans();
+    void dropKeptSpans();
+    bool readsTexture(const DrawEntry& entry) const; // false when drawn without its texture
     void setSdlClip(bool on);
     void submitTriangles(SDL_Texture* texture); // the scratch triangles, cut to the scissor
     void drawQuad(const DrawEntry& entry);
@@ -127,6 +154,35 @@ private:
     int _clip[4] = {0, 0, 0, 0};
     const ShaderProgram* _builtinPrograms[5] = {};
     uint64_t _frames = 0;
+    bool _drawScreenWhenRead = false;
+    // The frame whose screen is not drawn yet: its record, checked to be unchanged.
+    const RecordedFrame* _undrawn = nullptr;
+    size_t _undrawnStart = 0, _undrawnSize = 0;
+    uint64_t _undrawnNumber = 0;
+    bool _warnedLostScreen = false;
+    uint64_t _screensDrawn = 0, _screensSkipped = 0;
+    struct TargetUse {
+        uint32_t id = 0;
+        std::string key;
+        uint64_t lastCleared = 0; // the frame of its last cleared draw in a frame
+    };
+    std::vector<TargetUse> _targetUses;
+    struct SkippedSpan {
+        size_t begin; // its TargetBegin entry
+        uint32_t id;
+    };
+    std::vector<SkippedSpan> _skippedSpans; // the spans the undrawn frame left undrawn
+    bool _deferSpans = false;               // inside renderFrame's targets pass
+    // Copies of the spans the last undrawn frame skipped, and the textures they show.
+    std::unique_ptr<RecordedFrame> _kept;
+    std::vector<uint32_t> _keptIds;
+    std::vector<std::string> _keptKeys; // their textures' keys
+    std::vector<Texture*> _keptTextures;
+    struct TargetSeen {
+        const std::string* key;
+        size_t index; // last TargetBegin
+    };
+    mutable std::vector<TargetSeen> _targetsSeen; // scratch, reused
     uint64_t _uploads = 0;
     struct Scratch; // vertex and index buffers, reused
     std::unique_ptr<Scratch> _scratch;

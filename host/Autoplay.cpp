@@ -1,0 +1,240 @@
+#include "Autoplay.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kQuietBeforeTap = 60;      // frames of the menu before the tap to play
+constexpr int kHoldAfterTap = 30;        // frames from the tap to the finger held down
+constexpr int kPressAgainEvery = 300;    // a pause lets go of every touch
+constexpr int kActionCooldown = 24;      // frames between two swipes
+constexpr int kBuyCooldown = 90;         // frames between two taps on a buy button
+constexpr int kEndingFrames = 300;       // the end-of-run chain after the capture
+constexpr float kSwipe = 0.12f;          // of the view's height, in one frame: far above the threshold
+constexpr float kReachAhead = 0.30f;     // of the view's width: "close"
+constexpr float kReachBehind = 0.02f;    // of the view's width
+constexpr float kDefaultVehicleX = 0.2f; // of the view's width, when no vehicle is seen
+
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+bool contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+// Pictures of the start-up: the logo, the splash, the video, the loading doors.
+bool isStartUp(const engine::DrawEntry& e) {
+    const std::string& d = e.sourceDetail;
+    return e.sourceType == "VideoPlayer" || startsWith(d, "loadingDoor") || startsWith(d, "spinner") ||
+           startsWith(d, "splash") || startsWith(d, "velmor");
+}
+
+bool isMine(const std::string& d) {
+    return startsWith(d, "enemyMine") && !contains(d, "CrossHair");
+}
+
+// What flies at the vehicle: enemy bombs and the enemies' and guns' projectiles.
+bool isShot(const std::string& d) {
+    if (startsWith(d, "enemyBomberBomb")) return true;
+    if (!startsWith(d, "gun") && !startsWith(d, "enemy")) return false;
+    return contains(d, "Bullet") || contains(d, "Shot") || contains(d, "Bomb") || contains(d, "Rocket") ||
+           contains(d, "Missile");
+}
+
+bool isBuyButton(const engine::DrawEntry& e) {
+    const std::string& d = e.sourceDetail;
+    return startsWith(d, "armory") && (contains(d, "Buy") || contains(d, "buy"));
+}
+
+int64_t modificationTime(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+Autoplay::Autoplay(engine::Size view, std::string capturePath)
+    : _view(view), _capturePath(std::move(capturePath)) {}
+
+engine::Vec2 Autoplay::toView(engine::Vec2 p) const {
+    return engine::Vec2(p.x, _view.height - p.y);
+}
+
+void Autoplay::look(const engine::RecordedFrame& last) {
+    _startUpVisible = _playVisible = _hasVehicle = false;
+    _lastShots.swap(_shots);
+    _shots.clear();
+    _mines.clear();
+    _buyButtons.clear();
+    // Every entry counts: the play layer draws most of the run into a picture that the
+    // screen shows whole.
+    for (size_t i = last.frameStart; i < last.entries.size(); ++i) {
+        const engine::DrawEntry& e = last.entries[i];
+        if (e.kind == engine::DrawKind::TargetBegin || e.kind == engine::DrawKind::TargetEnd) continue;
+        const std::string& d = e.sourceDetail;
+        if (isStartUp(e)) {
+            _startUpVisible = true;
+            continue;
+        }
+        if (e.sourceType == "SeaLayer") _playVisible = true;
+        if (d.empty()) continue;
+        if (startsWith(d, "vehicle")) {
+            const engine::Rect box = e.getBounds();
+            _vehicle = _hasVehicle ? _vehicle.unionWithRect(box) : box;
+            _hasVehicle = true;
+        } else if (isMine(d)) {
+            _mines.push_back(Seen{d, e.getBounds()});
+        } else if (isShot(d)) {
+            _shots.push_back(Seen{d, e.getBounds()});
+        } else if (isBuyButton(e)) {
+            _buyButtons.push_back(Seen{d, e.getBounds()});
+        }
+    }
+}
+
+bool Autoplay::captureWritten() {
+    const int64_t stamp = modificationTime(_capturePath);
+    return stamp >= 0 && stamp != _captureStamp;
+}
+
+void Autoplay::tap(int frame, engine::Vec2 pointYUp, std::vector<InputEvent>& out) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::Began;
+    e.touchId = 2;
+    e.point = toView(pointYUp);
+    out.push_back(e);
+    _tapPoint = e.point;
+    _tapEnds = frame + 2;
+}
+
+void Autoplay::swipe(int frame, float dy, std::vector<InputEvent>& out) {
+    // Touch 1 goes down in the middle of the screen's right half and moves next frame.
+    _swipeStep = 0;
+    _swipeDy = dy;
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::Began;
+    e.touchId = 1;
+    e.point = engine::Vec2(_view.width * 0.75f, _view.height * 0.5f);
+    out.push_back(e);
+    _nextAction = frame + kActionCooldown;
+}
+
+void Autoplay::steer(int frame, std::vector<InputEvent>& out) {
+    const float vx = _hasVehicle ? _vehicle.getMaxX() : _view.width * kDefaultVehicleX;
+    const float ahead = vx + _view.width * kReachAhead, behind = vx - _view.width * kReachBehind;
+    auto close = [&](const engine::Rect& box) { return box.getMaxX() >= behind && box.getMinX() <= ahead; };
+
+    if (_swipeStep < 0 && frame >= _nextAction) {
+        bool mine = std::any_of(_mines.begin(), _mines.end(), [&](const Seen& s) { return close(s.box); });
+        bool shot = false;
+        for (const Seen& s : _shots) {
+            if (!close(s.box)) continue;
+            // Coming at the vehicle: the same picture further right the frame before.
+            for (const Seen& before : _lastShots) {
+                if (before.name == s.name && before.box.getMidX() > s.box.getMidX() &&
+                    std::fabs(before.box.getMidY() - s.box.getMidY()) < _view.height * 0.1f) {
+                    shot = true;
+                    break;
+                }
+            }
+            if (shot) break;
+        }
+        if (mine) {
+            swipe(frame, -_view.height * kSwipe, out);
+            ++_jumps;
+        } else if (shot) {
+            swipe(frame, _view.height * kSwipe, out);
+            ++_dives;
+        }
+    }
+    if (_tapEnds < 0 && frame >= _nextBuy && !_buyButtons.empty()) {
+        const engine::Rect& box = _buyButtons.front().box;
+        tap(frame, engine::Vec2(box.getMidX(), box.getMidY()), out);
+        _nextBuy = frame + kBuyCooldown;
+        ++_buys;
+    }
+}
+
+void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std::vector<InputEvent>& out) {
+    out.clear();
+    if (_phase == Phase::Finished) return;
+    look(last);
+
+    // Touches in flight.
+    if (_tapEnds == frame) {
+        InputEvent e;
+        e.frame = frame;
+        e.kind = InputEvent::Kind::Ended;
+        e.touchId = 2;
+        e.point = _tapPoint;
+        out.push_back(e);
+        _tapEnds = -1;
+    }
+    if (_swipeStep >= 0) {
+        InputEvent e;
+        e.frame = frame;
+        e.touchId = 1;
+        e.point = engine::Vec2(_view.width * 0.75f, _view.height * 0.5f + _swipeDy);
+        e.kind = _swipeStep == 0 ? InputEvent::Kind::Moved : InputEvent::Kind::Ended;
+        out.push_back(e);
+        _swipeStep = _swipeStep == 0 ? 1 : -1;
+    }
+
+    switch (_phase) {
+    case Phase::StartUp:
+        _quietFrames = (_playVisible && !_startUpVisible) ? _quietFrames + 1 : 0;
+        if (_quietFrames >= kQuietBeforeTap) {
+            _captureStamp = modificationTime(_capturePath);
+            tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
+            _phase = Phase::Menu;
+            _runStart = frame;
+            engine::log("autoplay: tap to play at frame %d", frame);
+        }
+        break;
+    case Phase::Menu:
+        if (frame >= _runStart + kHoldAfterTap) {
+            _phase = Phase::Running;
+            _holdSince = -1;
+        }
+        break;
+    case Phase::Running: {
+        // The run button: a finger held low in the middle; lifted and pressed again now and then.
+        const engine::Vec2 hold(_view.width * 0.5f, _view.height * 0.8f);
+        if (_holdSince < 0) {
+            out.push_back(InputEvent{frame, InputEvent::Kind::Began, 0, hold});
+            _holdSince = frame;
+        } else if (frame - _holdSince >= kPressAgainEvery) {
+            out.push_back(InputEvent{frame, InputEvent::Kind::Ended, 0, hold});
+            _holdSince = -1;
+        }
+        steer(frame, out);
+        if (frame % 10 == 0 && captureWritten()) {
+            engine::log("autoplay: the run is over at frame %d (%d jumps, %d dives, %d buys)", frame, _jumps,
+                        _dives, _buys);
+            if (_holdSince >= 0) out.push_back(InputEvent{frame, InputEvent::Kind::Ended, 0, hold});
+            _holdSince = -1;
+            _phase = Phase::Ending;
+        }
+        break;
+    }
+    case Phase::Ending:
+        if (++_endingFrames >= kEndingFrames) _phase = Phase::Finished;
+        break;
+    case Phase::Finished:
+        break;
+    }
+}
+
+} // namespace host

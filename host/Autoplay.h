@@ -1,0 +1,82 @@
+#pragma once
+// The host playing a run as a person would, with touches only. It looks at what the last
+// frame drew (the recorded command list: sprite frame names and their screen rectangles)
+// and at the files the game writes, never at the game's objects:
+//   - once the start-up is over (no logo, video or loading doors for a second) it taps the
+//     middle of the screen to play;
+//   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
+//     now and then, since a pause lets go of every touch;
+//   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
+//   - a shot or bomb coming close: a fast swipe down, a dive;
+//   - an armory's buy button on screen: a tap on it;
+//   - the game's own end-of-run capture ("screenshot.png" in the writable folder) means the
+//     run is lost: it lets the end-of-run chain run for a few seconds, then is finished.
+// Everything it does depends only on the frames, so a seeded run replays exactly.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "InputScript.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+struct RecordedFrame;
+}
+
+namespace host {
+
+class Autoplay {
+public:
+    // `view` is the window in points; `capturePath` the game's end-of-run capture.
+    Autoplay(engine::Size view, std::string capturePath);
+
+    // The touches for `frame`, from what the last frame drew.
+    void eventsForFrame(int frame, const engine::RecordedFrame& last, std::vector<InputEvent>& out);
+    bool isFinished() const { return _phase == Phase::Finished; }
+
+    // What it did, for the summary.
+    int getJumps() const { return _jumps; }
+    int getDives() const { return _dives; }
+    int getBuys() const { return _buys; }
+    int getRunStartFrame() const { return _runStart; }
+
+private:
+    enum class Phase { StartUp, Menu, Running, Ending, Finished };
+    struct Seen {
+        std::string name;
+        engine::Rect box; // points, y up
+    };
+
+    void look(const engine::RecordedFrame& last);
+    void tap(int frame, engine::Vec2 pointYUp, std::vector<InputEvent>& out);
+    void swipe(int frame, float dy, std::vector<InputEvent>& out);
+    void steer(int frame, std::vector<InputEvent>& out);
+    engine::Vec2 toView(engine::Vec2 pointYUp) const;
+    bool captureWritten();
+
+    engine::Size _view;
+    std::string _capturePath;
+    Phase _phase = Phase::StartUp;
+    int _quietFrames = 0; // frames without start-up pictures
+    int _runStart = -1;
+    int _holdSince = -1; // frame touch 0 went down; -1 up
+    int _tapEnds = -1;   // frame a tap's touch (2) lifts
+    engine::Vec2 _tapPoint;
+    int _swipeStep = -1; // 0: touch 1 down, 1: moved, then lifted
+    float _swipeDy = 0.0f;
+    int _nextAction = 0; // no new swipe before this frame
+    int _nextBuy = 0;
+    int _endingFrames = 0;
+    int64_t _captureStamp = -1; // the capture's modification time when the run started
+    int _jumps = 0, _dives = 0, _buys = 0;
+
+    // What the last frame showed.
+    bool _startUpVisible = false;
+    bool _playVisible = false;
+    bool _hasVehicle = false;
+    engine::Rect _vehicle;
+    std::vector<Seen> _mines, _shots, _buyButtons;
+    std::vector<Seen> _lastShots; // the frame before: which way shots move
+};
+
+} // namespace host

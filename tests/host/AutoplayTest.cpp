@@ -1,0 +1,200 @@
+// The autoplay's touches from what a frame drew: the tap to play once the start-up is over,
+// the held run button, a swipe up for a mine ahead, a swipe down for a shot coming, a tap on
+// a buy button, and the end once the game's capture is written.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Autoplay.h"
+#include "engine/render/Renderer.h"
+
+using engine::DrawEntry;
+using engine::DrawKind;
+using engine::RecordedFrame;
+using engine::Vec2;
+using host::Autoplay;
+using host::InputEvent;
+
+namespace {
+
+constexpr float kW = 1024.0f, kH = 768.0f;
+
+struct Picture {
+    const char* type;
+    const char* detail;
+    float x, y, w, h; // points, y up
+};
+
+void draw(RecordedFrame& frame, std::initializer_list<Picture> pictures) {
+    frame.clear();
+    for (const Picture& p : pictures) {
+        DrawEntry& e = frame.entries.next();
+        e = DrawEntry();
+        e.kind = DrawKind::Quad;
+        e.sourceType = p.type;
+        e.sourceDetail = p.detail;
+        for (Vec2 corner :
+             {Vec2(p.x, p.y), Vec2(p.x + p.w, p.y), Vec2(p.x, p.y + p.h), Vec2(p.x + p.w, p.y + p.h)}) {
+            engine::Vertex v;
+            v.position = corner;
+            e.vertices.push_back(v);
+        }
+    }
+}
+
+// Finger speed of touch 1's move, in view points a second (1/60 s a frame), positive down.
+float swipeSpeed(const std::vector<InputEvent>& began, const std::vector<InputEvent>& moved) {
+    for (const InputEvent& b : began)
+        for (const InputEvent& m : moved)
+            if (b.touchId == 1 && m.touchId == 1 && b.kind == InputEvent::Kind::Began &&
+                m.kind == InputEvent::Kind::Moved)
+                return (m.point.y - b.point.y) * 60.0f;
+    return 0.0f;
+}
+
+bool has(const std::vector<InputEvent>& events, InputEvent::Kind kind, int touch) {
+    for (const InputEvent& e : events)
+        if (e.kind == kind && e.touchId == touch) return true;
+    return false;
+}
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("autoplay-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        capture = (folder / "screenshot.png").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Plays frames showing the menu over the play scene until the tap to play, then past the
+    // hold: returns the frame after.
+    int startRun(Autoplay& autoplay) {
+        int frame = 0;
+        for (; frame < 400; ++frame) {
+            draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
+            autoplay.eventsForFrame(frame, last, events);
+            if (autoplay.getRunStartFrame() >= 0 && has(events, InputEvent::Kind::Began, 0)) return frame + 1;
+        }
+        ADD_FAILURE() << "the run button was never held";
+        return frame;
+    }
+
+    std::filesystem::path folder;
+    std::string capture;
+    RecordedFrame last;
+    std::vector<InputEvent> events;
+};
+
+TEST_F(AutoplayTest, TapsToPlayOnlyOnceTheStartUpIsOverThenHoldsTheRunButton) {
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    for (int frame = 0; frame < 200; ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "loadingDoor1.png", 0, 0, 512, 768}});
+        autoplay.eventsForFrame(frame, last, events);
+        EXPECT_TRUE(events.empty()) << "frame " << frame;
+    }
+    int tapFrame = -1;
+    for (int frame = 200; frame < 400 && tapFrame < 0; ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
+        autoplay.eventsForFrame(frame, last, events);
+        if (has(events, InputEvent::Kind::Began, 2)) tapFrame = frame;
+    }
+    ASSERT_GE(tapFrame, 200 + 59);
+    EXPECT_EQ(autoplay.getRunStartFrame(), tapFrame);
+    // The tap lifts two frames later; the run button goes down after and stays down.
+    bool lifted = false, held = false;
+    for (int frame = tapFrame + 1; frame < tapFrame + 200; ++frame) {
+        autoplay.eventsForFrame(frame, last, events);
+        lifted = lifted || has(events, InputEvent::Kind::Ended, 2);
+        held = held || has(events, InputEvent::Kind::Began, 0);
+        EXPECT_FALSE(has(events, InputEvent::Kind::Ended, 0));
+    }
+    EXPECT_TRUE(lifted);
+    EXPECT_TRUE(held);
+}
+
+TEST_F(AutoplayTest, SwipesUpForAMineAheadAndDownForAShotComing) {
+    // The swipe threshold is 1.2 view heights a second.
+    const float threshold = kH * 1.2f;
+    struct Case {
+        const char* name;
+        Picture threat;
+        float threatStepX; // how the threat moves a frame
+        int expected;      // -1 up, +1 down, 0 none
+    };
+    const Case cases[] = {
+        {"a mine ahead", {"Sprite", "enemyMineBody.png", 420, 200, 60, 60}, 0.0f, -1},
+        {"a mine far ahead", {"Sprite", "enemyMineBody.png", 950, 200, 60, 60}, 0.0f, 0},
+        {"a mine behind", {"Sprite", "enemyMineBody.png", 20, 200, 60, 60}, 0.0f, 0},
+        {"the mine's cross-hair", {"Sprite", "enemyMineCrossHair.png", 420, 200, 60, 60}, 0.0f, 0},
+        {"a bomb coming", {"Sprite", "enemyBomberBomb.png", 450, 260, 20, 20}, -8.0f, 1},
+        {"a bomb going away", {"Sprite", "enemyBomberBomb.png", 450, 260, 20, 20}, 8.0f, 0},
+    };
+    for (const Case& c : cases) {
+        Autoplay autoplay(engine::Size(kW, kH), capture);
+        int frame = startRun(autoplay);
+        std::vector<InputEvent> began;
+        Picture threat = c.threat;
+        float speed = 0.0f;
+        for (int i = 0; i < 6 && speed == 0.0f; ++i, ++frame) {
+            draw(last, {{"SeaLayer", "", 0, 0, kW, 300},
+                        {"Sprite", "vehicleBoat01.png", 200, 220, 120, 60},
+                        threat});
+            threat.x += c.threatStepX;
+            autoplay.eventsForFrame(frame, last, events);
+            if (has(events, InputEvent::Kind::Began, 1))
+                began = events;
+            else if (!began.empty())
+                speed = swipeSpeed(began, events);
+        }
+        if (c.expected < 0) {
+            EXPECT_LT(speed, -threshold) << c.name;
+        }
+        if (c.expected > 0) {
+            EXPECT_GT(speed, threshold) << c.name;
+        }
+        if (c.expected == 0) {
+            EXPECT_TRUE(began.empty()) << c.name;
+        }
+        EXPECT_EQ(autoplay.getJumps(), c.expected < 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(autoplay.getDives(), c.expected > 0 ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(AutoplayTest, TapsABuyButtonWhereItIsShown) {
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    int frame = startRun(autoplay);
+    draw(last, {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "armoryButtonBuy.png", 600, 100, 200, 80}});
+    autoplay.eventsForFrame(frame, last, events);
+    ASSERT_TRUE(has(events, InputEvent::Kind::Began, 2));
+    for (const InputEvent& e : events)
+        if (e.touchId == 2) {
+            EXPECT_EQ(e.point, Vec2(700.0f, kH - 140.0f)); // y down
+        }
+    EXPECT_EQ(autoplay.getBuys(), 1);
+}
+
+TEST_F(AutoplayTest, FinishesAfterTheGameCapturesTheEndOfTheRun) {
+    std::ofstream(capture) << "older";
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    int frame = startRun(autoplay);
+    draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
+    for (int i = 0; i < 100; ++i, ++frame)
+        autoplay.eventsForFrame(frame, last, events);
+    EXPECT_FALSE(autoplay.isFinished()) << "a capture from before the run is not its end";
+    std::filesystem::last_write_time(capture,
+                                     std::filesystem::last_write_time(capture) + std::chrono::seconds(5));
+    bool lifted = false;
+    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+        autoplay.eventsForFrame(frame, last, events);
+        lifted = lifted || has(events, InputEvent::Kind::Ended, 0);
+    }
+    EXPECT_TRUE(lifted) << "the run button is let go";
+    EXPECT_TRUE(autoplay.isFinished());
+}
+
+} // namespace

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/GameFixture.h"
+#include "core/services/RandomSource.h"
 #include "engine/Director.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "core/services/RandomSource.h"
 #include "play/CollisionWorld.h"
 #include "play/GameScene.h"
 

@@ -21,6 +21,7 @@
 #include "rewards/Achievement.h"
 #include "world/PlayHost.h"
 #include "world/WorldSprites.h"
+#include "world/pickups/PrizeParts.h"
 
 namespace {
 
@@ -105,44 +106,11 @@ void Coin::arrive() {
 }
 
 engine::Node* Coin::createCoinPrizeNode() {
-    const int n =
-        std::max(static_cast<int>(engine::Director::getInstance()->getWindowSize().height * 0.4f), 1);
-    engine::Node* node = engine::Node::create();
-    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    for (int i = 0; i < 8; ++i) {
-        engine::Sprite* coin = createWorldSprite("coinCoin01.png");
-        coin->setScale(1.25f);
-        node->addChild(coin);
-        if (engine::Action* loop = coinAnimation()) coin->runAction(loop);
-        // In this order: the sideways offset, the height, the rotation.
-        const float offset = static_cast<float>(rand() % n) - 0.5f * static_cast<float>(n);
-        const float height = static_cast<float>(rand() % n) * 0.8f + 0.2f * static_cast<float>(n);
-        const float turn = static_cast<float>(rand() % 360 - 180);
-        coin->runAction(engine::Spawn::create(
-            engine::JumpBy::create(1.0f, engine::Vec2(offset, 0.0f), height, 1),
-            engine::RotateBy::create(1.0f, turn),
-            engine::Sequence::create(engine::DelayTime::create(0.7f), engine::FadeOut::create(0.3f))));
-    }
-    if (engine::ParticleSystem* particles =
-            ParticleManager::getInstance()->createParticlesWithFile("particlesPickEntity.plist")) {
-        particles->setBlendFunc(engine::kAdditive);
-        node->addChild(particles, 1);
-    }
-    if (engine::Sprite* halo = Sfx::createPickHalo()) node->addChild(halo, 1);
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::RemoveSelf::create()));
-    return node;
+    return createPrizeBurstNode("coinCoin01.png", coinAnimation);
 }
 
 engine::Node* Coin::createCoinPrizeNode(int amount) {
     engine::Node* node = createCoinPrizeNode();
-    engine::Label* label = engine::Label::createWithBitmapFont(
-        "fontMedium.fnt", NumberFormat::formatInteger(amount), engine::TextHAlignment::Left, 0);
-    if (label) {
-        label->setColor(engine::Color3B(255, 243, 47));
-        node->addChild(label);
-        const float rise = 2.0f * label->getContentSize().height;
-        label->runAction(engine::Spawn::create(engine::MoveBy::create(2.5f, engine::Vec2(0.0f, rise)),
-                                               engine::FadeOut::create(3.0f)));
-    }
+    addPrizeAmountLabel(node, amount, engine::Color3B(255, 243, 47));
     return node;
 }

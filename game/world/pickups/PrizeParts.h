@@ -2,6 +2,7 @@
 // Pieces the prizes and markers share: the rotating halo behind a prize, and the play layer
 // that holds an object, found through the collision world of its body (so an object whose layer
 // is gone, or one made outside a play layer, finds none). Game thread only.
+#include <functional>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -9,6 +10,7 @@
 class CollisionNode;
 class GameLayer;
 namespace engine {
+class Action;
 class Node;
 class Sprite;
 } // namespace engine
@@ -23,3 +25,12 @@ engine::Node* getPlayLayerNode(const CollisionNode* node);
 GameLayer* getPlayGameLayer(const CollisionNode* node);
 // Player 1's character among that layer's characters, or null.
 CollisionNode* getPlayerOneCharacter(const CollisionNode* node);
+
+// The prize node of a reward screen: eight coins of the frame (each running the loop made by
+// makeLoop, when it makes one) jump out, turn and fade over 1 s, with the pick particles and halo;
+// the node removes itself after 1 s. Each coin draws rand() for its sideways offset, its height
+// and its rotation, in this order.
+engine::Node* createPrizeBurstNode(const std::string& frameName,
+                                   const std::function<engine::Action*()>& makeLoop);
+// Adds the prize's amount to the node as a label of that colour that rises and fades.
+void addPrizeAmountLabel(engine::Node* node, int amount, const engine::Color3B& color);

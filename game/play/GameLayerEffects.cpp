@@ -234,17 +234,20 @@ void GameLayer::addNodeInEntityZ(engine::Node* node) {
 
 // --- Floating labels ------------------------------------------------------------------------
 
-void GameLayer::addPokerChipQuantityLabel(int n, const engine::Vec2& p) {
+namespace {
+
+// A count beside its icon (a chip, a special coin) that rises and fades where it was picked; the
+// icon drawn at iconScale, the text starting labelOffset of the icon's width right of its middle.
+engine::Node* createIconCountLabel(const char* iconFrame, float iconScale, float labelOffset,
+                                   const char* text) {
     engine::Node* node = engine::Node::create();
-    char text[24];
-    std::snprintf(text, sizeof text, "x%d", n);
     float rise = 0.0f, labelX = 0.0f;
-    if (engine::Sprite* chip = engine::Sprite::createWithSpriteFrameName("pokerChip01.png")) {
-        chip->setScale(kLabelScale);
-        rise = chip->getContentSize().height;
-        labelX = 0.55f * chip->getContentSize().width * kLabelScale;
-        node->addChild(chip);
-        riseAndFade(chip, rise);
+    if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(iconFrame)) {
+        icon->setScale(iconScale);
+        rise = icon->getContentSize().height;
+        labelX = labelOffset * icon->getContentSize().width * iconScale;
+        node->addChild(icon);
+        riseAndFade(icon, rise);
     }
     if (engine::Label* label = engine::Label::createWithBitmapFont("fontMedium.fnt", text)) {
         label->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
@@ -253,32 +256,23 @@ void GameLayer::addPokerChipQuantityLabel(int n, const engine::Vec2& p) {
         node->addChild(label);
         riseAndFade(label, rise);
     }
-    addFloatingLabel(node, p);
     node->runAction(
         engine::Sequence::create(engine::DelayTime::create(kLabelLife), engine::RemoveSelf::create()));
+    return node;
+}
+
+} // namespace
+
+void GameLayer::addPokerChipQuantityLabel(int n, const engine::Vec2& p) {
+    char text[24];
+    std::snprintf(text, sizeof text, "x%d", n);
+    addFloatingLabel(createIconCountLabel("pokerChip01.png", kLabelScale, 0.55f, text), p);
 }
 
 void GameLayer::addSpecialCoinLabel(int n, const engine::Vec2& p) {
-    engine::Node* node = engine::Node::create();
     char text[24];
     std::snprintf(text, sizeof text, "+%d", n);
-    float rise = 0.0f, labelX = 0.0f;
-    if (engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("guiSpecialCoin.png")) {
-        rise = coin->getContentSize().height;
-        labelX = 0.5f * coin->getContentSize().width * coin->getScale();
-        node->addChild(coin);
-        riseAndFade(coin, rise);
-    }
-    if (engine::Label* label = engine::Label::createWithBitmapFont("fontMedium.fnt", text)) {
-        label->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
-        label->setScale(kLabelScale);
-        label->setPosition(labelX, 0.0f);
-        node->addChild(label);
-        riseAndFade(label, rise);
-    }
-    addFloatingLabel(node, p);
-    node->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kLabelLife), engine::RemoveSelf::create()));
+    addFloatingLabel(createIconCountLabel("guiSpecialCoin.png", 1.0f, 0.5f, text), p);
 }
 
 void GameLayer::addShamrockLuckyLabel(const engine::Vec2& p) {

@@ -98,6 +98,8 @@ void Director::setView(GLView* view) {
 }
 
 void Director::purgeCachedData() {
+    // A backend's retained copies would keep textures in use that a phone's would not.
+    if (_renderer) _renderer->flushDeferred();
     // Indexed: a hook may register another cache.
     for (size_t i = 0; i < _cacheHooks.size(); ++i) {
         auto purge = _cacheHooks[i].purge;
@@ -109,6 +111,7 @@ void Director::step(float dt) {
     if (_frameLoopStopped) return;
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
 
+    _scheduler->takeArrivals();
     applyPendingScene();
 
     _scheduler->update(dt);

@@ -24,6 +24,7 @@ const char* hostUsage() {
            "  --seed N            seed of the run's random draws, 0..4294967295 (default: the clock)\n"
            "  --autoplay          play the run with touches as a person would, stop at game over\n"
            "  --draw-every-frame  headless: rasterize every frame (default: only frames read)\n"
+           "  --frame-hashes FILE write each frame's number and a hash of what it drew to FILE\n"
            "  --demo              show the engine showcase after the game's start-up\n"
            "  --no-java           run without the Java side (bridge calls answer neutrally)\n"
            "  --version           print the version and exit\n"
@@ -59,6 +60,7 @@ enum OptionId {
     kVersion,
     kAutoplay,
     kDrawEveryFrame,
+    kFrameHashes,
 };
 
 const option kLongOptions[] = {
@@ -76,6 +78,7 @@ const option kLongOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {"autoplay", no_argument, nullptr, kAutoplay},
     {"draw-every-frame", no_argument, nullptr, kDrawEveryFrame},
+    {"frame-hashes", required_argument, nullptr, kFrameHashes},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -196,6 +199,9 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
             break;
         case kDrawEveryFrame:
             o.drawEveryFrame = true;
+            break;
+        case kFrameHashes:
+            ok = readPath(name, optarg, o.frameHashesFile);
             break;
         case 'h':
             o.showHelp = true;

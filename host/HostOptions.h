@@ -18,6 +18,7 @@ struct HostOptions {
     std::string language;    // "en", "fr", "it", "de", "es", "pt" (a region may follow); empty: the system's
     bool autoplay = false;   // the host plays the run with touches, then stops
     bool drawEveryFrame = false; // headless: rasterize every frame, not only those read
+    std::string frameHashesFile; // one line per frame: its number and a hash of what it drew
     bool hasSeed = false;        // false: seeded from the clock
     unsigned seed = 0;
     bool showHelp = false;

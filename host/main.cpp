@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,12 +177,12 @@ bool pumpWindowEvents(GLView* view, bool& mouseDown) {
 
 // Headless frames come faster than a phone's: each one waits for the background texture
 // loads asked before it, as a phone's slower frames would, so a run does not depend on
-// the machine's speed. Their results are queued for the game thread when done.
+// the machine's speed. A frame takes the results that were in when it began.
 void waitForBackgroundLoads(Director* director) {
     TextureCache* cache = director->getTextureCache();
-    if (!cache || cache->getPendingAsyncCount() == 0) return;
+    if (!cache) return;
     const auto until = std::chrono::steady_clock::now() + kLoadWait;
-    while (cache->getPendingAsyncCount() > director->getScheduler()->getGameThreadQueueSize()) {
+    while (cache->getLoadsInProgress() > 0) {
         if (std::chrono::steady_clock::now() > until) {
             log("skerrin: background loads still pending after %lld s; going on",
                 static_cast<long long>(kLoadWait.count()));
@@ -260,6 +261,29 @@ void printSummary(const std::map<std::string, double>& before, const std::map<st
     std::fflush(stdout);
 }
 
+// A hash of what a frame drew (every entry's geometry, texture and source), for comparing runs.
+uint64_t frameHash(const RecordedFrame& frame) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const DrawEntry& e : frame.entries) {
+        mix(&e.kind, sizeof e.kind);
+        mix(&e.target, sizeof e.target);
+        for (const Vertex& v : e.vertices) {
+            mix(&v.position, sizeof v.position);
+            mix(&v.texCoord, sizeof v.texCoord);
+            mix(&v.color, sizeof v.color);
+        }
+        mix(e.textureKey.data(), e.textureKey.size());
+        mix(e.sourceType.data(), e.sourceType.size());
+        mix(e.sourceDetail.data(), e.sourceDetail.size());
+    }
+    return h;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -296,6 +320,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "skerrin: --script %s: refused (the lines above say why)\n",
                      options.scriptFile.c_str());
         return 2;
+    }
+
+    std::unique_ptr<FILE, int (*)(FILE*)> hashes(nullptr, std::fclose);
+    if (!options.frameHashesFile.empty()) {
+        hashes.reset(std::fopen(options.frameHashesFile.c_str(), "w"));
+        if (!hashes) {
+            std::fprintf(stderr, "skerrin: --frame-hashes %s: %s\n", options.frameHashesFile.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
     }
 
     // Before start-up: the game's first draws already come from these sources.
@@ -401,6 +435,9 @@ int main(int argc, char** argv) {
         }
         if (!windowed) waitForBackgroundLoads(director);
         director->step(dt);
+        if (hashes)
+            std::fprintf(hashes.get(), "%d %016llx\n", frame,
+                         static_cast<unsigned long long>(frameHash(director->getRenderer()->getLastFrame())));
         ++frame;
         if (windowed) {
             float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();

@@ -1,6 +1,7 @@
 #include "engine/actions/Scheduler.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
@@ -96,8 +97,17 @@ void Scheduler::update(float dt) {
 
 void Scheduler::runOnGameThread(std::function<void()> function) {
     if (!function) return;
+    const bool fromGameThread = isGameThread();
     std::lock_guard<std::mutex> lock(_queueMutex);
-    _queue.push_back(std::move(function));
+    (fromGameThread ? _queue : _arrivals).push_back(std::move(function));
+}
+
+void Scheduler::takeArrivals() {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    if (_arrivals.empty()) return;
+    _queue.insert(_queue.end(), std::make_move_iterator(_arrivals.begin()),
+                  std::make_move_iterator(_arrivals.end()));
+    _arrivals.clear();
 }
 
 void Scheduler::drainGameThreadQueue() {
@@ -115,17 +125,18 @@ void Scheduler::drainGameThreadQueue() {
 }
 
 void Scheduler::clearGameThreadQueue() {
-    std::vector<std::function<void()>> dropped;
+    std::vector<std::function<void()>> dropped, droppedArrivals;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
         dropped.swap(_queue);
+        droppedArrivals.swap(_arrivals);
     }
     // Destroyed outside the lock: a captured object's destructor may post again.
 }
 
 size_t Scheduler::getGameThreadQueueSize() const {
     std::lock_guard<std::mutex> lock(_queueMutex);
-    return _queue.size();
+    return _queue.size() + _arrivals.size();
 }
 
 } // namespace engine

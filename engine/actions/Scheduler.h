@@ -42,9 +42,12 @@ public:
     // One frame tick with the unscaled dt.
     void update(float dt);
 
-    // Callable from any thread. Functions run on the game thread in arrival order at the
-    // next drain; those posted while a drain runs wait for the next one.
+    // Callable from any thread. Functions run on the game thread in arrival order at a
+    // drain; those posted while a drain runs wait for the next one. Functions posted from
+    // other threads wait for the next frame's start (takeArrivals): a frame runs exactly the
+    // background results that were in when it began, however fast its own work went.
     void runOnGameThread(std::function<void()> function);
+    void takeArrivals();
     void drainGameThreadQueue();
     void clearGameThreadQueue();
     size_t getGameThreadQueueSize() const;
@@ -63,6 +66,7 @@ private:
 
     mutable std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;
+    std::vector<std::function<void()>> _arrivals; // from other threads, not yet taken
     std::vector<std::function<void()>> _draining; // reused storage for the running batch
 };
 

@@ -94,8 +94,14 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _jobs.push_back(Job{id, path, decode});
+        ++_unposted;
     }
     _wake.notify_one();
+}
+
+size_t TextureCache::getLoadsInProgress() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _unposted;
 }
 
 void TextureCache::ensureLoader() {
@@ -112,6 +118,7 @@ void TextureCache::stopLoader() {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
         _jobs.clear();
+        _unposted = 0; // the job in the loader's hands is dropped too
     }
     _wake.notify_all();
     if (_loader.joinable()) _loader.join();
@@ -142,6 +149,8 @@ void TextureCache::loaderMain() {
         const bool decoded = job.decode;
         scheduler->runOnGameThread(
             [this, epoch, id, pixels, decoded] { finishRequest(epoch, id, std::move(*pixels), decoded); });
+        std::lock_guard<std::mutex> lock(_mutex);
+        --_unposted;
     }
 }
 

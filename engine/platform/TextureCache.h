@@ -57,6 +57,8 @@ public:
     size_t getTextureCount() const { return _textures.size(); }
     // Requests whose callback has not run yet.
     size_t getPendingAsyncCount() const { return _requests.size(); }
+    // Loader jobs whose result is not posted to the game thread yet (any thread).
+    size_t getLoadsInProgress() const;
 
     // The director's reset: stop and join the loader, forget every request and texture.
     void reset();
@@ -89,9 +91,10 @@ private:
     uint64_t _nextId = 1;
 
     // Shared with the loader thread.
-    std::mutex _mutex;
+    mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Job> _jobs;
+    size_t _unposted = 0; // jobs queued or in the loader's hands
     bool _stopping = false;
     uint64_t _epoch = 0; // advances at reset; results of an older epoch are dropped
     std::thread _loader;

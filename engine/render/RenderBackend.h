@@ -35,6 +35,10 @@ public:
     virtual void releaseRenderTarget(uint32_t id) { (void)id; }
     // The texture under this key changed or went away: drop any upload of it.
     virtual void forgetTexture(const std::string& key) { (void)key; }
+    // Caches are about to drop what nothing else holds: draw now whatever was left for a
+    // later frame and let go of the objects it held, so that what the game sees as used
+    // does not depend on how this backend draws.
+    virtual void flushDeferred() {}
 };
 
 } // namespace engine

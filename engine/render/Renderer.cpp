@@ -635,6 +635,11 @@ void Renderer::forgetTexture(const std::string& key) {
         backend->forgetTexture(key);
 }
 
+void Renderer::flushDeferred() {
+    for (RenderBackend* backend : _backends)
+        backend->flushDeferred();
+}
+
 const RecordedFrame& Renderer::getLastFrame() const {
     return _recording->_frame;
 }

@@ -73,6 +73,7 @@ public:
     bool hasPixels() const override { return _renderer != nullptr; }
     void releaseRenderTarget(uint32_t id) override;
     void forgetTexture(const std::string& key) override;
+    void flushDeferred() override { drawKeptSpans(); }
 
     // The last frame's pixel at (x, y) in points (y up); black outside.
     Color4B readPixel(int x, int y);

@@ -156,6 +156,27 @@ TEST_F(SchedulerTest, PostsFromSeveralThreadsKeepEachThreadsOrder) {
         EXPECT_EQ(i, next[t]++) << "thread " << t;
 }
 
+TEST_F(SchedulerTest, PostsFromAnotherThreadDuringAFrameWaitForTheNextFrame) {
+    // However fast the other thread is, its result lands in the frame after the one that
+    // asked for it: a frame runs only what was in when it began. Posts from the game thread
+    // itself still run in the same frame's drain.
+    std::vector<std::string> ran;
+    auto* asker = addNode("asker");
+    asker->scheduleUpdate();
+    bool asked = false;
+    asker->onUpdate = [&](float) {
+        if (asked) return;
+        asked = true;
+        std::thread worker([&] { scheduler()->runOnGameThread([&] { ran.push_back("worker"); }); });
+        worker.join(); // posted well before this frame's drain
+        scheduler()->runOnGameThread([&] { ran.push_back("game thread"); });
+    };
+    step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"game thread"}));
+    step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"game thread", "worker"}));
+}
+
 TEST_F(SchedulerTest, FunctionsPostedWhileDrainingRunNextFrame) {
     std::vector<std::string> ran;
     scheduler()->runOnGameThread([&] {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SpriteTestSupport.h"
@@ -130,6 +131,38 @@ TEST_F(TextureCacheTest, AsyncRequestForACachedFileStillAnswersLater) {
     EXPECT_FALSE(called);
     ASSERT_TRUE(stepUntil([&] { return called; }));
     EXPECT_EQ(got, t);
+}
+
+TEST_F(TextureCacheTest, AnAnswerComesTheFrameAfterItsRequestHoweverLongTheFrameTakes) {
+    // The headless host's frame: it waits until no load is in the loader's hands, then
+    // steps. A request made early in a slow frame must not be answered in that same frame.
+    writePng("slow.png", 4, 4);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    struct Asker : Node {
+        uint64_t answeredIn = 0;
+        bool asked = false;
+        void update(float) override {
+            if (asked) return;
+            asked = true;
+            cache()->addImageAsync(
+                "slow.png", [this](Texture*) { answeredIn = Director::getInstance()->getTotalFrames(); });
+            while (cache()->getLoadsInProgress() > 0) // a frame slower than the decode
+                std::this_thread::yield();
+        }
+    };
+    Asker* asker = createRef(new Asker());
+    scene->addChild(asker);
+    asker->scheduleUpdate();
+    uint64_t& answeredIn = asker->answeredIn;
+    const uint64_t askedIn = Director::getInstance()->getTotalFrames();
+    step();
+    EXPECT_EQ(answeredIn, 0u) << "answered inside the frame that asked";
+    while (cache()->getLoadsInProgress() > 0)
+        std::this_thread::yield();
+    step();
+    EXPECT_EQ(answeredIn, askedIn + 1);
+    EXPECT_EQ(cache()->getPendingAsyncCount(), 0u);
 }
 
 TEST_F(TextureCacheTest, ACallbackMayRequestTheNextTexture) {

@@ -1,12 +1,15 @@
 # Plays a seeded run twice headless with --autoplay and checks: the host ends well, the run
 # reached the game's end (the game's capture and a saved profile with the run counted) or
 # the frame cap, no fault was logged, the summary line is printed, and the second run with
-# the same seed leaves the same settings file (a different last frame is reported).
+# the same seed draws the same frames and leaves the same settings file and last picture.
+# Then the start of the run once more, small, drawn when read and with every frame drawn
+# (a machine many times slower): the same frames.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 foreach(run a b)
   execute_process(COMMAND ${HOST} --headless --autoplay --no-java --seed 5 --frames ${FRAMES}
                           --writable ${OUT}/${run} --screenshot ${OUT}/${run}.png
+                          --frame-hashes ${OUT}/${run}.frames
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err_${run})
   set(log "${out_${run}}${err_${run}}")
   if(NOT rc EQUAL 0)
@@ -47,6 +50,46 @@ endif()
 file(SHA256 ${OUT}/a.png a)
 file(SHA256 ${OUT}/b.png b)
 if(NOT a STREQUAL b)
-  # Seen now and then under load: some draw still follows the machine's timing.
-  message(WARNING "the same seed left different last frames (${OUT}/a.png, ${OUT}/b.png)")
+  message(FATAL_ERROR "the same seed left different last frames (${OUT}/a.png, ${OUT}/b.png)")
+endif()
+
+# The first frame two runs drew differently, or nothing.
+function(first_difference left right result)
+  file(STRINGS ${left} l)
+  file(STRINGS ${right} r)
+  list(LENGTH l nl)
+  list(LENGTH r nr)
+  if(NOT nl EQUAL nr)
+    set(${result} "a different number of frames (${nl} and ${nr})" PARENT_SCOPE)
+    return()
+  endif()
+  foreach(line IN ZIP_LISTS l r)
+    if(NOT line_0 STREQUAL line_1)
+      set(${result} "frame ${line_0} against ${line_1}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${result} "" PARENT_SCOPE)
+endfunction()
+
+first_difference(${OUT}/a.frames ${OUT}/b.frames diff)
+if(diff)
+  message(FATAL_ERROR "the same seed drew different frames: ${diff}")
+endif()
+
+foreach(draw skip every)
+  set(mode)
+  if(draw STREQUAL every)
+    set(mode --draw-every-frame)
+  endif()
+  execute_process(COMMAND ${HOST} --headless --autoplay --no-java --seed 5 --frames ${SHORT_FRAMES}
+                          --window 320x240 ${mode} --writable ${OUT}/${draw} --frame-hashes ${OUT}/${draw}.frames
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the small run (${draw}) exited with ${rc}\n${out}${err}")
+  endif()
+endforeach()
+first_difference(${OUT}/skip.frames ${OUT}/every.frames diff)
+if(diff)
+  message(FATAL_ERROR "drawing every frame changed the run: ${diff}")
 endif()

@@ -132,6 +132,32 @@ TEST_F(HeadlessDrawTest, TargetsDrawnOnceOrEveryFrameShowTheSamePixels) {
     EXPECT_EQ(countLogLines("SdlBackend"), 0);
 }
 
+TEST_F(HeadlessDrawTest, APurgeDropsTheSameTexturesAsWhenEveryFrameIsDrawn) {
+    // The skipped picture's entries keep their textures alive for a later draw; a purge
+    // must not see them as used, or a run would load different textures when it skips.
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    EveryFrameCapture* capture = EveryFrameCapture::create(1024, 768);
+    scene->addChild(capture);
+    Sprite* red = Sprite::createWithTexture(solid("test.red", 220, 40, 40));
+    red->setScale(6.0f);
+    red->setPosition(300, 300);
+    capture->addChild(red);
+    Sprite* blue = Sprite::createWithTexture(solid("test.blue", 40, 40, 220));
+    blue->setScale(8.0f);
+    blue->setPosition(700, 400);
+    capture->addChild(blue);
+    for (int frame = 0; frame < 3; ++frame)
+        step();
+    red->removeFromParent();
+    Director::getInstance()->purgeCachedData();
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    EXPECT_EQ(cache->getTextureForKey("test.red"), nullptr) << "a skipped draw kept the texture in use";
+    step();
+    expectSamePixels("after the purge");
+    EXPECT_EQ(countLogLines("SdlBackend"), 0);
+}
+
 TEST_F(HeadlessDrawTest, ThePlaySceneAndItsCaptureShowTheSamePixels) {
     // Built as the scene manager builds it: its content, then the end of the doors.
     GameScene* scene = GameScene::create(true, 1, false, nullptr);

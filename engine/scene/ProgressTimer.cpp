@@ -149,7 +149,10 @@ void ProgressTimer::computeShape(Shape& out) const {
         if (v.lengthSquared() <= 1e-12f) continue; // the centre sits on this corner
         corners[n++] = Corner{clockAngle(v), p};
     }
-    std::sort(corners, corners + n, [](const Corner& a, const Corner& b) { return a.angle < b.angle; });
+    // At most four: an insertion sort (std::sort here trips a false array-bounds warning of GCC).
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && corners[j].angle < corners[j - 1].angle; --j)
+            std::swap(corners[j], corners[j - 1]);
 
     Vec2 edge[6];
     int m = 0;

@@ -253,11 +253,24 @@ void GameScene::createRenderTargets() {
     }
 }
 
+bool GameScene::loadWhileWaiting() {
+    const std::vector<std::string>& files = GameSceneResources::particleFiles();
+    if (waitingWorkStep < files.size()) {
+        const size_t end = std::min(files.size(), waitingWorkStep + kParticleFilesPerFrame);
+        for (; waitingWorkStep < end; ++waitingWorkStep)
+            ParticleManager::getInstance()->preloadParticles(files[waitingWorkStep]);
+        return true;
+    }
+    if (waitingWorkStep == files.size()) {
+        engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
+        ++waitingWorkStep;
+    }
+    return false; // and nothing more on later calls
+}
+
 void GameScene::loadScene() {
-    ParticleManager* particles = ParticleManager::getInstance();
-    for (const std::string& file : GameSceneResources::particleFiles())
-        particles->preloadParticles(file);
-    engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
+    while (loadWhileWaiting()) {
+    } // what the switch did not wait for (a scene built directly)
     loadShaders();
     createRenderTargets();
 

@@ -74,8 +74,11 @@ public:
     std::vector<std::string> getNonPreloadTextureFilenames() override;
     std::vector<std::string> getPreloadTextureFilenames() override;
     std::vector<std::string> getSoundFilenames() override;
-    // Particles, body shapes, shader programs and render targets; then the run's layers, or
-    // only the game-over screen when resumed from the shop.
+    // While the textures load: the particle definitions, a few a frame, then the body shapes.
+    bool loadWhileWaiting() override;
+    // Particles, body shapes (both read already when the switch waited for them), shader
+    // programs and render targets; then the run's layers, or only the game-over screen when
+    // resumed from the shop.
     void loadScene() override;
     // Music back to full volume when on; run mode starts the run 0.5 s later, menu mode plays
     // the menu music.
@@ -163,6 +166,9 @@ protected:
     bool init(bool startNow, int numPlayers, bool crazyMode, std::unique_ptr<GameState>&& resumeState);
 
 private:
+    static constexpr size_t kParticleFilesPerFrame = 6;
+    size_t waitingWorkStep = 0; // particle files read by loadWhileWaiting, then one for the shapes
+
     void loadShaders();
     void giveTutorialReward();
     // After the bookkeeping: the missions screen when due, else the game-over screen.

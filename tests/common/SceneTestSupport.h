@@ -110,6 +110,10 @@ public:
     std::vector<std::string> getNonPreloadTextureFilenames() override { return nonPreload; }
     std::vector<std::string> getPreloadTextureFilenames() override { return preload; }
     std::vector<std::string> getSoundFilenames() override { return sounds; }
+    bool loadWhileWaiting() override {
+        waitingFrames.push_back(currentStep());
+        return static_cast<int>(waitingFrames.size()) < waitingSlices;
+    }
     void loadScene() override {
         loadFrame = currentStep();
         runningWhenLoaded = engine::Director::getInstance()->getRunningScene() == this;
@@ -123,6 +127,8 @@ public:
 
     std::vector<std::string> preload, sounds, nonPreload;
     std::function<void()> onLoad;
+    int waitingSlices = 1;              // calls of loadWhileWaiting until it says false
+    std::vector<int64_t> waitingFrames; // the step of each call
     // Shared, not a pointer to the test's local: the scene may die after the test body returned.
     std::shared_ptr<bool> destroyed;
     int64_t loadFrame = -1;

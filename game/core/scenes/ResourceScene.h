@@ -18,6 +18,10 @@ public:
     virtual std::vector<std::string> getPreloadTextureFilenames() = 0;
     // Sound files (with extension) queued for preloading.
     virtual std::vector<std::string> getSoundFilenames() = 0;
+    // Work that needs neither the textures nor the running scene (reading definitions from
+    // storage), a slice a frame while the textures load, from the start of the loading on;
+    // true while there is more. loadScene waits until it has said false.
+    virtual bool loadWhileWaiting() { return false; }
     // Builds the content; every listed resource is ready and this scene is the running one.
     virtual void loadScene() = 0;
     // The loading part of the switch has ended; the doors are about to open.

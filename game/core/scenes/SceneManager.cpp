@@ -40,6 +40,7 @@ void SceneManager::forgetSwitch() {
     _pendingSounds.clear();
     _pendingSheets.clear();
     _nextSheet = 0;
+    _waitingWorkDone = false;
     ++_switchNumber;
     _holdNextScene.reset(); // last: releasing it may destroy the scene, which calls back here
 }
@@ -69,6 +70,7 @@ bool SceneManager::loadAndReplaceNextScene(ResourceScene* scene) {
     _pendingSounds.clear();
     _pendingSheets.clear();
     _nextSheet = 0;
+    _waitingWorkDone = false;
     ++_switchNumber;
     _nextScene = scene;
     _holdNextScene = scene;
@@ -127,6 +129,23 @@ void SceneManager::startLoading() {
         batches->setTag(kSheetActionTag);
         _doorLayer->runAction(batches);
     }
+
+    runWaitingWork();
+    if (!_waitingWorkDone && _doorLayer) {
+        auto* slices = engine::RepeatForever::create(engine::CallFunc::create([this] { runWaitingWork(); }));
+        slices->setTag(kWaitingWorkActionTag);
+        _doorLayer->runAction(slices);
+    }
+}
+
+void SceneManager::runWaitingWork() {
+    if (!_switching || !_nextScene || _waitingWorkDone) return;
+    if (_nextScene->loadWhileWaiting()) return;
+    _waitingWorkDone = true;
+    if (_doorLayer && _doorLayer->getActionByTag(kWaitingWorkActionTag)) {
+        _doorLayer->stopActionByTag(kWaitingWorkActionTag);
+        check();
+    }
 }
 
 void SceneManager::registerSheetBatch() {
@@ -173,7 +192,7 @@ void SceneManager::loadSoundsAsync() {
 
 void SceneManager::check() {
     if (!_switching || !_doorLayer || !_nextScene) return;
-    if (!_texturesLoaded || !_soundsLoaded || getPendingSheetCount() > 0) return;
+    if (!_texturesLoaded || !_soundsLoaded || getPendingSheetCount() > 0 || !_waitingWorkDone) return;
     // The polls run on the door layer, which runs only once its new scene does; the test
     // keeps the promise that a scene builds itself as the running scene.
     if (engine::Director::getInstance()->getRunningScene() != _nextScene) return;

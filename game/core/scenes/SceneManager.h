@@ -19,7 +19,9 @@
 // kSheetsPerFrame a frame, while the textures load; the same frames end up registered as if
 // all were read at the last poll (our reader never replaces a frame, the engine's always
 // does). Should they outlast the textures, the last batch runs the poll itself, so the doors
-// wait only for the frames that are needed. Game thread only.
+// wait only for the frames that are needed. The scene's own work that needs no texture
+// (`ResourceScene::loadWhileWaiting`) runs a slice a frame beside the sheets, with the same
+// rule. Game thread only.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -69,6 +71,7 @@ public:
     static constexpr int kDoorLayerZOnNextScene = 99999998;
     static constexpr int kPollActionTag = 10;
     static constexpr int kSheetActionTag = 11;
+    static constexpr int kWaitingWorkActionTag = 12;
     static constexpr size_t kSheetsPerFrame = 16;
     static constexpr float kReplaceDelay = 0.25f; // doors closed -> loading starts
     static constexpr float kPollInterval = 0.25f;
@@ -80,6 +83,8 @@ private:
     void startLoading();
     // Registers the next batch of first-use sheets; the poll once the last is done.
     void registerSheetBatch();
+    // One slice of the next scene's work while waiting; the poll once it has none left.
+    void runWaitingWork();
     // Forgets a switch: no doors, no next scene, no pending work; late texture completions
     // of that switch are ignored.
     void forgetSwitch();
@@ -94,5 +99,6 @@ private:
     std::set<std::string> _pendingSounds;
     std::vector<std::string> _pendingSheets; // first-use sheets in list order, each once
     size_t _nextSheet = 0;
-    uint64_t _switchNumber = 0; // tags the async completions of one switch
+    bool _waitingWorkDone = false; // the next scene's loadWhileWaiting said false
+    uint64_t _switchNumber = 0;    // tags the async completions of one switch
 };

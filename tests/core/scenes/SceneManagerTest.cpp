@@ -433,6 +433,39 @@ TEST_F(SceneManagerTest, ManyFirstUseSheetsAreReadAFewEachFrameAndTheDoorsOpenOn
     EXPECT_EQ(registeredAtLoad, names.size());
 }
 
+TEST_F(SceneManagerTest, TheScenesWaitingWorkRunsASliceAFrameAndTheContentWaitsForIt) {
+    struct Case {
+        const char* name;
+        int slices;
+        std::vector<std::string> preload; // textures that keep the doors shut a while
+        int64_t loadAfterFirstSlice;      // frames from the first slice to the content
+    };
+    writeSheet("slowA");
+    writeSheet("slowB");
+    const Case cases[] = {
+        // One slice, nothing to load: the first poll builds the content.
+        {"one slice", 1, {}, 0},
+        // More slices than the textures take: the last slice runs the poll itself.
+        {"outlasting", 30, {"slowA", "slowB"}, 29},
+        // Fewer: the content comes at the first poll after the textures.
+        {"quick", 3, {"slowA", "slowB"}, kPoll},
+    };
+    for (const Case& c : cases) {
+        RecordingScene* next = RecordingScene::create(c.preload);
+        next->waitingSlices = c.slices;
+        const auto requested = static_cast<int64_t>(director()->getTotalFrames());
+        ASSERT_TRUE(manager()->loadAndReplaceNextScene(next)) << c.name;
+        ASSERT_TRUE(stepUntil([&] { return !manager()->isSwitching(); })) << c.name;
+        ASSERT_EQ(next->waitingFrames.size(), static_cast<size_t>(c.slices)) << c.name;
+        const int64_t first = next->waitingFrames[0];
+        EXPECT_EQ(first, requested + kLoading) << c.name << ": the loading's start";
+        for (int i = 0; i < c.slices; ++i)
+            EXPECT_EQ(next->waitingFrames[i], first + i) << c.name << " slice " << i;
+        EXPECT_EQ(next->loadFrame, first + c.loadAfterFirstSlice) << c.name;
+    }
+    EXPECT_EQ(countLogLines("SceneManager"), 0);
+}
+
 TEST_F(SceneManagerTest, APreloadedSheetWinsAFrameNameItSharesWithAFirstUseSheet) {
     auto sheet = [&](const std::string& name, int side) {
         writePng(name + ".png", side, side);

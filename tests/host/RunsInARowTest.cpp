@@ -96,20 +96,26 @@ protected:
                           engine::Ref::getLiveCount()};
     }
 
-    // Steps frames until `done` holds, at most `cap` of them. While textures load on the
-    // engine's loader thread, each frame gives that thread a moment.
+    // Steps frames until `done` holds, at most `cap` of them.
     bool stepUntil(const std::function<bool()>& done, int cap) {
         for (int frame = 0; frame < cap; ++frame) {
             if (done()) return true;
-            if (director()->getTextureCache()->getPendingAsyncCount() > 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
             step();
         }
         return done();
     }
-    // Until the switch under way is over and its doors are gone.
+    // Until the switch under way is over and its doors are gone. The textures load on the
+    // engine's loader thread in real time, so this waits for them a millisecond a frame, up to
+    // a minute on a loaded machine; the frames meanwhile show only the doors.
     bool finishSwitch() {
-        return stepUntil([] { return !SceneManager::getInstance()->isSwitching(); }, 3000);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (SceneManager::getInstance()->isSwitching()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (director()->getTextureCache()->getPendingAsyncCount() > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            step();
+        }
+        return true;
     }
 
     // A person's tap in the middle of the view.

@@ -1,9 +1,9 @@
 // Runs one after another through the real scene switches (doors, texture loading, the run state
 // handed to the shop and back) leave the live Box2D worlds, the cached textures, the running
 // scene's nodes and the live engine objects where the first round left them, with no fault
-// logged. Each run ends the game's own way: the soldier is shot until his lives are gone, the
-// second chance is refused, and the end-of-run screens close one by one up to the game-over
-// screen.
+// logged. Each run ends the game's own way: the soldier picks a poker chip, is shot until his
+// lives are gone and closes the second-chance offer, and the end-of-run screens (the poker game
+// first) close one by one up to the game-over screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -128,17 +128,23 @@ protected:
     }
 
     // From a play scene whose run is about to start (or has started) to its game-over screen:
-    // an enemy's pistol shots from just ahead of the soldier, one each time he stops blinking,
-    // until his lives are gone; the second chance refused on the armory; each end-of-run screen
-    // closed with the back key. The game-over screen, or null after a failure.
+    // a chip picked; an enemy's pistol shots from just ahead of the soldier, one each time he
+    // stops blinking, until his lives are gone; the second-chance offer closed; each end-of-run
+    // screen closed with the back key. The game-over screen, or null after a failure.
     GameOverLayer* playRunToGameOver(GameScene* scene) {
         GameState* state = scene->getGameState();
         EXPECT_TRUE(stepUntil([&] { return state->runStarted; }, 600)) << "the crate never burst";
+        // A poker chip where he rides, for the poker game at the end.
+        GameLayer* layer = scene->getGameLayer();
+        Character* soldier = layer ? layer->getFirstCharacter() : nullptr;
+        if (GameEntity* chip = GameEntity::create(GameEntityType::PokerChip); chip && soldier) {
+            chip->setPosition(soldier->getPosition());
+            layer->addEntity(chip);
+        }
+        EXPECT_TRUE(stepUntil([&] { return state->pokerChipsToPlay > 0; }, 60)) << "the chip was not picked";
         const bool died = stepUntil(
             [&] {
                 if (state->isPlayerDead(1)) return true;
-                GameLayer* layer = scene->getGameLayer();
-                Character* soldier = layer ? layer->getFirstCharacter() : nullptr;
                 if (!soldier || soldier->isBlinking()) return false;
                 for (GameEntity* shot : layer->getGuns())
                     if (static_cast<Gun*>(shot)->isEnemyShot) return false; // one at a time
@@ -163,18 +169,27 @@ protected:
         if (!armory) return nullptr;
         armory->close();
 
+        // The poker screen loads its sheet in the background: the player looks at it until it
+        // has come (a moment's wait a frame, as in a switch), so that every round leaves the
+        // same textures behind.
         GameOverLayer* gameOver = nullptr;
+        bool poker = false;
         EXPECT_TRUE(stepUntil(
             [&] {
                 gameOver = childOfType<GameOverLayer>(scene);
                 if (gameOver) return true;
-                if (childOfType<PokerLayer>(scene) || childOfType<DailyRewardAccomplishedLayer>(scene) ||
-                    childOfType<MissionAccomplishedLayer>(scene))
+                const bool loading = director()->getTextureCache()->getPendingAsyncCount() > 0;
+                if (loading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                poker = poker || childOfType<PokerLayer>(scene);
+                if (!loading &&
+                    (childOfType<PokerLayer>(scene) || childOfType<DailyRewardAccomplishedLayer>(scene) ||
+                     childOfType<MissionAccomplishedLayer>(scene)))
                     view()->injectKeyReleased(engine::KeyCode::Back);
                 return false;
             },
-            900))
+            60000))
             << "the end-of-run screens never reached the game-over screen";
+        EXPECT_TRUE(poker) << "the chip's poker game did not come first";
         EXPECT_TRUE(state->gameEnded);
         return gameOver;
     }

@@ -6,7 +6,9 @@
 // first) close one by one up to the game-over screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -68,7 +70,18 @@ struct Round {
     LiveCounts atStart, atGameOver, inShop, backFromShop;
     float distance = 0.0f;
     int kills = 0;
+    std::vector<std::string> log; // the lines logged from its start to its end
 };
+
+// The first line where two logs part, with its number; "" when they are the same.
+std::string firstDifference(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
+    for (size_t i = 0; i < std::max(log.size(), expected.size()); ++i) {
+        const std::string a = i < log.size() ? log[i] : "(nothing)";
+        const std::string b = i < expected.size() ? expected[i] : "(nothing)";
+        if (a != b) return "line " + std::to_string(i) + ": \"" + a + "\" where \"" + b + "\" was";
+    }
+    return "";
+}
 
 // Lines that say something went wrong rather than that art or a peer is missing.
 const char* const kFaults[] = {"fault",   "runtime error", "Assertion",
@@ -241,6 +254,7 @@ protected:
             EXPECT_EQ(r.backFromShop, first.backFromShop) << "round " << i << " back from the shop";
             EXPECT_EQ(r.distance, first.distance) << "round " << i << " did not replay the run";
             EXPECT_EQ(r.kills, first.kills) << "round " << i;
+            EXPECT_EQ(firstDifference(r.log, first.log), "") << "round " << i << " logged otherwise";
         }
     }
 };
@@ -252,6 +266,7 @@ TEST_F(RunsInARowTest, TwentyRoundsFromTheMenuThroughTheShopLeaveTheCountsOfTheF
     for (int r = 0; r < kRounds; ++r) {
         SCOPED_TRACE("round " + std::to_string(r));
         Round round;
+        const size_t logStart = logLines().size();
         seedRandom(kSeed);
         // The menu over the idle play layer, then the tap to play.
         ASSERT_TRUE(finishSwitch());
@@ -269,6 +284,8 @@ TEST_F(RunsInARowTest, TwentyRoundsFromTheMenuThroughTheShopLeaveTheCountsOfTheF
 
         gameOver = visitShop(gameOver, round);
         ASSERT_NE(gameOver, nullptr);
+        const std::vector<std::string> lines = logLines();
+        round.log.assign(lines.begin() + static_cast<std::ptrdiff_t>(logStart), lines.end());
         rounds.push_back(round);
         gameOver->didTapHomeItem(); // the next round's menu
     }
@@ -284,6 +301,7 @@ TEST_F(RunsInARowTest, PlayingAgainFromTheGameOverScreenLeavesTheCountsOfTheFirs
     for (int r = 0; r < 5; ++r) {
         SCOPED_TRACE("round " + std::to_string(r));
         Round round;
+        const size_t logStart = logLines().size();
         seedRandom(kSeed);
         ASSERT_TRUE(finishSwitch());
         GameScene* scene = playScene();
@@ -299,6 +317,8 @@ TEST_F(RunsInARowTest, PlayingAgainFromTheGameOverScreenLeavesTheCountsOfTheFirs
 
         gameOver = visitShop(gameOver, round);
         ASSERT_NE(gameOver, nullptr);
+        const std::vector<std::string> lines = logLines();
+        round.log.assign(lines.begin() + static_cast<std::ptrdiff_t>(logStart), lines.end());
         rounds.push_back(round);
         gameOver->didTapPlayItem();
     }

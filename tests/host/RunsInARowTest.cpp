@@ -232,6 +232,35 @@ protected:
         return again;
     }
 
+    // One round from the switch to a play scene under way: the menu's tap to play (fromMenu) or
+    // the run starting by itself, the run to its game-over screen, the shop and back. The
+    // game-over screen shown after the shop, or null after a failure.
+    GameOverLayer* playRound(bool fromMenu, Round& round) {
+        const size_t logStart = logLines().size();
+        seedRandom(kSeed);
+        if (!finishSwitch()) {
+            ADD_FAILURE() << "the switch to the play scene never ended";
+            return nullptr;
+        }
+        GameScene* scene = playScene();
+        EXPECT_NE(scene, nullptr) << "no play scene";
+        if (!scene) return nullptr;
+        EXPECT_EQ(childOfType<MenuLayer>(scene) != nullptr, fromMenu);
+        round.atStart = counts();
+        if (fromMenu) tap();
+
+        GameOverLayer* gameOver = playRunToGameOver(scene);
+        if (!gameOver) return nullptr;
+        round.atGameOver = counts();
+        round.distance = scene->getGameState()->distance;
+        round.kills = scene->getGameState()->getNumKills();
+
+        gameOver = visitShop(gameOver, round);
+        const std::vector<std::string> lines = logLines();
+        round.log.assign(lines.begin() + static_cast<std::ptrdiff_t>(logStart), lines.end());
+        return gameOver;
+    }
+
     void expectNoFaultLogged() {
         for (const std::string& line : logLines())
             for (const char* fault : kFaults)
@@ -266,26 +295,8 @@ TEST_F(RunsInARowTest, TwentyRoundsFromTheMenuThroughTheShopLeaveTheCountsOfTheF
     for (int r = 0; r < kRounds; ++r) {
         SCOPED_TRACE("round " + std::to_string(r));
         Round round;
-        const size_t logStart = logLines().size();
-        seedRandom(kSeed);
-        // The menu over the idle play layer, then the tap to play.
-        ASSERT_TRUE(finishSwitch());
-        GameScene* scene = playScene();
-        ASSERT_NE(scene, nullptr);
-        ASSERT_NE(childOfType<MenuLayer>(scene), nullptr);
-        round.atStart = counts();
-        tap();
-
-        GameOverLayer* gameOver = playRunToGameOver(scene);
+        GameOverLayer* gameOver = playRound(true, round);
         ASSERT_NE(gameOver, nullptr);
-        round.atGameOver = counts();
-        round.distance = scene->getGameState()->distance;
-        round.kills = scene->getGameState()->getNumKills();
-
-        gameOver = visitShop(gameOver, round);
-        ASSERT_NE(gameOver, nullptr);
-        const std::vector<std::string> lines = logLines();
-        round.log.assign(lines.begin() + static_cast<std::ptrdiff_t>(logStart), lines.end());
         rounds.push_back(round);
         gameOver->didTapHomeItem(); // the next round's menu
     }
@@ -301,24 +312,8 @@ TEST_F(RunsInARowTest, PlayingAgainFromTheGameOverScreenLeavesTheCountsOfTheFirs
     for (int r = 0; r < 5; ++r) {
         SCOPED_TRACE("round " + std::to_string(r));
         Round round;
-        const size_t logStart = logLines().size();
-        seedRandom(kSeed);
-        ASSERT_TRUE(finishSwitch());
-        GameScene* scene = playScene();
-        ASSERT_NE(scene, nullptr);
-        ASSERT_EQ(childOfType<MenuLayer>(scene), nullptr);
-        round.atStart = counts();
-
-        GameOverLayer* gameOver = playRunToGameOver(scene);
+        GameOverLayer* gameOver = playRound(false, round);
         ASSERT_NE(gameOver, nullptr);
-        round.atGameOver = counts();
-        round.distance = scene->getGameState()->distance;
-        round.kills = scene->getGameState()->getNumKills();
-
-        gameOver = visitShop(gameOver, round);
-        ASSERT_NE(gameOver, nullptr);
-        const std::vector<std::string> lines = logLines();
-        round.log.assign(lines.begin() + static_cast<std::ptrdiff_t>(logStart), lines.end());
         rounds.push_back(round);
         gameOver->didTapPlayItem();
     }

@@ -1,5 +1,6 @@
 #include "engine/base/Ref.h"
 
+#include <atomic>
 #include <cassert>
 #include <thread>
 #include <utility>
@@ -8,6 +9,7 @@ namespace engine {
 namespace {
 std::thread::id gGameThread;
 bool gGameThreadKnown = false;
+std::atomic<size_t> gLiveCount{0};
 } // namespace
 
 void markGameThread() {
@@ -19,7 +21,17 @@ bool isGameThread() {
     return !gGameThreadKnown || std::this_thread::get_id() == gGameThread;
 }
 
-Ref::~Ref() = default;
+Ref::Ref() {
+    gLiveCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+Ref::~Ref() {
+    gLiveCount.fetch_sub(1, std::memory_order_relaxed);
+}
+
+size_t Ref::getLiveCount() {
+    return gLiveCount.load(std::memory_order_relaxed);
+}
 
 Ref* Ref::autorelease() {
     // The pool is the game thread's: an object made by create() on another thread would

@@ -32,8 +32,11 @@ public:
     Ref* autorelease(); // one release at the next drain of the pool
     unsigned getReferenceCount() const { return _referenceCount; }
 
+    // Objects made and not yet deleted, on every thread (leak checks in tests).
+    static size_t getLiveCount();
+
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned _referenceCount = 1;

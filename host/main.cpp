@@ -404,11 +404,16 @@ int main(int argc, char** argv) {
         quitCode = code;
     });
 
-    host::Autoplay autoplay(Size(float(options.width), float(options.height)), writable + "screenshot.png");
+    host::Autoplay autoplay(Size(float(options.width), float(options.height)), writable + "screenshot.png",
+                            options.runs);
     const std::string settingsPath = writable + "settings.plist";
-    const auto settingsBefore = readSettingsNumbers(settingsPath);
+    // Each run's figures are the growth of the saved totals since the run before it ended.
+    auto settingsBefore = readSettingsNumbers(settingsPath);
     std::vector<host::InputEvent> autoEvents;
     const auto wallStart = std::chrono::steady_clock::now();
+    auto runWallStart = wallStart;
+    int runFrameStart = 0, runsPrinted = 0;
+    int nextMinute = 1; // of game time: the next resident memory mark
 
     log("skerrin: resident %.1f MB at the first frame", residentMegabytes());
     std::vector<host::InputEvent> events;
@@ -424,6 +429,18 @@ int main(int argc, char** argv) {
             autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), autoEvents);
             for (const auto& e : autoEvents)
                 inject(director->getView(), e);
+            // A run over with more to play: its line now; the last one's after the loop.
+            if (autoplay.getRunsOver() > runsPrinted && !autoplay.isFinished()) {
+                auto settingsNow = readSettingsNumbers(settingsPath);
+                const auto now = std::chrono::steady_clock::now();
+                printSummary(settingsBefore, settingsNow, frame - runFrameStart,
+                             std::chrono::duration<double>(now - runWallStart).count(), true);
+                log("skerrin: resident %.1f MB after run %d", residentMegabytes(), autoplay.getRunsOver());
+                settingsBefore = std::move(settingsNow);
+                runWallStart = now;
+                runFrameStart = frame;
+                runsPrinted = autoplay.getRunsOver();
+            }
         }
         float dt = kFixedDt;
         if (windowed) {
@@ -439,6 +456,10 @@ int main(int argc, char** argv) {
             std::fprintf(hashes.get(), "%d %016llx\n", frame,
                          static_cast<unsigned long long>(frameHash(director->getRenderer()->getLastFrame())));
         ++frame;
+        if (director->getTotalTime() >= nextMinute * 60.0) {
+            log("skerrin: resident %.1f MB at minute %d", residentMegabytes(), nextMinute);
+            ++nextMinute;
+        }
         if (windowed) {
             float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();
             float interval = director->getFrameInterval();
@@ -463,7 +484,14 @@ int main(int argc, char** argv) {
     director->getRenderer()->detachBackend(&backend);
     director->reset();
     SettingsStore::destroyInstance();
-    if (options.autoplay)
-        printSummary(settingsBefore, readSettingsNumbers(settingsPath), frame, wall, autoplay.isFinished());
+    // No line for a run that the frame limit cut off before its tap to play.
+    if (options.autoplay && (runsPrinted == 0 || autoplay.getRunStartFrame() >= runFrameStart)) {
+        const double runWall =
+            runsPrinted == 0
+                ? wall
+                : std::chrono::duration<double>(std::chrono::steady_clock::now() - runWallStart).count();
+        printSummary(settingsBefore, readSettingsNumbers(settingsPath), frame - runFrameStart, runWall,
+                     autoplay.isFinished());
+    }
     return status;
 }

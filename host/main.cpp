@@ -3,6 +3,7 @@
 // off-screen (headless), ending in a screenshot.
 #include <SDL.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -200,6 +201,13 @@ double residentMegabytes() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The heap in use now, in MB: unlike resident memory it falls when blocks are freed, so a
+// leak shows in it even where freed pages stay resident.
+double heapMegabytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 double peakMegabytes() {
@@ -415,7 +423,7 @@ int main(int argc, char** argv) {
     int runFrameStart = 0, runsPrinted = 0;
     int nextMinute = 1; // of game time: the next resident memory mark
 
-    log("skerrin: resident %.1f MB at the first frame", residentMegabytes());
+    log("skerrin: resident %.1f MB at the first frame (heap %.1f MB)", residentMegabytes(), heapMegabytes());
     std::vector<host::InputEvent> events;
     bool mouseDown = false;
     int frame = 0;
@@ -435,7 +443,8 @@ int main(int argc, char** argv) {
                 const auto now = std::chrono::steady_clock::now();
                 printSummary(settingsBefore, settingsNow, frame - runFrameStart,
                              std::chrono::duration<double>(now - runWallStart).count(), true);
-                log("skerrin: resident %.1f MB after run %d", residentMegabytes(), autoplay.getRunsOver());
+                log("skerrin: resident %.1f MB after run %d (heap %.1f MB)", residentMegabytes(),
+                    autoplay.getRunsOver(), heapMegabytes());
                 settingsBefore = std::move(settingsNow);
                 runWallStart = now;
                 runFrameStart = frame;
@@ -457,7 +466,8 @@ int main(int argc, char** argv) {
                          static_cast<unsigned long long>(frameHash(director->getRenderer()->getLastFrame())));
         ++frame;
         if (director->getTotalTime() >= nextMinute * 60.0) {
-            log("skerrin: resident %.1f MB at minute %d", residentMegabytes(), nextMinute);
+            log("skerrin: resident %.1f MB at minute %d (heap %.1f MB)", residentMegabytes(), nextMinute,
+                heapMegabytes());
             ++nextMinute;
         }
         if (windowed) {
@@ -478,7 +488,8 @@ int main(int argc, char** argv) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    log("skerrin: resident %.1f MB at the last frame, peak %.1f MB", residentMegabytes(), peakMegabytes());
+    log("skerrin: resident %.1f MB at the last frame, peak %.1f MB (heap %.1f MB)", residentMegabytes(),
+        peakMegabytes(), heapMegabytes());
     log("skerrin: %d frames, %.2f s of game time, %.2f s of wall time (%.0f frames a second)", frame,
         director->getTotalTime(), wall, wall > 0.0 ? frame / wall : 0.0);
     director->getRenderer()->detachBackend(&backend);

@@ -23,7 +23,7 @@ const char* hostUsage() {
            "  --language CODE     en, fr, it, de, es or pt (default: from the environment)\n"
            "  --seed N            seed of the run's random draws, 0..4294967295 (default: the clock)\n"
            "  --autoplay          play the run with touches as a person would, stop at game over\n"
-           "  --runs N            with --autoplay: play N runs back to back, menu between (default: 1)\n"
+           "  --runs N            with --autoplay: play N runs back to back, the menu between (default: 1)\n"
            "  --draw-every-frame  headless: rasterize every frame (default: only frames read)\n"
            "  --frame-hashes FILE write each frame's number and a hash of what it drew to FILE\n"
            "  --demo              show the engine showcase after the game's start-up\n"
@@ -231,6 +231,10 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
     }
     if (ok && optind < argc) {
         std::fprintf(stderr, "skerrin: unexpected argument \"%s\"\n", argv[optind]);
+        ok = false;
+    }
+    if (ok && o.runs > 1 && !o.autoplay) {
+        std::fprintf(stderr, "skerrin: --runs: only the autoplay plays runs back to back (add --autoplay)\n");
         ok = false;
     }
     if (!ok) return ParseResult::Error;

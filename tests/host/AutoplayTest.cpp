@@ -300,6 +300,14 @@ TEST(AutoplayRunsOption, CountsRunsFromOneAndRefusesTheRest) {
             EXPECT_NE(errors.find("--runs"), std::string::npos) << errors;
         }
     }
+
+    // Without the autoplay nothing plays a second run: refused, not ignored.
+    std::vector<const char*> manual{"skerrin", "--headless", "--runs", "2"};
+    host::HostOptions o;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(host::parseHostOptions(int(manual.size()), const_cast<char**>(manual.data()), o),
+              host::ParseResult::Error);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--autoplay"), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,16 @@
 #include <SDL.h>
 
 #include <malloc.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKERRIN_HOST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SKERRIN_HOST_ASAN)
+// From the sanitizer's runtime (its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#define SKERRIN_HOST_HEAP_FROM_SANITIZER 1
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -206,8 +216,13 @@ double residentMegabytes() {
 // The heap in use now, in MB: unlike resident memory it falls when blocks are freed, so a
 // leak shows in it even where freed pages stay resident.
 double heapMegabytes() {
+#ifdef SKERRIN_HOST_HEAP_FROM_SANITIZER
+    // The sanitizer's allocator stands in for malloc's: malloc's figures are empty.
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
     const struct mallinfo2 info = ::mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#endif
 }
 
 double peakMegabytes() {

@@ -18,6 +18,7 @@ constexpr int kPressAgainEvery = 300;    // a pause lets go of every touch
 constexpr int kActionCooldown = 24;      // frames between two swipes
 constexpr int kBuyCooldown = 90;         // frames between two taps on a buy button
 constexpr int kEndingFrames = 300;       // the end-of-run chain after the capture
+constexpr int kBackAgainAfter = 180;     // frames without the loading doors before another back key
 constexpr float kSwipe = 0.12f;          // of the view's height, in one frame: far above the threshold
 constexpr float kReachAhead = 0.30f;     // of the view's width: "close"
 constexpr float kReachBehind = 0.02f;    // of the view's width
@@ -63,8 +64,8 @@ int64_t modificationTime(const std::string& path) {
 
 } // namespace
 
-Autoplay::Autoplay(engine::Size view, std::string capturePath)
-    : _view(view), _capturePath(std::move(capturePath)) {}
+Autoplay::Autoplay(engine::Size view, std::string capturePath, int runs)
+    : _view(view), _capturePath(std::move(capturePath)), _runs(std::max(1, runs)) {}
 
 engine::Vec2 Autoplay::toView(engine::Vec2 p) const {
     return engine::Vec2(p.x, _view.height - p.y);
@@ -116,6 +117,14 @@ void Autoplay::tap(int frame, engine::Vec2 pointYUp, std::vector<InputEvent>& ou
     out.push_back(e);
     _tapPoint = e.point;
     _tapEnds = frame + 2;
+}
+
+void Autoplay::pressBack(int frame, std::vector<InputEvent>& out) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::KeyBack;
+    out.push_back(e);
+    _backPressedAt = frame;
 }
 
 void Autoplay::swipe(int frame, float dy, std::vector<InputEvent>& out) {
@@ -230,7 +239,29 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         break;
     }
     case Phase::Ending:
-        if (++_endingFrames >= kEndingFrames) _phase = Phase::Finished;
+        if (++_endingFrames < kEndingFrames) break;
+        _endingFrames = 0;
+        ++_runsOver;
+        if (_runsOver >= _runs) {
+            _phase = Phase::Finished;
+            break;
+        }
+        // The game-over screen: back to the menu.
+        _phase = Phase::Leaving;
+        _doorsSeen = false;
+        pressBack(frame, out);
+        engine::log("autoplay: back to the menu at frame %d", frame);
+        break;
+    case Phase::Leaving:
+        // Something over the game-over screen (a notice) may take the first back key.
+        if (_startUpVisible) {
+            _doorsSeen = true;
+        } else if (_doorsSeen) {
+            _phase = Phase::StartUp;
+            _quietFrames = 0;
+        } else if (frame - _backPressedAt >= kBackAgainAfter) {
+            pressBack(frame, out);
+        }
         break;
     case Phase::Finished:
         break;

@@ -9,8 +9,12 @@
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
 //   - a shot or bomb coming close: a fast swipe down, a dive;
 //   - an armory's buy button on screen: a tap on it;
-//   - the game's own end-of-run capture ("screenshot.png" in the writable folder) means the
-//     run is lost: it lets the end-of-run chain run for a few seconds, then is finished.
+//   - the game's own end-of-run capture ("screenshot.png" in the writable folder, rewritten
+//     at each run's end) means the run is lost: it lets the end-of-run chain run for a few
+//     seconds; then the run is over;
+//   - with more runs to play, the game-over screen is up: the back key goes to the menu
+//     (pressed again while the loading doors do not come), and once the doors have opened
+//     on the menu, the tap to play starts the next run.
 // Everything it does depends only on the frames, so a seeded run replays exactly.
 #include <cstdint>
 #include <string>
@@ -27,21 +31,24 @@ namespace host {
 
 class Autoplay {
 public:
-    // `view` is the window in points; `capturePath` the game's end-of-run capture.
-    Autoplay(engine::Size view, std::string capturePath);
+    // `view` is the window in points; `capturePath` the game's end-of-run capture; `runs` how
+    // many runs to play (at least 1).
+    Autoplay(engine::Size view, std::string capturePath, int runs = 1);
 
     // The touches for `frame`, from what the last frame drew.
     void eventsForFrame(int frame, const engine::RecordedFrame& last, std::vector<InputEvent>& out);
     bool isFinished() const { return _phase == Phase::Finished; }
+    // Runs over so far: a run counts once its end-of-run chain has had its time.
+    int getRunsOver() const { return _runsOver; }
 
-    // What it did, for the summary.
+    // What it did, for the summary: totals over every run; the last run's tap to play.
     int getJumps() const { return _jumps; }
     int getDives() const { return _dives; }
     int getBuys() const { return _buys; }
     int getRunStartFrame() const { return _runStart; }
 
 private:
-    enum class Phase { StartUp, Menu, Running, Ending, Finished };
+    enum class Phase { StartUp, Menu, Running, Ending, Leaving, Finished };
     struct Seen {
         std::string name;
         engine::Rect box; // points, y up
@@ -53,9 +60,12 @@ private:
     void steer(int frame, std::vector<InputEvent>& out);
     engine::Vec2 toView(engine::Vec2 pointYUp) const;
     bool captureWritten();
+    void pressBack(int frame, std::vector<InputEvent>& out);
 
     engine::Size _view;
     std::string _capturePath;
+    int _runs;
+    int _runsOver = 0;
     Phase _phase = Phase::StartUp;
     int _quietFrames = 0; // frames without start-up pictures
     int _runStart = -1;
@@ -67,6 +77,8 @@ private:
     int _nextAction = 0; // no new swipe before this frame
     int _nextBuy = 0;
     int _endingFrames = 0;
+    int _backPressedAt = -1;    // the last back key on the way to the menu
+    bool _doorsSeen = false;    // the loading doors came after the back key
     int64_t _captureStamp = -1; // the capture's modification time when the run started
     int _jumps = 0, _dives = 0, _buys = 0;
 

@@ -23,6 +23,7 @@ const char* hostUsage() {
            "  --language CODE     en, fr, it, de, es or pt (default: from the environment)\n"
            "  --seed N            seed of the run's random draws, 0..4294967295 (default: the clock)\n"
            "  --autoplay          play the run with touches as a person would, stop at game over\n"
+           "  --runs N            with --autoplay: play N runs back to back, the menu between (default: 1)\n"
            "  --draw-every-frame  headless: rasterize every frame (default: only frames read)\n"
            "  --frame-hashes FILE write each frame's number and a hash of what it drew to FILE\n"
            "  --demo              show the engine showcase after the game's start-up\n"
@@ -61,6 +62,7 @@ enum OptionId {
     kAutoplay,
     kDrawEveryFrame,
     kFrameHashes,
+    kRuns,
 };
 
 const option kLongOptions[] = {
@@ -79,6 +81,7 @@ const option kLongOptions[] = {
     {"autoplay", no_argument, nullptr, kAutoplay},
     {"draw-every-frame", no_argument, nullptr, kDrawEveryFrame},
     {"frame-hashes", required_argument, nullptr, kFrameHashes},
+    {"runs", required_argument, nullptr, kRuns},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -203,6 +206,10 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
         case kFrameHashes:
             ok = readPath(name, optarg, o.frameHashesFile);
             break;
+        case kRuns:
+            ok = readNumber(name, optarg, 1, kMaxRuns, number);
+            if (ok) o.runs = static_cast<int>(number);
+            break;
         case 'h':
             o.showHelp = true;
             break;
@@ -224,6 +231,10 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
     }
     if (ok && optind < argc) {
         std::fprintf(stderr, "skerrin: unexpected argument \"%s\"\n", argv[optind]);
+        ok = false;
+    }
+    if (ok && o.runs > 1 && !o.autoplay) {
+        std::fprintf(stderr, "skerrin: --runs: only the autoplay plays runs back to back (add --autoplay)\n");
         ok = false;
     }
     if (!ok) return ParseResult::Error;

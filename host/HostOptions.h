@@ -19,6 +19,7 @@ struct HostOptions {
     bool autoplay = false;   // the host plays the run with touches, then stops
     bool drawEveryFrame = false; // headless: rasterize every frame, not only those read
     std::string frameHashesFile; // one line per frame: its number and a hash of what it drew
+    int runs = 1;                // with --autoplay: runs played back to back in the process
     bool hasSeed = false;        // false: seeded from the clock
     unsigned seed = 0;
     bool showHelp = false;
@@ -28,6 +29,7 @@ struct HostOptions {
 constexpr int kHeadlessFrames = 600;
 constexpr int kAutoplayFrames = 216000; // an hour of play: a run that never ends stops there
 constexpr int kMaxFrames = 100000000;   // about 19 days at 60 frames a second
+constexpr int kMaxRuns = 1000000;
 
 enum class ParseResult { Run, Exit, Error };
 

@@ -3,6 +3,17 @@
 // off-screen (headless), ending in a screenshot.
 #include <SDL.h>
 
+#include <malloc.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKERRIN_HOST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SKERRIN_HOST_ASAN)
+// From the sanitizer's runtime (its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#define SKERRIN_HOST_HEAP_FROM_SANITIZER 1
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -200,6 +211,18 @@ double residentMegabytes() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The heap in use now, in MB: unlike resident memory it falls when blocks are freed, so a
+// leak shows in it even where freed pages stay resident.
+double heapMegabytes() {
+#ifdef SKERRIN_HOST_HEAP_FROM_SANITIZER
+    // The sanitizer's allocator stands in for malloc's: malloc's figures are empty.
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#endif
 }
 
 double peakMegabytes() {
@@ -404,13 +427,18 @@ int main(int argc, char** argv) {
         quitCode = code;
     });
 
-    host::Autoplay autoplay(Size(float(options.width), float(options.height)), writable + "screenshot.png");
+    host::Autoplay autoplay(Size(float(options.width), float(options.height)), writable + "screenshot.png",
+                            options.runs);
     const std::string settingsPath = writable + "settings.plist";
-    const auto settingsBefore = readSettingsNumbers(settingsPath);
+    // Each run's figures are the growth of the saved totals since the run before it ended.
+    auto settingsBefore = readSettingsNumbers(settingsPath);
     std::vector<host::InputEvent> autoEvents;
     const auto wallStart = std::chrono::steady_clock::now();
+    auto runWallStart = wallStart;
+    int runFrameStart = 0, runsPrinted = 0;
+    int nextMinute = 1; // of game time: the next resident memory mark
 
-    log("skerrin: resident %.1f MB at the first frame", residentMegabytes());
+    log("skerrin: resident %.1f MB at the first frame (heap %.1f MB)", residentMegabytes(), heapMegabytes());
     std::vector<host::InputEvent> events;
     bool mouseDown = false;
     int frame = 0;
@@ -424,6 +452,19 @@ int main(int argc, char** argv) {
             autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), autoEvents);
             for (const auto& e : autoEvents)
                 inject(director->getView(), e);
+            // A run over with more to play: its line now; the last one's after the loop.
+            if (autoplay.getRunsOver() > runsPrinted && !autoplay.isFinished()) {
+                auto settingsNow = readSettingsNumbers(settingsPath);
+                const auto now = std::chrono::steady_clock::now();
+                printSummary(settingsBefore, settingsNow, frame - runFrameStart,
+                             std::chrono::duration<double>(now - runWallStart).count(), true);
+                log("skerrin: resident %.1f MB after run %d (heap %.1f MB)", residentMegabytes(),
+                    autoplay.getRunsOver(), heapMegabytes());
+                settingsBefore = std::move(settingsNow);
+                runWallStart = now;
+                runFrameStart = frame;
+                runsPrinted = autoplay.getRunsOver();
+            }
         }
         float dt = kFixedDt;
         if (windowed) {
@@ -439,6 +480,11 @@ int main(int argc, char** argv) {
             std::fprintf(hashes.get(), "%d %016llx\n", frame,
                          static_cast<unsigned long long>(frameHash(director->getRenderer()->getLastFrame())));
         ++frame;
+        if (director->getTotalTime() >= nextMinute * 60.0) {
+            log("skerrin: resident %.1f MB at minute %d (heap %.1f MB)", residentMegabytes(), nextMinute,
+                heapMegabytes());
+            ++nextMinute;
+        }
         if (windowed) {
             float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();
             float interval = director->getFrameInterval();
@@ -457,13 +503,21 @@ int main(int argc, char** argv) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    log("skerrin: resident %.1f MB at the last frame, peak %.1f MB", residentMegabytes(), peakMegabytes());
+    log("skerrin: resident %.1f MB at the last frame, peak %.1f MB (heap %.1f MB)", residentMegabytes(),
+        peakMegabytes(), heapMegabytes());
     log("skerrin: %d frames, %.2f s of game time, %.2f s of wall time (%.0f frames a second)", frame,
         director->getTotalTime(), wall, wall > 0.0 ? frame / wall : 0.0);
     director->getRenderer()->detachBackend(&backend);
     director->reset();
     SettingsStore::destroyInstance();
-    if (options.autoplay)
-        printSummary(settingsBefore, readSettingsNumbers(settingsPath), frame, wall, autoplay.isFinished());
+    // No line for a run that the frame limit cut off before its tap to play.
+    if (options.autoplay && (runsPrinted == 0 || autoplay.getRunStartFrame() >= runFrameStart)) {
+        const double runWall =
+            runsPrinted == 0
+                ? wall
+                : std::chrono::duration<double>(std::chrono::steady_clock::now() - runWallStart).count();
+        printSummary(settingsBefore, readSettingsNumbers(settingsPath), frame - runFrameStart, runWall,
+                     autoplay.isFinished());
+    }
     return status;
 }

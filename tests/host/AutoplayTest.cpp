@@ -1,6 +1,7 @@
 // The autoplay's touches from what a frame drew: the tap to play once the start-up is over,
 // the held run button, a swipe up for a mine ahead, a swipe down for a shot coming, a tap on
-// a buy button, and the end once the game's capture is written.
+// a buy button, the end once the game's capture is written, and with more runs to play the
+// back key to the menu and the tap to play again.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "Autoplay.h"
+#include "HostOptions.h"
 #include "engine/render/Renderer.h"
 
 using engine::DrawEntry;
@@ -195,6 +197,117 @@ TEST_F(AutoplayTest, FinishesAfterTheGameCapturesTheEndOfTheRun) {
     }
     EXPECT_TRUE(lifted) << "the run button is let go";
     EXPECT_TRUE(autoplay.isFinished());
+}
+
+// The game rewrites its capture at each run's end: a newer stamp than the one at the tap.
+void touchCapture(const std::string& capture) {
+    if (!std::filesystem::exists(capture)) std::ofstream(capture) << "capture";
+    std::filesystem::last_write_time(capture,
+                                     std::filesystem::last_write_time(capture) + std::chrono::seconds(5));
+}
+
+TEST_F(AutoplayTest, WithMoreRunsToPlayGoesBackToTheMenuAndTapsToPlayAgain) {
+    Autoplay autoplay(engine::Size(kW, kH), capture, 2);
+    int frame = startRun(autoplay);
+    const int firstTap = autoplay.getRunStartFrame();
+    draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
+    touchCapture(capture);
+    int backAt = -1;
+    for (int i = 0; i < 400 && backAt < 0; ++i, ++frame) {
+        autoplay.eventsForFrame(frame, last, events);
+        if (has(events, InputEvent::Kind::KeyBack, 0)) backAt = frame;
+    }
+    ASSERT_GE(backAt, 0) << "no back key on the game-over screen";
+    EXPECT_EQ(autoplay.getRunsOver(), 1);
+    EXPECT_FALSE(autoplay.isFinished());
+
+    // The game-over screen stays (a notice took the key): the key again, not a tap.
+    int againAt = -1;
+    for (int i = 0; i < 300 && againAt < 0; ++i, ++frame) {
+        autoplay.eventsForFrame(frame, last, events);
+        EXPECT_FALSE(has(events, InputEvent::Kind::Began, 2)) << "frame " << frame;
+        if (has(events, InputEvent::Kind::KeyBack, 0)) againAt = frame;
+    }
+    ASSERT_GE(againAt, 0);
+    EXPECT_GE(againAt - backAt, 120);
+
+    // The doors close and open on the menu: then, after the quiet, the tap to play.
+    for (int i = 0; i < 100; ++i, ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "loadingDoor1.png", 0, 0, 512, 768}});
+        autoplay.eventsForFrame(frame, last, events);
+        EXPECT_TRUE(events.empty()) << "frame " << frame;
+    }
+    int secondTap = -1;
+    for (int i = 0; i < 200 && secondTap < 0; ++i, ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
+        autoplay.eventsForFrame(frame, last, events);
+        if (has(events, InputEvent::Kind::Began, 2)) secondTap = frame;
+    }
+    ASSERT_GE(secondTap, 0) << "no tap to play the second run";
+    EXPECT_EQ(autoplay.getRunStartFrame(), secondTap);
+    EXPECT_GT(secondTap, firstTap);
+
+    // The second run's end finishes it: no back key then.
+    for (int i = 0; i < 100; ++i, ++frame)
+        autoplay.eventsForFrame(frame, last, events);
+    touchCapture(capture);
+    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+        autoplay.eventsForFrame(frame, last, events);
+        EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
+    }
+    EXPECT_TRUE(autoplay.isFinished());
+    EXPECT_EQ(autoplay.getRunsOver(), 2);
+}
+
+TEST_F(AutoplayTest, OneRunEndsWithoutTheBackKey) {
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    int frame = startRun(autoplay);
+    draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
+    touchCapture(capture);
+    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+        autoplay.eventsForFrame(frame, last, events);
+        EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
+    }
+    EXPECT_TRUE(autoplay.isFinished());
+    EXPECT_EQ(autoplay.getRunsOver(), 1);
+}
+
+TEST(AutoplayRunsOption, CountsRunsFromOneAndRefusesTheRest) {
+    struct Case {
+        std::vector<const char*> args;
+        host::ParseResult result;
+        int runs;
+    };
+    const Case cases[] = {
+        {{}, host::ParseResult::Run, 1},
+        {{"--runs", "3"}, host::ParseResult::Run, 3},
+        {{"--runs=1000000"}, host::ParseResult::Run, 1000000},
+        {{"--runs", "0"}, host::ParseResult::Error, 1},
+        {{"--runs", "1000001"}, host::ParseResult::Error, 1},
+        {{"--runs", "two"}, host::ParseResult::Error, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> args{"skerrin", "--headless", "--autoplay"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        host::HostOptions o;
+        testing::internal::CaptureStderr();
+        const host::ParseResult result =
+            host::parseHostOptions(int(args.size()), const_cast<char**>(args.data()), o);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, c.result) << args.back() << ": " << errors;
+        EXPECT_EQ(o.runs, c.runs) << args.back();
+        if (c.result == host::ParseResult::Error) {
+            EXPECT_NE(errors.find("--runs"), std::string::npos) << errors;
+        }
+    }
+
+    // Without the autoplay nothing plays a second run: refused, not ignored.
+    std::vector<const char*> manual{"skerrin", "--headless", "--runs", "2"};
+    host::HostOptions o;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(host::parseHostOptions(int(manual.size()), const_cast<char**>(manual.data()), o),
+              host::ParseResult::Error);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--autoplay"), std::string::npos);
 }
 
 } // namespace

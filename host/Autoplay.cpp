@@ -19,9 +19,12 @@ constexpr int kActionCooldown = 24;      // frames between two swipes
 constexpr int kBuyCooldown = 90;         // frames between two taps on a buy button
 constexpr int kEndingFrames = 300;       // the end-of-run chain after the capture
 constexpr int kBackAgainAfter = 180;     // frames without the loading doors before another back key
+constexpr int kCloseScreenEvery = 120;   // the chain waits for the player: back key at this pace
+constexpr int kEndingCap = 3600;         // a chain that never counts the run: over anyway
 constexpr float kSwipe = 0.12f;          // of the view's height, in one frame: far above the threshold
-constexpr float kReachAhead = 0.30f;     // of the view's width: "close"
+constexpr float kReachAhead = 0.30f;     // of the view's width: a mine this close ahead
 constexpr float kReachBehind = 0.02f;    // of the view's width
+constexpr float kShotReach = 0.30f;      // of the view's width: a shot this close, coming nearer
 constexpr float kDefaultVehicleX = 0.2f; // of the view's width, when no vehicle is seen
 
 bool startsWith(const std::string& s, const char* prefix) {
@@ -43,12 +46,17 @@ bool isMine(const std::string& d) {
     return startsWith(d, "enemyMine") && !contains(d, "CrossHair");
 }
 
-// What flies at the vehicle: enemy bombs and the enemies' and guns' projectiles.
+// What may fly at the vehicle: the bombers' bombs and every projectile picture ("gun...").
+// The soldier's own shots are among them; they fly away, and only what comes nearer counts.
+// Trails, halos and flames only follow a projectile.
 bool isShot(const std::string& d) {
     if (startsWith(d, "enemyBomberBomb")) return true;
-    if (!startsWith(d, "gun") && !startsWith(d, "enemy")) return false;
-    return contains(d, "Bullet") || contains(d, "Shot") || contains(d, "Bomb") || contains(d, "Rocket") ||
-           contains(d, "Missile");
+    return startsWith(d, "gun") && !contains(d, "Trail") && !contains(d, "Halo") && !contains(d, "Flame");
+}
+
+// A torpedo runs in the water: jumped over, not dived under.
+bool isJumpedOver(const std::string& d) {
+    return startsWith(d, "gunTorpedo");
 }
 
 bool isBuyButton(const engine::DrawEntry& e) {
@@ -64,8 +72,9 @@ int64_t modificationTime(const std::string& path) {
 
 } // namespace
 
-Autoplay::Autoplay(engine::Size view, std::string capturePath, int runs)
-    : _view(view), _capturePath(std::move(capturePath)), _runs(std::max(1, runs)) {}
+Autoplay::Autoplay(engine::Size view, std::string capturePath, int runs, std::function<int()> gamesPlayed)
+    : _view(view), _capturePath(std::move(capturePath)), _runs(std::max(1, runs)),
+      _gamesPlayed(std::move(gamesPlayed)) {}
 
 engine::Vec2 Autoplay::toView(engine::Vec2 p) const {
     return engine::Vec2(p.x, _view.height - p.y);
@@ -101,6 +110,10 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _buyButtons.push_back(Seen{d, e.getBounds()});
         }
     }
+}
+
+bool Autoplay::runCounted() const {
+    return !_gamesPlayed || _gamesPlayed() > _gamesPlayedAtStart;
 }
 
 bool Autoplay::captureWritten() {
@@ -146,24 +159,35 @@ void Autoplay::steer(int frame, std::vector<InputEvent>& out) {
     auto close = [&](const engine::Rect& box) { return box.getMaxX() >= behind && box.getMinX() <= ahead; };
 
     if (_swipeStep < 0 && frame >= _nextAction) {
-        bool mine = std::any_of(_mines.begin(), _mines.end(), [&](const Seen& s) { return close(s.box); });
-        bool shot = false;
+        bool jump = std::any_of(_mines.begin(), _mines.end(), [&](const Seen& s) { return close(s.box); });
+        bool dive = false;
+        // A shot coming: nearer the vehicle than the nearest picture of its name the frame
+        // before, and close. Bombs fall from above, shots come from either side.
+        const engine::Vec2 centre = _hasVehicle ? engine::Vec2(_vehicle.getMidX(), _vehicle.getMidY())
+                                                : engine::Vec2(vx, _view.height * 0.3f);
+        const float reach = _view.width * kShotReach;
         for (const Seen& s : _shots) {
-            if (!close(s.box)) continue;
-            // Coming at the vehicle: the same picture further right the frame before.
-            for (const Seen& before : _lastShots) {
-                if (before.name == s.name && before.box.getMidX() > s.box.getMidX() &&
-                    std::fabs(before.box.getMidY() - s.box.getMidY()) < _view.height * 0.1f) {
-                    shot = true;
-                    break;
+            const engine::Vec2 now(s.box.getMidX(), s.box.getMidY());
+            const float distance = now.distance(centre);
+            if (distance > reach) continue;
+            const Seen* before = nullptr;
+            float nearest = _view.width * 0.1f; // a picture further off is another one
+            for (const Seen& b : _lastShots) {
+                const float moved = engine::Vec2(b.box.getMidX(), b.box.getMidY()).distance(now);
+                if (b.name == s.name && moved < nearest) {
+                    nearest = moved;
+                    before = &b;
                 }
             }
-            if (shot) break;
+            if (!before || engine::Vec2(before->box.getMidX(), before->box.getMidY()).distance(centre) <=
+                               distance + 0.5f)
+                continue;
+            (isJumpedOver(s.name) ? jump : dive) = true;
         }
-        if (mine) {
+        if (jump) {
             swipe(frame, -_view.height * kSwipe, out);
             ++_jumps;
-        } else if (shot) {
+        } else if (dive) {
             swipe(frame, _view.height * kSwipe, out);
             ++_dives;
         }
@@ -206,6 +230,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         _quietFrames = (_playVisible && !_startUpVisible) ? _quietFrames + 1 : 0;
         if (_quietFrames >= kQuietBeforeTap) {
             _captureStamp = modificationTime(_capturePath);
+            if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
             tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
             _phase = Phase::Menu;
             _runStart = frame;
@@ -239,7 +264,13 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         break;
     }
     case Phase::Ending:
-        if (++_endingFrames < kEndingFrames) break;
+        ++_endingFrames;
+        if (_endingFrames % kCloseScreenEvery == 0 && _endingFrames < kEndingCap && !runCounted()) {
+            pressBack(frame, out);
+            engine::log("autoplay: back key on an end-of-run screen at frame %d", frame);
+        }
+        if (_endingFrames < kEndingFrames) break;
+        if (_endingFrames < kEndingCap && (_endingFrames % 10 != 0 || !runCounted())) break;
         _endingFrames = 0;
         ++_runsOver;
         if (_runsOver >= _runs) {

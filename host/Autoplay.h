@@ -11,12 +11,15 @@
 //   - an armory's buy button on screen: a tap on it;
 //   - the game's own end-of-run capture ("screenshot.png" in the writable folder, rewritten
 //     at each run's end) means the run is lost: it lets the end-of-run chain run for a few
-//     seconds; then the run is over;
+//     seconds; while the saved profile does not count the run yet, a screen of the chain
+//     waits for the player (the poker game after chips were picked): the back key closes it;
+//     once the profile counts it, the run is over;
 //   - with more runs to play, the game-over screen is up: the back key goes to the menu
 //     (pressed again while the loading doors do not come), and once the doors have opened
 //     on the menu, the tap to play starts the next run.
 // Everything it does depends only on the frames, so a seeded run replays exactly.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,8 @@ class Autoplay {
 public:
     // `view` is the window in points; `capturePath` the game's end-of-run capture; `runs` how
     // many runs to play (at least 1).
-    Autoplay(engine::Size view, std::string capturePath, int runs = 1);
+    // `gamesPlayed` reads the runs the saved profile counts (null: every run counts at once).
+    Autoplay(engine::Size view, std::string capturePath, int runs = 1, std::function<int()> gamesPlayed = {});
 
     // The touches for `frame`, from what the last frame drew.
     void eventsForFrame(int frame, const engine::RecordedFrame& last, std::vector<InputEvent>& out);
@@ -60,11 +64,14 @@ private:
     void steer(int frame, std::vector<InputEvent>& out);
     engine::Vec2 toView(engine::Vec2 pointYUp) const;
     bool captureWritten();
+    bool runCounted() const;
     void pressBack(int frame, std::vector<InputEvent>& out);
 
     engine::Size _view;
     std::string _capturePath;
     int _runs;
+    std::function<int()> _gamesPlayed;
+    int _gamesPlayedAtStart = 0; // what the profile counted at the tap to play
     int _runsOver = 0;
     Phase _phase = Phase::StartUp;
     int _quietFrames = 0; // frames without start-up pictures

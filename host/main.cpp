@@ -427,9 +427,12 @@ int main(int argc, char** argv) {
         quitCode = code;
     });
 
-    host::Autoplay autoplay(Size(float(options.width), float(options.height)), writable + "screenshot.png",
-                            options.runs);
     const std::string settingsPath = writable + "settings.plist";
+    host::Autoplay autoplay(Size(float(options.width), float(options.height)), writable + "screenshot.png",
+                            options.runs, [&settingsPath] {
+                                return static_cast<int>(
+                                    valueOf(readSettingsNumbers(settingsPath), "gameManagerGamesPlayed"));
+                            });
     // Each run's figures are the growth of the saved totals since the run before it ended.
     auto settingsBefore = readSettingsNumbers(settingsPath);
     std::vector<host::InputEvent> autoEvents;

@@ -119,22 +119,29 @@ TEST_F(AutoplayTest, TapsToPlayOnlyOnceTheStartUpIsOverThenHoldsTheRunButton) {
     EXPECT_TRUE(held);
 }
 
-TEST_F(AutoplayTest, SwipesUpForAMineAheadAndDownForAShotComing) {
+TEST_F(AutoplayTest, SwipesUpForAMineOrTorpedoAndDownForAShotComing) {
     // The swipe threshold is 1.2 view heights a second.
     const float threshold = kH * 1.2f;
     struct Case {
         const char* name;
         Picture threat;
-        float threatStepX; // how the threat moves a frame
-        int expected;      // -1 up, +1 down, 0 none
+        float threatStepX, threatStepY; // how the threat moves a frame
+        int expected;                   // -1 up, +1 down, 0 none
     };
+    // The vehicle: 200..320 x 220..280.
     const Case cases[] = {
-        {"a mine ahead", {"Sprite", "enemyMineBody.png", 420, 200, 60, 60}, 0.0f, -1},
-        {"a mine far ahead", {"Sprite", "enemyMineBody.png", 950, 200, 60, 60}, 0.0f, 0},
-        {"a mine behind", {"Sprite", "enemyMineBody.png", 20, 200, 60, 60}, 0.0f, 0},
-        {"the mine's cross-hair", {"Sprite", "enemyMineCrossHair.png", 420, 200, 60, 60}, 0.0f, 0},
-        {"a bomb coming", {"Sprite", "enemyBomberBomb.png", 450, 260, 20, 20}, -8.0f, 1},
-        {"a bomb going away", {"Sprite", "enemyBomberBomb.png", 450, 260, 20, 20}, 8.0f, 0},
+        {"a mine ahead", {"Sprite", "enemyMineBody.png", 420, 200, 60, 60}, 0.0f, 0.0f, -1},
+        {"a mine far ahead", {"Sprite", "enemyMineBody.png", 950, 200, 60, 60}, 0.0f, 0.0f, 0},
+        {"a mine behind", {"Sprite", "enemyMineBody.png", 20, 200, 60, 60}, 0.0f, 0.0f, 0},
+        {"the mine's cross-hair", {"Sprite", "enemyMineCrossHair.png", 420, 200, 60, 60}, 0.0f, 0.0f, 0},
+        {"a bomb coming", {"Sprite", "enemyBomberBomb.png", 450, 260, 20, 20}, -8.0f, 0.0f, 1},
+        {"a bomb going away", {"Sprite", "enemyBomberBomb.png", 450, 260, 20, 20}, 8.0f, 0.0f, 0},
+        {"a bomb falling from above", {"Sprite", "enemyBomberBomb.png", 250, 420, 20, 20}, 0.0f, -6.0f, 1},
+        {"an enemy shot from behind", {"Sprite", "gunPistolEnemy01.png", 60, 240, 20, 20}, 9.0f, 0.0f, 1},
+        {"an enemy shot far off", {"Sprite", "gunPistolEnemy01.png", 900, 240, 20, 20}, -9.0f, 0.0f, 0},
+        {"the soldier's own shot", {"Sprite", "gunPistolBody.png", 330, 250, 20, 8}, 12.0f, 0.0f, 0},
+        {"a shot's trail", {"Sprite", "gunHeavyMachineGunTrail.png", 450, 250, 30, 4}, -8.0f, 0.0f, 0},
+        {"a torpedo coming", {"Sprite", "gunTorpedo.png", 460, 200, 40, 10}, -8.0f, 0.0f, -1},
     };
     for (const Case& c : cases) {
         Autoplay autoplay(engine::Size(kW, kH), capture);
@@ -147,6 +154,7 @@ TEST_F(AutoplayTest, SwipesUpForAMineAheadAndDownForAShotComing) {
                         {"Sprite", "vehicleBoat01.png", 200, 220, 120, 60},
                         threat});
             threat.x += c.threatStepX;
+            threat.y += c.threatStepY;
             autoplay.eventsForFrame(frame, last, events);
             if (has(events, InputEvent::Kind::Began, 1))
                 began = events;
@@ -197,6 +205,30 @@ TEST_F(AutoplayTest, FinishesAfterTheGameCapturesTheEndOfTheRun) {
     }
     EXPECT_TRUE(lifted) << "the run button is let go";
     EXPECT_TRUE(autoplay.isFinished());
+}
+
+TEST_F(AutoplayTest, AnEndOfRunScreenThatWaitsForThePlayerIsClosedUntilTheProfileCountsTheRun) {
+    // The poker game after chips were picked holds the chain: the profile counts the run only
+    // once it is closed, with the back key as a person would.
+    int gamesPlayed = 4;
+    Autoplay autoplay(engine::Size(kW, kH), capture, 1, [&] { return gamesPlayed; });
+    int frame = startRun(autoplay);
+    draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
+    std::ofstream(capture) << "capture";
+    std::filesystem::last_write_time(capture,
+                                     std::filesystem::last_write_time(capture) + std::chrono::seconds(5));
+    std::vector<int> backs;
+    for (int i = 0; i < 1000 && !autoplay.isFinished(); ++i, ++frame) {
+        autoplay.eventsForFrame(frame, last, events);
+        if (has(events, InputEvent::Kind::KeyBack, 0)) {
+            backs.push_back(frame);
+            if (backs.size() == 3) ++gamesPlayed; // the third closes the last screen in the way
+        }
+    }
+    ASSERT_EQ(backs.size(), 3u) << "no back key once the run is counted";
+    EXPECT_EQ(backs[1] - backs[0], backs[2] - backs[1]) << "at a steady pace";
+    EXPECT_TRUE(autoplay.isFinished());
+    EXPECT_EQ(autoplay.getRunsOver(), 1);
 }
 
 // The game rewrites its capture at each run's end: a newer stamp than the one at the tap.

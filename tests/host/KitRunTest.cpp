@@ -52,7 +52,8 @@ using engine::Director;
 
 constexpr const char* kFaults[] = {"fault", "runtime error", "AddressSanitizer", "Assertion", "refused"};
 constexpr int kHostFrames = 1500;
-constexpr int kRunFrames = 1500; // in-process, from the tap to play
+constexpr int kRunFrames = 1500;      // in-process, from the tap to play
+constexpr int kFramesAfterFire = 300; // the weapon's shots fly, hit and burst on
 
 struct Kit {
     const char* name;
@@ -205,6 +206,7 @@ protected:
         host::Autoplay autoplay(director->getWindowSize(), writablePath() + "screenshot.png");
         std::vector<host::InputEvent> events;
         bool gaveThePickUp = false;
+        int firedAt = 0;
         for (int frame = 0; frame < 4 * kRunFrames; ++frame) {
             autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
             for (const host::InputEvent& e : events)
@@ -238,11 +240,14 @@ protected:
                 seen.weaponLevel = held->level;
                 for (const GameEntity* entity : layer->getGuns()) {
                     const auto* shot = dynamic_cast<const Gun*>(entity);
-                    if (shot && !shot->isEnemyShot && shot->gunType == flyingShot(weapon->gunType))
+                    if (shot && !shot->isEnemyShot && shot->gunType == flyingShot(weapon->gunType) &&
+                        !seen.firedTheWeapon) {
                         seen.firedTheWeapon = true;
+                        firedAt = frame;
+                    }
                 }
             }
-            if (seen.drewTheVehicle && seen.firedTheWeapon) break;
+            if (seen.drewTheVehicle && seen.firedTheWeapon && frame >= firedAt + kFramesAfterFire) break;
         }
         director->runWithScene(engine::Scene::create());
         step();

@@ -298,6 +298,10 @@ protected:
         for (const std::string& line : logLines()) {
             const char* fault = faultIn(line);
             EXPECT_EQ(fault, nullptr) << kit.name << ": logged \"" << line << "\"";
+            // The kit's own pictures: the shots, the mount and the rider.
+            for (const char* art : {"\"gun", "\"vehicle", "\"avatar"})
+                EXPECT_EQ(line.find(std::string("unknown sprite frame ") + art), std::string::npos)
+                    << kit.name << ": " << line;
         }
     }
 };

@@ -258,8 +258,8 @@ protected:
     // next frame's collision picks it up.
     static void giveThePickUp(GameLayer& layer, GameEntityType powerUp) {
         Character* soldier = layer.getFirstCharacter();
-        GameEntity* pickUp = GameEntity::create(powerUp);
-        if (!soldier || !pickUp) return;
+        GameEntity* pickUp = soldier ? GameEntity::create(powerUp) : nullptr;
+        if (!pickUp) return;
         layer.addEntity(pickUp);
         pickUp->setPosition(soldier->getPosition());
     }

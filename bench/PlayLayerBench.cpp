@@ -337,9 +337,11 @@ const PeakPickup kPeakPickups[] = {
     {GameEntityType::Bird, 1},
 };
 
-// The players' shots: both soldiers fire a level-5 spread gun, the most shots a weapon puts out:
-// 5 pellets a trigger pull (GunBullets.h) every fire interval (WeaponConfig, halved in bullet
-// time), each alive up to the diagonal of Gun::getRectLimits at the pellet's speed (GunTable).
+// The players' shots: both soldiers fire a level-5 spread gun, of the straight-flying guns the
+// one with the most shots in flight (the blasts of the cluster, cannon and plasma have their own
+// worst frame above): 5 pellets a trigger pull (GunBullets.h) every fire interval (WeaponConfig,
+// halved in bullet time), each alive up to the diagonal of Gun::getRectLimits at the pellet's
+// speed (GunTable).
 constexpr int kSpreadPellets = 5;
 int peakPlayerPellets(bool bulletTime) {
     const WeaponConfig* weapon = WeaponConfig::getWeapon(WeaponType::SpreadGun);

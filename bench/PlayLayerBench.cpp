@@ -1,17 +1,22 @@
-// The play layer under its busiest load, side by side: the frame loop alone (update), the whole
-// game-thread frame step (update and the recorded command list, no SDL raster), and the engine's
-// bare visit of the same node tree; in bullet time and out. And the entry pre-warm (50 runs of
-// the loop at 0.1 s) as a switch frame pays it. And the worst weapon frame: the sub-step in which
-// a level-5 cluster bomb's 12 bomblets fly and 12 blasts go off, a cannon ring of 6 whirls and a
-// level-5 plasma strikes its lightning chain, over 48 enemies, as a whole frame step ("allocs":
-// heap allocations in that frame, the new blasts' bursts, bolts and halos included).
+// The play layer under load, side by side: the frame loop alone (update), the whole game-thread
+// frame step (update and the recorded command list, no SDL raster), and the engine's bare visit
+// of the same node tree; in bullet time and out. And the entry pre-warm (50 runs of the loop at
+// 0.1 s) as a switch frame pays it. And the worst weapon frame: the sub-step in which a level-5
+// cluster bomb's 12 bomblets fly and 12 blasts go off, a cannon ring of 6 whirls and a level-5
+// plasma strikes its lightning chain, over 48 enemies, as a whole frame step ("allocs": heap
+// allocations in that frame, the new blasts' bursts, bolts and halos included).
 //
-// The load: two players, one flyer, one surface enemy, one submarine, a group of 10
-// parachutists, 64 shots, 14 loose coins, 5 fish, a prize box and a buoy, with the run active.
-// Play objects are what the game builds today; shots have no class yet, so 64 more coins stand
-// in for their nodes and bodies.
+// BM_Peak*: a fixed load added once to a menu-mode layer (two players, one flyer, one surface
+// enemy, one submarine, 10 parachutists, 78 coins, a prize box and a buoy), left to play out
+// over the iterations.
+// BM_Busiest*: the busiest frame of a run, every kind of play object at the most a run shows
+// at once, held there frame after frame (see kPeakEnemies and the tables beside it).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -25,12 +30,19 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "play/Box2DHelpers.h"
 #include "play/GameEntity.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
+#include "player/Character.h"
 #include "world/enemies/Enemy.h"
+#include "world/enemies/EnemyHelicopter.h"
+#include "world/enemies/EnemySoldier.h"
 #include "world/guns/Gun.h"
+#include "world/guns/GunTable.h"
+#include "world/markers/Buoy.h"
+#include "world/pickups/Shamrock.h"
 
 namespace {
 
@@ -250,11 +262,351 @@ void BM_WorstWeaponFrame(benchmark::State& state) {
     finish(state, layer);
 }
 
+// --- The busiest frame of a run ------------------------------------------------------------
+//
+// Every play object kind a run shows, at the most of it a run puts on screen, over the play
+// layer the scene manager builds for a two-player elite run (difficulty 1.0 throughout: the
+// largest groups, the most enemy fire). Between two measured frames the population is topped up
+// to the peak again, as the spawners would, outside the timing.
+
+// The difficulty factor of elite mode, kept at 1.0 by holding the time without a hit at 10 s.
+constexpr float kPeakDifficulty = 1.0f;
+
+// Enemies, one row per kind of game/world/enemies.
+struct PeakEnemy {
+    GameEntityType type;
+    int count;
+};
+const PeakEnemy kPeakEnemies[] = {
+    // SpawnTable::chooseEnemy: a flyer (helicopter or bomber) on screen rules out both, a surface
+    // enemy (boat or mine) both; so one of each pair comes at a time, and this frame carries the
+    // other of each pair on top.
+    {GameEntityType::EnemyHelicopter, 1},
+    {GameEntityType::EnemyBomber, 1},
+    {GameEntityType::EnemyBoat, 1},
+    {GameEntityType::EnemyMine, 1},
+    // SpawnTable kGroups: ceil(max(d x sizeFactor, 1)) members; 10, 5 and 4 at d = 1.
+    {GameEntityType::EnemyParachutist, 10},
+    {GameEntityType::EnemyJetpack, 5},
+    {GameEntityType::EnemySubmarine, 4}, // also EnemySubmarine::kStations
+};
+
+// The enemies' shots in flight, one row per gun type they fire (Enemy.cpp's kEnemies "fires").
+struct PeakShot {
+    GunType type;
+    GameEntityType shooter;
+    int count;
+};
+const PeakShot kPeakEnemyShots[] = {
+    // EnemyHelicopter::kShots: one burst.
+    {GunType::HeavyMachineGun, GameEntityType::EnemyHelicopter, EnemyHelicopter::kShots},
+    // EnemyBoat: one bomb per 2 s firing cycle.
+    {GunType::Bomb, GameEntityType::EnemyBoat, 1},
+    // soldier::maxPistolShots: no soldier fires while ceil(5 d) enemy pistol shots are out.
+    {GunType::Pistol, GameEntityType::EnemyParachutist, soldier::maxPistolShots(kPeakDifficulty)},
+    // EnemyBomber: trunc(4 d) + 1 shark bombs.
+    {GunType::SharkBomb, GameEntityType::EnemyBomber, static_cast<int>(4.0f * kPeakDifficulty) + 1},
+    // EnemySubmarine::getNumRockets: max(ceil(5 d), 1) big rockets each, for the group of 4.
+    {GunType::BigRocket, GameEntityType::EnemySubmarine, 4 * 5},
+};
+
+// Pickups and markers, one row per kind.
+struct PeakPickup {
+    GameEntityType type;
+    int count;
+};
+const PeakPickup kPeakPickups[] = {
+    // Enemy::kMaxCoinsOnScreen loose coins of the drops, and the shamrock's rain
+    // (Shamrock::kRainCount pickups over 4 s, coins but for one poker chip here).
+    {GameEntityType::Coin, Enemy::kMaxCoinsOnScreen + Shamrock::kRainCount - 1},
+    {GameEntityType::PokerChip, 1},
+    // Enemy::computeDrop of a helicopter at the largest combo: 8 + 16 coins, 4 banknotes.
+    {GameEntityType::Bill, (8 + 16) / Enemy::kCoinsPerBill},
+    // GameState::getNextItemBox: one box at a time; the prizes of earlier boxes still float.
+    {GameEntityType::ItemBox, 1},
+    {GameEntityType::PowerUpSpreadGun, 1},
+    {GameEntityType::PowerUpSamba, 1},
+    {GameEntityType::BonusB, 1},
+    {GameEntityType::SpecialCoin, 1},
+    {GameEntityType::Shamrock, 1},
+    // GameLayer::onEnter: 5 fish for the whole run and the best-score board (a score buoy, one per
+    // score beaten, would start bullet time when shot); getNextExtraEntity: one bird at a time
+    // while a bird mission is open.
+    {GameEntityType::Fish, 5},
+    {GameEntityType::Buoy, 1},
+    {GameEntityType::Bird, 1},
+};
+
+// The players' shots: both soldiers fire a level-5 spread gun, of the straight-flying guns the
+// one with the most shots in flight (the blasts of the cluster, cannon and plasma have their own
+// worst frame above): 5 pellets a trigger pull (GunBullets.h) every fire interval (WeaponConfig,
+// halved in bullet time), each alive up to the diagonal of Gun::getRectLimits at the pellet's
+// speed (GunTable).
+constexpr int kSpreadPellets = 5;
+int peakPlayerPellets(bool bulletTime) {
+    const WeaponConfig* weapon = WeaponConfig::getWeapon(WeaponType::SpreadGun);
+    const GunRow* pellet = findGunRow(GunType::SpreadGunCartridge);
+    if (!weapon || !pellet) return 0;
+    const engine::Rect limits = Gun::getRectLimits();
+    const float metres = std::hypot(limits.size.width, limits.size.height) / getPTMRatio();
+    const float interval = (bulletTime ? 0.5f : 1.0f) * weapon->getFireRate();
+    const int pulls = static_cast<int>(std::ceil(metres / pellet->speed / interval));
+    return 2 * kSpreadPellets * pulls;
+}
+
+class BusiestRun {
+public:
+    explicit BusiestRun(bool bulletTime) : _bulletTime(bulletTime) {
+        prepareEngine();
+        GameManager* profile = GameManager::getInstance();
+        profile->setTutorialDone(true);
+        profile->_bestDistance = 5000; // the best-score board at entry
+        WeaponConfig::getWeapon(WeaponType::SpreadGun)->level = WeaponConfig::kMaxLevel;
+        // Built as the scene manager builds a run: its content, then the end of the doors.
+        _scene = GameScene::create(true, 2, true, nullptr);
+        auto* director = engine::Director::getInstance();
+        director->runWithScene(_scene);
+        _scene->loadScene();
+        _scene->didFinishTransition();
+        _layer = _scene->getGameLayer();
+        _state = _scene->getGameState();
+        for (int frame = 0; frame < 600 && _state && !_state->runStarted; ++frame)
+            director->step(1.0f / 60.0f);
+        if (!_layer || !_state || !_state->runStarted) return;
+        for (int player = 1; player <= 2; ++player)
+            _state->loadWeapon(WeaponType::SpreadGun, player);
+        _pellets = peakPlayerPellets(bulletTime);
+        // Two seconds of the peak first: pools, snapshots and caches reach their working sizes.
+        for (int frame = 0; frame < 120; ++frame) {
+            topUp();
+            director->step(1.0f / 60.0f);
+        }
+        topUp();
+    }
+    ~BusiestRun() { engine::Director::getInstance()->reset(); }
+
+    bool ready() const { return _layer && _state && _state->runStarted && _pellets > 0; }
+    GameScene* scene() const { return _scene; }
+    GameLayer* layer() const { return _layer; }
+
+    // Back to the peak counts: what left or was spent is made again, the players' weapon,
+    // ammunition and lives, the difficulty and the bullet time held.
+    void topUp() {
+        countOnLayer();
+        for (const PeakEnemy& row : kPeakEnemies)
+            for (int i = count(row.type); i < row.count; ++i)
+                if (auto* enemy = dynamic_cast<Enemy*>(GameEntity::create(row.type))) {
+                    enemy->life = 1 << 30; // hit by every shot, killed by none
+                    _layer->addEntity(enemy);
+                }
+        for (const PeakPickup& row : kPeakPickups)
+            for (int i = count(row.type); i < row.count; ++i)
+                addPickup(row.type, i);
+        for (const PeakShot& row : kPeakEnemyShots)
+            for (int i = _enemyShots[static_cast<size_t>(row.type)]; i < row.count; ++i)
+                addEnemyShot(row, i);
+        for (int i = _playerShots; i < _pellets; ++i)
+            addPlayerPellet(i);
+        for (int player = 1; player <= 2; ++player) {
+            const size_t slot = static_cast<size_t>(player - 1);
+            if (_state->getWeapon(player) != WeaponConfig::getWeapon(WeaponType::SpreadGun))
+                _state->loadWeapon(WeaponType::SpreadGun, player);
+            _state->ammo[slot] = std::max(_state->ammo[slot], 1);
+            _state->lives[slot] = _state->maxLives;
+        }
+        _state->timeWithoutHit = 10.0f;
+        if (_bulletTime && !_layer->isBulletTimeEnabled()) _layer->enableBulletTime(true);
+        engine::Director::getInstance()->drainAutoreleasePool();
+    }
+
+    // The engine's own single visit of the whole scene into the command list: no update, and
+    // the play layer's tree walked once, without its two-pass split around the sea.
+    void bareVisit() {
+        engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+        renderer->beginFrame();
+        for (engine::Node* child : _scene->getChildren()) {
+            if (child == _layer)
+                _layer->engine::Layer::visit(*renderer, engine::Mat4::IDENTITY, 0);
+            else
+                child->visit(*renderer, engine::Mat4::IDENTITY, 0);
+        }
+        renderer->endFrame();
+    }
+
+    void report(benchmark::State& state) {
+        countOnLayer();
+        int enemies = 0;
+        for (const PeakEnemy& row : kPeakEnemies)
+            enemies += count(row.type);
+        int enemyShots = 0;
+        for (int n : _enemyShots)
+            enemyShots += n;
+        state.counters["objects"] = static_cast<double>(_layer->getEntityLayer()->getChildrenCount());
+        state.counters["enemies"] = enemies;
+        state.counters["enemyShots"] = enemyShots;
+        state.counters["playerShots"] = _playerShots;
+    }
+
+private:
+    int count(GameEntityType type) const { return _kinds[static_cast<size_t>(type)]; }
+
+    void countOnLayer() {
+        _kinds.fill(0);
+        _enemyShots.fill(0);
+        _playerShots = 0;
+        for (engine::Node* child : _layer->getEntityLayer()->getChildren()) {
+            auto* entity = static_cast<GameEntity*>(child);
+            ++_kinds[static_cast<size_t>(entity->getType())];
+            if (auto* gun = dynamic_cast<Gun*>(entity)) {
+                if (gun->isEnemyShot)
+                    ++_enemyShots[static_cast<size_t>(gun->gunType)];
+                else
+                    ++_playerShots;
+            }
+        }
+    }
+
+    // Somewhere over the characters' band, spread by the index.
+    engine::Vec2 spot(int i, float lowShare, float highShare) const {
+        const engine::Size size = _layer->getContentSize();
+        const float x = size.width * (0.15f + 0.7f * static_cast<float>((i * 37) % 100) / 100.0f);
+        const float y =
+            size.height * (lowShare + (highShare - lowShare) * static_cast<float>((i * 53) % 100) / 100.0f);
+        return {x, y};
+    }
+
+    void addPickup(GameEntityType type, int i) {
+        GameEntity* entity = GameEntity::create(type);
+        if (!entity) return;
+        entity->setPosition(spot(i + static_cast<int>(type), 0.35f, 0.8f));
+        _layer->addEntity(entity);
+        if (type == GameEntityType::Buoy) static_cast<Buoy*>(entity)->setBestScore(5000);
+    }
+
+    // From above, down at the characters.
+    void addEnemyShot(const PeakShot& row, int i) {
+        Character* target = (i % 2 == 0 || !_layer->getSecondCharacter()) ? _layer->getFirstCharacter()
+                                                                          : _layer->getSecondCharacter();
+        if (!target) return;
+        const engine::Vec2 from =
+            row.type == GunType::BigRocket ? spot(i, 0.2f, 0.25f) : spot(i, 0.75f, 0.95f);
+        if (Gun* shot = Gun::create(row.type, from, target->getPosition(), true, row.shooter))
+            _layer->addEntity(shot);
+    }
+
+    // From a soldier, up and ahead to the right.
+    void addPlayerPellet(int i) {
+        Character* shooter = (i % 2 == 0 || !_layer->getSecondCharacter()) ? _layer->getFirstCharacter()
+                                                                           : _layer->getSecondCharacter();
+        if (!shooter) return;
+        const engine::Vec2 from = shooter->getPosition();
+        const engine::Size size = _layer->getContentSize();
+        const engine::Vec2 to(size.width * (0.6f + 0.04f * static_cast<float>(i % 10)),
+                              size.height * (0.5f + 0.05f * static_cast<float>(i % 9)));
+        if (Gun* shot = Gun::create(GunType::SpreadGunCartridge, from, to, false, GameEntityType::None)) {
+            shot->damage = 21.0f;
+            _layer->addEntity(shot);
+        }
+    }
+
+    bool _bulletTime;
+    GameScene* _scene = nullptr;
+    GameLayer* _layer = nullptr;
+    GameState* _state = nullptr;
+    int _pellets = 0;
+    std::array<int, 64> _kinds{};
+    std::array<int, 32> _enemyShots{};
+    int _playerShots = 0;
+};
+
+constexpr int kBusiestFrames = 600; // ten seconds of play at the peak
+
+// The frame loop alone at the peak: sub-steps, moves, hit tests, spawns and counts.
+void BM_BusiestFrameUpdate(benchmark::State& state) {
+    const bool bulletTime = state.range(0) != 0;
+    BusiestRun run(bulletTime);
+    if (!run.ready()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    const float dt = (bulletTime ? GameLayer::kBulletTimeScale : 1.0f) / 60.0f;
+    // The rest of each frame (actions, particles, the visit, the drain) runs untimed around the
+    // layer's loop, so effects end and leave as in a run.
+    run.layer()->unscheduleUpdate();
+    auto* director = engine::Director::getInstance();
+    long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->step(1.0f / 60.0f);
+        run.topUp();
+        const long before = bench::allocationCount.load();
+        state.ResumeTiming();
+        run.layer()->update(dt);
+        state.PauseTiming();
+        allocations += bench::allocationCount.load() - before;
+        state.ResumeTiming();
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    run.report(state);
+}
+
+// The whole game-thread frame step at the peak (updates, actions, the play layer's two-pass
+// visit into the command list), and beside it the bare visit of the same tree after each frame:
+// "bareVisit" its time, "ratio" the frame step over it.
+void BM_BusiestFrameStep(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BusiestRun run(state.range(0) != 0);
+    if (!run.ready()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    auto* director = engine::Director::getInstance();
+    long allocations = 0;
+    Clock::duration stepTime{}, bareTime{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.topUp();
+        const long before = bench::allocationCount.load();
+        const Clock::time_point start = Clock::now();
+        state.ResumeTiming();
+        director->step(1.0f / 60.0f);
+        state.PauseTiming();
+        const Clock::time_point stepped = Clock::now();
+        allocations += bench::allocationCount.load() - before;
+        run.bareVisit();
+        bareTime += Clock::now() - stepped;
+        stepTime += stepped - start;
+        state.ResumeTiming();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(allocations) / frames;
+    state.counters["bareVisit_us"] = std::chrono::duration<double, std::micro>(bareTime).count() / frames;
+    state.counters["ratio"] =
+        bareTime.count() > 0 ? static_cast<double>(stepTime.count()) / static_cast<double>(bareTime.count())
+                             : 0.0;
+    run.report(state);
+}
+
+// The bare visit of the peak tree alone, the denominator of the ratio.
+void BM_BusiestBareVisit(benchmark::State& state) {
+    BusiestRun run(state.range(0) != 0);
+    if (!run.ready()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    for (auto _ : state)
+        run.bareVisit();
+    run.report(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_WorstWeaponFrame)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakFrameUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakFrameStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakBareVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestFrameUpdate)->Arg(0)->Arg(1)->Iterations(kBusiestFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestFrameStep)->Arg(0)->Arg(1)->Iterations(kBusiestFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestBareVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntryPreWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerEntry)->Unit(benchmark::kMicrosecond);

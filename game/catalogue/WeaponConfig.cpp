@@ -162,11 +162,11 @@ void WeaponConfig::destroyWeapons() {
     catalogue().destroy();
 }
 
-WeaponFeature WeaponConfig::getCurrentFeature() const {
+const WeaponFeature& WeaponConfig::getCurrentFeature() const {
     return features[clampLevel(level)];
 }
 
-WeaponFeature WeaponConfig::getNextFeature() const {
+const WeaponFeature& WeaponConfig::getNextFeature() const {
     return features[std::min(clampLevel(level) + 1, kMaxLevel)];
 }
 

@@ -28,9 +28,10 @@ public:
     std::string getKeyLevel() const { return key + "Level"; }
     std::string getKeyConsumable() const { return key + "Consumable"; }
 
-    WeaponFeature getCurrentFeature() const;
+    // References into features: read a number without copying the upgrade text.
+    const WeaponFeature& getCurrentFeature() const;
     // The feature of the next level; at level 5 there is none, and the current one is given.
-    WeaponFeature getNextFeature() const;
+    const WeaponFeature& getNextFeature() const;
     int getMaxAmmo() const { return getCurrentFeature().maxAmmo; }
     int getFirePower() const { return getCurrentFeature().firePower; }
     float getFireRate() const { return getCurrentFeature().fireRate; }

@@ -75,21 +75,30 @@ std::vector<GameEntityType> GameState::enemiesOnScreen() {
     return kinds;
 }
 
+namespace {
+// Whether an object on the play layer's entity layer passes the test. Walks the layer's own list
+// rather than a snapshot: the schedule asks every frame, and nothing is removed during the walk.
+template <typename Test> bool anyOnLayer(const GameLayer* layer, Test&& test) {
+    const engine::Node* entities = layer ? layer->getEntityLayer() : nullptr;
+    if (!entities) return false;
+    for (const engine::Node* child : entities->getChildren())
+        if (test(*static_cast<const GameEntity*>(child))) return true;
+    return false;
+}
+} // namespace
+
 bool GameState::existEnemiesOnGame() const {
-    return !pendingEnemies.empty() || !enemiesOnScreen().empty();
+    return !pendingEnemies.empty() ||
+           anyOnLayer(getGameLayer(), [](const GameEntity& entity) { return entity.isEnemy(); });
 }
 
 bool GameState::existGunsOnGame() const {
-    const GameLayer* layer = getGameLayer();
-    return layer && !layer->getGuns().empty();
+    return anyOnLayer(getGameLayer(), [](const GameEntity& entity) { return entity.isGun(); });
 }
 
 bool GameState::existsItemBoxOnGame() const {
-    const GameLayer* layer = getGameLayer();
-    if (!layer) return false;
-    for (const GameEntity* entity : layer->getEntities())
-        if (entity->getType() == GameEntityType::ItemBox) return true;
-    return false;
+    return anyOnLayer(getGameLayer(),
+                      [](const GameEntity& entity) { return entity.getType() == GameEntityType::ItemBox; });
 }
 
 GameEntityType GameState::getNextEnemy() {

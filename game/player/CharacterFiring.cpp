@@ -34,6 +34,13 @@ constexpr float kOverchargeGrow = 0.3f; // s
 int playerIndex(int player) {
     return player == 1 ? 0 : 1;
 }
+
+// Empties a list the fire reuses every sub-step: Vector::clear gives its storage back, popping
+// keeps it.
+void emptyKeepingStorage(engine::Vector<GameEntity*>& list) {
+    while (!list.empty())
+        list.popBack();
+}
 } // namespace
 
 float Character::getShootRange() const {
@@ -52,7 +59,7 @@ engine::Vector<GameEntity*> Character::getEntitiesInShootRange() const {
 }
 
 void Character::collectEntitiesInShootRange(engine::Vector<GameEntity*>& out) const {
-    out.clear();
+    emptyKeepingStorage(out);
     const GameLayer* layer = getGameLayer();
     const GameState* state = getGameState();
     const WeaponConfig* weapon = state ? state->getWeapon(_player) : nullptr;
@@ -86,7 +93,7 @@ void Character::updateGadgetsAndFire(float dt) {
         }
         for (GameEntity* mine : _targets)
             static_cast<Enemy*>(mine)->targetAndDestroy();
-        _targets.clear();
+        emptyKeepingStorage(_targets);
     }
 
     if (!state->tutorial && state->isGadgetEnabled(GadgetType::DontShoot)) return;
@@ -129,7 +136,7 @@ void Character::updateGadgetsAndFire(float dt) {
             if (Vehicle* mount = getVehicle()) mount->runAnimationAim(target);
         }
     }
-    _targets.clear();
+    emptyKeepingStorage(_targets);
 }
 
 void Character::shoot(GameEntity* target) {

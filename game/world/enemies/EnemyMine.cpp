@@ -1,6 +1,7 @@
 #include "world/enemies/EnemyMine.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/scene/Sprite.h"
 #include "play/Box2DHelpers.h"
@@ -59,8 +60,10 @@ void EnemyMine::update(float dt) {
         dodge();
         return;
     }
-    for (Character* character : layer->getCharacters()) {
-        if (character->checkCollisionWithEnemy(this)) {
+    // The two characters by name, not a snapshot of the list: this runs every sub-step, and a
+    // hit never removes a character from the layer.
+    for (Character* character : {layer->getFirstCharacter(), layer->getSecondCharacter()}) {
+        if (character && character->checkCollisionWithEnemy(this)) {
             willBeDestroyed();
             removeFromParent();
             return;

@@ -1,5 +1,7 @@
 #include "world/pickups/ConfettiNode.h"
 
+#include <algorithm>
+
 #include "core/media/ParticleManager.h"
 #include "core/media/SoundManager.h"
 #include "engine/Director.h"
@@ -62,7 +64,14 @@ void ConfettiNode::update(float dt) {
 
 void ConfettiNode::removeEnemyGuns() {
     GameLayer* layer = getGameLayer();
-    if (!layer) return;
+    if (!layer || !layer->getEntityLayer()) return;
+    // Most frames of a samba find no enemy shot: the snapshot is taken only when there is one.
+    const auto& children = layer->getEntityLayer()->getChildren();
+    if (std::none_of(children.begin(), children.end(), [](engine::Node* child) {
+            auto* gun = dynamic_cast<Gun*>(child);
+            return gun && gun->isEnemyShot;
+        }))
+        return;
     // A retained snapshot: each shot leaves the layer while the list is walked.
     for (GameEntity* entity : layer->getGuns()) {
         auto* gun = dynamic_cast<Gun*>(entity);

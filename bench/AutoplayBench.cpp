@@ -7,13 +7,11 @@
 // peak_mb (the process's peak resident memory).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
+#include <cstdio>
 #include <string>
+
+#include "HostRun.h"
 
 namespace {
 
@@ -24,32 +22,22 @@ struct RunFigures {
 };
 
 RunFigures playRun(bool drawEveryFrame, int frames) {
-    namespace fs = std::filesystem;
-    const fs::path folder =
-        fs::temp_directory_path() / ("skerrin-autoplay-bench-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    const std::string command = std::string(SKERRIN_HOST) +
-                                " --headless --autoplay --no-java --seed 1 --frames " +
-                                std::to_string(frames) + (drawEveryFrame ? " --draw-every-frame" : "") +
-                                " --writable " + folder.string() + " 2>&1";
     RunFigures figures;
-    if (FILE* out = ::popen(command.c_str(), "r")) {
-        char line[1024];
-        while (std::fgets(line, sizeof line, out)) {
-            int f = 0;
-            double game = 0.0, wall = 0.0, fps = 0.0, resident = 0.0, peak = 0.0;
-            if (std::sscanf(line, "skerrin: %d frames, %lf s of game time, %lf s of wall time (%lf", &f,
-                            &game, &wall, &fps) == 4) {
-                figures.frames = f;
-                figures.wall = wall;
-            }
-            if (std::sscanf(line, "skerrin: resident %lf MB at the last frame, peak %lf MB", &resident,
-                            &peak) == 2)
-                figures.peak = peak;
+    const std::string options =
+        "--frames " + std::to_string(frames) + (drawEveryFrame ? " --draw-every-frame" : "");
+    const bool ok = bench::runHost(options, [&](const char* line) {
+        int f = 0;
+        double game = 0.0, wall = 0.0, fps = 0.0, resident = 0.0, peak = 0.0;
+        if (std::sscanf(line, "skerrin: %d frames, %lf s of game time, %lf s of wall time (%lf", &f, &game,
+                        &wall, &fps) == 4) {
+            figures.frames = f;
+            figures.wall = wall;
         }
-        figures.ok = ::pclose(out) == 0 && figures.frames > 0;
-    }
-    fs::remove_all(folder);
+        if (std::sscanf(line, "skerrin: resident %lf MB at the last frame, peak %lf MB", &resident, &peak) ==
+            2)
+            figures.peak = peak;
+    });
+    figures.ok = ok && figures.frames > 0;
     return figures;
 }
 

@@ -7,13 +7,12 @@
 // heap_first_minute_mb, heap_max_mb (heap in use at the minute marks), runs (runs over).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
+
+#include "HostRun.h"
 
 namespace {
 
@@ -25,17 +24,9 @@ struct MemoryFigures {
 };
 
 MemoryFigures playMinutes(int minutes) {
-    namespace fs = std::filesystem;
-    const fs::path folder =
-        fs::temp_directory_path() / ("skerrin-memory-bench-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    const std::string command = std::string(SKERRIN_HOST) +
-                                " --headless --autoplay --no-java --seed 1 --runs 1000000 --frames " +
-                                std::to_string(minutes * 3600) + " --writable " + folder.string() + " 2>&1";
     MemoryFigures figures;
-    if (FILE* out = ::popen(command.c_str(), "r")) {
-        char line[1024];
-        while (std::fgets(line, sizeof line, out)) {
+    const bool ok =
+        bench::runHost("--runs 1000000 --frames " + std::to_string(minutes * 3600), [&](const char* line) {
             double resident = 0.0, heap = 0.0, peak = 0.0;
             int minute = 0;
             if (std::sscanf(line, "skerrin: resident %lf MB at minute %d (heap %lf MB)", &resident, &minute,
@@ -53,10 +44,8 @@ MemoryFigures playMinutes(int minutes) {
                             &peak) == 2)
                 figures.peak = std::max(figures.peak, peak);
             if (std::strncmp(line, "run: over", 9) == 0) ++figures.runs;
-        }
-        figures.ok = ::pclose(out) == 0 && figures.firstMinute > 0.0 && figures.peak > 0.0;
-    }
-    fs::remove_all(folder);
+        });
+    figures.ok = ok && figures.firstMinute > 0.0 && figures.peak > 0.0;
     return figures;
 }
 

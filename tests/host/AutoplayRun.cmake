@@ -4,6 +4,7 @@
 # the same seed draws the same frames and leaves the same settings file and last picture.
 # Then the start of the run once more, small, drawn when read and with every frame drawn
 # (a machine many times slower): the same frames.
+include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 foreach(run a b)
@@ -12,14 +13,7 @@ foreach(run a b)
                           --frame-hashes ${OUT}/${run}.frames
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err_${run})
   set(log "${out_${run}}${err_${run}}")
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "run ${run}: skerrin exited with ${rc}\n${log}")
-  endif()
-  foreach(fault "fault" "runtime error" "AddressSanitizer" "Assertion" "refused")
-    if(log MATCHES "${fault}")
-      message(FATAL_ERROR "run ${run} logged \"${fault}\"\n${log}")
-    endif()
-  endforeach()
+  check_host_run("run ${run}" "${rc}" "${log}")
   if(NOT log MATCHES "autoplay: tap to play at frame")
     message(FATAL_ERROR "run ${run}: the autoplay never tapped to play\n${log}")
   endif()
@@ -85,9 +79,7 @@ foreach(draw skip every)
   execute_process(COMMAND ${HOST} --headless --autoplay --no-java --seed 5 --frames ${SHORT_FRAMES}
                           --window 320x240 ${mode} --writable ${OUT}/${draw} --frame-hashes ${OUT}/${draw}.frames
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "the small run (${draw}) exited with ${rc}\n${out}${err}")
-  endif()
+  check_host_run("the small run (${draw})" "${rc}" "${out}${err}")
 endforeach()
 first_difference(${OUT}/skip.frames ${OUT}/every.frames diff)
 if(diff)

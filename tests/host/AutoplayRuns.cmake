@@ -1,20 +1,14 @@
 # Plays two seeded runs back to back in one process (--runs 2) and checks: the host ends
 # well, no fault was logged, the autoplay went back to the menu and tapped to play again,
 # two summary lines were printed, each for a run that is over, and the profile counts both.
+include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${HOST} --headless --autoplay --no-java --seed 3 --runs 2 --frames ${FRAMES}
                         --writable ${OUT}/writable
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(log "${out}${err}")
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "skerrin exited with ${rc}\n${log}")
-endif()
-foreach(fault "fault" "runtime error" "AddressSanitizer" "Assertion" "refused")
-  if(log MATCHES "${fault}")
-    message(FATAL_ERROR "the runs logged \"${fault}\"\n${log}")
-  endif()
-endforeach()
+check_host_run("the runs" "${rc}" "${log}")
 if(NOT log MATCHES "autoplay: back to the menu at frame")
   message(FATAL_ERROR "the autoplay never went back to the menu\n${log}")
 endif()

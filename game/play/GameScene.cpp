@@ -503,6 +503,8 @@ bool GameScene::showBonusLayer() {
     GameManager* profile = GameManager::getInstance();
     profile->addGamePlayed(gameState.get());
     profile->save();
+    engine::log("Run over: distance %d, kills %d, coins %d, stage %d", static_cast<int>(gameState->distance),
+                gameState->getNumKills(), gameState->coins, gameState->getCurrentLevelNumber());
 
     GCManager* services = GCManager::getInstance();
     services->reportEnemyKills(gameState->getNumKills());

@@ -1,14 +1,14 @@
 # Plays a seeded run twice headless with --autoplay and checks: the host ends well, the run
-# reached the game's end (the game's capture and a saved profile with the run counted) or
-# the frame cap, no fault was logged, the summary line is printed, and the second run with
-# the same seed draws the same frames and leaves the same settings file and last picture.
-# Then the start of the run once more, small, drawn when read and with every frame drawn
+# reached the game's end (the game's capture, and a saved profile that counts the run with the
+# figures the game logged at its end), no fault was logged, the summary line is printed, and the
+# second run with the same seed draws the same frames and leaves the same settings file and last
+# picture. Then the start of the run once more, small, drawn when read and with every frame drawn
 # (a machine many times slower): the same frames.
 include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 foreach(run a b)
-  execute_process(COMMAND ${HOST} --headless --autoplay --no-java --seed 5 --frames ${FRAMES}
+  execute_process(COMMAND ${HOST} --headless --autoplay --no-java --seed 3 --frames ${FRAMES}
                           --writable ${OUT}/${run} --screenshot ${OUT}/${run}.png
                           --frame-hashes ${OUT}/${run}.frames
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err_${run})
@@ -32,8 +32,17 @@ foreach(run a b)
     if(NOT settings MATCHES "<key>gameManagerGamesPlayed</key>[\n\t ]*<integer>[1-9]")
       message(FATAL_ERROR "run ${run}: the run is over but the profile does not count it\n${settings}")
     endif()
-  elseif(NOT out_${run} MATCHES "run: stopped at the frame limit, distance [0-9]+, kills [0-9]+, coins [0-9]+, stages [0-9]+, frames ${FRAMES}")
-    message(FATAL_ERROR "run ${run}: neither over nor at the frame cap\n${out_${run}}")
+    # The run's own figures, as the game logged them at its end, are what the profile saved
+    # (the summary line is read from the settings file).
+    if(NOT log MATCHES "Run over: distance ([0-9]+), kills ([0-9]+), coins ([0-9]+), stage ([0-9]+)")
+      message(FATAL_ERROR "run ${run}: the game logged no end of its run\n${log}")
+    endif()
+    set(figures "distance ${CMAKE_MATCH_1}, kills ${CMAKE_MATCH_2}, coins ${CMAKE_MATCH_3}, stages ${CMAKE_MATCH_4}")
+    if(NOT out_${run} MATCHES "run: over, ${figures}, ")
+      message(FATAL_ERROR "run ${run}: the run's figures (${figures}) are not what the profile saved\n${out_${run}}")
+    endif()
+  else()
+    message(FATAL_ERROR "run ${run}: not over after ${FRAMES} frames\n${out_${run}}")
   endif()
 endforeach()
 file(SHA256 ${OUT}/a/settings.plist a)

@@ -7,18 +7,18 @@
 
 namespace engine {
 namespace {
-std::thread::id gGameThread;
-bool gGameThreadKnown = false;
+// Read from any thread (a post to the game thread asks where it comes from); no id: not known yet.
+std::atomic<std::thread::id> gGameThread{std::thread::id()};
 std::atomic<size_t> gLiveCount{0};
 } // namespace
 
 void markGameThread() {
-    gGameThread = std::this_thread::get_id();
-    gGameThreadKnown = true;
+    gGameThread.store(std::this_thread::get_id(), std::memory_order_release);
 }
 
 bool isGameThread() {
-    return !gGameThreadKnown || std::this_thread::get_id() == gGameThread;
+    const std::thread::id game = gGameThread.load(std::memory_order_acquire);
+    return game == std::thread::id() || std::this_thread::get_id() == game;
 }
 
 Ref::Ref() {

@@ -21,8 +21,8 @@ public:
     bool init();                           // empties the cache
 
     // Reads and parses the definition into the cache unless it is there already (its texture
-    // path resolved then, once). A file that cannot be found or read is logged once and kept as
-    // an empty definition, so it is not searched for again on every effect.
+    // path resolved then, once). A file that cannot be found or read is logged once and kept
+    // without a definition, so it is not searched for again on every effect.
     void preloadParticles(std::string_view file);
     // A copy of the cached definition (empty for a file that could not be read).
     engine::ValueMap getParticlesDictionaryWithFile(std::string_view file);

@@ -1,15 +1,26 @@
-// Twenty particle systems of 200 live particles each, advanced and drawn per frame.
+// Twenty particle systems of 200 live particles each, advanced and drawn per frame. And the
+// making of an emitter, as a run does for every blast and puff: from the dictionary (parsed
+// each time), from the definition parsed once, and through the game's particle manager
+// (the parsed definition it caches, then scaled to the screen); "allocs": heap allocations
+// per emitter made.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "core/media/ParticleManager.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/scene/ParticleDefinition.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
+using bench::allocationCount;
 
 namespace {
 
@@ -90,5 +101,51 @@ void BM_ParticleFrame(benchmark::State& state) {
     Director::getInstance()->reset();
 }
 BENCHMARK(BM_ParticleFrame);
+
+// A blast of the game, as the busiest frames make many.
+constexpr const char* kCreatedFile = "particlesBigExplosion.plist";
+constexpr int kBatch = 64; // emitters made between two drains of the autorelease pool
+
+void BM_ParticleCreate(benchmark::State& state) {
+    setLogToStderr(false);
+    Director* director = Director::getInstance();
+    director->reset();
+    GLView* view = GLView::create("bench");
+    view->setFrameSize(1920, 1080);
+    director->setView(view);
+    FileUtils* files = FileUtils::getInstance();
+    files->setResourceRoot(SKERRIN_ASSETS_DIR);
+    files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
+    files->setSearchPaths({"particles", "sprites/SD"});
+    const std::string path = files->fullPathFor(kCreatedFile);
+    const ValueMap map = files->readValueMap(path);
+    const std::shared_ptr<const ParticleDefinition> parsed = ParticleDefinition::parse(map, path);
+    ParticleManager* manager = ParticleManager::getInstance();
+    manager->preloadParticles(kCreatedFile);
+    if (map.empty() || !parsed || !manager->createParticlesWithFile(kCreatedFile)) {
+        state.SkipWithError("no particlesBigExplosion.plist");
+        return;
+    }
+    director->drainAutoreleasePool();
+
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = allocationCount.load();
+        for (int i = 0; i < kBatch; ++i) {
+            ParticleSystem* system = state.range(0) == 0   ? ParticleSystem::create(map, path)
+                                     : state.range(0) == 1 ? ParticleSystem::create(parsed)
+                                                           : manager->createParticlesWithFile(kCreatedFile);
+            benchmark::DoNotOptimize(system);
+        }
+        allocations += allocationCount.load() - before;
+        director->drainAutoreleasePool();
+    }
+    const double made = static_cast<double>(state.iterations()) * kBatch;
+    state.SetItemsProcessed(static_cast<int64_t>(made));
+    state.counters["allocs"] = made > 0 ? static_cast<double>(allocations) / made : 0.0;
+    state.SetLabel(state.range(0) == 0 ? "dictionary" : state.range(0) == 1 ? "parsed" : "manager");
+    director->reset();
+}
+BENCHMARK(BM_ParticleCreate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/scene/ParticleDefinition.h"
 
 namespace engine {
 
@@ -17,131 +16,8 @@ namespace {
 // that sixty steps of 1/60 s end a one-second duration on the sixtieth.
 constexpr double kTimeEpsilon = 1e-4;
 
-bool isNumber(const Value& v) {
-    switch (v.getType()) {
-    case Value::Type::Int:
-    case Value::Type::Float:
-    case Value::Type::Double:
-    case Value::Type::Bool:
-    case Value::Type::String:
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::string lowered(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 float clamp01(float v) {
     return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
-}
-
-struct Reader {
-    const ValueMap& map;
-    const std::string& file;
-
-    bool has(const char* key) const { return map.find(key) != map.end(); }
-
-    float number(const char* key, float fallback) const {
-        const Value& v = valueForKey(map, key);
-        if (v.isNull()) return fallback;
-        if (!isNumber(v)) {
-            log("ParticleSystem: %s: \"%s\" is not a number", file.c_str(), key);
-            return fallback;
-        }
-        float f = v.asFloat();
-        return std::isfinite(f) ? f : fallback;
-    }
-
-    Vec2 point(const char* key, const Vec2& fallback) const {
-        const Value& v = valueForKey(map, key);
-        if (v.isNull()) return fallback;
-        if (v.getType() != Value::Type::String) {
-            log("ParticleSystem: %s: \"%s\" is not a point \"{x,y}\"", file.c_str(), key);
-            return fallback;
-        }
-        Vec2 p = pointFromString(v.asString());
-        return std::isfinite(p.x) && std::isfinite(p.y) ? p : fallback;
-    }
-
-    // Colours are arrays of four reals 0..1: red, green, blue, alpha.
-    Color4F color(const char* key, const Color4F& fallback) const {
-        const Value& v = valueForKey(map, key);
-        if (v.isNull()) return fallback;
-        const ValueVector& parts = v.asValueVector();
-        if (v.getType() != Value::Type::Vector || parts.size() != 4 ||
-            !std::all_of(parts.begin(), parts.end(), isNumber)) {
-            log("ParticleSystem: %s: \"%s\" is not a colour [r, g, b, a]", file.c_str(), key);
-            return fallback;
-        }
-        float c[4];
-        for (size_t i = 0; i < 4; ++i) {
-            c[i] = parts[i].asFloat();
-            if (!std::isfinite(c[i])) return fallback;
-        }
-        return Color4F(c[0], c[1], c[2], c[3]);
-    }
-
-    // A name, or the number of a value (the old editors' form); -1 when absent or unknown.
-    int choice(const char* key, std::initializer_list<std::pair<const char*, int>> names) const {
-        const Value& v = valueForKey(map, key);
-        if (v.isNull()) return -1;
-        if (v.getType() == Value::Type::String) {
-            std::string s = lowered(v.asString());
-            for (const auto& [name, value] : names)
-                if (s == lowered(name)) return value;
-        } else if (isNumber(v)) {
-            int n = v.asInt();
-            for (const auto& [name, value] : names) {
-                (void)name;
-                if (n == value) return value;
-            }
-        }
-        log("ParticleSystem: %s: unknown %s \"%s\"", file.c_str(), key, v.asString().c_str());
-        return -1;
-    }
-};
-
-// Blend factor names; the numbers are those of the old editors' files.
-int blendFactor(const Reader& r, const char* key) {
-    int v = r.choice(key, {{"zero", 0},
-                           {"one", 1},
-                           {"srcColor", 0x300},
-                           {"oneMinusSrcColor", 0x301},
-                           {"srcAlpha", 0x302},
-                           {"oneMinusSrcAlpha", 0x303},
-                           {"dstAlpha", 0x304},
-                           {"oneMinusDstAlpha", 0x305},
-                           {"dstColor", 0x306},
-                           {"oneMinusDstColor", 0x307}});
-    switch (v) {
-    case 0:
-        return static_cast<int>(BlendFactor::Zero);
-    case 1:
-        return static_cast<int>(BlendFactor::One);
-    case 0x300:
-        return static_cast<int>(BlendFactor::SrcColor);
-    case 0x301:
-        return static_cast<int>(BlendFactor::OneMinusSrcColor);
-    case 0x302:
-        return static_cast<int>(BlendFactor::SrcAlpha);
-    case 0x303:
-        return static_cast<int>(BlendFactor::OneMinusSrcAlpha);
-    case 0x304:
-        return static_cast<int>(BlendFactor::DstAlpha);
-    case 0x305:
-        return static_cast<int>(BlendFactor::OneMinusDstAlpha);
-    case 0x306:
-        return static_cast<int>(BlendFactor::DstColor);
-    case 0x307:
-        return static_cast<int>(BlendFactor::OneMinusDstColor);
-    default:
-        return -1;
-    }
 }
 
 uint8_t toByte(float v) {
@@ -151,8 +27,7 @@ uint8_t toByte(float v) {
 } // namespace
 
 ParticleSystem* ParticleSystem::create(const ValueMap& definition, const std::string& definitionFile) {
-    return createRef(new (std::nothrow) ParticleSystem(),
-                     [&](ParticleSystem* p) { return p->initWithDefinition(definition, definitionFile); });
+    return create(ParticleDefinition::parse(definition, definitionFile));
 }
 
 ParticleSystem* ParticleSystem::create(const Value& definition, const std::string& definitionFile) {
@@ -164,106 +39,78 @@ ParticleSystem* ParticleSystem::create(const Value& definition, const std::strin
     return create(definition.asValueMap(), definitionFile);
 }
 
+ParticleSystem* ParticleSystem::create(std::shared_ptr<const ParticleDefinition> definition) {
+    if (!definition) return nullptr; // parse logged why
+    return createRef(new (std::nothrow) ParticleSystem(),
+                     [&](ParticleSystem* p) { return p->initWithDefinition(std::move(definition)); });
+}
+
 bool ParticleSystem::initWithDefinition(const ValueMap& definition, const std::string& definitionFile) {
-    if (!Node::init()) return false;
-    const std::string& name = definitionFile.empty() ? std::string("particle definition") : definitionFile;
-    if (definition.empty()) {
-        log("ParticleSystem: %s is empty", name.c_str());
-        return false;
-    }
-    _definition = definition;
-    Reader r{_definition, name};
+    std::shared_ptr<const ParticleDefinition> parsed = ParticleDefinition::parse(definition, definitionFile);
+    return parsed && initWithDefinition(std::move(parsed));
+}
 
-    setTotalParticles(static_cast<int>(r.number("totalParticles", 50.0f)));
-    _duration = r.number("duration", kDurationInfinity);
-    if (r.has("emissionRate")) setEmissionRate(r.number("emissionRate", 0.0f));
+bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition> definition) {
+    if (!definition || !Node::init()) return false;
+    const ParticleDefinition& d = *definition;
+    _definition = std::move(definition);
 
-    int mode = r.choice("emitterMode", {{"gravity", 0}, {"radius", 1}});
-    _mode = mode == 1 ? Mode::Radius : Mode::Gravity;
-    int type = r.choice("positionType", {{"free", 0}, {"relative", 1}, {"grouped", 2}});
-    _positionType = type == 1   ? PositionType::Relative
-                    : type == 2 ? PositionType::Grouped
-                                : PositionType::Free;
+    _totalParticles = d.totalParticles;
+    _particles.resize(static_cast<size_t>(_totalParticles));
+    _particleCount = std::min(_particleCount, _totalParticles);
+    _duration = d.duration;
+    _emissionRateSet = d.hasEmissionRate;
+    _emissionRate = d.emissionRate;
+    _mode = d.mode;
+    _positionType = d.positionType;
+    _sourcePosition = d.sourcePosition;
+    _positionVariance = d.positionVariance;
 
-    _sourcePosition = r.point("sourcePosition", Vec2::ZERO);
-    _positionVariance = r.point("positionVariance", Vec2::ZERO);
-    _life = r.number("life", _life);
-    _lifeVariance = r.number("lifeVariance", _lifeVariance);
-    _angle = r.number("angle", _angle);
-    _angleVariance = r.number("angleVariance", _angleVariance);
-    _startSize = r.number("startSize", _startSize);
-    _startSizeVariance = r.number("startSizeVariance", _startSizeVariance);
-    _endSize = r.number("endSize", _endSize);
-    _endSizeVariance = r.number("endSizeVariance", _endSizeVariance);
-    _startColor = r.color("startColor", _startColor);
-    _startColorVariance = r.color("startColorVariance", _startColorVariance);
-    _endColor = r.color("endColor", _endColor);
-    _endColorVariance = r.color("endColorVariance", _endColorVariance);
-    _startSpin = r.number("startSpin", _startSpin);
-    _startSpinVariance = r.number("startSpinVariance", _startSpinVariance);
-    if (r.has("endSpin")) setEndSpin(r.number("endSpin", 0.0f));
-    _endSpinVariance = r.number("endSpinVariance", _endSpinVariance);
+    _life = d.life, _lifeVariance = d.lifeVariance;
+    _angle = d.angle, _angleVariance = d.angleVariance;
+    _startSize = d.startSize, _startSizeVariance = d.startSizeVariance;
+    _endSize = d.endSize, _endSizeVariance = d.endSizeVariance;
+    _startColor = d.startColor, _startColorVariance = d.startColorVariance;
+    _endColor = d.endColor, _endColorVariance = d.endColorVariance;
+    _startSpin = d.startSpin, _startSpinVariance = d.startSpinVariance;
+    _hasEndSpin = d.hasEndSpin;
+    _endSpin = d.endSpin, _endSpinVariance = d.endSpinVariance;
 
-    _speed = r.number("speed", _speed);
-    _speedVariance = r.number("speedVariance", _speedVariance);
-    _gravity = r.point("gravity", Vec2::ZERO);
-    _radialAcceleration = r.number("radialAcceleration", 0.0f);
-    _radialAccelerationVariance = r.number("radialAccelerationVariance", 0.0f);
-    _tangentialAcceleration = r.number("tangentialAcceleration", 0.0f);
-    _tangentialAccelerationVariance = r.number("tangentialAccelerationVariance", 0.0f);
+    _speed = d.speed, _speedVariance = d.speedVariance;
+    _gravity = d.gravity;
+    _radialAcceleration = d.radialAcceleration, _radialAccelerationVariance = d.radialAccelerationVariance;
+    _tangentialAcceleration = d.tangentialAcceleration;
+    _tangentialAccelerationVariance = d.tangentialAccelerationVariance;
 
-    _startRadius = r.number("startRadius", 0.0f);
-    _startRadiusVariance = r.number("startRadiusVariance", 0.0f);
-    _endRadius = r.number("endRadius", kStartRadiusEqualToEndRadius);
-    _endRadiusVariance = r.number("endRadiusVariance", 0.0f);
-    _rotatePerSecond = r.number("rotatePerSecond", 0.0f);
-    _rotatePerSecondVariance = r.number("rotatePerSecondVariance", 0.0f);
+    _startRadius = d.startRadius, _startRadiusVariance = d.startRadiusVariance;
+    _endRadius = d.endRadius, _endRadiusVariance = d.endRadiusVariance;
+    _rotatePerSecond = d.rotatePerSecond, _rotatePerSecondVariance = d.rotatePerSecondVariance;
 
-    int source = blendFactor(r, "blendSource");
-    int destination = blendFactor(r, "blendDestination");
-    if (source >= 0) _blendFunc.source = static_cast<BlendFactor>(source);
-    if (destination >= 0) _blendFunc.destination = static_cast<BlendFactor>(destination);
-
-    const Value& texture = valueForKey(_definition, "textureFileName");
-    if (texture.getType() == Value::Type::String) _textureFileName = texture.asString();
-    loadTexture(definitionFile);
+    _blendFunc = d.blend;
+    loadTexture();
     return true;
 }
 
-// Beside the definition file first, then through the search paths. A name from
-// the file never reaches an absolute path or a parent folder.
-void ParticleSystem::loadTexture(const std::string& definitionFile) {
+// The path was resolved with the definition: after the first emitter the texture
+// is found by its key, with no file lookup.
+void ParticleSystem::loadTexture() {
     _texture.reset();
-    if (_textureFileName.empty()) return;
-    const std::string& name = _textureFileName;
-    const std::string& from = definitionFile.empty() ? std::string("a particle definition") : definitionFile;
-    bool safe = !FileUtils::isAbsolutePath(name) && name.find('\\') == std::string::npos;
-    for (size_t start = 0; safe && start <= name.size();) {
-        size_t slash = name.find('/', start);
-        size_t end = slash == std::string::npos ? name.size() : slash;
-        if (end - start == 2 && name.compare(start, 2, "..") == 0) safe = false;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    if (!safe) {
-        log("ParticleSystem: %s names texture \"%s\" outside the asset folders; drawing untextured squares",
-            from.c_str(), name.c_str());
-        return;
-    }
-    FileUtils* files = FileUtils::getInstance();
-    std::string path;
-    if (!definitionFile.empty()) {
-        std::string beside = FileUtils::resolveRelative(name, definitionFile);
-        if (files->exists(beside)) path = files->fullPathFor(beside);
-    }
-    if (path.empty()) path = files->fullPathFor(name);
-    if (path.empty()) {
-        log("ParticleSystem: texture \"%s\" of %s not found; drawing untextured squares", name.c_str(),
-            from.c_str());
-        return;
-    }
+    const std::string& path = _definition->texturePath;
+    if (path.empty()) return;
     TextureCache* cache = Director::getInstance()->getTextureCache();
-    if (cache) _texture = cache->addImage(path); // logs an undecodable file
+    if (!cache) return;
+    Texture* texture = cache->getTextureForKey(path);
+    _texture = texture ? texture : cache->addImage(path); // logs an undecodable file
+}
+
+const std::string& ParticleSystem::getTextureFileName() const {
+    static const std::string none;
+    return _definition ? _definition->textureFileName : none;
+}
+
+const ValueMap& ParticleSystem::getDefinition() const {
+    static const ValueMap none;
+    return _definition ? _definition->source : none;
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
@@ -459,7 +306,7 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
     command.source.type = "ParticleSystem";
     command.source.tag = getTag();
     command.source.name = getName();
-    command.source.detail = _textureFileName;
+    command.source.detail = getTextureFileName();
 
     for (int i = 0; i < _particleCount; ++i) {
         const Particle& p = _particles[static_cast<size_t>(i)];

@@ -17,6 +17,7 @@
 // ("zero", "one", "srcAlpha", "oneMinusSrcAlpha"), positionType ("free",
 // "relative", "grouped") and textureFileName.
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@
 
 namespace engine {
 
+struct ParticleDefinition;
+
 class ParticleSystem : public Node, public TextureHolder {
 public:
     enum class Mode { Gravity, Radius };
@@ -43,12 +46,15 @@ public:
     static constexpr float kStartRadiusEqualToEndRadius = -1.0f;
     static constexpr int kMaxParticles = 10000;
 
-    // The definition is copied. `definitionFile`, when given, is the path the
+    // The definition is parsed (a copy kept). `definitionFile`, when given, is the path the
     // definition was read from: textureFileName is then looked up beside it first.
     // Autoreleased; null (one log line) for an empty definition.
     static ParticleSystem* create(const ValueMap& definition, const std::string& definitionFile = "");
     // Null (one log line) when the value is not a map.
     static ParticleSystem* create(const Value& definition, const std::string& definitionFile = "");
+    // From a definition parsed once (ParticleDefinition::parse): no dictionary is copied,
+    // no key looked up and no file touched. Null for a null definition.
+    static ParticleSystem* create(std::shared_ptr<const ParticleDefinition> definition);
 
     // Advances the simulation by dt (seconds, already scaled). The system calls it
     // once a frame while it runs and is not paused; calling it directly advances it
@@ -158,9 +164,11 @@ public:
     void setBlendAdditive(bool additive) { _blendFunc = additive ? kAdditive : kAlphaNonPremultiplied; }
     bool isBlendAdditive() const { return _blendFunc == kAdditive; }
     // The texture file the definition named ("" when none).
-    const std::string& getTextureFileName() const { return _textureFileName; }
+    const std::string& getTextureFileName() const;
     // The definition as given.
-    const ValueMap& getDefinition() const { return _definition; }
+    const ValueMap& getDefinition() const;
+    // The parsed definition the system was made from.
+    const std::shared_ptr<const ParticleDefinition>& getParsedDefinition() const { return _definition; }
 
     void onEnter() override;
     void draw(Renderer& renderer, const Mat4& transform, uint32_t flags) override;
@@ -168,6 +176,7 @@ public:
 protected:
     ParticleSystem() = default;
     bool initWithDefinition(const ValueMap& definition, const std::string& definitionFile);
+    bool initWithDefinition(std::shared_ptr<const ParticleDefinition> definition);
 
 private:
     struct Particle {
@@ -185,9 +194,9 @@ private:
     float random11(); // uniform in [-1, 1]
     void emitParticle(const Mat4& toReference);
     void finishIfDone();
-    void loadTexture(const std::string& definitionFile);
+    void loadTexture();
 
-    ValueMap _definition;
+    std::shared_ptr<const ParticleDefinition> _definition; // never null once made
     std::mt19937 _random{0x5EED5EEDu};
     std::vector<Particle> _particles; // the first _particleCount are alive
     int _particleCount = 0;
@@ -227,7 +236,6 @@ private:
     float _rotatePerSecond = 0.0f, _rotatePerSecondVariance = 0.0f;
 
     RefPtr<Texture> _texture;
-    std::string _textureFileName;
     BlendFunc _blendFunc = kAlphaNonPremultiplied;
 };
 

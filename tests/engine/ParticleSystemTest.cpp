@@ -2,7 +2,9 @@
 // removal, pre-warming, the time scale and the untouched rand() sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleDefinition.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
@@ -538,4 +541,213 @@ TEST_F(ParticleSystemTest, SetTextureAndBlendThroughTheTextureHolder) {
     EXPECT_EQ(e->texture, texture);
     EXPECT_EQ(e->blend, kAdditive);
     EXPECT_EQ(frame().count("ParticleSystem"), static_cast<size_t>(p->getParticleCount()));
+}
+
+namespace {
+
+// Every field an emitter takes from its definition, and the texture it chose.
+void expectSameEmitter(const ParticleSystem& a, const ParticleSystem& b, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(a.getTotalParticles(), b.getTotalParticles());
+    EXPECT_EQ(a.getDuration(), b.getDuration());
+    EXPECT_EQ(a.getEmissionRate(), b.getEmissionRate());
+    EXPECT_EQ(a.getEmitterMode(), b.getEmitterMode());
+    EXPECT_EQ(a.getPositionType(), b.getPositionType());
+    EXPECT_EQ(a.getSourcePosition(), b.getSourcePosition());
+    EXPECT_EQ(a.getPositionVariance(), b.getPositionVariance());
+    EXPECT_EQ(a.getLife(), b.getLife());
+    EXPECT_EQ(a.getLifeVariance(), b.getLifeVariance());
+    EXPECT_EQ(a.getAngle(), b.getAngle());
+    EXPECT_EQ(a.getAngleVariance(), b.getAngleVariance());
+    EXPECT_EQ(a.getStartSize(), b.getStartSize());
+    EXPECT_EQ(a.getStartSizeVariance(), b.getStartSizeVariance());
+    EXPECT_EQ(a.getEndSize(), b.getEndSize());
+    EXPECT_EQ(a.getEndSizeVariance(), b.getEndSizeVariance());
+    EXPECT_EQ(a.getStartColor(), b.getStartColor());
+    EXPECT_EQ(a.getStartColorVariance(), b.getStartColorVariance());
+    EXPECT_EQ(a.getEndColor(), b.getEndColor());
+    EXPECT_EQ(a.getEndColorVariance(), b.getEndColorVariance());
+    EXPECT_EQ(a.getStartSpin(), b.getStartSpin());
+    EXPECT_EQ(a.getStartSpinVariance(), b.getStartSpinVariance());
+    EXPECT_EQ(a.getEndSpin(), b.getEndSpin());
+    EXPECT_EQ(a.getEndSpinVariance(), b.getEndSpinVariance());
+    EXPECT_EQ(a.getSpeed(), b.getSpeed());
+    EXPECT_EQ(a.getSpeedVariance(), b.getSpeedVariance());
+    EXPECT_EQ(a.getGravity(), b.getGravity());
+    EXPECT_EQ(a.getRadialAcceleration(), b.getRadialAcceleration());
+    EXPECT_EQ(a.getRadialAccelerationVariance(), b.getRadialAccelerationVariance());
+    EXPECT_EQ(a.getTangentialAcceleration(), b.getTangentialAcceleration());
+    EXPECT_EQ(a.getTangentialAccelerationVariance(), b.getTangentialAccelerationVariance());
+    EXPECT_EQ(a.getStartRadius(), b.getStartRadius());
+    EXPECT_EQ(a.getStartRadiusVariance(), b.getStartRadiusVariance());
+    EXPECT_EQ(a.getEndRadius(), b.getEndRadius());
+    EXPECT_EQ(a.getEndRadiusVariance(), b.getEndRadiusVariance());
+    EXPECT_EQ(a.getRotatePerSecond(), b.getRotatePerSecond());
+    EXPECT_EQ(a.getRotatePerSecondVariance(), b.getRotatePerSecondVariance());
+    EXPECT_EQ(a.getBlendFunc(), b.getBlendFunc());
+    EXPECT_EQ(a.getTexture(), b.getTexture());
+    EXPECT_EQ(a.getTextureFileName(), b.getTextureFileName());
+    EXPECT_TRUE(a.getDefinition() == b.getDefinition());
+}
+
+// The numbers an emitter keeps as the file writes them (the screen scale is the game's).
+void expectNumbersAsWritten(const ParticleSystem& p, const ValueMap& map, const std::string& what) {
+    struct Field {
+        const char* key;
+        float (ParticleSystem::*get)() const;
+    };
+    static const Field fields[] = {
+        {"duration", &ParticleSystem::getDuration},
+        {"life", &ParticleSystem::getLife},
+        {"lifeVariance", &ParticleSystem::getLifeVariance},
+        {"angle", &ParticleSystem::getAngle},
+        {"angleVariance", &ParticleSystem::getAngleVariance},
+        {"startSize", &ParticleSystem::getStartSize},
+        {"startSizeVariance", &ParticleSystem::getStartSizeVariance},
+        {"endSize", &ParticleSystem::getEndSize},
+        {"endSizeVariance", &ParticleSystem::getEndSizeVariance},
+        {"startSpin", &ParticleSystem::getStartSpin},
+        {"startSpinVariance", &ParticleSystem::getStartSpinVariance},
+        {"endSpin", &ParticleSystem::getEndSpin},
+        {"endSpinVariance", &ParticleSystem::getEndSpinVariance},
+        {"speed", &ParticleSystem::getSpeed},
+        {"speedVariance", &ParticleSystem::getSpeedVariance},
+        {"radialAcceleration", &ParticleSystem::getRadialAcceleration},
+        {"radialAccelerationVariance", &ParticleSystem::getRadialAccelerationVariance},
+        {"tangentialAcceleration", &ParticleSystem::getTangentialAcceleration},
+        {"tangentialAccelerationVariance", &ParticleSystem::getTangentialAccelerationVariance},
+        {"startRadius", &ParticleSystem::getStartRadius},
+        {"startRadiusVariance", &ParticleSystem::getStartRadiusVariance},
+        {"endRadius", &ParticleSystem::getEndRadius},
+        {"endRadiusVariance", &ParticleSystem::getEndRadiusVariance},
+        {"rotatePerSecond", &ParticleSystem::getRotatePerSecond},
+        {"rotatePerSecondVariance", &ParticleSystem::getRotatePerSecondVariance},
+    };
+    for (const Field& f : fields) {
+        const Value& v = valueForKey(map, f.key);
+        if (v.getType() == Value::Type::Int || v.getType() == Value::Type::Float ||
+            v.getType() == Value::Type::Double) {
+            EXPECT_EQ((p.*f.get)(), v.asFloat()) << what << ": " << f.key;
+        }
+    }
+    if (!valueForKey(map, "emissionRate").isNull()) {
+        EXPECT_EQ(p.getEmissionRate(), std::max(0.0f, valueForKey(map, "emissionRate").asFloat())) << what;
+    }
+    if (!valueForKey(map, "totalParticles").isNull()) {
+        EXPECT_EQ(p.getTotalParticles(), valueForKey(map, "totalParticles").asInt()) << what;
+    }
+}
+
+std::vector<std::string> definitionFilesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".plist") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+// The repository's own effects and the generated ones: an emitter from the parsed
+// definition equals one from the dictionary, field by field, texture, log lines and
+// the particles it then emits.
+TEST_F(ParticleSystemTest, EmittersFromAParsedDefinitionEqualThoseFromTheDictionary) {
+    for (const std::string& folder : {std::string(SKERRIN_ASSETS_DIR) + "/particles",
+                                      std::string(SKERRIN_GENERATED_ASSETS_DIR) + "/particles"}) {
+        const std::vector<std::string> files = definitionFilesIn(folder);
+        ASSERT_FALSE(files.empty()) << folder;
+        for (const std::string& file : files) {
+            const ValueMap map = FileUtils::getInstance()->readValueMap(file);
+            ASSERT_FALSE(map.empty()) << file;
+            clearLog();
+            RefPtr<ParticleSystem> fromMap(ParticleSystem::create(map, file));
+            const std::vector<std::string> mapLog = logLines();
+            clearLog();
+            std::shared_ptr<const ParticleDefinition> parsed = ParticleDefinition::parse(map, file);
+            const std::vector<std::string> parseLog = logLines();
+            ASSERT_TRUE(fromMap && parsed) << file;
+            EXPECT_EQ(parseLog, mapLog) << file;
+            clearLog();
+            RefPtr<ParticleSystem> first(ParticleSystem::create(parsed));
+            RefPtr<ParticleSystem> second(ParticleSystem::create(parsed));
+            ASSERT_TRUE(first && second) << file;
+            EXPECT_TRUE(logLines().empty()) << file << ": " << logLines().front();
+            expectSameEmitter(*fromMap, *first, file);
+            expectSameEmitter(*fromMap, *second, file);
+            expectNumbersAsWritten(*first, map, file);
+            EXPECT_EQ(first->getParsedDefinition(), parsed);
+            EXPECT_EQ(fromMap->getTextureFileName().empty(), fromMap->getTexture() == nullptr) << file;
+
+            for (int i = 0; i < 20; ++i) {
+                fromMap->update(kFrameTime);
+                first->update(kFrameTime);
+            }
+            EXPECT_EQ(first->getParticleCount(), fromMap->getParticleCount()) << file;
+            EXPECT_EQ(first->isActive(), fromMap->isActive()) << file;
+        }
+    }
+}
+
+// Bad values and a texture outside the folders are told once, by the parse; the
+// emitters made from it say nothing.
+TEST_F(ParticleSystemTest, AParsedDefinitionLogsItsFaultsOnceForAllItsEmitters) {
+    ValueMap d = definition(0.5f, 1.0f, 0.0f);
+    d["speed"] = reals({1, 2});
+    d["gravity"] = Value(3);
+    d["startColor"] = Value("red");
+    d["emitterMode"] = Value("sideways");
+    d["totalParticles"] = Value(20000);
+    d["textureFileName"] = Value("../secret.png");
+    clearLog();
+    RefPtr<ParticleSystem> fromMap(ParticleSystem::create(d, "bad.plist"));
+    const std::vector<std::string> mapLog = logLines();
+    EXPECT_EQ(mapLog.size(), 6u);
+    clearLog();
+    std::shared_ptr<const ParticleDefinition> parsed = ParticleDefinition::parse(d, "bad.plist");
+    EXPECT_EQ(logLines(), mapLog);
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->texturePath.empty());
+    EXPECT_EQ(parsed->totalParticles, ParticleSystem::kMaxParticles);
+    clearLog();
+    for (int i = 0; i < 3; ++i) {
+        RefPtr<ParticleSystem> p(ParticleSystem::create(parsed));
+        ASSERT_TRUE(p);
+        expectSameEmitter(*fromMap, *p, "bad.plist");
+    }
+    EXPECT_TRUE(logLines().empty());
+
+    EXPECT_EQ(ParticleDefinition::parse(ValueMap(), "empty.plist"), nullptr);
+    EXPECT_TRUE(logContains("empty.plist is empty"));
+    EXPECT_EQ(ParticleSystem::create(std::shared_ptr<const ParticleDefinition>()), nullptr);
+}
+
+// The texture path is resolved with the definition: later emitters take the cached
+// texture by it, without looking for the file again.
+TEST_F(ParticleSystemTest, EmittersFromAParsedDefinitionDoNotLookForTheTextureAgain) {
+    const std::string folder = tempDir() + "/effects";
+    std::filesystem::create_directories(folder);
+    const std::string source = std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/tiny.png";
+    std::filesystem::copy_file(source, folder + "/tiny.png");
+    ValueMap d = definition(0.5f, 1.0f, 0.0f);
+    d["textureFileName"] = Value("tiny.png");
+    const std::string file = folder + "/sparks.plist";
+    std::shared_ptr<const ParticleDefinition> parsed = ParticleDefinition::parse(d, file);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->textureFileName, "tiny.png");
+    EXPECT_EQ(parsed->texturePath, folder + "/tiny.png");
+    RefPtr<ParticleSystem> first(ParticleSystem::create(parsed));
+    ASSERT_TRUE(first && first->getTexture());
+
+    std::filesystem::remove(folder + "/tiny.png");
+    FileUtils::getInstance()->purgeLookupCache();
+    clearLog();
+    RefPtr<ParticleSystem> second(ParticleSystem::create(parsed));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+    EXPECT_TRUE(logLines().empty());
+    // The dictionary path looks again, and finds nothing now.
+    RefPtr<ParticleSystem> fromMap(ParticleSystem::create(d, file));
+    ASSERT_TRUE(fromMap);
+    EXPECT_EQ(fromMap->getTexture(), nullptr);
+    EXPECT_TRUE(logContains("not found"));
 }

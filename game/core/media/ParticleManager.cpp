@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/ParticleDefinition.h"
 #include "engine/scene/ParticleSystem.h"
 
 namespace {
@@ -30,32 +31,45 @@ bool ParticleManager::init() {
     return true;
 }
 
-void ParticleManager::preloadParticles(std::string file) {
-    if (_cache.count(file)) return;
+const ParticleManager::Entry& ParticleManager::entryFor(std::string_view file) {
+    auto found = _cache.find(file);
+    if (found != _cache.end()) return found->second;
+    std::string name(file);
     Entry entry;
-    entry.path = engine::FileUtils::getInstance()->fullPathFor(file);
+    entry.path = engine::FileUtils::getInstance()->fullPathFor(name);
     if (entry.path.empty()) {
-        engine::log("ParticleManager: can not find %s", file.c_str());
+        engine::log("ParticleManager: can not find %s", name.c_str());
     } else {
-        entry.definition = engine::FileUtils::getInstance()->readValueMap(entry.path);
-        auto it = entry.definition.find(kTextureKey);
-        if (it != entry.definition.end() && it->second.getType() == engine::Value::Type::String &&
+        engine::ValueMap definition = engine::FileUtils::getInstance()->readValueMap(entry.path);
+        auto it = definition.find(kTextureKey);
+        if (it != definition.end() && it->second.getType() == engine::Value::Type::String &&
             it->second.asString() == kUnnamedTexture)
-            it->second = engine::Value(file + ".tiff");
+            it->second = engine::Value(name + ".tiff");
+        // An unreadable file logged already; an empty one would make no system either.
+        if (!definition.empty())
+            entry.definition = engine::ParticleDefinition::parse(std::move(definition), entry.path);
     }
-    _cache.emplace(std::move(file), std::move(entry));
+    return _cache.emplace(std::move(name), std::move(entry)).first->second;
 }
 
-engine::ValueMap ParticleManager::getParticlesDictionaryWithFile(std::string file) {
-    preloadParticles(file);
-    return _cache[file].definition;
+void ParticleManager::preloadParticles(std::string_view file) {
+    entryFor(file);
 }
 
-engine::ParticleSystem* ParticleManager::createParticlesWithFile(std::string file) {
-    preloadParticles(file);
-    const Entry& entry = _cache[file];
-    if (entry.definition.empty()) return nullptr;
-    engine::ParticleSystem* system = engine::ParticleSystem::create(entry.definition, entry.path);
+engine::ValueMap ParticleManager::getParticlesDictionaryWithFile(std::string_view file) {
+    const Entry& entry = entryFor(file);
+    return entry.definition ? entry.definition->source : engine::ValueMap();
+}
+
+std::shared_ptr<const engine::ParticleDefinition>
+ParticleManager::getParticleDefinitionWithFile(std::string_view file) {
+    return entryFor(file).definition;
+}
+
+engine::ParticleSystem* ParticleManager::createParticlesWithFile(std::string_view file) {
+    const Entry& entry = entryFor(file);
+    if (!entry.definition) return nullptr;
+    engine::ParticleSystem* system = engine::ParticleSystem::create(entry.definition);
     scaleParticles(system);
     return system;
 }

@@ -6,6 +6,7 @@
 #include "core/media/ParticleManager.h"
 #include "engine/Director.h"
 #include "engine/platform/GLView.h"
+#include "engine/scene/ParticleDefinition.h"
 #include "engine/scene/ParticleSystem.h"
 
 namespace {
@@ -80,10 +81,41 @@ TEST_P(ParticleTextureNameTest, UnnamedTextureTakesTheFileNameWithTiff) {
               GetParam().expected);
 }
 
+TEST_P(ParticleTextureNameTest, SystemsNameTheTextureOfTheParsedDefinition) {
+    writeDefinition("particlesSnow.plist", definition(GetParam().written, "gravity", 8));
+    engine::ParticleSystem* system = manager()->createParticlesWithFile("particlesSnow.plist");
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getTextureFileName(), GetParam().expected);
+    EXPECT_EQ(manager()->getParticleDefinitionWithFile("particlesSnow.plist")->textureFileName,
+              GetParam().expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, ParticleTextureNameTest,
                          ::testing::Values(TextureCase{"(null).tiff", "particlesSnow.plist.tiff"},
                                            TextureCase{"spark.png", "spark.png"},
                                            TextureCase{"(null).png", "(null).png"}));
+
+// One parse per file: every system shares it, a bad value is told once, and scaling one
+// system to the screen leaves the definition the next one is made from as it was.
+TEST_F(ParticleManagerTest, SystemsShareOneParsedDefinitionAndScaleTheirOwnCopy) {
+    view()->setFrameSize(2048, 1536);
+    writeDefinition("particlesBad.plist", definition("spark.png", "gravity", 20,
+                                                     "<key>blendSource</key><string>sideways</string>"));
+    clearLog();
+    std::shared_ptr<const engine::ParticleDefinition> parsed =
+        manager()->getParticleDefinitionWithFile("particlesBad.plist");
+    ASSERT_TRUE(parsed);
+    for (int i = 0; i < 3; ++i) {
+        engine::ParticleSystem* system = manager()->createParticlesWithFile("particlesBad.plist");
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->getParsedDefinition(), parsed);
+        EXPECT_FLOAT_EQ(system->getStartSize(), 40.0f);
+        EXPECT_FLOAT_EQ(system->getSpeed(), 200.0f);
+    }
+    EXPECT_FLOAT_EQ(parsed->startSize, 20.0f);
+    EXPECT_EQ(countLogLines("unknown blendSource"), 1);
+    EXPECT_EQ(manager()->getParticleDefinitionWithFile("particlesNowhere.plist"), nullptr);
+}
 
 TEST_F(ParticleManagerTest, DictionaryIsACopyOfTheCache) {
     writeDefinition("particlesTest.plist", definition("spark.png", "gravity", 20));

@@ -126,11 +126,15 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return;
     }
     if (_loadedSheets.count(path)) return;
-    ValueMap sheet = FileUtils::getInstance()->readValueMap(path);
-    if (sheet.empty()) return; // the reader logged what was wrong
+    // An empty result: the reader logged what was wrong.
+    addSpriteFramesWithDictionary(FileUtils::getInstance()->readValueMap(path), path);
+}
+
+void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, const std::string& plistPath) {
+    if (_loadedSheets.count(plistPath) || sheet.empty()) return;
     const std::string textureFileName =
         valueForKey(valueForKey(sheet, "metadata").asValueMap(), "textureFileName").asString();
-    addSheet(path, sheet, defaultTexturePath(path, textureFileName));
+    addSheet(plistPath, sheet, defaultTexturePath(plistPath, textureFileName));
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {

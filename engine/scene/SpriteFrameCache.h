@@ -52,6 +52,9 @@ public:
     void addSpriteFramesWithFile(const std::string& plist);
     // The same with the texture file given (a full path or a name to look up).
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // The same for a sheet read already from `plistPath` (a full path, FileUtils::readValueMap):
+    // the reading can happen in an earlier frame than the registering.
+    void addSpriteFramesWithDictionary(const ValueMap& sheet, const std::string& plistPath);
     bool isSheetLoaded(const std::string& plist) const;
 
     SpriteFrame* getSpriteFrameByName(const std::string& name) const; // null when unknown

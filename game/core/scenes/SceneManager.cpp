@@ -41,6 +41,8 @@ void SceneManager::forgetSwitch() {
     _pendingSheets.clear();
     _nextSheet = 0;
     _waitingWorkDone = false;
+    _readPreloads.clear();
+    _nextPreloadRead = 0;
     ++_switchNumber;
     _holdNextScene.reset(); // last: releasing it may destroy the scene, which calls back here
 }
@@ -71,6 +73,8 @@ bool SceneManager::loadAndReplaceNextScene(ResourceScene* scene) {
     _pendingSheets.clear();
     _nextSheet = 0;
     _waitingWorkDone = false;
+    _readPreloads.clear();
+    _nextPreloadRead = 0;
     ++_switchNumber;
     _nextScene = scene;
     _holdNextScene = scene;
@@ -114,8 +118,10 @@ void SceneManager::startLoading() {
     if (!_switching || !_nextScene) return;
     engine::AnimationCache::getInstance()->purge();
     engine::Director::getInstance()->purgeCachedData();
-    for (const std::string& name : _nextScene->getPreloadTextureFilenames())
+    for (const std::string& name : _nextScene->getPreloadTextureFilenames()) {
         _pendingTextures.insert(name);
+        _readPreloads.push_back(ReadSheet{name, {}, {}});
+    }
     std::set<std::string> seen;
     for (const std::string& name : _nextScene->getNonPreloadTextureFilenames())
         if (seen.insert(name).second) _pendingSheets.push_back(name);
@@ -140,7 +146,16 @@ void SceneManager::startLoading() {
 
 void SceneManager::runWaitingWork() {
     if (!_switching || !_nextScene || _waitingWorkDone) return;
-    if (_nextScene->loadWhileWaiting()) return;
+    bool more = _nextScene->loadWhileWaiting();
+    if (_nextPreloadRead < _readPreloads.size()) {
+        ReadSheet& read = _readPreloads[_nextPreloadRead++];
+        read.path = engine::FileUtils::getInstance()->fullPathFor(read.name + ".plist");
+        // A file not found is left to the registering, which names it; one that does not parse
+        // was named by the reader and registers nothing.
+        if (!read.path.empty()) read.sheet = engine::FileUtils::getInstance()->readValueMap(read.path);
+        more = more || _nextPreloadRead < _readPreloads.size();
+    }
+    if (more) return;
     _waitingWorkDone = true;
     if (_doorLayer && _doorLayer->getActionByTag(kWaitingWorkActionTag)) {
         _doorLayer->stopActionByTag(kWaitingWorkActionTag);
@@ -205,8 +220,15 @@ void SceneManager::check() {
 
     // The first-use sheets are registered already (registerSheetBatch); the engine's loader
     // replaces any frame of theirs that a preloaded sheet names too, as it would have after them.
-    for (const std::string& name : next->getPreloadTextureFilenames())
-        SpriteFrameCacheHelper::addSpriteFramesWithFile(name + ".plist", true);
+    for (const std::string& name : next->getPreloadTextureFilenames()) {
+        auto read = std::find_if(_readPreloads.begin(), _readPreloads.end(),
+                                 [&](const ReadSheet& r) { return r.name == name && !r.path.empty(); });
+        if (read != _readPreloads.end())
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithDictionary(read->sheet, read->path);
+        else
+            SpriteFrameCacheHelper::addSpriteFramesWithFile(name + ".plist", true);
+    }
+    _readPreloads.clear(); // the frames hold what they need
     next->loadScene();
     LocalNotification::askAppTrackingTransparency();
     next->didFinishTransition();

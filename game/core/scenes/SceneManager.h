@@ -21,13 +21,15 @@
 // does). Should they outlast the textures, the last batch runs the poll itself, so the doors
 // wait only for the frames that are needed. The scene's own work that needs no texture
 // (`ResourceScene::loadWhileWaiting`) runs a slice a frame beside the sheets, with the same
-// rule. Game thread only.
+// rule, and so does the reading of the preloaded sheets' files (one a frame): only their
+// registering waits for the last poll. Game thread only.
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/Value.h"
 
 class DoorLayer;
 class ResourceScene;
@@ -100,5 +102,12 @@ private:
     std::vector<std::string> _pendingSheets; // first-use sheets in list order, each once
     size_t _nextSheet = 0;
     bool _waitingWorkDone = false; // the next scene's loadWhileWaiting said false
-    uint64_t _switchNumber = 0;    // tags the async completions of one switch
+    struct ReadSheet {
+        std::string name; // as the scene lists it, no extension
+        std::string path; // full path of name + ".plist"; empty when not found
+        engine::ValueMap sheet;
+    };
+    std::vector<ReadSheet> _readPreloads; // the preloaded sheets in list order, read while waiting
+    size_t _nextPreloadRead = 0;
+    uint64_t _switchNumber = 0; // tags the async completions of one switch
 };

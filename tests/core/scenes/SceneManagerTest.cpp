@@ -1,6 +1,7 @@
 // The scene switch on the engine clock: the doors, the replacement, the sound queue, the purge,
 // the background textures, the content build and the doors opening, and what a second request
 // or an interfering replacement does to it.
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -464,6 +465,28 @@ TEST_F(SceneManagerTest, TheScenesWaitingWorkRunsASliceAFrameAndTheContentWaitsF
         EXPECT_EQ(next->loadFrame, first + c.loadAfterFirstSlice) << c.name;
     }
     EXPECT_EQ(countLogLines("SceneManager"), 0);
+}
+
+TEST_F(SceneManagerTest, ThePreloadedSheetsAreReadOneAFrameWhileWaitingAndRegisteredWithTheContent) {
+    writeSheet("earlyA");
+    writeSheet("earlyB");
+    bool registeredAtLoad = false;
+    RecordingScene* next = RecordingScene::create({"earlyA", "earlyB"});
+    next->onLoad = [&] {
+        auto* frames = engine::SpriteFrameCache::getInstance();
+        registeredAtLoad = frames->getSpriteFrameByName("earlyAFrame.png") &&
+                           frames->getSpriteFrameByName("earlyBFrame.png");
+    };
+    ASSERT_TRUE(manager()->loadAndReplaceNextScene(next));
+    steps(kLoading + 2); // the loading's first two frames read one file each
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("earlyAFrame.png"), nullptr)
+        << "registered before the content";
+    // What was read is what registers: the files may go now.
+    std::remove(path("earlyA.plist").c_str());
+    std::remove(path("earlyB.plist").c_str());
+    ASSERT_TRUE(stepUntil([&] { return !manager()->isSwitching(); }));
+    EXPECT_TRUE(registeredAtLoad);
+    EXPECT_EQ(countLogLines("can not find"), 0);
 }
 
 TEST_F(SceneManagerTest, APreloadedSheetWinsAFrameNameItSharesWithAFirstUseSheet) {

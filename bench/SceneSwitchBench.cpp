@@ -128,6 +128,41 @@ void prepareEngine() {
     files->setWritablePath(benchFolder());
 }
 
+// One switch, from the request until the doors have opened: every step timed, the rest of a
+// 60 Hz frame slept (it belongs to the loader thread and the system). `built` tells whether the
+// scene has built its content.
+struct TimedSwitch {
+    std::vector<double> steps; // seconds of each step
+    int buildStep = -1;        // the step that built the content
+    double total = 0.0;        // the request and every step
+    bool refused = false, ended = false;
+};
+
+template <typename Built> TimedSwitch timeSwitch(ResourceScene* next, Built&& built, int maxSteps) {
+    TimedSwitch timed;
+    auto* director = engine::Director::getInstance();
+    const auto requestStart = std::chrono::steady_clock::now();
+    if (!SceneManager::getInstance()->loadAndReplaceNextScene(next)) {
+        timed.refused = true;
+        return timed;
+    }
+    timed.total += std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
+    for (int step = 0; step < maxSteps && SceneManager::getInstance()->isSwitching(); ++step) {
+        const bool builtBefore = built();
+        const auto start = std::chrono::steady_clock::now();
+        director->step(kStep);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        timed.total += seconds;
+        timed.steps.push_back(seconds);
+        if (built() && !builtBefore) timed.buildStep = step;
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::max(0, 16667 - static_cast<int>(seconds * 1e6))));
+    }
+    timed.ended = !SceneManager::getInstance()->isSwitching();
+    return timed;
+}
+
 void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
     prepareEngine();
     constexpr int kPurgeStep = 50; // 0-based: the 51st step after the request, at 0.85 s
@@ -140,36 +175,26 @@ void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
         BenchScene* next = BenchScene::create();
         engine::RefPtr<BenchScene> hold(next);
 
-        double iterationTime = 0;
-        const auto requestStart = std::chrono::steady_clock::now();
-        if (!SceneManager::getInstance()->loadAndReplaceNextScene(next)) {
+        const TimedSwitch timed = timeSwitch(
+            next, [next] { return next->built; }, 2000);
+        if (timed.refused) {
             state.SkipWithError("the switch was refused");
             break;
         }
-        iterationTime +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
-        for (int frame = 0; frame < 2000 && SceneManager::getInstance()->isSwitching(); ++frame) {
-            const bool builtBefore = next->built;
-            const auto start = std::chrono::steady_clock::now();
-            director->step(kStep);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            iterationTime += seconds;
-            ++steps;
+        for (int step = 0; step < static_cast<int>(timed.steps.size()); ++step) {
+            const double seconds = timed.steps[step];
             maxFrame = std::max(maxFrame, seconds);
-            if (next->built && !builtBefore)
+            if (step == timed.buildStep)
                 buildFrame = std::max(buildFrame, seconds);
-            else if (frame == kPurgeStep)
+            else if (step == kPurgeStep)
                 purgeFrame = std::max(purgeFrame, seconds);
             else
                 maxOther = std::max(maxOther, seconds);
-            // What is left of a 60 Hz frame belongs to the loader thread and the system.
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(std::max(0, 16667 - static_cast<int>(seconds * 1e6))));
         }
-        if (SceneManager::getInstance()->isSwitching()) state.SkipWithError("the switch did not end");
-        total += iterationTime;
-        state.SetIterationTime(iterationTime);
+        if (!timed.ended) state.SkipWithError("the switch did not end");
+        steps += static_cast<int64_t>(timed.steps.size());
+        total += timed.total;
+        state.SetIterationTime(timed.total);
     }
     state.counters["max_frame_ms"] = maxFrame * 1e3;
     state.counters["build_frame_ms"] = buildFrame * 1e3;
@@ -203,42 +228,33 @@ void BM_SwitchToThePlayScene(benchmark::State& state) {
         GameScene* next = GameScene::create(false, 1, false, nullptr);
         engine::RefPtr<GameScene> hold(next);
 
-        double iterationTime = 0;
-        const auto requestStart = std::chrono::steady_clock::now();
-        if (!SceneManager::getInstance()->loadAndReplaceNextScene(next)) {
+        const TimedSwitch timed = timeSwitch(
+            next, [next] { return next->getGameLayer() != nullptr; }, 4000);
+        if (timed.refused) {
             state.SkipWithError("the switch was refused");
             break;
         }
-        iterationTime +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
-        for (int frame = 0; frame < 4000 && SceneManager::getInstance()->isSwitching(); ++frame) {
-            const bool builtBefore = next->getGameLayer() != nullptr;
-            const auto start = std::chrono::steady_clock::now();
-            director->step(kStep);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            iterationTime += seconds;
-            ++steps;
+        for (int step = 0; step < static_cast<int>(timed.steps.size()); ++step) {
+            const double seconds = timed.steps[step];
+            const bool building = step == timed.buildStep;
             if (seconds > 0.004) {
                 ++over;
                 std::fprintf(stderr, "play scene switch: the step at %.3f s took %.2f ms%s\n",
-                             (frame + 1) * kStep, seconds * 1e3,
-                             next->getGameLayer() && !builtBefore ? " (content built)" : "");
+                             (step + 1) * kStep, seconds * 1e3, building ? " (content built)" : "");
             }
             if (seconds > maxFrame) {
                 maxFrame = seconds;
-                maxAt = (frame + 1) * kStep;
+                maxAt = (step + 1) * kStep;
             }
-            if (next->getGameLayer() && !builtBefore)
+            if (building)
                 buildFrame = std::max(buildFrame, seconds);
             else
                 maxOther = std::max(maxOther, seconds);
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(std::max(0, 16667 - static_cast<int>(seconds * 1e6))));
         }
-        if (SceneManager::getInstance()->isSwitching()) state.SkipWithError("the switch did not end");
-        total += iterationTime;
-        state.SetIterationTime(iterationTime);
+        if (!timed.ended) state.SkipWithError("the switch did not end");
+        steps += static_cast<int64_t>(timed.steps.size());
+        total += timed.total;
+        state.SetIterationTime(timed.total);
     }
     state.counters["max_frame_ms"] = maxFrame * 1e3;
     state.counters["max_frame_at_s"] = maxAt;

@@ -118,31 +118,16 @@ Gun* Gun::create(GunType type) {
 Gun* Gun::create(GunType type, const engine::Vec2& start, GameEntity* target, bool enemyShot,
                  GameEntityType shooter) {
     Gun* gun = create(type);
-    if (!gun || !gun->GameEntity::init()) return gun;
-    gun->setIdentity(GameEntityType::Gun);
-    gun->shotId = ++shotCounter;
-    gun->gunType = type;
-    gun->startPoint = start;
-    gun->targetEntity = target;
-    gun->targetPoint = target ? target->getCollisionCenterPosition() : start;
-    gun->isEnemyShot = enemyShot;
-    gun->shooterType = shooter;
-    gun->configure();
+    if (gun)
+        gun->init(type, start, target, target ? target->getCollisionCenterPosition() : start, enemyShot,
+                  shooter);
     return gun;
 }
 
 Gun* Gun::create(GunType type, const engine::Vec2& start, const engine::Vec2& target, bool enemyShot,
                  GameEntityType shooter) {
     Gun* gun = create(type);
-    if (!gun || !gun->GameEntity::init()) return gun;
-    gun->setIdentity(GameEntityType::Gun);
-    gun->shotId = ++shotCounter;
-    gun->gunType = type;
-    gun->startPoint = start;
-    gun->targetPoint = target;
-    gun->isEnemyShot = enemyShot;
-    gun->shooterType = shooter;
-    gun->configure();
+    if (gun) gun->init(type, start, nullptr, target, enemyShot, shooter);
     return gun;
 }
 

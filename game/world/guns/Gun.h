@@ -36,8 +36,8 @@ public:
     // The same with no target entity.
     static Gun* create(GunType type, const engine::Vec2& start, const engine::Vec2& target, bool enemyShot,
                        GameEntityType shooter);
-    // The same set-up on an object from create(GunType), with an explicit target point; false (and
-    // nothing set) when GameEntity::init fails. No factory uses it.
+    // The set-up both makers do, on an object from create(GunType), with an explicit target point;
+    // false (and nothing set) when GameEntity::init fails.
     bool init(GunType type, const engine::Vec2& start, GameEntity* target, const engine::Vec2& targetPoint,
               bool enemyShot, GameEntityType shooter);
 

@@ -60,45 +60,61 @@ protected:
     }
 };
 
-TEST_F(MissionFamilyTest, EachGuardDecidesWhichPassesMayAccomplish) {
+TEST_F(MissionFamilyTest, EachGuardDecidesWhatThePassesShowAndWhichMayAccomplish) {
     struct Case {
         int id;
         const char* guard;
-        std::function<void(GameState&)> meet;
+        void (*shortOfIt)(GameState&);
+        const char* shown[3]; // the count after the base text, in each pass
+        void (*meet)(GameState&);
         bool accomplished[3]; // scene load, play, end of run
     };
     const Case cases[] = {
-        {10000, "during-run", [](GameState& run) { run.coins = 150; }, {false, true, false}},
-        {10470, "start", [](GameState& run) { toStage(run, 2); }, {false, true, true}},
-        {10040, "end-of-run", [](GameState& run) { run.distance = 5500.0f; }, {false, false, true}},
-        {10010, "none", [](GameState& run) { run.coins = 1200; }, {true, true, true}},
+        {10000,
+         "during-run",
+         [](GameState& run) { run.coins = 40; },
+         {"", " (60 left)", ""},
+         [](GameState& run) { run.coins = 150; },
+         {false, true, false}},
+        {10470,
+         "start",
+         [](GameState& run) { toStage(run, 1); },
+         {"", "", ""},
+         [](GameState& run) { toStage(run, 2); },
+         {false, true, true}},
+        {10040,
+         "end-of-run",
+         [](GameState& run) { run.distance = 4000.0f; },
+         {"", "", ""},
+         [](GameState& run) { run.distance = 5500.0f; },
+         {false, false, true}},
+        {10010,
+         "none",
+         [](GameState& run) { run.coins = 400; },
+         {" (600 left)", " (600 left)", " (600 left)"},
+         [](GameState& run) { run.coins = 1200; },
+         {true, true, true}},
     };
     for (const Case& c : cases) {
         for (Pass which : {Pass::SceneLoad, Pass::Play, Pass::EndOfRun}) {
+            const int n = static_cast<int>(which);
             SDCloudUserDefaults::setBoolForKey(false, accomplishedKey(c.id));
+            engine::SettingsStore::getInstance()->remove(auxKey(c.id));
             Mission* mission = fresh(c.id);
-            GameState run(1);
-            c.meet(run);
-            pass(mission, run, which);
-            EXPECT_EQ(mission->isAccomplished(), c.accomplished[static_cast<int>(which)])
-                << c.guard << " guard, pass " << static_cast<int>(which);
+            GameState shortRun(1);
+            c.shortOfIt(shortRun);
+            pass(mission, shortRun, which);
+            EXPECT_FALSE(mission->isAccomplished()) << c.guard << " guard, pass " << n;
+            EXPECT_EQ(mission->getText(), mission->getBaseText() + c.shown[n])
+                << c.guard << " guard, pass " << n;
+
+            mission = fresh(c.id);
+            GameState metRun(1);
+            c.meet(metRun);
+            pass(mission, metRun, which);
+            EXPECT_EQ(mission->isAccomplished(), c.accomplished[n]) << c.guard << " guard, pass " << n;
         }
     }
-}
-
-TEST_F(MissionFamilyTest, ACountInARunShowsOnlyInPlay) {
-    Mission* mission = fresh(10000); // 100 coins in a run
-    GameState run(1);
-    run.coins = 40;
-    const std::string counting = mission->getBaseText() + " (60 left)";
-    const std::pair<Pass, std::string> passes[] = {{Pass::SceneLoad, mission->getBaseText()},
-                                                   {Pass::Play, counting},
-                                                   {Pass::EndOfRun, mission->getBaseText()}};
-    for (const auto& [which, text] : passes) {
-        pass(mission, run, which);
-        EXPECT_EQ(mission->getText(), text) << static_cast<int>(which);
-    }
-    EXPECT_EQ(mission->getBaseText(), "Collect 100 coins in one game");
 }
 
 TEST_F(MissionFamilyTest, ADistanceIsMetOnceLessThanAMetreRemains) {

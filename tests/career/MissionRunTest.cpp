@@ -1,14 +1,16 @@
 // The missions on the real play scene: the run state's per-frame pass over the current rank's four
-// missions, in a seeded run.
+// missions in a seeded run, and the end-of-run pass of the bookkeeping.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "career/MilitarRange.h"
 #include "career/Mission.h"
 #include "core/profile/SDCloudUserDefaults.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/SettingsStore.h"
 #include "play/PlayLayerFixture.h"
 
 namespace {
@@ -56,6 +58,32 @@ TEST_F(MissionRunTest, RankOneReachesStageTwoOnTheFirstFrameOfIt) {
         layer->update(1.0f / 60.0f);
     EXPECT_EQ(posted, std::vector<int>{2});
     EXPECT_TRUE(SDCloudUserDefaults::getBoolForKey("Mission10470Accomplished"));
+}
+
+TEST_F(MissionRunTest, TheRunsTotalsAreStoredOnceAtItsEndAndKept) {
+    for (MilitarRange* rank : MilitarRange::getRanges())
+        rank->setRewarded(rank->level <
+                          4); // rank 4: 10170, 10050 (metres in all), 10010 (coins in all), 10480
+    startScene();
+    driveByHand();
+    state->runStarted = true;
+    ASSERT_EQ(state->missions[1]->id, 10050);
+    ASSERT_EQ(state->missions[2]->id, 10010);
+    state->coins = 300;
+    state->distance = 1200.5f;
+    scene->endGame();
+    auto* store = engine::SettingsStore::getInstance();
+    EXPECT_EQ(store->getInt("Mission10010Aux"), 300);
+    EXPECT_FLOAT_EQ(store->getFloat("Mission10050Aux"), 1200.5f);
+
+    // A frame of the play layer after the end of the run checks the missions again.
+    layer->update(1.0f / 60.0f);
+    EXPECT_EQ(store->getInt("Mission10010Aux"), 300);
+    EXPECT_FLOAT_EQ(store->getFloat("Mission10050Aux"), 1200.5f);
+
+    restart(); // what the file holds
+    EXPECT_EQ(engine::SettingsStore::getInstance()->getInt("Mission10010Aux"), 300);
+    EXPECT_FLOAT_EQ(engine::SettingsStore::getInstance()->getFloat("Mission10050Aux"), 1200.5f);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ void VehicleConfig::refreshPurchasesFromStore() {
 
 float VehicleConfig::getMultiplierSum() {
     float sum = 0.0f;
-    for (const VehicleConfig* vehicle : getVehicles())
+    for (const VehicleConfig* vehicle : catalogue().items()) // no copy: the header asks every frame
         if (vehicle->isPurchased()) sum += vehicle->multiplier;
     return sum;
 }

@@ -34,6 +34,10 @@ public:
     // tagged children.
     static GadgetForm* createWithReplacement(bool replacement);
     bool init();
+    // The one-time setup after the layout is read, run by create: the title, the slots in
+    // place of the placeholders, the buttons bound and enlarged. False when a tagged child is
+    // missing.
+    bool configure();
 
     // Sets the buttons' texts and hides the parts of the empty slots.
     void loadWithReplacement(bool replacement);
@@ -70,9 +74,4 @@ public:
 
 protected:
     GadgetForm() = default;
-
-private:
-    // Title, slots in place of the placeholders, buttons bound and enlarged. False when a
-    // tagged child is missing.
-    bool configure();
 };

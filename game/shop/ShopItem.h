@@ -66,6 +66,10 @@ public:
     // the layout is missing or lacks one of its tagged children.
     static ShopItem* create();
     bool init();
+    // The one-time setup after the layout is read, run by create: records the layout's values,
+    // sets the statistic titles, starts the upgrade labels' blink and binds the button. False
+    // when a tagged child is missing.
+    bool configure();
 
     // Shows the item; called again whenever its state may have changed. Reloading an unchanged
     // item leaves the card as it was.
@@ -156,9 +160,6 @@ protected:
     ShopItem() = default;
 
 private:
-    // Records the layout's values, sets the statistic titles, starts the upgrade labels'
-    // blink and binds the button. False when a tagged child is missing.
-    bool configure();
     void showWeapon(WeaponConfig* weapon);
     void showLock(const ItemConfig* item);
     void showTextButton(const char* textKey, const engine::Color3B& color);

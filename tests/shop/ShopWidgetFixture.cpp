@@ -2,12 +2,10 @@
 
 #include <filesystem>
 
+#include "common/BackKeyScene.h"
 #include "core/text/LocalizedString.h"
-#include "core/ui/AndroidBackButtonDelegate.h"
 #include "engine/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
-#include "engine/events/KeyboardListener.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
@@ -22,14 +20,7 @@ void ShopWidgetTest::SetUp() {
           "avatarPreview1.plist", "vehiclePreview01.plist", "sfx.plist"})
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 
-    _scene = engine::Scene::create();
-    // As the game's scenes do: the key-up of the back key goes down the tree.
-    auto* keys = engine::KeyboardListener::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::Back) AndroidBackButtonDelegate::propagate(_scene);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addListener(keys, _scene);
-    engine::Director::getInstance()->runWithScene(_scene);
+    _scene = runBackKeyScene();
     step();
 }
 

@@ -182,6 +182,38 @@ TEST_F(ShopItemTest, TheButtonFollowsTheItemsKindAndState) {
     EXPECT_FALSE(drawsLabel(frame, "130%")) << "the header's first text is replaced at once";
 }
 
+// The unlock rank goes into a translated text through the checked format: a translation whose
+// placeholder does not take an integer shows the English text instead of reading garbage.
+TEST_F(ShopItemTest, TheUnlockRankIsPutIntoItsTextChecked) {
+    AvatarConfig* rous = AvatarConfig::getAvatar(AvatarType::Rous);
+    ASSERT_EQ(rous->unlockRank, 2);
+    struct Case {
+        const char* translation;
+        const char* shown;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Grade %d requis", "Grade 2 requis", false},
+        {"Grade %s requis", "Unlocked at rank 2", true},
+        {"Grade %d%d requis", "Unlocked at rank 2", true},
+        {"Grade requis", "Unlocked at rank 2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.translation);
+        const std::string folder = "strings" + std::to_string(&c - cases);
+        writeFile(folder + "/Localized_fr.strings",
+                  std::string("\"SHOP_LOCKED\" = \"") + c.translation + "\";\n");
+        searchFirstIn(tempDir() + "/" + folder);
+        useLanguage(static_cast<int>(engine::LanguageType::French));
+        clearLog();
+        ShopItem* card = addCard(rous);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getLockedLabel()->getString(), c.shown);
+        EXPECT_EQ(logContains("SHOP_LOCKED does not fit"), c.refused);
+        card->removeFromParent();
+    }
+}
+
 TEST_F(ShopItemTest, APriceShowsOneCurrencyInTheDeviceLanguage) {
     ShopItem* card = addCard(AvatarConfig::getAvatar(AvatarType::Rous));
     ASSERT_NE(card, nullptr);

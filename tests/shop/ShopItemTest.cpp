@@ -395,6 +395,11 @@ TEST_F(ShopItemTest, AVehicleShowsItsShareOfTheMultiplier) {
         EXPECT_EQ(card->getMultiplierLabel()->getOpacity(), owned ? 100 : 255);
         EXPECT_EQ(card->getMultiplierTick()->isVisible(), owned);
     }
+    const engine::RecordedFrame& frame = capture("shopItemVehicle");
+    EXPECT_EQ(countSprites(frame, "shopItemTick.png"), 1u);
+    EXPECT_EQ(countSprites(frame, "vehiclePreviewPirate.png"), 1u);
+    EXPECT_TRUE(drawsLabel(frame, "+30%"));
+    EXPECT_TRUE(drawsLabel(frame, "Available"));
 }
 
 TEST_F(ShopItemTest, TheLayoutsValuesAreRecordedAndItsLabelsSetUp) {

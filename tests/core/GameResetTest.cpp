@@ -26,6 +26,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 #include "play/Box2DHelpers.h"
+#include "online/GCManagerAndroid.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return InternetConnectionChecker::getCountryCode().empty(); }},
         {"rewarded video", [] { AdHelper::didRewardVideo(); },
          [] { return !AdHelper::isVideoRewardCompleted(); }},
+        {"game-services deferral", [] { GCManagerAndroid::getInstance()->beginDeferringAchievements(); },
+         [] { return !GCManagerAndroid::getInstance()->isDeferringAchievements(); }},
     };
 
     for (const Service& service : services)

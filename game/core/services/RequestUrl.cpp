@@ -1,25 +1,20 @@
 #include "core/services/RequestUrl.h"
 
 #include <arpa/inet.h>
+#include <cstring>
 #include <netinet/in.h>
+#include <strings.h>
 
 #include "engine/base/Log.h"
 
 namespace {
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
-    size_t i = 0;
-    for (; prefix[i]; ++i) {
-        if (i >= text.size()) return false;
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
+    return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
 }
 
 bool equalsNoCase(const std::string& text, const char* word) {
-    return text.size() == std::char_traits<char>::length(word) && startsWithNoCase(text, word);
+    return strcasecmp(text.c_str(), word) == 0;
 }
 
 struct Parts {

@@ -1,28 +1,17 @@
 // The game-services manager against the real Java side and its desktop game services: the
-// platform calls, the boards, the friends' scores, the achievement bracket and the sign-in sync.
+// platform calls, the boards, the friends' scores and the achievement bracket (the sign-in change
+// is in GameServicesTest).
 #include <gmock/gmock.h>
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <jni.h>
-
 #include "bridge/JavaTestSupport.h"
-#include "core/profile/GameManager.h"
 #include "engine/Director.h"
-#include "engine/events/CustomEvent.h"
-#include "engine/events/CustomEventListener.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/scene/Scene.h"
 #include "online/GCManagerAndroid.h"
 #include "rewards/Achievement.h"
 
-extern "C" JNIEXPORT void JNICALL Java_com_brastovelin_utils_NativeUtils_googlePlayDidChangeState(JNIEnv*,
-                                                                                                  jclass);
-
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
@@ -171,30 +160,26 @@ TEST_F(GCManagerAndroidTest, TheDeferralBracket) {
         int deferralsLeft;
     };
     auto accomplish = [](size_t index) { manager()->achievementDidAccomplish(achievement(index)); };
+    auto twoBeginsADuplicateAndOneEnd = [&] {
+        manager()->beginDeferringAchievements();
+        manager()->beginDeferringAchievements();
+        accomplish(2);
+        accomplish(0);
+        accomplish(2);
+        manager()->endDeferringAchievements();
+    };
     const Case cases[] = {
         {"outside a bracket an unlock is sent at once", true, [&] { accomplish(3); }, {3}, {3}, 0},
         {"begin, begin, end: still deferring; a duplicate id is queued once",
          true,
-         [&] {
-             manager()->beginDeferringAchievements();
-             manager()->beginDeferringAchievements();
-             accomplish(2);
-             accomplish(0);
-             accomplish(2);
-             manager()->endDeferringAchievements();
-         },
+         twoBeginsADuplicateAndOneEnd,
          {0, 2},
          {},
          1},
         {"the last end sends the queue oldest first",
          true,
          [&] {
-             manager()->beginDeferringAchievements();
-             manager()->beginDeferringAchievements();
-             accomplish(2);
-             accomplish(0);
-             accomplish(2);
-             manager()->endDeferringAchievements();
+             twoBeginsADuplicateAndOneEnd();
              manager()->endDeferringAchievements();
          },
          {0, 2},
@@ -251,79 +236,6 @@ TEST_F(GCManagerAndroidTest, TheDeferralBracket) {
             EXPECT_FALSE(manager()->isSyncRequested());
         }
     }
-    deliverJavaCallbacks();
-}
-
-class GCSignInTest : public GCManagerAndroidTest {
-protected:
-    void SetUp() override {
-        GCManagerAndroidTest::SetUp();
-        GameManager::getInstance()->_bestDistance = 0;
-        auto* scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        for (const std::string* name :
-             {&GCManager::GCChangedStateNotification, &GCManager::GCScoresRefreshedNotification}) {
-            auto* listener = engine::CustomEventListener::create(*name, [this](engine::CustomEvent* event) {
-                // What the Java side had received when the event was posted.
-                for (std::string& call : calls())
-                    _sequence.push_back(std::move(call));
-                _sequence.push_back(event->getEventName());
-            });
-            engine::Director::getInstance()->getEventDispatcher()->addListener(listener, scene);
-        }
-    }
-    std::vector<std::string> sequence() {
-        for (std::string& call : calls())
-            _sequence.push_back(std::move(call));
-        return std::move(_sequence);
-    }
-    std::vector<std::string> _sequence;
-};
-
-TEST_F(GCSignInTest, ASignInAsksForTheFriendsScoresThenPostsThenSyncsThenSubmitsTheBest) {
-    achievement(3)->setIsAccomplished(true);
-    achievement(1)->setIsAccomplished(true);
-    GameManager::getInstance()->_bestDistance = 250;
-    signIn();
-    takeJavaCalls();
-    GCManagerAndroid::googlePlayDidChangeState();
-    EXPECT_THAT(sequence(),
-                ElementsAre("requestFriendScores(" + kDistance + ")", GCManager::GCChangedStateNotification,
-                            unlock(1), unlock(3), "submitScore(" + kDistance + ",250)"));
-    deliverJavaCallbacks();
-}
-
-TEST_F(GCSignInTest, WithNoBestDistanceTheAchievementsAreStillSynced) {
-    achievement(0)->setIsAccomplished(true);
-    signIn();
-    takeJavaCalls();
-    GCManagerAndroid::googlePlayDidChangeState();
-    EXPECT_THAT(sequence(), ElementsAre("requestFriendScores(" + kDistance + ")",
-                                        GCManager::GCChangedStateNotification, unlock(0)));
-    deliverJavaCallbacks();
-}
-
-TEST_F(GCSignInTest, ASignOutOnlyPosts) {
-    achievement(0)->setIsAccomplished(true);
-    GameManager::getInstance()->_bestDistance = 250;
-    takeJavaCalls();
-    GCManagerAndroid::googlePlayDidChangeState();
-    EXPECT_THAT(sequence(), ElementsAre(GCManager::GCChangedStateNotification));
-}
-
-TEST_F(GCSignInTest, AnEntryPointCalledOnAForeignThreadChangesNothingUntilTheGameThreadRuns) {
-    achievement(0)->setIsAccomplished(true);
-    GameManager::getInstance()->_bestDistance = 250;
-    signIn();
-    takeJavaCalls();
-    std::thread foreign(
-        [] { Java_com_brastovelin_utils_NativeUtils_googlePlayDidChangeState(nullptr, nullptr); });
-    foreign.join();
-    EXPECT_THAT(sequence(), IsEmpty()) << "not a bridge call nor an event off the game thread";
-    step();
-    EXPECT_THAT(sequence(),
-                ElementsAre("requestFriendScores(" + kDistance + ")", GCManager::GCChangedStateNotification,
-                            unlock(0), "submitScore(" + kDistance + ",250)"));
     deliverJavaCallbacks();
 }
 

@@ -3,7 +3,6 @@
 // peer that serves photos, a running scene with the form and entity sheets, and headless
 // captures of what the scene shows.
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -57,10 +56,12 @@ protected:
         return true;
     }
 
-    // Captures the next frame into the test's folder (and into $SKERRIN_TEST_CAPTURES when that
-    // is set, for a person to open); the decoded picture, or null.
+    // Captures the next frame as build/<preset>/captures/<name>.png, for a person to open; the
+    // decoded picture, or null.
     engine::RefPtr<engine::Image> capture(const std::string& name) {
-        const std::string path = tempDir() + "/" + name + ".png";
+        const std::filesystem::path folder = std::filesystem::path(SKERRIN_BINARY_DIR) / "captures";
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / (name + ".png")).string();
         bool done = false, ok = false;
         engine::captureScreen(
             [&](bool written, const std::string&) {
@@ -70,11 +71,6 @@ protected:
             path);
         step();
         if (!done || !ok) return nullptr;
-        if (const char* keep = std::getenv("SKERRIN_TEST_CAPTURES")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".png",
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
         engine::RefPtr<engine::Image> image(engine::Image::create());
         return image->initWithFile(path) ? image : nullptr;
     }

@@ -25,8 +25,8 @@
 #include "engine/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
-#include "play/Box2DHelpers.h"
 #include "online/GCManagerAndroid.h"
+#include "play/Box2DHelpers.h"
 
 namespace {
 

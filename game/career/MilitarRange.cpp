@@ -4,22 +4,52 @@
 
 #include "core/profile/SDCloudUserDefaults.h"
 
-MilitarRange* MilitarRange::getCurrentRange() {
-    static MilitarRange ladder[kNumRanges];
+namespace {
+
+std::string rewardedKey(int level) {
+    char key[40];
+    std::snprintf(key, sizeof key, "MilitarRange%dRewarded", level);
+    return key;
+}
+
+} // namespace
+
+MilitarRange* MilitarRange::ladder() {
+    static MilitarRange storage[kNumRanges];
     static const bool numbered = [] {
         for (int i = 0; i < kNumRanges; ++i) {
-            ladder[i].type = static_cast<MilitarRangeType>(i + 1);
-            ladder[i].level = i + 1;
+            storage[i].type = static_cast<MilitarRangeType>(i + 1);
+            storage[i].level = i + 1;
         }
         return true;
     }();
     (void)numbered;
-    for (int i = 0; i < kNumRanges - 1; ++i) {
-        char key[40];
-        std::snprintf(key, sizeof key, "MilitarRange%dRewarded", ladder[i].level);
-        if (!SDCloudUserDefaults::getBoolForKey(key)) return &ladder[i];
-    }
-    return &ladder[kNumRanges - 1];
+    return storage;
+}
+
+MilitarRange* MilitarRange::getCurrentRange() {
+    MilitarRange* ranks = ladder();
+    for (int i = 0; i < kNumRanges - 1; ++i)
+        if (!ranks[i].isRewarded()) return &ranks[i];
+    return &ranks[kNumRanges - 1];
+}
+
+std::vector<MilitarRange*> MilitarRange::getRanges() {
+    MilitarRange* ranks = ladder();
+    std::vector<MilitarRange*> list;
+    list.reserve(kNumRanges);
+    for (int i = 0; i < kNumRanges; ++i)
+        list.push_back(&ranks[i]);
+    return list;
+}
+
+bool MilitarRange::isRewarded() const {
+    return SDCloudUserDefaults::getBoolForKey(rewardedKey(level));
+}
+
+void MilitarRange::setRewarded(bool rewarded) {
+    SDCloudUserDefaults::setBoolForKey(rewarded, rewardedKey(level));
+    SDCloudUserDefaults::synchronize();
 }
 
 void MilitarRange::loadOldData(const engine::ValueMap& oldData) {

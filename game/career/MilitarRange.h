@@ -2,6 +2,9 @@
 // A military rank of the ladder: the player's current rank, its type and its level number. The
 // catalogue compares the type with unlock ranks, the run state compares the level with the rating
 // and upgrade thresholds and looks the rank's missions up by its type. Game thread only.
+#include <string>
+#include <vector>
+
 #include "engine/base/Value.h"
 #include "kinds/MilitarRangeType.h"
 
@@ -17,9 +20,17 @@ public:
     // stored with its old bool, unless the store holds true for it already.
     static void loadOldData(const engine::ValueMap& oldData);
 
+    // The 41 ranks of the ladder in type order (the same objects getCurrentRange hands out).
+    static std::vector<MilitarRange*> getRanges();
+    // The stored "MilitarRange%dRewarded": a rewarded rank is passed, so the next is current.
+    bool isRewarded() const;
+    void setRewarded(bool rewarded); // stores and synchronises
+
     MilitarRangeType type = MilitarRangeType::None;
-    int level = 0; // the rank's place on the ladder, equal to its type number
+    int level = 0;    // the rank's place on the ladder, equal to its type number
+    std::string name; // localised name; empty until the ladder's texts exist
 
 private:
     MilitarRange() = default;
+    static MilitarRange* ladder(); // the 41 ranks, numbered on first use
 };

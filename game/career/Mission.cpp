@@ -139,3 +139,23 @@ void Mission::loadOldData(const engine::ValueMap& oldData) {
     }
     if (changed) SDCloudUserDefaults::synchronize();
 }
+
+void Mission::setIsAccomplished(bool value) {
+    accomplished = value;
+    SDCloudUserDefaults::setBoolForKey(value, key("Mission%dAccomplished", type));
+    SDCloudUserDefaults::synchronize();
+}
+
+void Mission::setIsRewarded(bool value) {
+    rewarded = value;
+    SDCloudUserDefaults::setBoolForKey(value, key("Mission%dRewarded", type));
+    SDCloudUserDefaults::synchronize();
+}
+
+void Mission::reset() {
+    accomplished = rewarded = false;
+    SDCloudUserDefaults::setBoolForKey(false, key("Mission%dAccomplished", type));
+    SDCloudUserDefaults::setBoolForKey(false, key("Mission%dRewarded", type));
+    SDCloudUserDefaults::removeObjectForKey(key("Mission%dAux", type));
+    SDCloudUserDefaults::synchronize();
+}

@@ -37,6 +37,11 @@ public:
 
     bool isAccomplished() const { return accomplished; }
     bool isRewarded() const { return rewarded; }
+    // Set and store "Mission%dAccomplished" / "Mission%dRewarded", then synchronise.
+    void setIsAccomplished(bool value);
+    void setIsRewarded(bool value);
+    // Clears both flags (stored) and removes the mission's "Mission%dAux" progress.
+    void reset();
     // A fish mission (10280 to 10283) not yet accomplished.
     bool isFishNeeded() const { return type >= 10280 && type <= 10283 && !accomplished; }
     bool isBirdNeeded() const { return type == 10590 || type == 10591; } // whatever the flags

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "career/MilitarRange.h"
+#include "core/media/SoundManager.h"
 #include "core/profile/DeviceSettings.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
@@ -11,8 +12,14 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListener.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "menus/DebugMenu.h"
 #include "menus/MultiplayerLayer.h"
+#include "menus/QuitLayer.h"
+#include "menus/SettingsLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 
@@ -36,7 +43,40 @@ bool MenuLayer::init(GameState* state) {
     };
     _touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { startGame(); };
     engine::Director::getInstance()->getEventDispatcher()->addListener(_touchListener.get(), this);
+
+    // The settings button in the top-right corner, away from the middle where a tap plays.
+    engine::MenuItemImage* settings = engine::MenuItemImage::create(
+        "menuSettings.png", "menuSettings.png", [this](engine::Ref*) { didTapSettingsItem(); });
+    if (settings) {
+        if (auto* pressed = dynamic_cast<engine::Sprite*>(settings->getSelectedImage()))
+            pressed->setBlendFunc(engine::kAdditive);
+        const engine::Size& size = getContentSize();
+        const engine::Size& button = settings->getContentSize();
+        settings->setPosition(size.width - 0.75f * button.width, size.height - 0.75f * button.height);
+        if (engine::Menu* buttons = engine::Menu::create(settings)) {
+            settings->setTag(kSettingsItemTag);
+            buttons->setPosition(0.0f, 0.0f);
+            addChild(buttons, 1, kButtonsTag);
+        }
+    }
+    DebugMenu::addButton(this);
     return true;
+}
+
+void MenuLayer::didTapAndroidBackButton() {
+    QuitLayer::show();
+}
+
+void MenuLayer::didTapSettingsItem() {
+    SoundManager::playEffect("buttonOpen.ogg");
+    auto* settings = new (std::nothrow) SettingsLayer();
+    if (!settings) return;
+    if (!settings->init()) {
+        delete settings;
+        return;
+    }
+    settings->autorelease();
+    addChild(settings, kSettingsZ);
 }
 
 MenuLayer::~MenuLayer() {

@@ -4,12 +4,34 @@
 // kill or player 1's weapon load; the coins call didPickMoney when they reach the HUD; the play
 // scene calls the start, end and tutorial hooks. Each runs the checks of its achievements; the
 // callers use no result. Game thread only.
+#include <string>
+#include <vector>
+
 #include "engine/base/Value.h"
 
 class GameState;
 
 class Achievement {
 public:
+    // The 72 achievements in ascending id order, made on first use with the flag each has in the
+    // store and kept (a director reset forgets them).
+    static std::vector<Achievement*> getAchievements();
+    static constexpr int kStatisticsMenuAchievement = 10240;
+    static constexpr int kCreditsMenuAchievement = 10241;
+
+    // The settings screen opened the statistics or the credits panel: each unlocks its
+    // achievement the first time.
+    static void didOpenStatisticsMenu();
+    static void didOpenCreditsMenu();
+
+    bool isAccomplished() const { return accomplished; }
+    // Sets and stores "Achievement%dAccomplished"; posts no event.
+    void setIsAccomplished(bool value);
+
+    int id = 0;
+    bool accomplished = false;
+    std::string accomplishedKey; // "Achievement%dAccomplished" with the id
+
     static void didPurchaseCharacter();
     static void didPurchaseVehicle();
     static void didPurchaseGadget();
@@ -44,4 +66,10 @@ public:
     static void didShot(GameState* state);
     static void didHitPlayer();
     static void didReborn(GameState* state);
+
+    Achievement(const Achievement&) = delete;
+    Achievement& operator=(const Achievement&) = delete;
+
+private:
+    explicit Achievement(int id);
 };

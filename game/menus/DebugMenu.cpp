@@ -31,12 +31,19 @@ namespace {
 
 const char* const kOpenSound = "buttonOpen.ogg";
 
-engine::Label* buttonLabel(const char* title) {
+// A title at scale 0.6 with a black shadow; the item is as large as the text is drawn, so it is
+// centred where it is placed and takes touches on the text only.
+engine::MenuItemLabel* button(const char* title, const engine::MenuItem::Callback& callback) {
     engine::Label* label = engine::Label::createWithBitmapFont(DebugMenu::kFont, title);
     if (!label) return nullptr;
     label->setScale(DebugMenu::kButtonScale);
     label->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
-    return label;
+    engine::MenuItemLabel* item = engine::MenuItemLabel::create(label, callback);
+    if (!item) return nullptr;
+    const engine::Size& size = label->getContentSize();
+    item->setContentSize(
+        engine::Size(size.width * DebugMenu::kButtonScale, size.height * DebugMenu::kButtonScale));
+    return item;
 }
 
 // Scale that keeps the label within 90 % of the width, never above `cap`.
@@ -56,20 +63,18 @@ const char* const DebugMenu::kFirstLevelMessage = "Ya estás en el primer nivel"
 
 void DebugMenu::addButton(engine::Node* node) {
     if (!node || !Devices::isTestDevice()) return;
-    engine::Label* label = buttonLabel("DBG");
-    if (!label) return;
-    engine::MenuItemLabel* button = engine::MenuItemLabel::create(label, [](engine::Ref*) {
+    engine::MenuItemLabel* item = button("DBG", [](engine::Ref*) {
         SoundManager::playEffect(kOpenSound);
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         if (DebugMenu* overlay = scene ? DebugMenu::create() : nullptr) scene->addChild(overlay, INT_MAX);
     });
-    if (!button) return;
-    engine::Menu* menu = engine::Menu::create(button);
+    if (!item) return;
+    engine::Menu* menu = engine::Menu::create(item);
     if (!menu) return;
     menu->setPosition(0.0f, 0.0f);
-    const engine::Size& content = button->getContentSize();
-    const float width = content.width * kButtonScale, height = content.height * kButtonScale;
-    button->setPosition(width, node->getContentSize().height - height);
+    // Its centre one drawn size in from the top-left corner.
+    const engine::Size& size = item->getContentSize();
+    item->setPosition(size.width, node->getContentSize().height - size.height);
     node->addChild(menu, INT_MAX);
 }
 
@@ -121,18 +126,14 @@ bool DebugMenu::init() {
     menu->setPosition(0.0f, 0.0f);
     int i = 0;
     for (const Row& row : kRows) {
-        engine::Label* label = buttonLabel(row.title);
         const auto action = row.action;
-        engine::MenuItemLabel* button =
-            label ? engine::MenuItemLabel::create(label,
-                                                  [this, action](engine::Ref*) {
-                                                      SoundManager::playEffect(kOpenSound);
-                                                      (this->*action)();
-                                                  })
-                  : nullptr;
-        if (button) {
-            button->setPosition(0.5f * size.width, 0.68f * size.height - 0.12f * size.height * i);
-            menu->addChild(button);
+        engine::MenuItemLabel* item = button(row.title, [this, action](engine::Ref*) {
+            SoundManager::playEffect(kOpenSound);
+            (this->*action)();
+        });
+        if (item) {
+            item->setPosition(0.5f * size.width, 0.68f * size.height - 0.12f * size.height * i);
+            menu->addChild(item);
         }
         ++i;
     }

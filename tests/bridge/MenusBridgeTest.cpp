@@ -6,7 +6,9 @@
 #include "core/profile/VersionManager.h"
 #include "engine/Director.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "menus/CreditsNode.h"
 #include "menus/ModalPrompt.h"
 #include "menus/RateManager.h"
 #include "menus/ReviewLayer.h"
@@ -61,6 +63,18 @@ TEST_F(MenusBridgeTest, TheReviewPromptsRateButtonOpensTheStoresDialog) {
     panel->didTapRateItem();
     EXPECT_THAT(takeJavaCalls(), ElementsAre("openRateDialog()"));
     EXPECT_TRUE(RateManager::getInstance()->isCurrentVersionRated());
+}
+
+TEST_F(MenusBridgeTest, TheCreditsShowTheBuildVersionAsRecorded) {
+    setJavaSetting("skerrin.buildVersion", "2.3.1 (beta)");
+    VersionManager::getInstance()->start();
+    CreditsNode* credits = CreditsNode::create();
+    ASSERT_NE(credits, nullptr);
+    auto* version = dynamic_cast<engine::Label*>(credits->getChildByTag(CreditsNode::kVersionTag));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->getString(), "2.3.1 (beta)");
+    ASSERT_NE(credits->getChildByTag(CreditsNode::kHiddenTag), nullptr);
+    EXPECT_FALSE(credits->getChildByTag(CreditsNode::kHiddenTag)->isVisible());
 }
 
 #if SKERRIN_DEVELOPER_MENU

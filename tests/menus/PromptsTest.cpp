@@ -91,6 +91,7 @@ TEST_F(PromptsTest, BothPromptsLayTheirPanelOverAVeilAtTheTopOfTheScene) {
             dynamic_cast<engine::Sprite*>(button(layer, ModalPrompt::kCloseTag)->getSelectedImage());
         ASSERT_NE(pressed, nullptr);
         EXPECT_EQ(pressed->getBlendFunc(), engine::kAdditive);
+        EXPECT_TRUE(capture(c.name));
         layer->removeFromParent();
     }
 }

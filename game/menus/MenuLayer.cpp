@@ -5,6 +5,7 @@
 #include "career/MilitarRange.h"
 #include "core/media/SoundManager.h"
 #include "core/profile/DeviceSettings.h"
+#include "core/text/LocalizedString.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/InstantActions.h"
@@ -12,6 +13,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListener.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
@@ -52,6 +54,13 @@ bool MenuLayer::init(GameState* state) {
             pressed->setBlendFunc(engine::kAdditive);
         const engine::Size& size = getContentSize();
         const engine::Size& button = settings->getContentSize();
+        if (engine::Label* caption = engine::Label::createWithBitmapFont(
+                "fontSmall.fnt", LocalizedString("SETTINGS_TITLE"), engine::TextHAlignment::Center)) {
+            caption->setPosition(0.5f * button.width, 0.5f * button.height);
+            const float width = caption->getContentSize().width;
+            if (width > button.width) caption->setScale(button.width / width);
+            settings->addChild(caption, 1);
+        }
         settings->setPosition(size.width - 0.75f * button.width, size.height - 0.75f * button.height);
         if (engine::Menu* buttons = engine::Menu::create(settings)) {
             settings->setTag(kSettingsItemTag);

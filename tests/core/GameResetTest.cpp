@@ -17,6 +17,7 @@
 #include "core/profile/SDCloudUserDefaults.h"
 #include "core/scenes/SceneManager.h"
 #include "core/services/AdHelper.h"
+#include "core/services/Devices.h"
 #include "core/services/InternetConnectionChecker.h"
 #include "core/text/LocalizedString.h"
 #include "core/text/TimeUtil.h"
@@ -26,6 +27,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 #include "play/Box2DHelpers.h"
+#include "rewards/Achievement.h"
 
 namespace {
 
@@ -94,6 +96,12 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return InternetConnectionChecker::getCountryCode().empty(); }},
         {"rewarded video", [] { AdHelper::didRewardVideo(); },
          [] { return !AdHelper::isVideoRewardCompleted(); }},
+        // The achievement records and the device's advertising id.
+        {"achievements",
+         [] { Achievement::getAchievements().front()->accomplished = true; }, // in memory only
+         [] { return !Achievement::getAchievements().front()->isAccomplished(); }},
+        {"advertising id", [] { Devices::useAdvertisingId("reset-probe"); },
+         [] { return Devices::getAdvertisingId().empty(); }},
     };
 
     for (const Service& service : services)

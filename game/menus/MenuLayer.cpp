@@ -78,14 +78,8 @@ void MenuLayer::didTapAndroidBackButton() {
 
 void MenuLayer::didTapSettingsItem() {
     SoundManager::playEffect("buttonOpen.ogg");
-    auto* settings = new (std::nothrow) SettingsLayer();
-    if (!settings) return;
-    if (!settings->init()) {
-        delete settings;
-        return;
-    }
-    settings->autorelease();
-    addChild(settings, kSettingsZ);
+    if (SettingsLayer* settings = engine::createRef(new (std::nothrow) SettingsLayer()))
+        addChild(settings, kSettingsZ);
 }
 
 MenuLayer::~MenuLayer() {

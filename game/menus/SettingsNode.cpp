@@ -290,14 +290,8 @@ void SettingsNode::didTapCountryFlag() {
     SoundManager::playEffect(kOpenSound);
     engine::Node* popUp = getParent();
     if (!popUp) return;
-    auto* picker = new (std::nothrow) CountrySelectionLayer();
-    if (!picker) return;
-    if (!picker->init()) {
-        delete picker;
-        return;
-    }
-    picker->autorelease();
-    popUp->addChild(picker, getLocalZOrder() + 10);
+    if (CountrySelectionLayer* picker = engine::createRef(new (std::nothrow) CountrySelectionLayer()))
+        popUp->addChild(picker, getLocalZOrder() + 10);
 }
 
 #if SKERRIN_DEVELOPER_MENU

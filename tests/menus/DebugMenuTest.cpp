@@ -120,13 +120,7 @@ TEST_F(DebugOverlayTest, TheButtonIsOnlyOnAListedDevice) {
 
 TEST_F(DebugOverlayTest, TheOverlayCoversTheSceneSwallowsTouchesAndShowsRankAndId) {
     int taps = 0;
-    auto* under =
-        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("formButtonNormal.png"),
-                                       nullptr, [&taps](engine::Ref*) { ++taps; });
-    under->setPosition(100, 700); // beside the overlay's buttons
-    auto* menu = engine::Menu::create(under);
-    menu->setPosition(0, 0);
-    scene()->addChild(menu);
+    engine::MenuItemSprite* under = addButtonUnder(engine::Vec2(100, 700), taps); // beside the buttons
 
     passRanks(2);
     DebugMenu* overlay = openOverlay();

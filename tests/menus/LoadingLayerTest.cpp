@@ -47,14 +47,7 @@ TEST_F(LoadingLayerTest, FadeInTwiceKeepsOneVeilAndDoesNotRestartItsFade) {
 
 TEST_F(LoadingLayerTest, NoTouchReachesWhatTheOverlayCovers) {
     int taps = 0;
-    auto* under =
-        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("formButtonNormal.png"),
-                                       nullptr, [&taps](engine::Ref*) { ++taps; });
-    ASSERT_NE(under, nullptr);
-    under->setPosition(300, 300);
-    auto* menu = engine::Menu::create(under);
-    menu->setPosition(0, 0);
-    scene()->addChild(menu);
+    engine::MenuItemSprite* under = addButtonUnder(engine::Vec2(300, 300), taps);
     LoadingLayer* loading = LoadingLayer::create();
     scene()->addChild(loading, 7);
     tapNode(under);

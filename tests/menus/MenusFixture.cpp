@@ -3,17 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/ui/AndroidBackButtonDelegate.h"
 #include "core/ui/LayoutReaderHelper.h"
 #include "engine/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
-#include "engine/events/KeyboardListener.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 void MenusTest::SetUp() {
@@ -24,14 +24,7 @@ void MenusTest::SetUp() {
     frames->addSpriteFramesWithFile("menu.plist");
     engine::Application::setQuitHook([this](int code) { _quitCode = code; });
 
-    _scene = engine::Scene::create();
-    auto* keys = engine::KeyboardListener::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::Back) AndroidBackButtonDelegate::propagate(_scene);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addListener(keys, _scene);
-    engine::Director::getInstance()->runWithScene(_scene);
-    step();
+    _scene = runSceneWithBackKey();
 }
 
 void MenusTest::TearDown() {
@@ -74,4 +67,17 @@ bool MenusTest::capture(const std::string& name) {
     engine::captureScreen([&written](bool ok, const std::string&) { written = ok; }, path);
     step();
     return written && std::filesystem::exists(path);
+}
+
+engine::MenuItemSprite* MenusTest::addButtonUnder(const engine::Vec2& position, int& taps) {
+    auto* button =
+        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("formButtonNormal.png"),
+                                       nullptr, [&taps](engine::Ref*) { ++taps; });
+    EXPECT_NE(button, nullptr);
+    if (!button) return nullptr;
+    button->setPosition(position);
+    engine::Menu* menu = engine::Menu::create(button);
+    menu->setPosition(0, 0);
+    _scene->addChild(menu);
+    return button;
 }

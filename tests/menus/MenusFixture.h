@@ -8,6 +8,7 @@
 #include "engine/base/Geometry.h"
 
 namespace engine {
+class MenuItemSprite;
 class Node;
 class Scene;
 } // namespace engine
@@ -23,6 +24,8 @@ protected:
     // A tap on the middle of a node as it is drawn now.
     void tapNode(const engine::Node* node);
     void backKey();
+    // A button in a menu of the scene, under what a test then shows; its taps are counted.
+    engine::MenuItemSprite* addButtonUnder(const engine::Vec2& position, int& taps);
     // Plays of that file since the test began.
     static size_t countPlays(const std::string& file);
     // The last frame drawn into a PNG under the test's folder, or under $SKERRIN_CAPTURE_DIR

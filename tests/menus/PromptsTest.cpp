@@ -134,14 +134,7 @@ TEST_F(PromptsTest, TheReviewPromptsButtonsAndBackKeyEachRemoveItAndSetTheCounte
 
 TEST_F(PromptsTest, TouchesBesideThePromptsButtonsReachNothingUnderIt) {
     int taps = 0;
-    auto* under =
-        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("formButtonNormal.png"),
-                                       nullptr, [&taps](engine::Ref*) { ++taps; });
-    ASSERT_NE(under, nullptr);
-    under->setPosition(100, 100);
-    auto* menu = engine::Menu::create(under);
-    menu->setPosition(0, 0);
-    scene()->addChild(menu);
+    engine::MenuItemSprite* under = addButtonUnder(engine::Vec2(100, 100), taps);
     tapNode(under);
     ASSERT_EQ(taps, 1);
 

@@ -212,11 +212,11 @@ TEST_F(DebugOverlayTest, AStepUpPassesTheRanksMissionsAndAStepDownResetsThem) {
 TEST_F(DebugOverlayTest, CloseRebuildsTheMenuSceneOnlyAfterARankStep) {
     for (bool step : {false, true}) {
         SCOPED_TRACE(step);
-        DebugMenu* overlay = openOverlay();
-        ASSERT_NE(overlay, nullptr);
-        if (step) tapNode(row(overlay, 0));
+        engine::RefPtr<DebugMenu> overlay(openOverlay()); // to look at it once it is removed
+        ASSERT_NE(overlay.get(), nullptr);
+        if (step) tapNode(row(overlay.get(), 0));
         advance(0.1);
-        tapNode(row(overlay, 4)); // "Cerrar"
+        tapNode(row(overlay.get(), 4)); // "Cerrar"
         EXPECT_EQ(SceneManager::getInstance()->isSwitching(), step);
         if (step) {
             EXPECT_NE(dynamic_cast<GameScene*>(SceneManager::getInstance()->getNextScene()), nullptr);

@@ -91,9 +91,9 @@ TEST_F(LoadingLayerTest, TheOverlayRemovesItselfAfterItsTimeWithTheVeilFadingOut
 }
 
 TEST_F(LoadingLayerTest, TheCreditsPopUpHoldsThePanelAndClosesOnATap) {
-    CreditsLayer* credits = CreditsLayer::create();
-    ASSERT_NE(credits, nullptr);
-    scene()->addChild(credits);
+    engine::RefPtr<CreditsLayer> credits(CreditsLayer::create()); // to look at it once it is removed
+    ASSERT_NE(credits.get(), nullptr);
+    scene()->addChild(credits.get());
     ASSERT_EQ(credits->getChildrenCount(), 1u);
     auto* panel = dynamic_cast<CreditsNode*>(credits->getChildren().front());
     ASSERT_NE(panel, nullptr);

@@ -241,7 +241,8 @@ TEST_F(SettingsTest, StatisticsAndCreditsReplaceThePanelAndRunTheirHookEachTime)
             SCOPED_TRACE(testing::Message() << c.capture << " " << round);
             for (Achievement* a : Achievement::getAchievements())
                 if (a->id == c.achievement) a->setIsAccomplished(false);
-            SettingsLayer* layer = open();
+            engine::RefPtr<SettingsLayer> held(open()); // to look at it once it is removed
+            SettingsLayer* layer = held.get();
             ASSERT_NE(layer, nullptr);
             later();
             const size_t clicks = countPlays("buttonOpen.ogg");

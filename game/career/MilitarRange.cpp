@@ -6,6 +6,51 @@
 
 namespace {
 
+// The small insignia, by type from 1.
+const char* const kMiniImageNames[MilitarRange::kNumRanges] = {
+    "rangeMini01Private.png",
+    "rangeMini02PrivateFirstClass.png",
+    "rangeMini03Corporal.png",
+    "rangeMini04Sergeant.png",
+    "rangeMini05StaffSergeant.png",
+    "rangeMini06SergeantFirstClass.png",
+    "rangeMini07MasterSergeant.png",
+    "rangeMini08FirstSergeant.png",
+    "rangeMini09SergeantMajor.png",
+    "rangeMini10CommandSergeantMajor.png",
+    "rangeMini11SergeantMajorOfTheArmy.png",
+    "rangeMini12SecondLieutenant.png",
+    "rangeMini13FirstLieutenant.png",
+    "rangeMini14Captain.png",
+    "rangeMini15Major.png",
+    "rangeMini16LieutenantColonel.png",
+    "rangeMini17Colonel.png",
+    "rangeMini18BrigadierGeneral.png",
+    "rangeMini19MajorGeneral.png",
+    "rangeMini20LieutenantGeneral.png",
+    "rangeMini21General.png",
+    "rangeMini22GeneralOfTheArmy.png",
+    "rangeMini23LegionOfMerit.png",
+    "rangeMini24SilverStar.png",
+    "rangeMini25SuperiorService.png",
+    "rangeMini26DistinguishedService.png",
+    "rangeMini27SoldierMedal.png",
+    "rangeMini28MeritoriousService.png",
+    "rangeMini29BronzeStar.png",
+    "rangeMini30PurpleHeart.png",
+    "rangeMini31EliteCommand.png",
+    "rangeMini32RedRose.png",
+    "rangeMini33DragonOperations.png",
+    "rangeMini34RedCross.png",
+    "rangeMini35TripleStar.png",
+    "rangeMini36RearAdmiral.png",
+    "rangeMini37ViceAdmiral.png",
+    "rangeMini38Admiral.png",
+    "rangeMini39FleetAdmiral.png",
+    "rangeMini40NavyCross.png",
+    "rangeMini41IceFlake.png",
+};
+
 std::string rewardedKey(int level) {
     char key[40];
     std::snprintf(key, sizeof key, "MilitarRange%dRewarded", level);
@@ -20,6 +65,7 @@ MilitarRange* MilitarRange::ladder() {
         for (int i = 0; i < kNumRanges; ++i) {
             storage[i].type = static_cast<MilitarRangeType>(i + 1);
             storage[i].level = i + 1;
+            storage[i].miniImageName = kMiniImageNames[i];
         }
         return true;
     }();

@@ -27,8 +27,9 @@ public:
     void setRewarded(bool rewarded); // stores and synchronises
 
     MilitarRangeType type = MilitarRangeType::None;
-    int level = 0;    // the rank's place on the ladder, equal to its type number
-    std::string name; // localised name; empty until the ladder's texts exist
+    int level = 0;             // the rank's place on the ladder, equal to its type number
+    std::string miniImageName; // sprite frame of the rank's small insignia ("rangeMini01Private.png")
+    std::string name;          // localised name; empty until the ladder's texts exist
 
 private:
     MilitarRange() = default;

@@ -7,15 +7,9 @@
 #include "core/profile/GameManager.h"
 #include "core/profile/ParamManager.h"
 #include "core/text/TimeUtil.h"
-#include "core/ui/AndroidBackButtonDelegate.h"
-#include "engine/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/KeyCode.h"
-#include "engine/events/KeyboardListener.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/scene/Scene.h"
 
 void GameTest::SetUp() {
     EngineTest::SetUp();
@@ -85,16 +79,4 @@ int GameTest::countLogLines(const std::string& fragment) const {
 bool GameTest::isStored(const std::string& key) {
     const std::string absent = "<absent from the store>";
     return engine::SettingsStore::getInstance()->getString(key, absent) != absent;
-}
-
-engine::Scene* GameTest::runSceneWithBackKey() {
-    engine::Scene* scene = engine::Scene::create();
-    auto* keys = engine::KeyboardListener::create();
-    keys->onKeyReleased = [scene](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::Back) AndroidBackButtonDelegate::propagate(scene);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addListener(keys, scene);
-    engine::Director::getInstance()->runWithScene(scene);
-    step();
-    return scene;
 }

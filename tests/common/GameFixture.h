@@ -9,10 +9,6 @@
 #include "common/EngineFixture.h"
 #include "engine/base/Value.h"
 
-namespace engine {
-class Scene;
-}
-
 class GameTest : public EngineTest {
 protected:
     void SetUp() override;
@@ -38,10 +34,6 @@ protected:
     // epoch from now on, until the next call or the end of the test.
     void setWallClock(double seconds);
     void advanceWallClock(double seconds) { setWallClock(_wallClock + seconds); }
-
-    // A new scene running in the director whose back key goes down the tree as the game's
-    // scenes route it (AndroidBackButtonDelegate::propagate); one frame stepped.
-    engine::Scene* runSceneWithBackKey();
 
     int countLogLines(const std::string& fragment) const;
     // Whether the settings store holds the key at all.

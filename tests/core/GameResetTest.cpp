@@ -102,6 +102,14 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return !Achievement::getAchievements().front()->isAccomplished(); }},
         {"advertising id", [] { Devices::useAdvertisingId("reset-probe"); },
          [] { return Devices::getAdvertisingId().empty(); }},
+        // The shop: the vehicles' multiplier sum kept between purchases.
+        {"multiplier sum",
+         [] {
+             VehicleConfig::getVehicle(VehicleType::Yacht)->setIsPurchased(true);
+             VehicleConfig::getMultiplierSumPercentage();
+             SDCloudUserDefaults::setBoolForKey(false, "VehicleYachtPurchased");
+         },
+         [] { return VehicleConfig::getMultiplierSumPercentage() == 100; }},
     };
 
     for (const Service& service : services)

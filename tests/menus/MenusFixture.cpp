@@ -1,8 +1,8 @@
 #include "MenusFixture.h"
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "common/BackKeyScene.h"
 #include "core/ui/LayoutReaderHelper.h"
 #include "engine/Director.h"
 #include "engine/events/KeyCode.h"
@@ -24,7 +24,8 @@ void MenusTest::SetUp() {
     frames->addSpriteFramesWithFile("menu.plist");
     engine::Application::setQuitHook([this](int code) { _quitCode = code; });
 
-    _scene = runSceneWithBackKey();
+    _scene = runBackKeyScene();
+    step();
 }
 
 void MenusTest::TearDown() {
@@ -61,8 +62,9 @@ size_t MenusTest::countPlays(const std::string& file) {
 }
 
 bool MenusTest::capture(const std::string& name) {
-    const char* folder = std::getenv("SKERRIN_CAPTURE_DIR");
-    const std::string path = (folder && *folder ? std::string(folder) : tempDir()) + "/" + name + ".png";
+    const std::filesystem::path folder = std::filesystem::path(SKERRIN_BINARY_DIR) / "captures";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / ("menus-" + name + ".png")).string();
     bool written = false;
     engine::captureScreen([&written](bool ok, const std::string&) { written = ok; }, path);
     step();

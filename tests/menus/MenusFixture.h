@@ -28,8 +28,8 @@ protected:
     engine::MenuItemSprite* addButtonUnder(const engine::Vec2& position, int& taps);
     // Plays of that file since the test began.
     static size_t countPlays(const std::string& file);
-    // The last frame drawn into a PNG under the test's folder, or under $SKERRIN_CAPTURE_DIR
-    // when that is set (to look at); true when the file was written.
+    // The next frame drawn into build/<preset>/captures/menus-<name>.png, to look at; true
+    // when the file was written.
     bool capture(const std::string& name);
 
     // The quit hook's calls: the code of the last, -1 while none.

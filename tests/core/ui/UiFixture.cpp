@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "common/BackKeyScene.h"
 #include "engine/Director.h"
 #include "engine/events/KeyCode.h"
 #include "engine/platform/GLView.h"
@@ -9,7 +10,8 @@ void UiTest::SetUp() {
     GameTest::SetUp();
     searchFirstIn(std::string(SKERRIN_SOURCE_DIR) + "/tests/core/ui/data");
 
-    _scene = runSceneWithBackKey();
+    _scene = runBackKeyScene();
+    step();
 }
 
 void UiTest::TearDown() {

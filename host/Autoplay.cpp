@@ -21,6 +21,7 @@ constexpr int kEndingFrames = 300;       // the end-of-run chain after the captu
 constexpr int kBackAgainAfter = 180;     // frames without the loading doors before another back key
 constexpr int kCloseScreenEvery = 120;   // the chain waits for the player: back key at this pace
 constexpr int kEndingCap = 3600;         // a chain that never counts the run: over anyway
+constexpr int kPromptBackEvery = 30;     // frames between back keys on a prompt
 constexpr float kSwipe = 0.12f;          // of the view's height, in one frame: far above the threshold
 constexpr float kReachAhead = 0.30f;     // of the view's width: a mine this close ahead
 constexpr float kReachBehind = 0.02f;    // of the view's width
@@ -59,6 +60,11 @@ bool isJumpedOver(const std::string& d) {
     return startsWith(d, "gunTorpedo");
 }
 
+// The panels of the two modal prompts, by the names their layouts give them.
+bool isPrompt(const engine::DrawEntry& e) {
+    return e.sourceName == "reviewPanel" || e.sourceName == "quitPanel";
+}
+
 bool isBuyButton(const engine::DrawEntry& e) {
     const std::string& d = e.sourceDetail;
     return startsWith(d, "armory") && (contains(d, "Buy") || contains(d, "buy"));
@@ -81,7 +87,7 @@ engine::Vec2 Autoplay::toView(engine::Vec2 p) const {
 }
 
 void Autoplay::look(const engine::RecordedFrame& last) {
-    _startUpVisible = _playVisible = _hasVehicle = false;
+    _startUpVisible = _playVisible = _hasVehicle = _promptVisible = false;
     _lastShots.swap(_shots);
     _shots.clear();
     _mines.clear();
@@ -97,6 +103,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             continue;
         }
         if (e.sourceType == "SeaLayer") _playVisible = true;
+        if (isPrompt(e)) _promptVisible = true;
         if (d.empty()) continue;
         if (startsWith(d, "vehicle")) {
             const engine::Rect box = e.getBounds();
@@ -223,6 +230,15 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         e.kind = _swipeStep == 0 ? InputEvent::Kind::Moved : InputEvent::Kind::Ended;
         out.push_back(e);
         _swipeStep = _swipeStep == 0 ? 1 : -1;
+    }
+
+    if (_promptVisible && _phase != Phase::Running) {
+        if (_backPressedAt < 0 || frame - _backPressedAt >= kPromptBackEvery) {
+            pressBack(frame, out);
+            engine::log("autoplay: back key on a prompt at frame %d", frame);
+        }
+        if (_phase == Phase::StartUp) _quietFrames = 0;
+        return;
     }
 
     switch (_phase) {

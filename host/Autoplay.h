@@ -16,7 +16,10 @@
 //     once the profile counts it, the run is over;
 //   - with more runs to play, the game-over screen is up: the back key goes to the menu
 //     (pressed again while the loading doors do not come), and once the doors have opened
-//     on the menu, the tap to play starts the next run.
+//     on the menu, the tap to play starts the next run;
+//   - the review prompt (over a game-over screen) and the quit prompt (a back key that
+//     reached the menu) are closed with the back key, the quit prompt before the tap to
+//     play, which it would swallow.
 // Everything it does depends only on the frames, so a seeded run replays exactly.
 #include <cstdint>
 #include <functional>
@@ -91,6 +94,7 @@ private:
 
     // What the last frame showed.
     bool _startUpVisible = false;
+    bool _promptVisible = false; // the review or the quit prompt
     bool _playVisible = false;
     bool _hasVehicle = false;
     engine::Rect _vehicle;

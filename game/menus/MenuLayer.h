@@ -14,6 +14,9 @@ class GameState;
 class MenuLayer : public engine::Layer, public AndroidBackButtonDelegate {
 public:
     static constexpr float kStartDelay = 0.5f;
+    static constexpr int kSettingsZ = 3;
+    static constexpr int kButtonsTag = 1; // the menu of the menu's buttons
+    static constexpr int kSettingsItemTag = 1;
 
     static MenuLayer* create(GameState* state); // autoreleased; the scene owns the run state
     // Unloads the menu sheet ("menu.plist" frames, "menu.png").
@@ -25,7 +28,10 @@ public:
     void startGame();
     // The two-player setup over the menu.
     void didTapMultiplayerItem();
-    void didTapAndroidBackButton() override {}
+    // The settings pop-up over the menu (z 3).
+    void didTapSettingsItem();
+    // The quit prompt, also while a screen opened from the menu shows.
+    void didTapAndroidBackButton() override;
 
 protected:
     MenuLayer() = default;

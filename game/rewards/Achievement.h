@@ -24,6 +24,13 @@ public:
     // Sets and stores "Achievement%dAccomplished"; posts no event, reports nothing.
     void setIsAccomplished(bool value);
 
+    static constexpr int kStatisticsMenuAchievement = 10240;
+    static constexpr int kCreditsMenuAchievement = 10241;
+    // The settings screen opened the statistics or the credits panel: each unlocks its
+    // achievement the first time.
+    static void didOpenStatisticsMenu();
+    static void didOpenCreditsMenu();
+
     static void didPurchaseCharacter();
     static void didPurchaseVehicle();
     static void didPurchaseGadget();

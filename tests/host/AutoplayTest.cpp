@@ -28,7 +28,8 @@ constexpr float kW = 1024.0f, kH = 768.0f;
 struct Picture {
     const char* type;
     const char* detail;
-    float x, y, w, h; // points, y up
+    float x, y, w, h;      // points, y up
+    const char* name = ""; // the node's name
 };
 
 void draw(RecordedFrame& frame, std::initializer_list<Picture> pictures) {
@@ -39,6 +40,7 @@ void draw(RecordedFrame& frame, std::initializer_list<Picture> pictures) {
         e.kind = DrawKind::Quad;
         e.sourceType = p.type;
         e.sourceDetail = p.detail;
+        e.sourceName = p.name;
         for (Vec2 corner :
              {Vec2(p.x, p.y), Vec2(p.x + p.w, p.y), Vec2(p.x, p.y + p.h), Vec2(p.x + p.w, p.y + p.h)}) {
             engine::Vertex v;
@@ -289,6 +291,43 @@ TEST_F(AutoplayTest, WithMoreRunsToPlayGoesBackToTheMenuAndTapsToPlayAgain) {
     }
     EXPECT_TRUE(autoplay.isFinished());
     EXPECT_EQ(autoplay.getRunsOver(), 2);
+}
+
+// A back key that reached the menu opened the quit prompt: it is closed before the tap to play,
+// which it would swallow; the review prompt over a game-over screen is closed the same way.
+TEST_F(AutoplayTest, APromptIsClosedWithTheBackKeyBeforeAnythingElse) {
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    int backs = 0, frame = 0;
+    for (; frame < 200; ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300},
+                    {"Sprite", "formBackground.png", 212, 184, 600, 400, "quitPanel"}});
+        autoplay.eventsForFrame(frame, last, events);
+        EXPECT_FALSE(has(events, InputEvent::Kind::Began, 2)) << "no tap to play under the prompt";
+        backs += has(events, InputEvent::Kind::KeyBack, 0);
+    }
+    EXPECT_GE(backs, 2) << "pressed again while the prompt stays";
+    EXPECT_LE(backs, 8) << "but not every frame";
+    int tapAt = -1;
+    for (const int until = frame + 200; frame < until && tapAt < 0; ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
+        autoplay.eventsForFrame(frame, last, events);
+        if (has(events, InputEvent::Kind::Began, 2)) tapAt = frame;
+        EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
+    }
+    EXPECT_GE(tapAt, 200 + 59) << "the tap to play after the menu's quiet";
+
+    // Another run is lost; the review prompt comes up on the game-over screen.
+    Autoplay review(engine::Size(kW, kH), capture);
+    frame = startRun(review);
+    touchCapture(capture);
+    bool closed = false;
+    for (int i = 0; i < 60 && !closed; ++i, ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300},
+                    {"Sprite", "formBackground.png", 212, 184, 600, 400, "reviewPanel"}});
+        review.eventsForFrame(frame, last, events);
+        closed = has(events, InputEvent::Kind::KeyBack, 0);
+    }
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(AutoplayTest, OneRunEndsWithoutTheBackKey) {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "career/MilitarRange.h"
+#include "core/media/SoundManager.h"
 #include "core/profile/DeviceSettings.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
@@ -11,10 +12,13 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListener.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "menus/MultiplayerLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
+#include "rewards/DailyRewardLayer.h"
 
 MenuLayer* MenuLayer::create(GameState* state) {
     return engine::createRef(new (std::nothrow) MenuLayer(),
@@ -36,6 +40,17 @@ bool MenuLayer::init(GameState* state) {
     };
     _touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { startGame(); };
     engine::Director::getInstance()->getEventDispatcher()->addListener(_touchListener.get(), this);
+
+    // Drawn above the layer, the buttons take their touches before the tap to play does.
+    engine::MenuItemImage* dailyReward = engine::MenuItemImage::create(
+        "menuDailyReward.png", "menuDailyReward.png", [this](engine::Ref*) { didTapDailyRewardItem(); });
+    if (engine::Menu* buttons = engine::Menu::create(); buttons && dailyReward) {
+        const engine::Size& size = getContentSize();
+        const engine::Size& item = dailyReward->getContentSize();
+        dailyReward->setPosition(engine::Vec2(0.75f * item.width, 0.5f * size.height));
+        buttons->addChild(dailyReward, 0, kDailyRewardItemTag);
+        addChild(buttons, 1, kButtonMenuTag);
+    }
     return true;
 }
 
@@ -54,6 +69,15 @@ void MenuLayer::startGame() {
                                            if (GameScene* scene = GameState::getGameScene())
                                                scene->startGame();
                                        })));
+}
+
+void MenuLayer::didTapAndroidBackButton() {
+    AndroidBackButtonDelegate::propagate(this);
+}
+
+void MenuLayer::didTapDailyRewardItem() {
+    SoundManager::playEffect("buttonOpen.ogg");
+    if (DailyRewardLayer* popUp = DailyRewardLayer::create()) addChild(popUp, kPopUpZ);
 }
 
 void MenuLayer::didTapMultiplayerItem() {

@@ -1,7 +1,8 @@
 #pragma once
 // The main menu, laid over the idle play layer of a play scene in menu mode (z 5, tag 4). A tap
 // that no button takes starts the run: the menu hides, stops listening, and half a second later
-// asks the play scene to start. Game thread only.
+// asks the play scene to start. Its one button so far, the daily-reward item, sits at the left
+// edge, away from the middle of the screen. Game thread only.
 #include "core/ui/AndroidBackButtonDelegate.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
@@ -15,6 +16,9 @@ class MenuLayer : public engine::Layer, public AndroidBackButtonDelegate {
 public:
     static constexpr int kEliteModeUnlockLevel = 10;
     static constexpr float kStartDelay = 0.5f;
+    static constexpr int kButtonMenuTag = 1;
+    static constexpr int kDailyRewardItemTag = 4;
+    static constexpr int kPopUpZ = 3;
 
     static MenuLayer* create(GameState* state); // autoreleased; the scene owns the run state
     // Unloads the menu sheet ("menu.plist" frames, "menu.png").
@@ -26,7 +30,10 @@ public:
     void startGame();
     // The two-player setup over the menu.
     void didTapMultiplayerItem();
-    void didTapAndroidBackButton() override {}
+    // The daily-reward pop-up over the menu (z 3), with the open sound.
+    void didTapDailyRewardItem();
+    // Goes to the menu's own pop-ups (the top-most visible one that takes it); nothing else yet.
+    void didTapAndroidBackButton() override;
 
 protected:
     MenuLayer() = default;

@@ -44,4 +44,7 @@ public:
     static void didShot(GameState* state);
     static void didHitPlayer();
     static void didReborn(GameState* state);
+
+    // The daily bonus-letter prize has just been paid.
+    static void didDailyReward();
 };

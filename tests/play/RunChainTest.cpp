@@ -15,6 +15,7 @@
 #include "poker/PokerLayer.h"
 #include "rewards/DailyReward.h"
 #include "rewards/DailyRewardAccomplishedLayer.h"
+#include "rewards/DailyRewardAccomplishedNode.h"
 
 namespace {
 
@@ -66,9 +67,14 @@ protected:
         if (childOfType<GameOverLayer>(scene)) return "game over";
         return "";
     }
-    static void closeScreen(GameScene* scene) {
+    void closeScreen(GameScene* scene) {
         if (auto* poker = childOfType<PokerLayer>(scene)) return poker->close();
-        if (auto* prize = childOfType<DailyRewardAccomplishedLayer>(scene)) return prize->close();
+        if (auto* prize = childOfType<DailyRewardAccomplishedLayer>(scene)) {
+            // The claim, the prize shown for 2 s, the slide out.
+            prize->didTapAndroidBackButton();
+            return advance(DailyRewardAccomplishedNode::kExitDelay +
+                           DailyRewardAccomplishedLayer::kSlideTime + 0.1);
+        }
         if (auto* missions = childOfType<MissionAccomplishedLayer>(scene)) return missions->didTapCloseItem();
     }
 };

@@ -26,6 +26,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 #include "play/Box2DHelpers.h"
+#include "rewards/DailyRewardNode.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return InternetConnectionChecker::getCountryCode().empty(); }},
         {"rewarded video", [] { AdHelper::didRewardVideo(); },
          [] { return !AdHelper::isVideoRewardCompleted(); }},
+        {"daily-reward countdown", [] { DailyRewardNode::setAccumulator(0.5f); },
+         [] { return DailyRewardNode::getAccumulator() == 0.0f; }},
     };
 
     for (const Service& service : services)

@@ -1,0 +1,47 @@
+#include "common/ScreenFixture.h"
+
+#include "core/ui/AndroidBackButtonDelegate.h"
+#include "core/ui/SpriteFrameCacheHelper.h"
+#include "engine/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyCode.h"
+#include "engine/events/KeyboardListener.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Scene.h"
+
+void ScreenTest::SetUp() {
+    GameTest::SetUp();
+    _scene = engine::Scene::create();
+    auto* keys = engine::KeyboardListener::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Back) AndroidBackButtonDelegate::propagate(_scene);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addListener(keys, _scene);
+    engine::Director::getInstance()->runWithScene(_scene);
+    step();
+}
+
+void ScreenTest::TearDown() {
+    _scene = nullptr;
+    GameTest::TearDown();
+}
+
+void ScreenTest::useSheets(std::initializer_list<const char*> sheets) {
+    for (const char* sheet : sheets)
+        SpriteFrameCacheHelper::addSpriteFramesWithFile(sheet, false);
+}
+
+void ScreenTest::backKey() {
+    view()->injectKeyReleased(engine::KeyCode::Back);
+    step();
+}
+
+void ScreenTest::tapOn(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 world = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    const engine::Vec2 viewPoint(world.x, engine::Director::getInstance()->getWindowSize().height - world.y);
+    view()->injectTouchBegan(0, viewPoint);
+    step();
+    view()->injectTouchEnded(0, viewPoint);
+    step();
+}

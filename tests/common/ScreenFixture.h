@@ -1,0 +1,30 @@
+#pragma once
+// Screen tests outside the UI kit's own: the game fixture with a plain scene running in the
+// director, the back key routed down its tree as the game's scenes route it, the sheets a
+// screen draws from registered, and taps on a node where it shows.
+#include <initializer_list>
+
+#include "common/GameFixture.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
+
+class ScreenTest : public GameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    engine::Scene* scene() const { return _scene; }
+    // Registers the frames of sheets made at build time ("form.plist"); textures load on use.
+    static void useSheets(std::initializer_list<const char*> sheets);
+    // One press of the back key, then a frame.
+    void backKey();
+    // A whole tap (began, a frame, ended, a frame) on the middle of the node as it shows.
+    void tapOn(const engine::Node* node);
+
+private:
+    engine::Scene* _scene = nullptr;
+};

@@ -316,6 +316,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             }
             break;
         }
+        if (_prizeFrames > 0) engine::log("autoplay: the daily-prize screen has left at frame %d", frame);
         _prizeFrames = 0;
         if (_endingFrames % kCloseScreenEvery == 0 && _endingFrames < kEndingCap && !runCounted()) {
             pressBack(frame, out);

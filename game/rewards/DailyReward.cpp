@@ -279,6 +279,7 @@ void DailyReward::reward() {
         update();
         store()->setInt(prizeTypeKey(level), static_cast<int>(type));
         store()->setBool(kRewardedKey, true);
+        engine::log("DailyReward: the prize of level %d paid (type %d)", level, static_cast<int>(type));
     }
     Achievement::didDailyReward();
 }

@@ -36,12 +36,15 @@ void ScreenTest::backKey() {
     step();
 }
 
+void ScreenTest::tapAt(const engine::Vec2& viewPoint, int id) {
+    view()->injectTouchBegan(id, viewPoint);
+    step();
+    view()->injectTouchEnded(id, viewPoint);
+    step();
+}
+
 void ScreenTest::tapOn(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
     const engine::Vec2 world = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    const engine::Vec2 viewPoint(world.x, engine::Director::getInstance()->getWindowSize().height - world.y);
-    view()->injectTouchBegan(0, viewPoint);
-    step();
-    view()->injectTouchEnded(0, viewPoint);
-    step();
+    tapAt(engine::Vec2(world.x, engine::Director::getInstance()->getWindowSize().height - world.y));
 }

@@ -22,7 +22,9 @@ protected:
     static void useSheets(std::initializer_list<const char*> sheets);
     // One press of the back key, then a frame.
     void backKey();
-    // A whole tap (began, a frame, ended, a frame) on the middle of the node as it shows.
+    // A whole tap at a point in view coordinates (y down), one frame between began and ended.
+    void tapAt(const engine::Vec2& viewPoint, int id = 0);
+    // The same on the middle of the node as it shows.
     void tapOn(const engine::Node* node);
 
 private:

@@ -52,6 +52,20 @@ protected:
         for (E letter : {E::BonusB, E::BonusO, E::BonusN, E::BonusU, E::BonusS})
             runEnds(letter);
     }
+    // "Bonus" with levels 1, 3 and 5 paying 500 coins and 3 special coins, level 4 no coins and
+    // 10 special coins, level 2 missing.
+    void useBonusTable() {
+        engine::ValueMap paying, noCoins, bonus, table;
+        paying["coins"] = engine::Value(500);
+        paying["gems"] = engine::Value(3);
+        noCoins["coins"] = engine::Value(0);
+        noCoins["gems"] = engine::Value(10);
+        for (const char* level : {"1", "3", "5"})
+            bonus[level] = engine::Value(paying);
+        bonus["4"] = engine::Value(noCoins);
+        table["Bonus"] = engine::Value(bonus);
+        useParameters(table);
+    }
     // A word completed today at `level`, its prize claimed or not.
     void completedToday(int level, bool rewarded) {
         storeState(stampOf(localTime(0, 9)), 27, 0, level, rewarded);
@@ -181,16 +195,7 @@ TEST_F(DailyRewardTest, EachLevelHasItsPrize) {
 }
 
 TEST_F(DailyRewardTest, AmountsComeFromTheBonusTableAndAMissingEntryPaysNothing) {
-    engine::ValueMap bonus, first, fourth;
-    first["coins"] = engine::Value(500);
-    first["gems"] = engine::Value(3);
-    fourth["coins"] = engine::Value(0);
-    fourth["gems"] = engine::Value(10);
-    bonus["1"] = engine::Value(first);
-    bonus["4"] = engine::Value(fourth);
-    engine::ValueMap table;
-    table["Bonus"] = engine::Value(bonus);
-    useParameters(table);
+    useBonusTable();
     EXPECT_EQ(DailyReward::getRewardCoinsWithLevel(1), 500);
     EXPECT_EQ(DailyReward::getRewardSpecialCoinsWithLevel(1), 3);
     EXPECT_EQ(DailyReward::getRewardSpecialCoinsWithLevel(4), 10);
@@ -221,17 +226,7 @@ TEST_F(DailyRewardTest, ThePrizeItsTypeAndTheFlagLandTogether) {
         {"Han", 5, 0, 0, "AvatarHanPurchased", Prize::Han},
         {"a level without an entry pays nothing", 2, 0, 0, nullptr, Prize::SpecialCoins},
     };
-    engine::ValueMap first, fourth, bonus, table;
-    first["coins"] = engine::Value(500);
-    first["gems"] = engine::Value(3);
-    fourth["coins"] = engine::Value(0);
-    fourth["gems"] = engine::Value(10);
-    bonus["1"] = engine::Value(first);
-    bonus["4"] = engine::Value(fourth);
-    bonus["3"] = engine::Value(first);
-    bonus["5"] = engine::Value(first);
-    table["Bonus"] = engine::Value(bonus);
-    useParameters(table);
+    useBonusTable();
     for (const PaymentCase& c : cases) {
         SCOPED_TRACE(c.name);
         restart();

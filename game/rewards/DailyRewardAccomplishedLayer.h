@@ -7,6 +7,8 @@
 //
 // Children: tag 1 the black veil (z 0, made when the screen enters the stage), tag 2 the
 // DailyRewardAccomplishedNode (z 1).
+#include <cstdint>
+
 #include "core/ui/AndroidBackButtonDelegate.h"
 #include "core/ui/SwallowTouchesLayer.h"
 

@@ -63,8 +63,10 @@ void DailyRewardAccomplishedNode::configure() {
     }
     for (int day = 1; day <= DailyRewardDayCell::kDays; ++day)
         updatePrizeWithDay(day);
-    if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kButtonLabelTag)))
+    if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kButtonLabelTag))) {
         label->setString(LocalizedString("POKER_PRIZE_GET_IT"));
+        label->enableShadow(); // over the button
+    }
 }
 
 void DailyRewardAccomplishedNode::updatePrizeWithDay(int day) {

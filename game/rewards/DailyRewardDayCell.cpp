@@ -84,6 +84,7 @@ void DailyRewardDayCell::draw(engine::Node* node, int day, Screen screen) {
                                         image->getScaleX());
         prizeLabel->setString(getPrizeText(day, type));
         prizeLabel->setColor(look.color);
+        prizeLabel->enableShadow(); // over the prize's picture
     }
 
     // Out of reach: more than a day ahead, or tomorrow's while today's word is complete.

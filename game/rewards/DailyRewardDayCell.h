@@ -6,6 +6,7 @@
 // day that matters now pulses (the prize to claim on the daily-prize screen, today's target on
 // the pop-up). Game thread only.
 #include <cstdint>
+#include <string>
 
 #include "engine/base/Color.h"
 #include "rewards/DailyReward.h"

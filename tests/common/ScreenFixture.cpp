@@ -1,23 +1,15 @@
 #include "common/ScreenFixture.h"
 
-#include "core/ui/AndroidBackButtonDelegate.h"
+#include "common/BackKeyScene.h"
 #include "core/ui/SpriteFrameCacheHelper.h"
 #include "engine/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
-#include "engine/events/KeyboardListener.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 
 void ScreenTest::SetUp() {
     GameTest::SetUp();
-    _scene = engine::Scene::create();
-    auto* keys = engine::KeyboardListener::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::Back) AndroidBackButtonDelegate::propagate(_scene);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addListener(keys, _scene);
-    engine::Director::getInstance()->runWithScene(_scene);
+    _scene = runBackKeyScene();
     step();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Screen tests outside the UI kit's own: the game fixture with a plain scene running in the
-// director, the back key routed down its tree as the game's scenes route it, the sheets a
-// screen draws from registered, and taps on a node where it shows.
+// Screen tests: the game fixture with a back-key scene running (common/BackKeyScene.h), the
+// sheets a screen draws from registered, taps at a point or on a node where it shows, and the
+// back key.
 #include <initializer_list>
 
 #include "common/GameFixture.h"

@@ -95,6 +95,14 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return InternetConnectionChecker::getCountryCode().empty(); }},
         {"rewarded video", [] { AdHelper::didRewardVideo(); },
          [] { return !AdHelper::isVideoRewardCompleted(); }},
+        // The shop: the vehicles' multiplier sum kept between purchases.
+        {"multiplier sum",
+         [] {
+             VehicleConfig::getVehicle(VehicleType::Yacht)->setIsPurchased(true);
+             VehicleConfig::getMultiplierSumPercentage();
+             SDCloudUserDefaults::setBoolForKey(false, "VehicleYachtPurchased");
+         },
+         [] { return VehicleConfig::getMultiplierSumPercentage() == 100; }},
         {"daily-reward countdown", [] { DailyRewardNode::setAccumulator(0.5f); },
          [] { return DailyRewardNode::getAccumulator() == 0.0f; }},
     };

@@ -14,7 +14,6 @@ class GameState;
 
 class MenuLayer : public engine::Layer, public AndroidBackButtonDelegate {
 public:
-    static constexpr int kEliteModeUnlockLevel = 10;
     static constexpr float kStartDelay = 0.5f;
     static constexpr int kButtonMenuTag = 1;
     static constexpr int kDailyRewardItemTag = 4;

@@ -25,6 +25,7 @@
 #include "engine/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
+#include "online/GCManagerAndroid.h"
 #include "play/Box2DHelpers.h"
 #include "rewards/DailyRewardNode.h"
 
@@ -103,6 +104,8 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
              SDCloudUserDefaults::setBoolForKey(false, "VehicleYachtPurchased");
          },
          [] { return VehicleConfig::getMultiplierSumPercentage() == 100; }},
+        {"game-services deferral", [] { GCManagerAndroid::getInstance()->beginDeferringAchievements(); },
+         [] { return !GCManagerAndroid::getInstance()->isDeferringAchievements(); }},
         {"daily-reward countdown", [] { DailyRewardNode::setAccumulator(0.5f); },
          [] { return DailyRewardNode::getAccumulator() == 0.0f; }},
     };

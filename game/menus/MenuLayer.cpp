@@ -24,6 +24,7 @@
 #include "menus/SettingsLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
+#include "rewards/DailyRewardLayer.h"
 
 MenuLayer* MenuLayer::create(GameState* state) {
     return engine::createRef(new (std::nothrow) MenuLayer(),
@@ -62,18 +63,25 @@ bool MenuLayer::init(GameState* state) {
             settings->addChild(caption, 1);
         }
         settings->setPosition(size.width - 0.75f * button.width, size.height - 0.75f * button.height);
-        if (engine::Menu* buttons = engine::Menu::create(settings)) {
-            settings->setTag(kSettingsItemTag);
-            buttons->setPosition(0.0f, 0.0f);
-            addChild(buttons, 1, kButtonsTag);
-        }
+        settings->setTag(kSettingsItemTag);
+    }
+    engine::MenuItemImage* dailyReward = engine::MenuItemImage::create(
+        "menuDailyReward.png", "menuDailyReward.png", [this](engine::Ref*) { didTapDailyRewardItem(); });
+    if (dailyReward) {
+        const engine::Size& size = getContentSize();
+        const engine::Size& item = dailyReward->getContentSize();
+        dailyReward->setPosition(engine::Vec2(0.75f * item.width, 0.5f * size.height));
+        dailyReward->setTag(kDailyRewardItemTag);
+    }
+    // Drawn above the layer, the buttons take their touches before the tap to play does.
+    if (engine::Menu* buttons = engine::Menu::create()) {
+        buttons->setPosition(0.0f, 0.0f);
+        if (settings) buttons->addChild(settings, 0, kSettingsItemTag);
+        if (dailyReward) buttons->addChild(dailyReward, 0, kDailyRewardItemTag);
+        addChild(buttons, 1, kButtonsTag);
     }
     DebugMenu::addButton(this);
     return true;
-}
-
-void MenuLayer::didTapAndroidBackButton() {
-    QuitLayer::show();
 }
 
 void MenuLayer::didTapSettingsItem() {
@@ -98,6 +106,15 @@ void MenuLayer::startGame() {
                                            if (GameScene* scene = GameState::getGameScene())
                                                scene->startGame();
                                        })));
+}
+
+void MenuLayer::didTapAndroidBackButton() {
+    if (!AndroidBackButtonDelegate::propagate(this)) QuitLayer::show();
+}
+
+void MenuLayer::didTapDailyRewardItem() {
+    SoundManager::playEffect("buttonOpen.ogg");
+    if (DailyRewardLayer* popUp = DailyRewardLayer::create()) addChild(popUp, kPopUpZ);
 }
 
 void MenuLayer::didTapMultiplayerItem() {

@@ -124,3 +124,5 @@ void Achievement::didDive(GameState*) {}
 void Achievement::didShot(GameState*) {}
 void Achievement::didHitPlayer() {}
 void Achievement::didReborn(GameState*) {}
+
+void Achievement::didDailyReward() {}

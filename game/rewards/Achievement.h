@@ -68,6 +68,9 @@ public:
     static void didHitPlayer();
     static void didReborn(GameState* state);
 
+    // The daily bonus-letter prize has just been paid.
+    static void didDailyReward();
+
 private:
     explicit Achievement(int achievementId);
 

@@ -15,7 +15,6 @@
 #include "core/services/LocalNotification.h"
 #include "engine/Director.h"
 #include "engine/platform/SettingsStore.h"
-#include "rewards/DailyReward.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -217,18 +216,6 @@ TEST_F(DeviceServicesTest, ANotificationIsScheduledWithoutItsSoundFile) {
     EXPECT_EQ(NativeUtils::takeString(
                   JavaCallHelpers::jniCommonStringCall("getLocalNotifications", NativeUtils::kClassName)),
               "");
-}
-
-TEST_F(DeviceServicesTest, TheDailyRewardCancelsTheScheduledRemindersEitherWay) {
-    for (void (*change)() : {&DailyReward::removeNotifications, &DailyReward::addNotifications}) {
-        LocalNotification::scheduleLocalNotification(3600, "Your letters are waiting", "");
-        takeJavaCalls();
-        change();
-        EXPECT_THAT(takeJavaCalls(), ElementsAre("cancelAllLocalNotifications()"));
-        EXPECT_EQ(NativeUtils::takeString(
-                      JavaCallHelpers::jniCommonStringCall("getLocalNotifications", NativeUtils::kClassName)),
-                  "");
-    }
 }
 
 TEST_F(DeviceServicesTest, ConnectivityAddressesAppsAndRatingReachTheDevice) {

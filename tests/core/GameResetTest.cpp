@@ -29,6 +29,7 @@
 #include "online/GCManagerAndroid.h"
 #include "play/Box2DHelpers.h"
 #include "rewards/Achievement.h"
+#include "rewards/DailyRewardNode.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return VehicleConfig::getMultiplierSumPercentage() == 100; }},
         {"game-services deferral", [] { GCManagerAndroid::getInstance()->beginDeferringAchievements(); },
          [] { return !GCManagerAndroid::getInstance()->isDeferringAchievements(); }},
+        {"daily-reward countdown", [] { DailyRewardNode::setAccumulator(0.5f); },
+         [] { return DailyRewardNode::getAccumulator() == 0.0f; }},
     };
 
     for (const Service& service : services)

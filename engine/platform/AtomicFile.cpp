@@ -86,6 +86,20 @@ ReadResult readRegularFile(const std::string& path, size_t limit, std::string& o
     return ReadResult::Ok;
 }
 
+bool setAsideUnderFreeName(const std::string& path, std::string& aside, std::string& error) {
+    for (int n = 0; n < 10; ++n) {
+        aside = path + ".bad" + (n == 0 ? std::string() : "-" + std::to_string(n));
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) == 0) continue;
+        if (errno != ENOENT) break;
+        if (::rename(path.c_str(), aside.c_str()) == 0) return true;
+        error = std::strerror(errno);
+        return false;
+    }
+    error = "no free name up to " + path + ".bad-9";
+    return false;
+}
+
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& error,
                          bool sync) {
     // Unique per process and call, so two threads writing one path never share a temporary.

@@ -14,6 +14,11 @@ enum class ReadResult { Ok, Missing, Failed };
 // file", "larger than N bytes", or the system's reason).
 ReadResult readRegularFile(const std::string& path, size_t limit, std::string& out, std::string& error);
 
+// Renames `path` (whatever it is: a file, a folder, a link) to the first free name of
+// "<path>.bad", "<path>.bad-1" .. "<path>.bad-9", so an entry set aside earlier is never
+// replaced. False with `error` set when none is free or the rename fails.
+bool setAsideUnderFreeName(const std::string& path, std::string& aside, std::string& error);
+
 // Writes a sibling temporary file, then renames it over `path`: at every moment `path`
 // is either the old file or the new one, whole, whenever the process dies. With `sync`
 // the data is also flushed to the disk before the rename (safe across power loss, but

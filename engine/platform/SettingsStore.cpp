@@ -40,22 +40,6 @@ void removeStaleTemporaries(const std::string& path) {
     }
 }
 
-// Renames `path` to the first free name of "<path>.bad", "<path>.bad-1", ... so that an
-// earlier entry set aside is never replaced.
-bool moveAside(const std::string& path, std::string& aside, std::string& error) {
-    for (int n = 0; n < 10; ++n) {
-        aside = path + ".bad" + (n == 0 ? std::string() : "-" + std::to_string(n));
-        struct stat info {};
-        if (::lstat(aside.c_str(), &info) == 0) continue;
-        if (errno != ENOENT) break;
-        if (::rename(path.c_str(), aside.c_str()) == 0) return true;
-        error = std::strerror(errno);
-        return false;
-    }
-    error = "no free name up to " + path + ".bad-9";
-    return false;
-}
-
 // True when a rename can put a file at `path`: nothing there, or a file or link there.
 bool isReplaceable(const std::string& path) {
     struct stat info {};
@@ -201,7 +185,7 @@ void SettingsStore::load() {
     // Set the old file aside rather than let the next set replace what may still be saved.
     _values = haveBackup ? std::move(restored) : ValueMap();
     std::string aside, asideError;
-    const bool setAside = moveAside(_path, aside, asideError);
+    const bool setAside = setAsideUnderFreeName(_path, aside, asideError);
     const std::string asideText = setAside ? "set aside as " + aside : "not set aside (" + asideError + ")";
     if (!setAside && !isReplaceable(_path)) {
         // Every replacement would fail for as long as the entry stays.

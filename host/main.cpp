@@ -519,6 +519,14 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    if (FILE* f = hashes.release()) {
+        // A full disk or a size limit cuts the lines short: that is a failed run, not a passed one.
+        const bool failed = std::ferror(f) != 0;
+        if (std::fclose(f) != 0 || failed) {
+            log("skerrin: could not write the frame hashes %s", options.frameHashesFile.c_str());
+            status = 1;
+        }
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     log("skerrin: resident %.1f MB at the last frame, peak %.1f MB (heap %.1f MB)", residentMegabytes(),
         peakMegabytes(), heapMegabytes());

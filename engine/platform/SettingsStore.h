@@ -42,7 +42,7 @@ public:
     static constexpr const char* kFileName = "settings.plist";
     // The largest file read or written. The game's profile is a few KB (75 keys, 4.5 KB after
     // an hour of play); with every key the game can write set (under a thousand keys of
-    // under 80 bytes each) it stays under 100 KB.
+    // under 100 bytes each) it stays under 100 KB, a hundredth of the limit.
     static constexpr size_t kMaxFileSize = 8u << 20;
 
     // Opens settings.plist in the writable path on first use.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
+#include "common/OddFiles.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -98,34 +99,22 @@ TEST(AtomicFileTest, ShortWriteThroughAFileSizeLimitFailsAndKeepsTheOldFile) {
     }
 }
 
-// The kinds of entry a bounded read refuses before reading anything from it.
 TEST(AtomicFileTest, BoundedReadTakesOnlyRegularFilesUnderTheLimit) {
     TempDir dir;
-    const std::string fifo = dir.file("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::filesystem::create_directory(dir.file("folder"));
-    dir.write("large", std::string(101, 'a'));
-    dir.write("small", std::string(100, 'b'));
-    struct Case {
-        std::string path;
-        ReadResult result;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {fifo, ReadResult::Failed, "not a regular file"},
-        {dir.file("folder"), ReadResult::Failed, "not a regular file"},
-        {"/dev/zero", ReadResult::Failed, "not a regular file"},
-        {dir.file("large"), ReadResult::Failed, "larger than 100 bytes"},
-        {dir.file("missing"), ReadResult::Missing, ""},
-        {dir.file("small"), ReadResult::Ok, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
+    for (const auto& c : testsupport::oddFiles(100)) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        ASSERT_TRUE(c.make(path));
         std::string bytes, error;
-        EXPECT_EQ(engine::readRegularFile(c.path, 100, bytes, error), c.result);
+        EXPECT_EQ(engine::readRegularFile(path, 100, bytes, error), ReadResult::Failed);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(bytes.size(), c.result == ReadResult::Ok ? 100u : 0u);
+        EXPECT_TRUE(bytes.empty());
     }
+    std::string bytes, error;
+    EXPECT_EQ(engine::readRegularFile(dir.file("missing"), 100, bytes, error), ReadResult::Missing);
+    EXPECT_EQ(engine::readRegularFile(dir.write("small", std::string(100, 'b')), 100, bytes, error),
+              ReadResult::Ok);
+    EXPECT_EQ(bytes, std::string(100, 'b'));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
+#include "common/OddFiles.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PropertyList.h"
 #include "engine/platform/SettingsStore.h"
@@ -289,27 +290,12 @@ TEST_F(SettingsStoreTest, EmptyOrDamagedFileFallsBackToTheLastGoodCopy) {
 
 // A pipe or an endless device behind the file name would hang the start or fill the memory.
 TEST_F(SettingsStoreTest, FileThatIsNotRegularOrTooLargeIsRefusedAndSetAside) {
-    struct Case {
-        const char* name;
-        std::function<void(const std::string&)> make;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-        {"endless device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
-         "not a regular file"},
-        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "not a regular file"},
-        {"too large",
-         [](const std::string& p) { std::filesystem::resize_file(p, SettingsStore::kMaxFileSize + 1); },
-         "larger than"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : testsupport::oddFiles(SettingsStore::kMaxFileSize)) {
         SCOPED_TRACE(c.name);
         std::error_code ec;
         std::filesystem::remove_all(_path + ".bad", ec);
         std::filesystem::remove_all(_path, ec);
-        if (std::string(c.name) == "too large") _dir.write("settings.plist", "x");
-        c.make(_path);
+        ASSERT_TRUE(c.make(_path));
         LogCapture logs;
         SettingsStore* s = reopen();
         ASSERT_EQ(logs.count(), 1u);

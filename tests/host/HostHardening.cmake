@@ -5,6 +5,8 @@
 #     free name, and the run saves;
 #   - a screenshot cut short by a file-size limit: status 1, a line, the old picture kept and no
 #     temporary left.
+include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
+
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/writable ${OUT}/folder)
 execute_process(COMMAND mkfifo ${OUT}/fifo)
@@ -17,18 +19,7 @@ set(cases
   "--script /dev/zero|--script /dev/zero: not a regular file"
   "--script ${OUT}/large|--script ${OUT}/large: larger than"
   "--screenshot ${OUT}/missing/shot.png|the folder ${OUT}/missing does not exist")
-foreach(case ${cases})
-  string(FIND "${case}" "|" bar)
-  string(SUBSTRING "${case}" 0 ${bar} options)
-  math(EXPR bar "${bar} + 1")
-  string(SUBSTRING "${case}" ${bar} -1 reason)
-  separate_arguments(options UNIX_COMMAND "${options}")
-  execute_process(COMMAND ${HOST} --headless --no-java --frames 5 --writable ${OUT}/writable ${options}
-                  TIMEOUT 30 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 2 OR NOT err MATCHES "${reason}")
-    message(FATAL_ERROR "skerrin ${options}: exit ${rc}, expected 2 and \"${reason}\"\n${err}")
-  endif()
-endforeach()
+check_host_refuses(${HOST} "--headless;--no-java;--frames;5;--writable;${OUT}/writable" ${cases})
 
 # One writer per folder: while another process holds the folder's lock, a host does not start.
 execute_process(COMMAND flock -o ${OUT}/writable/settings.plist.lock

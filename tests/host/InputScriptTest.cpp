@@ -2,9 +2,9 @@
 
 #include "HostOptions.h"
 #include "InputScript.h"
+#include "common/OddFiles.h"
 #include "engine/base/Log.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -195,33 +195,23 @@ TEST(InputScript, SwipesUnderWayAreTheSameHoweverTheFramesAreAsked) {
 TEST(InputScript, FileThatIsNotARegularFileOrTooLargeIsRefused) {
     const std::string dir = testing::TempDir() + "skerrin-script-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir + "/folder");
-    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
-    std::ofstream(dir + "/large") << "0 tap 1 1\n";
-    std::filesystem::resize_file(dir + "/large", InputScript::kMaxFileSize + 1);
-    std::ofstream(dir + "/good") << "0 tap 1 1\n";
-    struct Case {
-        std::string path;
-        bool ok;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {dir + "/fifo", false, "not a regular file"},
-        {dir + "/folder", false, "not a regular file"},
-        {"/dev/zero", false, "not a regular file"},
-        {"/dev/urandom", false, "not a regular file"},
-        {dir + "/large", false, "larger than 16777216"},
-        {dir + "/missing", false, "no such file"},
-        {dir + "/good", true, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
+    std::filesystem::create_directories(dir);
+    for (const auto& c : testsupport::oddFiles(InputScript::kMaxFileSize, "0 tap 1 1\n")) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make(dir + "/" + c.name));
         InputScript script(100);
         std::string error;
-        EXPECT_EQ(script.loadFile(c.path, error), c.ok);
+        EXPECT_FALSE(script.loadFile(dir + "/" + c.name, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(script.empty(), !c.ok);
+        EXPECT_TRUE(script.empty());
     }
+    InputScript script(100);
+    std::string error;
+    EXPECT_FALSE(script.loadFile(dir + "/missing", error));
+    EXPECT_EQ(error, "no such file");
+    std::ofstream(dir + "/good") << "0 tap 1 1\n";
+    EXPECT_TRUE(script.loadFile(dir + "/good", error));
+    EXPECT_FALSE(script.empty());
     std::filesystem::remove_all(dir);
 }
 

@@ -1,10 +1,8 @@
 #include "common/GameFixture.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <fstream>
-#include <functional>
+
+#include "common/OddFiles.h"
 
 #include "core/app/SplashScene.h"
 #include "core/profile/GameManager.h"
@@ -95,26 +93,8 @@ TEST_F(OldSaveImportTest, MissingOrBrokenOldSavesChangeNothingAndAreNotRetried) 
 // An old save the store itself would refuse to read is not read whole at start-up either: it is
 // set aside with one line and the import counts as done.
 TEST_F(OldSaveImportTest, OldSaveThatIsNotARegularFileOrTooLargeIsSetAside) {
-    struct Case {
-        const char* name;
-        std::function<void(const std::string&)> make;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-        {"endless device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
-         "not a regular file"},
-        {"folder", [](const std::string& p) { std::filesystem::create_directories(p + "/x"); },
-         "not a regular file"},
-        {"too large",
-         [](const std::string& p) {
-             std::ofstream(p) << kOldSave;
-             std::filesystem::resize_file(p, engine::SettingsStore::kMaxFileSize + 1);
-         },
-         "larger than"},
-    };
     const std::string path = SplashScene::getOldSaveDataPath();
-    for (const auto& c : cases) {
+    for (const auto& c : testsupport::oddFiles(engine::SettingsStore::kMaxFileSize, kOldSave)) {
         SCOPED_TRACE(c.name);
         std::error_code ec;
         std::filesystem::remove_all(path + ".bad", ec);
@@ -123,7 +103,7 @@ TEST_F(OldSaveImportTest, OldSaveThatIsNotARegularFileOrTooLargeIsSetAside) {
         GameManager::getInstance()->_money = 70;
         GameManager::getInstance()->save();
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        c.make(path);
+        ASSERT_TRUE(c.make(path));
         clearLog();
         launchSplash();
         EXPECT_EQ(countLogLines("Old save data cannot be read (" + std::string(c.reason)), 1);

@@ -41,8 +41,9 @@ class SettingsStore {
 public:
     static constexpr const char* kFileName = "settings.plist";
     // The largest file read or written. The game's profile is a few KB (75 keys, 4.5 KB after
-    // an hour of play); with every key the game can write set (under a thousand keys of
-    // under 100 bytes each) it stays under 100 KB, a hundredth of the limit.
+    // an hour of play); with every key the game can write set (the profile, every item's flags
+    // and levels, the missions of all 40 ranks, the achievements: under 2,000 keys of under 100
+    // bytes each) it stays under 200 KB, a fortieth of the limit.
     static constexpr size_t kMaxFileSize = 8u << 20;
 
     // Opens settings.plist in the writable path on first use.

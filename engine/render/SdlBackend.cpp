@@ -980,7 +980,11 @@ Color4B SdlBackend::readPixel(int x, int y) {
 }
 
 bool SdlBackend::savePng(const std::string& path) {
-    std::vector<uint8_t> pixels = readPixels();
+    if (!_renderer) {
+        log("SdlBackend: nothing rendered to save as %s", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> pixels = readPixels(); // logs its own failure
     if (pixels.empty()) return false;
     // Encoded in memory and renamed over whole: a reader never sees half a picture, and a
     // short write leaves the old one.

@@ -4,12 +4,62 @@
 
 #include "core/profile/SDCloudUserDefaults.h"
 
+namespace {
+
+// The small insignia, by type from 1.
+const char* const kMiniImageNames[MilitarRange::kNumRanges] = {
+    "rangeMini01Private.png",
+    "rangeMini02PrivateFirstClass.png",
+    "rangeMini03Corporal.png",
+    "rangeMini04Sergeant.png",
+    "rangeMini05StaffSergeant.png",
+    "rangeMini06SergeantFirstClass.png",
+    "rangeMini07MasterSergeant.png",
+    "rangeMini08FirstSergeant.png",
+    "rangeMini09SergeantMajor.png",
+    "rangeMini10CommandSergeantMajor.png",
+    "rangeMini11SergeantMajorOfTheArmy.png",
+    "rangeMini12SecondLieutenant.png",
+    "rangeMini13FirstLieutenant.png",
+    "rangeMini14Captain.png",
+    "rangeMini15Major.png",
+    "rangeMini16LieutenantColonel.png",
+    "rangeMini17Colonel.png",
+    "rangeMini18BrigadierGeneral.png",
+    "rangeMini19MajorGeneral.png",
+    "rangeMini20LieutenantGeneral.png",
+    "rangeMini21General.png",
+    "rangeMini22GeneralOfTheArmy.png",
+    "rangeMini23LegionOfMerit.png",
+    "rangeMini24SilverStar.png",
+    "rangeMini25SuperiorService.png",
+    "rangeMini26DistinguishedService.png",
+    "rangeMini27SoldierMedal.png",
+    "rangeMini28MeritoriousService.png",
+    "rangeMini29BronzeStar.png",
+    "rangeMini30PurpleHeart.png",
+    "rangeMini31EliteCommand.png",
+    "rangeMini32RedRose.png",
+    "rangeMini33DragonOperations.png",
+    "rangeMini34RedCross.png",
+    "rangeMini35TripleStar.png",
+    "rangeMini36RearAdmiral.png",
+    "rangeMini37ViceAdmiral.png",
+    "rangeMini38Admiral.png",
+    "rangeMini39FleetAdmiral.png",
+    "rangeMini40NavyCross.png",
+    "rangeMini41IceFlake.png",
+};
+
+} // namespace
+
 MilitarRange* MilitarRange::getCurrentRange() {
     static MilitarRange ladder[kNumRanges];
     static const bool numbered = [] {
         for (int i = 0; i < kNumRanges; ++i) {
             ladder[i].type = static_cast<MilitarRangeType>(i + 1);
             ladder[i].level = i + 1;
+            ladder[i].miniImageName = kMiniImageNames[i];
         }
         return true;
     }();

@@ -2,6 +2,8 @@
 // A military rank of the ladder: the player's current rank, its type and its level number. The
 // catalogue compares the type with unlock ranks, the run state compares the level with the rating
 // and upgrade thresholds and looks the rank's missions up by its type. Game thread only.
+#include <string>
+
 #include "engine/base/Value.h"
 #include "kinds/MilitarRangeType.h"
 
@@ -18,7 +20,8 @@ public:
     static void loadOldData(const engine::ValueMap& oldData);
 
     MilitarRangeType type = MilitarRangeType::None;
-    int level = 0; // the rank's place on the ladder, equal to its type number
+    int level = 0;             // the rank's place on the ladder, equal to its type number
+    std::string miniImageName; // sprite frame of the rank's small insignia ("rangeMini01Private.png")
 
 private:
     MilitarRange() = default;

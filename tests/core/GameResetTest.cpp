@@ -25,6 +25,7 @@
 #include "engine/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
+#include "online/GCManagerAndroid.h"
 #include "play/Box2DHelpers.h"
 
 namespace {
@@ -102,6 +103,8 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
              SDCloudUserDefaults::setBoolForKey(false, "VehicleYachtPurchased");
          },
          [] { return VehicleConfig::getMultiplierSumPercentage() == 100; }},
+        {"game-services deferral", [] { GCManagerAndroid::getInstance()->beginDeferringAchievements(); },
+         [] { return !GCManagerAndroid::getInstance()->isDeferringAchievements(); }},
     };
 
     for (const Service& service : services)

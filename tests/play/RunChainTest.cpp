@@ -9,7 +9,7 @@
 #include "career/MissionAccomplishedLayer.h"
 #include "core/profile/GameManager.h"
 #include "hud/GameOverLayer.h"
-#include "online/GCManager.h"
+#include "online/GCManagerAndroid.h"
 #include "play/GameLayer.h"
 #include "play/GameSceneFixture.h"
 #include "poker/PokerLayer.h"
@@ -102,7 +102,7 @@ TEST_P(RunChainTest, ScreensFollowEachOtherAndTheBookkeepingRunsOnce) {
     EXPECT_TRUE(state->gameEnded);
     EXPECT_TRUE(scene->getGameLayer()->isPaused());
     EXPECT_FALSE(scene->deferringAchievements);
-    EXPECT_FALSE(GCManager::getInstance()->isDeferringAchievements());
+    EXPECT_FALSE(GCManagerAndroid::getInstance()->isDeferringAchievements());
     GameManager::destroyInstance();
     EXPECT_EQ(GameManager::getInstance()->_gamesPlayed, gamesPlayed + 1) << "folded in and saved";
 }

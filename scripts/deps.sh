@@ -22,6 +22,7 @@ RUN_PACKAGES=(
   libpugixml-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libfreetype-dev fonts-dejavu-core
+  libcairo2-dev
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,17 +1,15 @@
-// sheetgen: makes a placeholder sprite sheet (a picture and its format-2
-// property list) from a list of frame names and sizes, for art that is not made
-// yet. Each frame is a flat colour derived from its name, with a dark border and
-// a light band along its top edge, so that orientation and trimming mistakes show
-// in screenshots. The output depends only on the arguments and the list.
+// sheetgen: makes a sprite sheet (a picture and its format-2 property list) from a
+// list of frame names and sizes. Each frame is drawn by the art family its name
+// belongs to (tools/art); a frame no family claims is a box with its name on it.
+// NAME.art.txt lists each frame with the family that drew it. The output depends
+// only on the arguments and the list.
 //
-//   sheetgen --list FILE --name NAME --out DIR [--width PX] [--jpg] [--rotate] [--hue DEG]
+//   sheetgen --list FILE --name NAME --out DIR [--width PX] [--jpg] [--rotate]
 //
 // The list has one frame per line: "name width height", pixels; blank lines and
 // lines starting with "#" are skipped. --rotate stores frames taller than wide a
 // quarter turn clockwise (marked "rotated"), as sheet packers do. --jpg writes
-// NAME.jpg instead of NAME.png and names it in the metadata. --hue keeps every frame within
-// one colour family around that hue (0-359; -1, a grey family), so the sheets of one stage
-// theme look alike and differ from another theme's.
+// NAME.jpg instead of NAME.png and names it in the metadata.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +25,8 @@
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
+
+#include "Art.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ struct Options {
     int width = 1024;
     bool jpg = false;
     bool rotate = false;
-    int hue = -2; // -2: colours from the names alone; -1: greys
 };
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -67,10 +66,6 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.jpg = true;
             continue;
         }
-        if (a == "--hue" && next(v)) {
-            o.hue = std::atoi(v.c_str());
-            continue;
-        }
         if (a == "--rotate") {
             o.rotate = true;
             continue;
@@ -81,7 +76,7 @@ bool parseArgs(int argc, char** argv, Options& o) {
     if (o.list.empty() || o.name.empty() || o.outDir.empty() || o.width <= 0 ||
         o.width > engine::Image::kMaxSide) {
         std::fprintf(stderr, "usage: sheetgen --list FILE --name NAME --out DIR [--width PX] [--jpg] "
-                             "[--rotate] [--hue DEG]\n");
+                             "[--rotate]\n");
         return false;
     }
     return true;
@@ -133,75 +128,15 @@ int pack(std::vector<Frame>& frames, int sheetWidth) {
     return y + shelf + 1;
 }
 
-struct Rgb {
-    uint8_t r, g, b;
-};
-
-Rgb colourOf(const std::string& name, int hue) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name)
-        h = (h ^ c) * 16777619u;
-    if (hue >= -1) {
-        // Within the family: the hue spread by +-15 degrees, saturation and brightness by name.
-        const float value = 0.45f + static_cast<float>((h >> 8) & 0xFF) / 255.0f * 0.4f;
-        if (hue == -1) {
-            const auto grey = static_cast<uint8_t>(value * 255.0f);
-            return Rgb{grey, grey, grey};
-        }
-        const float deg = static_cast<float>((hue + 345 + static_cast<int>(h % 31)) % 360);
-        const float sat = 0.45f + static_cast<float>((h >> 16) & 0xFF) / 255.0f * 0.4f;
-        const float c = value * sat, x = c * (1.0f - std::abs(std::fmod(deg / 60.0f, 2.0f) - 1.0f));
-        const float m = value - c;
-        float r = 0, g = 0, b = 0;
-        switch (static_cast<int>(deg / 60.0f)) {
-        case 0:
-            r = c, g = x;
-            break;
-        case 1:
-            r = x, g = c;
-            break;
-        case 2:
-            g = c, b = x;
-            break;
-        case 3:
-            g = x, b = c;
-            break;
-        case 4:
-            r = x, b = c;
-            break;
-        default:
-            r = c, b = x;
-            break;
-        }
-        return Rgb{static_cast<uint8_t>((r + m) * 255.0f), static_cast<uint8_t>((g + m) * 255.0f),
-                   static_cast<uint8_t>((b + m) * 255.0f)};
-    }
-    // Mid-bright colours: borders and the top band stay visible on all of them.
-    return Rgb{static_cast<uint8_t>(64 + (h & 0x7F)), static_cast<uint8_t>(64 + ((h >> 8) & 0x7F)),
-               static_cast<uint8_t>(64 + ((h >> 16) & 0x7F))};
-}
-
-void paint(std::vector<uint8_t>& rgba, int sheetWidth, const Frame& f, int hue) {
-    const Rgb base = colourOf(f.name, hue);
-    const int band = std::max(1, f.height / 6);
+// Copies the frame's picture into the sheet at its place; rotated frames are stored a quarter
+// turn clockwise.
+void place(std::vector<uint8_t>& rgba, int sheetWidth, const Frame& f, const art::Picture& picture) {
     for (int uy = 0; uy < f.height; ++uy) {
         for (int ux = 0; ux < f.width; ++ux) {
-            Rgb c = base;
-            if (ux < 2 || uy < 2 || ux >= f.width - 2 || uy >= f.height - 2) {
-                c = Rgb{static_cast<uint8_t>(base.r / 3), static_cast<uint8_t>(base.g / 3),
-                        static_cast<uint8_t>(base.b / 3)};
-            } else if (uy < band) {
-                c = Rgb{static_cast<uint8_t>((base.r + 255) / 2), static_cast<uint8_t>((base.g + 255) / 2),
-                        static_cast<uint8_t>((base.b + 255) / 2)};
-            }
-            // Upright (ux, uy) to the sheet; rotated frames are stored a quarter turn clockwise.
             const int sx = f.rotated ? f.x + (f.height - 1 - uy) : f.x + ux;
             const int sy = f.rotated ? f.y + ux : f.y + uy;
-            uint8_t* p = &rgba[(static_cast<size_t>(sy) * sheetWidth + sx) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = 255;
+            const uint8_t* from = &picture.rgba[(static_cast<size_t>(uy) * f.width + ux) * 4];
+            std::copy(from, from + 4, &rgba[(static_cast<size_t>(sy) * sheetWidth + sx) * 4]);
         }
     }
 }
@@ -232,8 +167,12 @@ int main(int argc, char** argv) {
     }
 
     std::vector<uint8_t> rgba(static_cast<size_t>(options.width) * height * 4, 0);
-    for (const Frame& f : frames)
-        paint(rgba, options.width, f, options.hue);
+    std::string report;
+    for (const Frame& f : frames) {
+        const art::Picture picture = art::render(f.name, f.width, f.height);
+        place(rgba, options.width, f, picture);
+        report += f.name + " " + picture.family + "\n";
+    }
 
     const std::string textureName = options.name + (options.jpg ? ".jpg" : ".png");
     engine::Image image;
@@ -257,6 +196,10 @@ int main(int argc, char** argv) {
     engine::ValueMap sheet;
     sheet["frames"] = engine::Value(std::move(frameMap));
     sheet["metadata"] = engine::Value(std::move(metadata));
+    // Which family drew each frame ("placeholder" for a labelled box), for the tests and reviewers.
+    if (!engine::FileUtils::getInstance()->writeBytes(report.data(), report.size(),
+                                                      options.outDir + "/" + options.name + ".art.txt"))
+        return 1;
     if (!engine::FileUtils::getInstance()->writeValueMap(sheet,
                                                          options.outDir + "/" + options.name + ".plist"))
         return 1;

@@ -11,5 +11,5 @@ work="$(mktemp -d)"
 trap 'rm -rf "${work}"' EXIT
 mkdir -p "${out}" "${work}/menu" "${work}/run"
 "${host}" --headless --frames 400 --seed 7 --writable "${work}/menu" --screenshot "${out}/menu.png"
-"${host}" --headless --autoplay --frames 600 --seed 7 --writable "${work}/run" --screenshot "${out}/run.png"
+"${host}" --headless --autoplay --no-java --frames 2400 --seed 3 --writable "${work}/run" --screenshot "${out}/run.png"
 ls -l "${out}"

@@ -1,25 +1,68 @@
 /* Checks that a screenshot of the host's demo shows a picture, not a blank or black frame:
  * few black pixels, many colours, and bright text where the title is (which proves that the
  * generated fonts were found). Exits 1 with the reason otherwise.
- * usage: screenshot_check FILE.png */
+ * With --run, checks a picture of a run instead: the first avatar's shirt and skin colours where
+ * the soldier rides (the lower two thirds), and the sea's blues filling most of the bottom.
+ * usage: screenshot_check [--run] FILE.png */
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+static int near(const unsigned char* p, int r, int g, int b, int tolerance) {
+    return abs(p[0] - r) <= tolerance && abs(p[1] - g) <= tolerance && abs(p[2] - b) <= tolerance;
+}
+
+/* The first avatar's shirt and skin as the art draws them, and the sea's blue-green. */
+static int checkRun(SDL_Surface* rgba) {
+    const int w = rgba->w, h = rgba->h;
+    long shirt = 0, skin = 0, sea = 0, bottom = 0;
+    for (int y = h / 3; y < h; ++y) {
+        const unsigned char* row = (const unsigned char*)rgba->pixels + (size_t)y * rgba->pitch;
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = row + 4 * x;
+            if (near(p, 0x4f, 0x6b, 0x2e, 8)) ++shirt;
+            if (near(p, 0x7a, 0x4a, 0x2a, 8)) ++skin;
+            if (y >= h * 3 / 4) {
+                ++bottom;
+                if (p[2] > p[0] + 20 && p[1] > p[0]) ++sea;
+            }
+        }
+    }
+    int status = 0;
+    if (shirt < 20 || skin < 10) {
+        fprintf(stderr, "screenshot_check: no soldier (%ld shirt, %ld skin pixels)\n", shirt, skin);
+        status = 1;
+    }
+    if (sea * 2 < bottom) {
+        fprintf(stderr, "screenshot_check: no sea at the bottom (%ld of %ld pixels)\n", sea, bottom);
+        status = 1;
+    }
+    if (status == 0)
+        printf("screenshot_check: soldier %ld+%ld pixels, sea %ld of %ld\n", shirt, skin, sea, bottom);
+    return status;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: screenshot_check FILE.png\n");
+    const int run = argc == 3 && strcmp(argv[1], "--run") == 0;
+    if (argc != 2 && !run) {
+        fprintf(stderr, "usage: screenshot_check [--run] FILE.png\n");
         return 2;
     }
-    SDL_Surface* loaded = IMG_Load(argv[1]);
+    SDL_Surface* loaded = IMG_Load(argv[argc - 1]);
     if (!loaded) {
-        fprintf(stderr, "screenshot_check: can not read %s: %s\n", argv[1], IMG_GetError());
+        fprintf(stderr, "screenshot_check: can not read %s: %s\n", argv[argc - 1], IMG_GetError());
         return 1;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return 1;
+    if (run) {
+        const int status = checkRun(rgba);
+        SDL_FreeSurface(rgba);
+        return status;
+    }
 
     const int w = rgba->w, h = rgba->h;
     long black = 0, brightInTop = 0;

@@ -65,6 +65,7 @@ constexpr Rule kRules[] = {
     {"shopItemBackground", "form", drawForm},
     {"shopItemPreviewFrame", "form", drawForm},
     {"shopItemButton", "button", drawButton},
+    {"menu", "button", drawButton},
     {"formTrophy", "icon", drawIcon},
     {"formCloseIcon", "icon", drawIcon},
     {"formNotification", "icon", drawIcon},
@@ -76,6 +77,9 @@ constexpr Rule kRules[] = {
     {"armoryIcon", "weaponIcon", drawWeaponIcon},
     {"gadget", "gadget", drawGadget},
     {"rangeMini", "insignia", drawInsignia},
+    {"range", "insignia", drawInsignia},
+    {"achievement", "medal", drawMedal},
+    {"mission", "medal", drawMedal},
 };
 
 std::string stem(const std::string& name) {

@@ -181,17 +181,18 @@ void drawGunArm(cairo_t* cr, const Look& look, double sx, double sy, double mx, 
 
 void drawBody(cairo_t* cr, const Look& look, double lean) {
     const Rgb outline = hex(0x1a1a1a);
-    // Legs, apart, standing on the vehicle's deck at the bottom of the frame.
+    // Legs, apart; the feet stand a third of the vehicle's height below its middle, inside the
+    // hull of a boat or on the seat of a car.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, 8);
     set(cr, hex(look.trousers));
     cairo_move_to(cr, 45, 78);
-    cairo_line_to(cr, 40 - lean, 104);
+    cairo_line_to(cr, 41 - lean, 92);
     cairo_move_to(cr, 55, 78);
-    cairo_line_to(cr, 60 - lean, 104);
+    cairo_line_to(cr, 59 - lean, 92);
     cairo_stroke(cr);
-    for (double fx : {38 - lean, 62 - lean}) {
-        roundRect(cr, fx - 4, 102, 11, 5, 2);
+    for (double fx : {39 - lean, 61 - lean}) {
+        roundRect(cr, fx - 4, 91, 11, 5, 2);
         fill(cr, hex(0x2a2118));
     }
     // Torso with a belt.

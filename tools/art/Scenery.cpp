@@ -248,18 +248,19 @@ void drawScenery(cairo_t* cr, const std::string& name, double w, double h) {
     const int n = frameNumber(name);
     auto is = [&part](const char* p) { return part.rfind(p, 0) == 0; };
     if (is("Sky")) {
-        // Frames stack top to bottom: the gradient runs over all four.
-        const double from = std::max(0, n - 1) / 4.0, to = std::max(1, n) / 4.0;
-        verticalGradient(cr, 0, 0, w, h, mix(hex(t.skyTop), hex(t.skyBottom), from),
-                         mix(hex(t.skyTop), hex(t.skyBottom), to));
+        // The sky's frames lie side by side, each stretched from the sea to the top: the same
+        // gradient top to bottom in each, so the seams do not show; the sun in the second.
+        verticalGradient(cr, 0, 0, w, h, hex(t.skyTop), hex(t.skyBottom));
         if (t.night) {
             for (int i = 0; i < 14; ++i) {
                 const uint32_t k = hashOf(name + std::to_string(i));
-                ellipse(cr, (k % 1000) / 1000.0 * w, ((k >> 10) % 1000) / 1000.0 * h, 1.2, 1.2);
+                ellipse(cr, (k % 1000) / 1000.0 * w, ((k >> 10) % 700) / 1000.0 * h, 1.2, 1.2);
             }
             fill(cr, hex(0xffffff), 0.8);
         } else if (n == 2) {
-            radialGlow(cr, w * 0.7, h * 0.5, w * 0.25, hex(t.accent), 0.6);
+            radialGlow(cr, w * 0.5, h * 0.45, w * 0.4, hex(t.accent), 0.6);
+            ellipse(cr, w * 0.5, h * 0.45, w * 0.1, w * 0.1);
+            fill(cr, lighter(hex(t.accent), 0.5));
         }
     } else if (is("FarMountain") || is("Far")) {
         land(cr, t, t.land == Land::Volcano ? Land::Peaks : t.land, w, h, 0.2, hex(t.far), seed);
@@ -302,6 +303,18 @@ void drawScenery(cairo_t* cr, const std::string& name, double w, double h) {
     } else if (is("Lamp") || is("Light") || is("FloorLight")) {
         if (is("LampLight") || is("Light") || is("FloorLight")) {
             radialGlow(cr, w / 2, h / 2, std::min(w, h) * 0.5, hex(t.accent), 0.7);
+        } else if (std::strcmp(t.name, "Entry") == 0) {
+            // The harbour's lamps hang from the top of the screen: a cord and a shade.
+            cairo_rectangle(cr, w * 0.48, 0, w * 0.04, h * 0.75);
+            fill(cr, hex(0x2a2a2a));
+            cairo_move_to(cr, w * 0.2, h * 0.95);
+            cairo_line_to(cr, w * 0.35, h * 0.72);
+            cairo_line_to(cr, w * 0.65, h * 0.72);
+            cairo_line_to(cr, w * 0.8, h * 0.95);
+            cairo_close_path(cr);
+            fill(cr, hex(0x3a4a5a));
+            ellipse(cr, w * 0.5, h * 0.95, w * 0.15, h * 0.04);
+            fill(cr, hex(t.accent));
         } else {
             cairo_rectangle(cr, w * 0.45, h * 0.2, w * 0.1, h * 0.8);
             fill(cr, hex(0x2a2a2a));

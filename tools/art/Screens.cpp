@@ -59,6 +59,18 @@ void drawButton(cairo_t* cr, const std::string& name, double w, double h) {
         cairo_line_to(cr, w * 0.7, h * 0.75);
         cairo_close_path(cr);
         fill(cr, hex(0xffffff));
+    } else if (has(name, "Settings")) {
+        star(cr, w / 2, h / 2, std::min(w, h) * 0.32, std::min(w, h) * 0.22, 8);
+        fill(cr, hex(0xffffff));
+        ellipse(cr, w / 2, h / 2, std::min(w, h) * 0.1, std::min(w, h) * 0.1);
+        fill(cr, face);
+    } else if (has(name, "DailyReward")) {
+        // A present: a box with a ribbon.
+        cairo_rectangle(cr, w * 0.28, h * 0.4, w * 0.44, h * 0.36);
+        fill(cr, hex(0xffffff));
+        cairo_rectangle(cr, w * 0.46, h * 0.3, w * 0.08, h * 0.46);
+        cairo_rectangle(cr, w * 0.24, h * 0.32, w * 0.52, h * 0.1);
+        fill(cr, hex(0xc83030));
     } else if (has(name, "Toggle")) {
         ellipse(cr, has(name, "On") ? w * 0.72 : w * 0.28, h * 0.48, h * 0.32, h * 0.32);
         fill(cr, hex(0xffffff));
@@ -216,7 +228,8 @@ void drawGadget(cairo_t* cr, const std::string& name, double w, double h) {
 
 void drawInsignia(cairo_t* cr, const std::string& name, double w, double h) {
     // Ranks 1 to 22: chevrons, bars, leaves and stars by grade; 23 on: medals on a ribbon.
-    const int rank = std::atoi(name.substr(std::strlen("rangeMini"), 2).c_str());
+    const size_t digits = name.find_first_of("0123456789");
+    const int rank = digits == std::string::npos ? 1 : std::atoi(name.c_str() + digits);
     const Rgb gold = hex(0xf2c230), silver = hex(0xd0d4dc);
     if (rank >= 23) {
         const uint32_t k = hashOf(name);
@@ -254,6 +267,29 @@ void drawInsignia(cairo_t* cr, const std::string& name, double w, double h) {
             star(cr, w * (0.5 + (i - (stars - 1) / 2.0) * 0.18), h * 0.5, w * 0.1, w * 0.045, 5);
         fill(cr, silver);
     }
+}
+
+} // namespace art
+
+namespace art {
+
+void drawMedal(cairo_t* cr, const std::string& name, double w, double h) {
+    // An achievement's medal or a mission's badge: a disc on a ribbon with its number.
+    const size_t digits = name.find_first_of("0123456789");
+    const std::string number = digits == std::string::npos ? std::string() : name.substr(digits);
+    const uint32_t k = hashOf(name);
+    const bool medal = name.rfind("achievement", 0) == 0;
+    if (medal) {
+        cairo_move_to(cr, w * 0.3, 0);
+        cairo_line_to(cr, w * 0.5, h * 0.45);
+        cairo_line_to(cr, w * 0.7, 0);
+        cairo_close_path(cr);
+        fill(cr, mix(hex(0xc83030), hex(0x2a50c8), (k % 100) / 100.0));
+    }
+    const Rgb face = medal ? hex(0xf2c230) : hex(0x2a5a9a);
+    ellipse(cr, w / 2, medal ? h * 0.6 : h / 2, w * 0.36, h * 0.36);
+    fillStroke(cr, face, darker(face, 0.5), 2);
+    drawLabel(cr, number, w * 0.28, (medal ? h * 0.6 : h / 2) - h * 0.18, w * 0.44, h * 0.36, 1, 1, 1);
 }
 
 } // namespace art

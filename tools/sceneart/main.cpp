@@ -1,7 +1,7 @@
 // sceneart: placeholder files for everything the play scene loads by name and that has no art
 // yet, so a switch to it finds every file:
-//   sprites/SD/<sheet>.plist + .png   one frame "<sheet>.png" per sheet, a tinted box with a
-//                                     darker rim, its tint taken from the name (the scene's
+//   sprites/SD/<sheet>.plist + .png   one frame "<sheet>.png" per sheet, drawn by the art family
+//                                     of its name or a box with the name on it (the scene's
 //                                     lists, the tutorial's, poker's and achievements' sheets)
 //   sounds/android/<sound>            empty files (the audio engine stays silent for them)
 //   particles/<definition>            a small burst with no texture
@@ -23,6 +23,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "play/GameSceneResources.h"
+
+#include "Art.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +59,12 @@ bool writePicture(const std::string& path, int width, int height, uint32_t tint)
 }
 
 bool writeSheet(const std::string& dir, const std::string& name) {
-    if (!writePicture(dir + "/" + name + ".png", kSheetSide, kSheetSide, hashName(name))) return false;
+    // Drawn by the family its name belongs to, or a box with the name on it.
+    const art::Picture picture = art::render(name + ".png", kSheetSide, kSheetSide);
+    engine::Image image;
+    if (!image.initWithRawData(picture.rgba.data(), kSheetSide, kSheetSide) ||
+        !image.saveToFile(dir + "/" + name + ".png"))
+        return false;
     char rect[64], size[32];
     std::snprintf(rect, sizeof rect, "{{0,0},{%d,%d}}", kSheetSide, kSheetSide);
     std::snprintf(size, sizeof size, "{%d,%d}", kSheetSide, kSheetSide);

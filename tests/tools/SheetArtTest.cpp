@@ -19,11 +19,13 @@ namespace {
 const std::string kSprites = std::string(SKERRIN_GENERATED_ASSETS_DIR) + "/sprites/SD/";
 const std::string kLists = std::string(SKERRIN_SOURCE_DIR) + "/tools/sheetgen/sheets/";
 
-// The families that must draw every frame whose name they claim.
-const char* const kClaimed[] = {
-    "avatar",    "vehicle",     "enemy",       "gun",    "coin",       "bill",       "specialCoin",
-    "pokerChip", "powerUpIcon", "bonusLetter", "box",    "shamrock",   "bullseye",   "buoy",
-    "fish",      "bird",        "level",       "clouds", "formButton", "armoryIcon", "rangeMini"};
+// Name prefixes whose family draws every frame that starts with them (a new frame of such a
+// name is drawn too); a placeholder among them is a fault.
+const char* const kClaimed[] = {"avatar",    "vehicle",     "enemy",      "gun",         "coin",
+                                "bill",      "specialCoin", "pokerChip",  "powerUpIcon", "bonusLetter",
+                                "box",       "shamrock",    "bullseye",   "buoy",        "fish",
+                                "bird",      "level",       "clouds",     "formButton",  "armoryIcon",
+                                "rangeMini", "gadget",      "dailyReward"};
 
 std::map<std::string, std::string> report(const std::string& sheet) {
     std::map<std::string, std::string> families;

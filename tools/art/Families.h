@@ -35,6 +35,7 @@ void drawIcon(cairo_t* cr, const std::string& name, double w, double h);
 void drawWeaponIcon(cairo_t* cr, const std::string& name, double w, double h);
 void drawGadget(cairo_t* cr, const std::string& name, double w, double h);
 void drawInsignia(cairo_t* cr, const std::string& name, double w, double h);
+void drawRewardCard(cairo_t* cr, const std::string& name, double w, double h);
 void drawMedal(cairo_t* cr, const std::string& name, double w, double h);
 
 // A weapon's picture in a box (shared by the armory's and the power-ups' icons).

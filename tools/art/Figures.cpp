@@ -324,8 +324,11 @@ void drawEnemy(cairo_t* cr, const std::string& name, double w, double h) {
     const Rgb outline = hex(0x1a1a1a);
     auto is = [&name](const char* prefix) { return name.rfind(prefix, 0) == 0; };
     if (is("enemyBoat")) {
-        // A grey gunboat with a red stripe and a gunner's turret; its frames rock.
+        // A grey gunboat with a red stripe and a gunner's turret, bow and gun to the left where
+        // the players ride; its frames rock.
         cairo_save(cr);
+        cairo_translate(cr, w, 0);
+        cairo_scale(cr, -1, 1);
         cairo_translate(cr, w / 2, h / 2);
         cairo_rotate(cr, std::sin(n * 0.8) * 0.05);
         cairo_translate(cr, -w / 2, -h / 2);

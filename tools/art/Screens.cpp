@@ -106,6 +106,14 @@ void drawIcon(cairo_t* cr, const std::string& name, double w, double h) {
     } else if (has(name, "StarOn") || has(name, "StarOff")) {
         star(cr, w / 2, h / 2, s * 0.48, s * 0.2, 5);
         fillStroke(cr, has(name, "StarOn") ? hex(0xf2c230) : hex(0x6a6f78), hex(0x2a2a2a), 1);
+    } else if (has(name, "Ribbon")) {
+        // The "locked" ribbon across a card's corner.
+        cairo_move_to(cr, 0, h * 0.55);
+        cairo_line_to(cr, w * 0.55, 0);
+        cairo_line_to(cr, w, 0);
+        cairo_line_to(cr, 0, h);
+        cairo_close_path(cr);
+        fill(cr, hex(0xc83030));
     } else if (has(name, "Lock")) {
         roundRect(cr, w * 0.22, h * 0.45, w * 0.56, h * 0.45, 4);
         fill(cr, hex(0xc8a040));
@@ -120,6 +128,29 @@ void drawIcon(cairo_t* cr, const std::string& name, double w, double h) {
         set(cr, hex(0x3ac040));
         cairo_set_line_width(cr, s * 0.14);
         cairo_stroke(cr);
+    } else if (has(name, "Multiplier") || has(name, "Surprise") || has(name, "CrazyMode")) {
+        ellipse(cr, w / 2, h / 2, w * 0.46, h * 0.46);
+        fillStroke(cr, has(name, "CrazyMode") ? hex(0xc83030) : hex(0x2a5a9a), hex(0xa8c8f0), 2);
+        drawLabel(cr,
+                  has(name, "Multiplier") ? "x2"
+                  : has(name, "Surprise") ? "?"
+                                          : "!!",
+                  w * 0.2, h * 0.25, w * 0.6, h * 0.5, 1, 0.9, 0.3);
+    } else if (has(name, "Video")) {
+        roundRect(cr, w * 0.1, h * 0.2, w * 0.8, h * 0.6, s * 0.1);
+        fill(cr, hex(0x2a5a9a));
+        cairo_move_to(cr, w * 0.4, h * 0.33);
+        cairo_line_to(cr, w * 0.65, h * 0.5);
+        cairo_line_to(cr, w * 0.4, h * 0.67);
+        fill(cr, hex(0xffffff));
+    } else if (has(name, "Multiplayer")) {
+        ellipse(cr, w / 2, h / 2, w * 0.46, h * 0.46);
+        fillStroke(cr, hex(0x2a5a9a), hex(0xa8c8f0), 2);
+        for (double x : {0.38, 0.62}) {
+            ellipse(cr, w * x, h * 0.4, w * 0.09, h * 0.1);
+            ellipse(cr, w * x, h * 0.68, w * 0.14, h * 0.12);
+        }
+        fill(cr, hex(0xffffff));
     } else {
         // A round badge with a star: the screens' small pictures that have no drawing of their own.
         ellipse(cr, w / 2, h / 2, w * 0.46, h * 0.46);
@@ -290,6 +321,45 @@ void drawMedal(cairo_t* cr, const std::string& name, double w, double h) {
     ellipse(cr, w / 2, medal ? h * 0.6 : h / 2, w * 0.36, h * 0.36);
     fillStroke(cr, face, darker(face, 0.5), 2);
     drawLabel(cr, number, w * 0.28, (medal ? h * 0.6 : h / 2) - h * 0.18, w * 0.44, h * 0.36, 1, 1, 1);
+}
+
+} // namespace art
+
+namespace art {
+
+void drawRewardCard(cairo_t* cr, const std::string& name, double w, double h) {
+    // A day's prize of the daily reward: a card with the prize on it, ticked once claimed.
+    const bool done = has(name, "Accomplished");
+    roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.12);
+    fillStroke(cr, done ? hex(0x3a6a3a) : hex(0x2a5a9a), hex(0xa8c8f0), 3);
+    cairo_save(cr);
+    cairo_translate(cr, w * 0.12, h * 0.12);
+    const double iw = w * 0.76, ih = h * 0.76;
+    if (has(name, "SpecialCoins") || has(name, "Coins")) {
+        cairo_save(cr);
+        for (int i = 0; i < 3; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, iw * (0.1 + 0.2 * i), ih * (0.35 - 0.1 * i));
+            drawMoney(cr, has(name, "Special") ? "specialCoin" : "coinCoin", iw * 0.5, ih * 0.5);
+            cairo_restore(cr);
+        }
+        cairo_restore(cr);
+    } else if (has(name, "Bike") || has(name, "Carriage")) {
+        drawVehiclePreview(cr, has(name, "Bike") ? "vehiclePreviewBike" : "vehiclePreviewCarriage", iw, ih);
+    } else {
+        const std::string who = name.substr(std::strlen("dailyReward"));
+        drawAvatarPortrait(cr, "avatarPreview" + who, iw, ih);
+    }
+    cairo_restore(cr);
+    if (done) {
+        cairo_move_to(cr, w * 0.55, h * 0.8);
+        cairo_line_to(cr, w * 0.68, h * 0.92);
+        cairo_line_to(cr, w * 0.92, h * 0.62);
+        set(cr, hex(0x3ac040));
+        cairo_set_line_width(cr, std::min(w, h) * 0.08);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
 }
 
 } // namespace art

@@ -84,6 +84,24 @@ void radialGlow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double 
     cairo_pattern_destroy(p);
 }
 
+void parachute(cairo_t* cr, double w, double h, Rgb a, Rgb b) {
+    const int panels = 5;
+    for (int i = 0; i < panels; ++i) {
+        const double a0 = M_PI + i * M_PI / panels, a1 = M_PI + (i + 1) * M_PI / panels;
+        cairo_move_to(cr, w / 2, h * 0.55);
+        cairo_arc(cr, w / 2, h * 0.55, w * 0.47, a0, a1);
+        cairo_close_path(cr);
+        fill(cr, i % 2 ? a : b);
+    }
+    set(cr, hex(0x333333));
+    cairo_set_line_width(cr, 1);
+    for (double x : {0.05, 0.3, 0.7, 0.95}) {
+        cairo_move_to(cr, w * x, h * 0.55);
+        cairo_line_to(cr, w * 0.5, h * 0.98);
+    }
+    cairo_stroke(cr);
+}
+
 uint32_t hashOf(const std::string& s) {
     uint32_t h = 2166136261u;
     for (unsigned char c : s)

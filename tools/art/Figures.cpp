@@ -299,24 +299,6 @@ void drawSoldierSmall(cairo_t* cr, double cx, double top, double s, Rgb suit) {
     cairo_stroke(cr);
 }
 
-void drawParachute(cairo_t* cr, double w, double h, Rgb a, Rgb b) {
-    const int panels = 5;
-    for (int i = 0; i < panels; ++i) {
-        const double a0 = M_PI + i * M_PI / panels, a1 = M_PI + (i + 1) * M_PI / panels;
-        cairo_move_to(cr, w / 2, h * 0.55);
-        cairo_arc(cr, w / 2, h * 0.55, w * 0.47, a0, a1);
-        cairo_close_path(cr);
-        fill(cr, i % 2 ? a : b);
-    }
-    set(cr, hex(0x333333));
-    cairo_set_line_width(cr, 1);
-    for (double x : {0.05, 0.3, 0.7, 0.95}) {
-        cairo_move_to(cr, w * x, h * 0.55);
-        cairo_line_to(cr, w * 0.5, h * 0.98);
-    }
-    cairo_stroke(cr);
-}
-
 } // namespace
 
 void drawEnemy(cairo_t* cr, const std::string& name, double w, double h) {
@@ -373,7 +355,7 @@ void drawEnemy(cairo_t* cr, const std::string& name, double w, double h) {
         ellipse(cr, w * 0.42, h * 0.4, w * 0.08, h * 0.08);
         fill(cr, hex(0xff4030));
     } else if (is("enemyParachutistParachute")) {
-        drawParachute(cr, w, h, kEnemyRed, hex(0xe8e0d0));
+        parachute(cr, w, h, kEnemyRed, hex(0xe8e0d0));
     } else if (is("enemyParachutistJetpackFlame")) {
         cairo_move_to(cr, w * 0.1, 0);
         cairo_curve_to(cr, w * 0.1, h * 0.5, w * 0.5, h * (0.8 + 0.05 * n), w * 0.5, h);

@@ -210,14 +210,7 @@ void drawBonusLetter(cairo_t* cr, const std::string& name, double w, double h) {
 void drawPrize(cairo_t* cr, const std::string& name, double w, double h) {
     const int n = frameNumber(name);
     if (starts(name, "boxParachute")) {
-        const int panels = 5;
-        for (int i = 0; i < panels; ++i) {
-            cairo_move_to(cr, w / 2, h * 0.55);
-            cairo_arc(cr, w / 2, h * 0.55, w * 0.47, M_PI + i * M_PI / panels,
-                      M_PI + (i + 1) * M_PI / panels);
-            cairo_close_path(cr);
-            fill(cr, i % 2 ? hex(0x40a040) : hex(0xf0f0e0));
-        }
+        parachute(cr, w, h, hex(0x40a040), hex(0xf0f0e0));
     } else if (starts(name, "boxPiece") || starts(name, "containerBoxPiece")) {
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);

@@ -168,11 +168,16 @@ int main(int argc, char** argv) {
 
     std::vector<uint8_t> rgba(static_cast<size_t>(options.width) * height * 4, 0);
     std::string report;
+    int placeholders = 0;
     for (const Frame& f : frames) {
         const art::Picture picture = art::render(f.name, f.width, f.height);
         place(rgba, options.width, f, picture);
         report += f.name + " " + picture.family + "\n";
+        if (picture.family == art::kPlaceholder) ++placeholders;
     }
+    if (placeholders)
+        std::printf("sheetgen: %s: %d of %zu frames left as labelled placeholders (see %s.art.txt)\n",
+                    options.name.c_str(), placeholders, frames.size(), options.name.c_str());
 
     const std::string textureName = options.name + (options.jpg ? ".jpg" : ".png");
     engine::Image image;

@@ -95,7 +95,7 @@ bool GameLayer::init(GameScene* scene) {
     _entityLayer = engine::Layer::create();
     addChild(_entityLayer, kEntityLayerZ, kEntityLayerTag);
 
-    copyThemeValues(background);
+    _sea = SeaThemeValues::of(*background);
 
     auto* listener = engine::TouchListener::create();
     listener->setSwallowTouches(true);
@@ -112,15 +112,6 @@ GameLayer::~GameLayer() {
     if (_touchListener)
         engine::Director::getInstance()->getEventDispatcher()->removeListener(_touchListener.get());
     _characters.clear();
-}
-
-void GameLayer::copyThemeValues(const LevelParallaxLayer* background) {
-    if (!background) return;
-    _waterColor = background->getWaterColor();
-    _waterLineOpacity = background->getWaterLineOpacity();
-    _waterParticlesColorStart = background->getWaterParticlesColorStart();
-    _waterParticlesColorEnd = background->getWaterParticlesColorEnd();
-    _tideAmplitude = background->getTideAmplitude();
 }
 
 void GameLayer::onEnter() {
@@ -257,8 +248,8 @@ void GameLayer::update(float dt) {
     updateScrollSpeed(*state, dt);
     if (sea) {
         sea->waveSpeed = sScrollSpeed * kWaveSpeedPerScroll;
-        sea->amplitude = _tideAmplitude;
-        sea->waterColor = _waterColor;
+        sea->amplitude = _sea.tideAmplitude;
+        sea->waterColor = _sea.waterColor;
     }
 
     if (state->runStarted) {
@@ -399,7 +390,7 @@ void GameLayer::spawnAndCountScores(GameState& state) {
 void GameLayer::updateScenery(GameState& state, float dt) {
     const float d = state.runStarted ? sScrollSpeed * dt : 0.0f;
     if (isLevelTransitionRunning()) {
-        stepLevelTransition(d, dt);
+        _transitions.step(d, dt);
         return;
     }
     if (auto* background = static_cast<LevelParallaxLayer*>(getChildByTag(kBackgroundTag)))

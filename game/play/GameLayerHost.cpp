@@ -1,4 +1,4 @@
-#include "world/GameLayerHost.h"
+#include "play/GameLayerHost.h"
 
 #include <algorithm>
 

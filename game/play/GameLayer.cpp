@@ -26,6 +26,7 @@
 #include "play/scenery/LevelParallaxLayer.h"
 #include "play/sea/SeaLayer.h"
 #include "player/Character.h"
+#include "world/PlayHost.h"
 #include "world/enemies/Enemy.h"
 #include "world/markers/Buoy.h"
 #include "world/markers/ItemBox.h"
@@ -145,7 +146,7 @@ void GameLayer::start() {
 
 void GameLayer::addEntity(GameEntity* entity) {
     if (!entity || !_entityLayer) return;
-    _entityLayer->addChild(entity, static_cast<int>(entity->getType()));
+    _entityLayer->addChild(entity, PlayHost::entityZOrder(entity));
 }
 
 GameScene* GameLayer::getGameScene() const {

@@ -78,7 +78,8 @@ public:
     // The run starts: each character, player 1 first, then the next stage's textures.
     void start();
 
-    // Adds a play object to the entity layer at local z = its kind, so kinds draw in a fixed order.
+    // Adds a play object to the entity layer at local z = its kind, or 37 + its gun type for a
+    // shot (PlayHost::entityZOrder), so kinds draw in a fixed order.
     void addEntity(GameEntity* entity);
 
     GameScene* getGameScene() const; // the running scene as the play scene, or null

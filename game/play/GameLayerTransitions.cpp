@@ -1,5 +1,6 @@
 #include "play/GameLayerTransitions.h"
 
+#include "career/Mission.h"
 #include "core/services/AdjustHelper.h"
 #include "core/services/GAHelper.h"
 #include "engine/Director.h"
@@ -38,8 +39,9 @@ void GameLayerTransitions::startCaveEntry() {
         const LevelStatistics last = state->getLevelStatistics(state->getNumLevelStatistics() - 1);
         GAHelper::addProgressEvent(GAProgressType::Complete, last.stageNumber, last.stageDistance,
                                    last.kills);
+        // The next stage starts with the missions accomplished by now, this stage's included.
         GAHelper::addProgressEvent(GAProgressType::Start, last.stageNumber + 1,
-                                   last.missionsAccomplishedBefore, 0);
+                                   Mission::getNumAccomplishedMissions(), 0);
         AdjustHelper::didFinishStage(last.stageNumber);
     }
 }

@@ -169,15 +169,15 @@ std::string SplashScene::getOldSaveDataPath() {
 
 void SplashScene::loadOldSaveData() {
     if (SDCloudUserDefaults::getBoolForKey(kOldDataLoadedKey)) {
-        engine::log("Old save data already loaded");
+        engine::logDebug("Old save data already loaded");
         return;
     }
     const std::string path = getOldSaveDataPath();
-    engine::log("Old save data path: %s", path.c_str());
+    engine::logDebug("Old save data path: %s", path.c_str());
     auto* files = engine::FileUtils::getInstance();
     engine::ValueMap oldData;
     if (!files->exists(path)) {
-        engine::log("No old save data found");
+        engine::logDebug("No old save data found");
     } else {
         engine::log("Recovering old save data");
         oldData = files->readValueMap(path);

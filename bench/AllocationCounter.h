@@ -10,32 +10,39 @@ namespace bench {
 inline std::atomic<long> allocationCount{0};
 } // namespace bench
 
-// Out of line, all of them: inlined into a caller, a malloc or free would meet the operator new
-// or delete it pairs with, and GCC would take the two for a mismatched pair.
-[[gnu::noinline]] void* operator new(std::size_t size) {
+void* operator new(std::size_t size) {
     bench::allocationCount.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void* operator new[](std::size_t size) {
+void* operator new[](std::size_t size) {
     return operator new(size);
 }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     bench::allocationCount.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     return operator new(size, tag);
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept {
+// GCC sees these replacements inlined beside the library's allocations and takes the free for a
+// mismatch; every allocation of the program comes from the malloc above.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* p) noexcept {
     std::free(p);
 }
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
+void operator delete[](void* p) noexcept {
     std::free(p);
 }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

@@ -1,7 +1,7 @@
 // skerrin: the desktop program. It loads the game library, hands it frames, touches and keys, and
 // shows the frames in a window or renders them off-screen (headless), ending in a screenshot.
 //
-// main runs five steps, each a function below: the options and the folders they name; the engine
+// main runs six steps, each a function below: the options and the folders they name; the engine
 // with its renderer and view; the Java side; the game's start; the frame loop; then the summary.
 // What the steps share lives in Host.
 #include <SDL.h>

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/base/Hash.h"
+
 namespace art {
 
 Rgb mix(Rgb a, Rgb b, double t) {
@@ -103,10 +105,7 @@ void parachute(cairo_t* cr, double w, double h, Rgb a, Rgb b) {
 }
 
 uint32_t hashOf(const std::string& s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : s)
-        h = (h ^ c) * 16777619u;
-    return h;
+    return engine::fnv1a32(s);
 }
 
 int frameNumber(const std::string& name) {

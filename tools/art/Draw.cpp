@@ -86,6 +86,13 @@ void radialGlow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double 
     cairo_pattern_destroy(p);
 }
 
+void cross(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_move_to(cr, x1, y0);
+    cairo_line_to(cr, x0, y1);
+}
+
 void parachute(cairo_t* cr, double w, double h, Rgb a, Rgb b) {
     const int panels = 5;
     for (int i = 0; i < panels; ++i) {

@@ -27,6 +27,8 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry); // a clos
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
 void verticalGradient(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom);
 void radialGlow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double alpha);
+// Both diagonals of the box (x0,y0)-(x1,y1), added to the path (an X to stroke).
+void cross(cairo_t* cr, double x0, double y0, double x1, double y1);
 // A canopy of five panels in two colours with its cords, across the box (0,0)-(w,h).
 void parachute(cairo_t* cr, double w, double h, Rgb a, Rgb b);
 

@@ -62,12 +62,8 @@ void drawHead(cairo_t* cr, const Look& look, double cx, double cy, bool dead) {
     set(cr, outline);
     if (dead) {
         cairo_set_line_width(cr, 1.2);
-        for (double ex : {cx + 1, cx + 6}) {
-            cairo_move_to(cr, ex - 1.8, cy - 2.8);
-            cairo_line_to(cr, ex + 1.8, cy + 0.8);
-            cairo_move_to(cr, ex + 1.8, cy - 2.8);
-            cairo_line_to(cr, ex - 1.8, cy + 0.8);
-        }
+        for (double ex : {cx + 1, cx + 6})
+            cross(cr, ex - 1.8, cy - 2.8, ex + 1.8, cy + 0.8);
         cairo_stroke(cr);
     } else {
         ellipse(cr, cx + 2, cy - 1, 1.4, 1.8);

@@ -92,10 +92,7 @@ void drawIcon(cairo_t* cr, const std::string& name, double w, double h) {
     } else if (has(name, "Close")) {
         ellipse(cr, w / 2, h / 2, s * 0.45, s * 0.45);
         fill(cr, hex(0xc83030));
-        cairo_move_to(cr, w * 0.32, h * 0.32);
-        cairo_line_to(cr, w * 0.68, h * 0.68);
-        cairo_move_to(cr, w * 0.68, h * 0.32);
-        cairo_line_to(cr, w * 0.32, h * 0.68);
+        cross(cr, w * 0.32, h * 0.32, w * 0.68, h * 0.68);
         set(cr, hex(0xffffff));
         cairo_set_line_width(cr, s * 0.1);
         cairo_stroke(cr);
@@ -183,10 +180,9 @@ void drawWeapon(cairo_t* cr, const std::string& weapon, double x, double y, doub
         ellipse(cr, w * 0.3, h * 0.7, w * 0.15, h * 0.22);
         fill(cr, hex(0x8a5a28));
     } else if (is("Football")) {
-        ellipse(cr, w / 2, h / 2, std::min(w, h) * 0.45, std::min(w, h) * 0.45);
-        fillStroke(cr, hex(0xf8f8f8), dark, 1);
-        star(cr, w / 2, h / 2, std::min(w, h) * 0.16, std::min(w, h) * 0.12, 5);
-        fill(cr, dark);
+        const double side = std::min(w, h);
+        cairo_translate(cr, (w - side) / 2, (h - side) / 2);
+        drawShot(cr, "gunBall", side, side);
     } else if (is("Cluster")) {
         for (int i = 0; i < 3; ++i) {
             ellipse(cr, w * (0.3 + 0.2 * i), h * (0.4 + 0.15 * (i % 2)), w * 0.14, h * 0.2);

@@ -225,10 +225,7 @@ void drawPrize(cairo_t* cr, const std::string& name, double w, double h) {
         // A wooden crate with a question mark.
         roundRect(cr, w * 0.05, h * 0.05, w * 0.9, h * 0.9, 3);
         fillStroke(cr, hex(0xc08040), hex(0x5a3a18), 2);
-        cairo_move_to(cr, w * 0.1, h * 0.1);
-        cairo_line_to(cr, w * 0.9, h * 0.9);
-        cairo_move_to(cr, w * 0.9, h * 0.1);
-        cairo_line_to(cr, w * 0.1, h * 0.9);
+        cross(cr, w * 0.1, h * 0.1, w * 0.9, h * 0.9);
         set(cr, hex(0x8a5a28));
         cairo_set_line_width(cr, w * 0.06);
         cairo_stroke(cr);

@@ -222,7 +222,7 @@ void drawWeapon(cairo_t* cr, const std::string& weapon, double x, double y, doub
 void drawWeaponIcon(cairo_t* cr, const std::string& name, double w, double h) {
     const std::string weapon = name.substr(std::strlen("armoryIcon"));
     roundRect(cr, 1, 1, w - 2, h - 2, std::min(w, h) * 0.15);
-    fillStroke(cr, hex(0x2a3a4a), hex(0x8aa0b8), 1.5);
+    fillStroke(cr, hex(0xb8cce0), hex(0x2a3a4a), 1.5);
     drawWeapon(cr, weapon, w * 0.1, h * 0.15, w * 0.8, h * 0.7);
 }
 

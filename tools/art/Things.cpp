@@ -231,6 +231,10 @@ void drawPrize(cairo_t* cr, const std::string& name, double w, double h) {
         cairo_stroke(cr);
         drawLabel(cr, "?", w * 0.25, h * 0.2, w * 0.5, h * 0.6, 1, 0.95, 0.7);
     } else if (starts(name, "shamrock")) {
+        // Its frames turn it through a whole turn.
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, n * M_PI / 9);
+        cairo_translate(cr, -w / 2, -h / 2);
         for (int i = 0; i < 3; ++i) {
             const double a = -M_PI / 2 + i * 2 * M_PI / 3;
             ellipse(cr, w / 2 + std::cos(a) * w * 0.2, h * 0.45 + std::sin(a) * h * 0.2, w * 0.2, h * 0.2);

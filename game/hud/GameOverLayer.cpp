@@ -40,8 +40,8 @@ bool GameOverLayer::init(GameState* state) {
                 engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString("GAME_OVER_SHOP"))) {
             caption->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
             const float width = caption->getContentSize().width;
-            caption->setScale(width > 0.0f ? std::min(0.9f * _shopButton->getContentSize().width / width, 0.8f)
-                                           : 0.8f);
+            caption->setScale(
+                width > 0.0f ? std::min(0.9f * _shopButton->getContentSize().width / width, 0.8f) : 0.8f);
             _shopButton->addChild(caption, 0, kCaptionTag);
         }
     }

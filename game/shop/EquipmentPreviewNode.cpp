@@ -98,7 +98,8 @@ bool EquipmentPreviewNode::init(GameState* state) {
     if (vehicle) addPicture(_vehicleItem, vehicle->image);
 
     for (int k = 1; k <= 4; ++k) {
-        engine::MenuItemSprite* item = makeItem(kFrame, [this](engine::Ref* sender) { didTapGadgetItem(sender); });
+        engine::MenuItemSprite* item =
+            makeItem(kFrame, [this](engine::Ref* sender) { didTapGadgetItem(sender); });
         item->setPosition(_vehicleItem->getPosition() + engine::Vec2(k * step, 0.0f));
         item->setTag(k);
         _menu->addChild(item);
@@ -113,7 +114,7 @@ bool EquipmentPreviewNode::init(GameState* state) {
 
     // The pictures stay; the touch areas shrink to the middle 60 % of each frame, and each
     // frame is drawn over its right-hand neighbour.
-    engine::MenuItemSprite* topRow[6] = {_avatarItem, _vehicleItem, _gadgetItems[0],
+    engine::MenuItemSprite* topRow[6] = {_avatarItem,     _vehicleItem,    _gadgetItems[0],
                                          _gadgetItems[1], _gadgetItems[2], _gadgetItems[3]};
     for (int i = 0; i < 6; ++i) {
         engine::MenuItemSprite* item = topRow[i];
@@ -144,13 +145,16 @@ bool EquipmentPreviewNode::init(GameState* state) {
 
         const engine::Size size = item->getContentSize();
         for (int j = 0; j < 5; ++j) {
-            engine::Sprite* star = spriteOrEmpty(weapon->level > j ? "armoryStarOn.png" : "armoryStarOff.png");
+            engine::Sprite* star =
+                spriteOrEmpty(weapon->level > j ? "armoryStarOn.png" : "armoryStarOff.png");
             star->setScale(0.5f);
             const float lift = 0.7f * star->getContentSize().height * 0.5f;
             // A row of three above the icon, then two above that row.
             const engine::Vec2 places[5] = {
-                {0.25f * size.width, 1.15f * size.height},         {0.5f * size.width, 1.15f * size.height},
-                {0.75f * size.width, 1.15f * size.height},         {0.375f * size.width, 1.15f * size.height + lift},
+                {0.25f * size.width, 1.15f * size.height},
+                {0.5f * size.width, 1.15f * size.height},
+                {0.75f * size.width, 1.15f * size.height},
+                {0.375f * size.width, 1.15f * size.height + lift},
                 {0.625f * size.width, 1.15f * size.height + lift},
             };
             star->setPosition(places[j]);
@@ -187,7 +191,8 @@ void EquipmentPreviewNode::didTapVehicleItem() {
 void EquipmentPreviewNode::didTapGadgetItem(engine::Ref* sender) {
     const auto* item = dynamic_cast<engine::Node*>(sender);
     const int slot = item ? item->getTag() : 0;
-    const GadgetType gadget = runState && slot >= 1 && slot <= 4 ? runState->gadgets[slot - 1] : GadgetType::None;
+    const GadgetType gadget =
+        runState && slot >= 1 && slot <= 4 ? runState->gadgets[slot - 1] : GadgetType::None;
     GadgetConfig* config = gadget != GadgetType::None ? GadgetConfig::getGadget(gadget) : nullptr;
     openShop(takeRunState, config, config == nullptr);
 }

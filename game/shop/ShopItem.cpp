@@ -21,6 +21,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/ui/LabelFitting.h"
 #include "core/ui/LayoutReaderHelper.h"
+#include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -30,7 +31,6 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "engine/Director.h"
 #include "play/effects/Sfx.h"
 #include "rewards/Achievement.h"
 #include "shop/ShopItemDelegate.h"
@@ -332,7 +332,8 @@ int addSpent(int total, int amount) {
 }
 
 bool anySlotFree(const GameManager* profile) {
-    return profile->_gadget1 == 0 || profile->_gadget2 == 0 || profile->_gadget3 == 0 || profile->_gadget4 == 0;
+    return profile->_gadget1 == 0 || profile->_gadget2 == 0 || profile->_gadget3 == 0 ||
+           profile->_gadget4 == 0;
 }
 
 const char* kindName(const ItemConfig* item) {
@@ -469,8 +470,9 @@ void ShopItem::didTapButton() {
 void ShopItem::equip() {
     config->setIsEquipped(true);
     if (AvatarConfig* avatar = config->asAvatar()) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(kSelectVoiceDelay),
-                                           engine::CallFunc::create([avatar] { avatar->playRandomSelectSound(); })));
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(kSelectVoiceDelay),
+            engine::CallFunc::create([avatar] { avatar->playRandomSelectSound(); })));
         if (delegate) delegate->didEquipAvatar(avatar->type);
     } else if (const VehicleConfig* vehicle = config->asVehicle()) {
         if (delegate) delegate->didEquipVehicle(vehicle->type);

@@ -175,7 +175,8 @@ engine::MenuItemSprite* ShopLayer::createCategoryItem(const std::string& text, i
         engine::Sprite* badge = spriteOrEmpty("formNotification.png");
         badge->setNormalizedPosition(engine::Vec2(0.9f, 0.8f));
         item->addChild(badge, 1, kTabBadgeTag);
-        if (engine::Label* number = engine::Label::createWithBitmapFont("fontSmall.fnt", std::to_string(count))) {
+        if (engine::Label* number =
+                engine::Label::createWithBitmapFont("fontSmall.fnt", std::to_string(count))) {
             number->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
             const float height = number->getContentSize().height;
             if (height > 0.0f) number->setScale(0.8f * badge->getContentSize().width / height);

@@ -100,7 +100,7 @@ public:
     void refreshGadgets();
     void refreshWeapons();
     PagedScrollLayer* getScroll() const;
-    ShopScene* getShopScene() const; // the running scene as a shop; null when it is none
+    ShopScene* getShopScene() const;     // the running scene as a shop; null when it is none
     std::string getScrollString() const; // "Avatar", "Vehicle", "Weapon", "Gadget"
     float getCardScale() const { return _cardScale; }
 

@@ -167,11 +167,12 @@ void ShopScene::loadScene() {
         const float headerHeight = header ? header->headerHeight : HeaderLayer::getDefaultHeight();
         back->setPosition(0.55f * buttonWidth, window.height - 0.5f * headerHeight);
         menu->addChild(back);
-        if (engine::Label* label = engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString("SHOP_BACK"))) {
+        if (engine::Label* label =
+                engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString("SHOP_BACK"))) {
             label->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
             const float labelWidth = label->getContentSize().width;
-            label->setScale(labelWidth > 0.0f ? std::min(0.9f * back->getContentSize().width / labelWidth, 0.6f)
-                                              : 0.6f);
+            label->setScale(
+                labelWidth > 0.0f ? std::min(0.9f * back->getContentSize().width / labelWidth, 0.6f) : 0.6f);
             back->addChild(label);
         }
     }
@@ -281,8 +282,8 @@ void ShopScene::didUpgradeWeapon(WeaponType) {
     banner->runAction(
         engine::EaseExponentialOut::create(engine::MoveBy::create(0.75f, engine::Vec2(window.width, 0.0f))));
 
-    overlay->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kTutorialBannerSeconds), engine::RemoveSelf::create()));
+    overlay->runAction(engine::Sequence::create(engine::DelayTime::create(kTutorialBannerSeconds),
+                                                engine::RemoveSelf::create()));
 }
 
 void ShopScene::showGadgetScroll() {

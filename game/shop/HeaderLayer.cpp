@@ -116,10 +116,17 @@ bool HeaderLayer::init() {
     menu->addChild(_rankButton);
 
     coinsLabel = decoratePanel(_coinsPanel, spriteOrEmpty("formCoin.png"), kIconScale, 0.6f, "");
-    if (coinsLabel) coinsLabel->setColor(kCoinsColor);
+    // Named, so that a reader of the drawn frame (the host's autoplay) can tell the balances.
+    if (coinsLabel) {
+        coinsLabel->setColor(kCoinsColor);
+        coinsLabel->setName("coinsLabel");
+    }
     specialCoinsLabel =
         decoratePanel(_specialCoinsPanel, spriteOrEmpty("formSpecialCoin.png"), kIconScale, 0.6f, "");
-    if (specialCoinsLabel) specialCoinsLabel->setColor(kSpecialCoinsColor);
+    if (specialCoinsLabel) {
+        specialCoinsLabel->setColor(kSpecialCoinsColor);
+        specialCoinsLabel->setName("specialCoinsLabel");
+    }
     multiplierLabel =
         decoratePanel(_multiplierButton, spriteOrEmpty("formMultiplier.png"), kIconScale, 0.65f, "130%");
 

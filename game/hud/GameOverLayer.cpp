@@ -14,6 +14,7 @@
 #include "engine/scene/MenuItemSprite.h"
 
 #include "core/scenes/SceneManager.h"
+#include "menus/ReviewLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "shop/ShopScene.h"
@@ -52,6 +53,8 @@ void GameOverLayer::onEnter() {
     SwallowTouchesLayer::onEnter();
     if (!_state) return;
     _weaponUpgradeHint = _state->showWeaponUpgradeHint;
+    // The upgrade hint is the entry's one prompt; without it, the review prompt when asked for.
+    if (!_weaponUpgradeHint && _state->showRatePrompt) ReviewLayer::show();
     _state->setOffInterstitials();
 }
 

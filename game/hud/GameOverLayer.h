@@ -2,9 +2,10 @@
 // The game-over screen of a finished run (the play scene adds it at z 5, no tag): play again,
 // the shop, or back to the menu, each through a new scene switch; the back key goes to the
 // menu. As yet it draws only its shop button (tag 10 of its menu, captioned "GAME_OVER_SHOP").
-// Entering the stage it keeps the run's upgrade-hint flag for the shop it opens and clears the
-// run's game-over flags, so a later screen of the same run (back from the shop) arms neither
-// again. Game thread only.
+// Entering the stage it keeps the run's upgrade-hint flag for the shop it opens, brings the
+// review prompt up when the run asked for it (and no hint is due), and clears both flags of
+// the run, so a later screen of the same run (back from the shop) shows neither again. Game
+// thread only.
 #include "core/ui/AndroidBackButtonDelegate.h"
 #include "core/ui/SwallowTouchesLayer.h"
 

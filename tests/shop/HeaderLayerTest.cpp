@@ -7,7 +7,6 @@
 #include "career/MilitarRange.h"
 #include "catalogue/VehicleConfig.h"
 #include "core/profile/GameManager.h"
-#include "core/profile/SDCloudUserDefaults.h"
 #include "engine/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Label.h"
@@ -156,7 +155,7 @@ TEST_F(HeaderLayerTest, AnUnchangedFrameLaysNoLabelOutAgain) {
 TEST_F(HeaderLayerTest, ARankGainedLeavesAShownHeaderAlone) {
     HeaderLayer* shown = addHeader();
     ASSERT_NE(shown, nullptr);
-    SDCloudUserDefaults::setBoolForKey(true, "MilitarRange1Rewarded");
+    MilitarRange::getCurrentRange()->setRewarded(true); // rank 1's reward collected
     ASSERT_EQ(MilitarRange::getCurrentRange()->level, 2);
     advance(0.5);
     EXPECT_EQ(shown->getRankLabel()->getString(), "1");

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ShopWidgetFixture.h"
+#include "career/MilitarRange.h"
 #include "catalogue/AvatarConfig.h"
 #include "catalogue/GadgetConfig.h"
 #include "catalogue/VehicleConfig.h"
 #include "catalogue/WeaponConfig.h"
 #include "core/media/ParticleManager.h"
-#include "core/profile/SDCloudUserDefaults.h"
 #include "engine/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioEngine.h"
@@ -46,8 +46,8 @@ protected:
         return card;
     }
     static void reachRank(int level) {
-        for (int rank = 1; rank < level; ++rank)
-            SDCloudUserDefaults::setBoolForKey(true, "MilitarRange" + std::to_string(rank) + "Rewarded");
+        for (MilitarRange* rank : MilitarRange::getRanges())
+            if (rank->level < level) rank->setRewarded(true);
     }
     static bool isBlinking(const engine::Label* label) {
         return label->getActionByTag(ShopItem::kBlinkActionTag) != nullptr;
@@ -94,7 +94,7 @@ const ButtonCase kButtonCases[] = {
      Color3B::WHITE, "80", false, true, "Bonus item"},
     {"not owned",
      [] {
-         SDCloudUserDefaults::setBoolForKey(true, "MilitarRange1Rewarded");
+         MilitarRange::getRanges()[0]->setRewarded(true);
          return GadgetConfig::getGadget(GadgetType::Accelerator);
      },
      false, true, "Buy", Color3B::WHITE, "1,000", true, false, ""},

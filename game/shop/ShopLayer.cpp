@@ -34,11 +34,6 @@ const char* const kTabSelectedFrame = "shopButtonCategorySelected.png";
 const char* const kBackButtonFrame = "shopButtonSmallNormal.png";
 constexpr uint8_t kDimLabelOpacity = 90;
 
-engine::Size frameSize(const char* frame) {
-    const engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
-    return f ? f->getOriginalSize() : engine::Size();
-}
-
 template <typename Items> int countNew(const Items& items) {
     return static_cast<int>(
         std::count_if(items.begin(), items.end(), [](const ItemConfig* item) { return item->isNew(); }));
@@ -67,7 +62,7 @@ bool ShopLayer::init() {
     if (!engine::Layer::init()) return false;
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float headerHeight = HeaderLayer::getDefaultHeight();
-    const engine::Size tab = frameSize(kTabNormalFrame);
+    const engine::Size tab = spriteFrameSize(kTabNormalFrame);
 
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0.0f, 0.0f);
@@ -112,7 +107,7 @@ bool ShopLayer::init() {
     const float slotWidth = gadgetSlots[0] ? gadgetSlots[0]->getContentSize().width : 0.0f;
     for (int slot = 0; slot < 4; ++slot)
         if (gadgetSlots[slot])
-            gadgetSlots[slot]->setPosition(frameSize(kBackButtonFrame).width + 0.4f * slotWidth +
+            gadgetSlots[slot]->setPosition(spriteFrameSize(kBackButtonFrame).width + 0.4f * slotWidth +
                                                slot * 0.46f * slotWidth,
                                            window.height - 0.5f * headerHeight);
 

@@ -260,14 +260,19 @@ TEST_F(ShopLayerTest, FromAGameOverScreenTheBackButtonReturnsToThatRunWithWhatWa
     ASSERT_NE(avatar, nullptr);
     setBalances(avatar->getPrice().coins, avatar->getPrice().gems);
 
+    state->showWeaponUpgradeHint = true; // the run ended with the upgrade mission open
     GameOverLayer* gameOver = GameOverLayer::create(state);
     play->addChild(gameOver, 5);
     step();
+    EXPECT_TRUE(gameOver->getWeaponUpgradeHint());
+    EXPECT_FALSE(state->showWeaponUpgradeHint) << "used by this screen";
     ASSERT_NE(gameOver->getShopButton(), nullptr);
     tap(centreOf(gameOver->getShopButton()));
     ASSERT_TRUE(stepUntil([] { return runningShop() && !SceneManager::getInstance()->isSwitching(); }));
     ShopScene* shop = runningShop();
     EXPECT_EQ(shop->runState.get(), state);
+    EXPECT_TRUE(shop->weaponUpgradeTutorial);
+    EXPECT_NE(shop->getTutorialLayer(), nullptr);
 
     body()->runScrollToItem(avatar);
     shownCards()[restingIndex()]->didTapButton();
@@ -281,7 +286,9 @@ TEST_F(ShopLayerTest, FromAGameOverScreenTheBackButtonReturnsToThatRunWithWhatWa
     EXPECT_EQ(back->getGameState(), state);
     EXPECT_TRUE(back->resumedFromShop);
     EXPECT_EQ(state->getAvatar(1), avatar);
-    EXPECT_NE(childOfType<GameOverLayer>(back), nullptr);
+    GameOverLayer* again = childOfType<GameOverLayer>(back);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->getWeaponUpgradeHint()) << "the same run arms the tutorial once";
 }
 
 TEST_F(ShopLayerTest, FromAGameOverScreenTheBackKeyGoesToTheMenuAndFreesTheRun) {

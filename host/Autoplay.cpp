@@ -31,7 +31,7 @@ constexpr float kReachAhead = 0.30f;     // of the view's width: a mine this clo
 constexpr float kReachBehind = 0.02f;    // of the view's width
 constexpr float kShotReach = 0.30f;      // of the view's width: a shot this close, coming nearer
 constexpr float kDefaultVehicleX = 0.2f; // of the view's width, when no vehicle is seen
-constexpr int kShopButtonWait = 300;     // frames for the shop button to take a tap
+constexpr int kShopButtonWait = 400;     // frames after a run for a shop button to show
 constexpr int kShopQuiet = 30;           // frames of the open shop before a tap
 constexpr int kShopAfterBuy = 90;        // frames from the buy to the back button
 constexpr int kShopStepCap = 1800;       // a shop step that never completes: given up
@@ -404,10 +404,6 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         if (_endingFrames < kEndingCap && (_endingFrames % 10 != 0 || !runCounted())) break;
         _endingFrames = 0;
         ++_runsOver;
-        if (!_hasShopButton) {
-            afterRun(frame, out); // the run ended on a screen without a shop button
-            break;
-        }
         _phase = Phase::Shop;
         _shopStep = ShopStep::FindButton;
         _shopFrames = 0;
@@ -481,6 +477,10 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
             next(ShopStep::WaitForShop);
         } else if (_shopFrames >= kShopButtonWait) {
             afterRun(frame, out); // no shop button on the screen the run ended on
+        } else if (_shopFrames % kCloseScreenEvery == 0 && _tapEnds < 0) {
+            // A screen of the chain that waits for a tap (the missions screen) may hide the
+            // game-over screen: a tap where no button lies closes it.
+            tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.9f), out);
         }
         break;
     case ShopStep::WaitForShop:

@@ -18,10 +18,12 @@
 //     the daily-prize screen, once its letters have popped, is claimed with the back key and
 //     slides out by itself; once the profile counts the run and no prize screen shows, the run
 //     is over;
-//   - once a run is over and a shop button is drawn (the game-over screen's, the menu's), it
-//     taps it, waits for the shop, taps the first card button whose price the header's
+//   - once a run is over it looks for a shop button (the game-over screen's, the menu's),
+//     tapping the top of the screen now and then to close a screen of the chain in the way;
+//     found, it taps it, waits for the shop, taps the first card button whose price the header's
 //     balances cover (coins or special coins by the icon on the button, no icon: free) and
-//     leaves by the shop's back button, back to the game-over screen;
+//     leaves by the shop's back button, back to the game-over screen; not found in a few
+//     seconds, it goes on without;
 //   - with more runs to play, the game-over screen is up: the back key goes to the menu
 //     (pressed again while the loading doors do not come), and once the doors have opened
 //     on the menu, the tap to play starts the next run;

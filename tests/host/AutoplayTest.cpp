@@ -202,7 +202,7 @@ TEST_F(AutoplayTest, FinishesAfterTheGameCapturesTheEndOfTheRun) {
     std::filesystem::last_write_time(capture,
                                      std::filesystem::last_write_time(capture) + std::chrono::seconds(5));
     bool lifted = false;
-    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+    for (int i = 0; i < 1000 && !autoplay.isFinished(); ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         lifted = lifted || has(events, InputEvent::Kind::Ended, 0);
     }
@@ -248,7 +248,7 @@ TEST_F(AutoplayTest, WithMoreRunsToPlayGoesBackToTheMenuAndTapsToPlayAgain) {
     draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
     touchCapture(capture);
     int backAt = -1;
-    for (int i = 0; i < 400 && backAt < 0; ++i, ++frame) {
+    for (int i = 0; i < 1000 && backAt < 0; ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         if (has(events, InputEvent::Kind::KeyBack, 0)) backAt = frame;
     }
@@ -286,7 +286,7 @@ TEST_F(AutoplayTest, WithMoreRunsToPlayGoesBackToTheMenuAndTapsToPlayAgain) {
     for (int i = 0; i < 100; ++i, ++frame)
         autoplay.eventsForFrame(frame, last, events);
     touchCapture(capture);
-    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+    for (int i = 0; i < 1000 && !autoplay.isFinished(); ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
     }
@@ -336,7 +336,7 @@ TEST_F(AutoplayTest, OneRunEndsWithoutTheBackKey) {
     int frame = startRun(autoplay);
     draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
     touchCapture(capture);
-    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+    for (int i = 0; i < 1000 && !autoplay.isFinished(); ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
     }
@@ -398,7 +398,7 @@ TEST_F(AutoplayTest, TheDailyPrizeScreenIsClaimedOnceAndTheRunEndsWhenItHasLeft)
     }
     EXPECT_EQ(backs.size(), 1u) << "one claim while the screen slides out by itself";
     draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
-    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+    for (int i = 0; i < 1000 && !autoplay.isFinished(); ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
     }

@@ -256,6 +256,7 @@ TEST_F(ShopBuyingTest, TheFifthLevelTintsTheSpecialValueAndLeavesNoButton) {
     EXPECT_EQ(card->getWeaponSpecialValueLabel()->getColor(), engine::Color3B(96, 255, 0));
     advance(1.1);
     EXPECT_EQ(card->getWeaponSpecialValueLabel()->getColor(), engine::Color3B::WHITE) << "tinted back in 1 s";
+    card->removeFromParent(); // it shows an item the restart forgets
 
     restart();
     EXPECT_EQ(WeaponConfig::getWeapon(WeaponType::HeavyMachineGun)->level, 5) << "stored";
@@ -276,9 +277,11 @@ TEST_F(ShopBuyingTest, ACardWithoutDelegateStillBuysAndTheStoreHoldsItAll) {
     ShopItem* card = cardFor(gadget);
     card->delegate = nullptr;
     card->didTapButton();
+    const GadgetType type = gadget->type;
+    card->removeFromParent(); // it shows an item the restart forgets
 
     restart();
-    GadgetConfig* stored = GadgetConfig::getGadget(gadget->type);
+    GadgetConfig* stored = GadgetConfig::getGadget(type);
     EXPECT_TRUE(stored->isPurchased());
     EXPECT_TRUE(stored->isEquipped());
     EXPECT_EQ(GameManager::getInstance()->_money, 1);

@@ -28,6 +28,7 @@ const char* hostUsage() {
            "  --frame-hashes FILE write each frame's number and a hash of what it drew to FILE\n"
            "  --demo              show the engine showcase after the game's start-up\n"
            "  --no-java           run without the Java side (bridge calls answer neutrally)\n"
+           "  --renderer NAME     gl or software (default: gl, software where OpenGL ES is missing)\n"
            "  --version           print the version and exit\n"
            "  -h, --help          print this help and exit\n";
 }
@@ -63,6 +64,7 @@ enum OptionId {
     kDrawEveryFrame,
     kFrameHashes,
     kRuns,
+    kRenderer,
 };
 
 const option kLongOptions[] = {
@@ -82,6 +84,7 @@ const option kLongOptions[] = {
     {"draw-every-frame", no_argument, nullptr, kDrawEveryFrame},
     {"frame-hashes", required_argument, nullptr, kFrameHashes},
     {"runs", required_argument, nullptr, kRuns},
+    {"renderer", required_argument, nullptr, kRenderer},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -209,6 +212,16 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
         case kRuns:
             ok = readNumber(name, optarg, 1, kMaxRuns, number);
             if (ok) o.runs = static_cast<int>(number);
+            break;
+        case kRenderer:
+            if (std::strcmp(optarg, "gl") == 0) {
+                o.renderer = HostRenderer::Gl;
+            } else if (std::strcmp(optarg, "software") == 0) {
+                o.renderer = HostRenderer::Software;
+            } else {
+                std::fprintf(stderr, "skerrin: --renderer: \"%s\" is neither gl nor software\n", optarg);
+                ok = false;
+            }
             break;
         case 'h':
             o.showHelp = true;

@@ -32,6 +32,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "Autoplay.h"
 #include "DemoScene.h"
+#include "HostBackend.h"
 #include "HostOptions.h"
 #include "InputScript.h"
 #include "engine/Director.h"
@@ -370,20 +371,21 @@ int main(int argc, char** argv) {
     SettingsStore::open(writable + "settings.plist");
 
     if (options.headless) SdlBackend::preferHeadlessVideo();
-    SdlBackend backend;
+    std::unique_ptr<DrawingBackend> madeBackend = host::openBackend(options); // --renderer
     bool windowed = false;
     if (!options.headless) {
-        windowed = backend.createWindow("skerrin", options.width, options.height) && hasRealDisplay();
+        windowed = madeBackend && hasRealDisplay();
         if (!windowed) {
             std::fprintf(stderr,
                          "skerrin: can not open a window (no display?); --headless renders off-screen\n");
             return 1;
         }
     }
-    if (options.headless && !backend.createOffscreen(options.width, options.height)) {
+    if (!madeBackend) {
         std::fprintf(stderr, "skerrin: no renderer could be made\n");
         return 1;
     }
+    DrawingBackend& backend = *madeBackend;
     // Nobody looks at a headless frame until it is read (a screenshot, the game's capture).
     backend.setDrawScreenOnlyWhenRead(options.headless && !options.drawEveryFrame);
     director->getRenderer()->attachBackend(&backend);

@@ -194,6 +194,10 @@ TEST(HostOptions, ParsesEveryOptionInBothLongForms) {
     EXPECT_EQ(parse({"--help"}).result, host::ParseResult::Exit);
     EXPECT_TRUE(parse({"-h"}).options.showHelp);
     EXPECT_TRUE(parse({"--version"}).options.showVersion);
+
+    EXPECT_EQ(defaults.options.renderer, host::HostRenderer::Gl);
+    EXPECT_EQ(parse({"--renderer", "software"}).options.renderer, host::HostRenderer::Software);
+    EXPECT_EQ(parse({"--renderer=gl"}).options.renderer, host::HostRenderer::Gl);
 }
 
 TEST(HostOptions, RefusesBadValuesSayingWhy) {
@@ -220,6 +224,7 @@ TEST(HostOptions, RefusesBadValuesSayingWhy) {
         {{"-q"}, "unknown option -q"},
         {{"--headless=yes"}, "--headless=yes takes no value"},
         {{"stray"}, "unexpected argument"},
+        {{"--renderer", "vulkan"}, "neither gl nor software"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);

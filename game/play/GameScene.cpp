@@ -1,6 +1,7 @@
 #include "play/GameScene.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "career/Mission.h"
@@ -203,6 +204,9 @@ void GameScene::loadShaders() {
         if (row.colour) program->bindAttribLocation(engine::ShaderProgram::kAttributeColor, 1);
         program->link();
         program->updateUniforms();
+        // The greyed stage previews: no saturation, the value kept.
+        if (std::strcmp(row.name, "shaderHSV") == 0)
+            program->setUniformVec3(program->getUniformLocation("u_hsv"), 0.0f, 0.0f, 1.0f);
         cache->addProgram(program, row.name);
     }
 }
@@ -241,6 +245,12 @@ void GameScene::createRenderTargets() {
     };
     blurPassH = makePass("shaderBlurH");
     blurPassV = makePass("shaderBlurV");
+    // Both passes read a half-size picture: one texel is 1 / its size.
+    for (const char* name : {"shaderBlurH", "shaderBlurV"}) {
+        if (engine::ShaderProgram* blur = cache->getProgram(name))
+            blur->setUniformVec2(blur->getUniformLocation("u_texelSize"), 1.0f / std::max(1, halfWidth),
+                                 1.0f / std::max(1, halfHeight));
+    }
     blurSprite = nullptr;
     if (blurPassV && blurPassV->getSprite()) {
         blurSprite = engine::Sprite::createWithTexture(blurPassV->getSprite()->getTexture());
@@ -249,6 +259,10 @@ void GameScene::createRenderTargets() {
             blurSprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
             blurSprite->setScale(1.0f / blurScale);
             blurSprite->setFlippedY(true);
+            // The vertical pass runs as the backdrop is drawn: the second pass's target only
+            // ever holds the horizontal one.
+            if (engine::ShaderProgram* vertical = cache->getProgram("shaderBlurV"))
+                blurSprite->setProgram(vertical);
         }
     }
 }

@@ -2,8 +2,11 @@
 # (a black or blank frame fails), the seed's log line, and that bad options fail fast.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
+if(NOT DEFINED RENDERER)
+  set(RENDERER gl)
+endif()
 execute_process(COMMAND ${HOST} --headless --demo --frames 30 --seed 7 --writable ${OUT}/writable
-                        --screenshot ${OUT}/shot.png
+                        --screenshot ${OUT}/shot.png --renderer ${RENDERER}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "skerrin exited with ${rc}\n${out}\n${err}")
@@ -18,6 +21,13 @@ endif()
 execute_process(COMMAND ${CHECK} ${OUT}/shot.png RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE checkErr)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the screenshot does not show the demo: ${checkErr}")
+endif()
+if(RENDERER STREQUAL "gl" AND NOT "${out}${err}" MATCHES "GlBackend: OpenGL ES on")
+  if("${out}${err}" MATCHES "no OpenGL ES context")
+    message("skipped: no OpenGL ES context here (EGL on Mesa's surfaceless platform, scripts/deps.sh)")
+    return()
+  endif()
+  message(FATAL_ERROR "the screenshot was not drawn with OpenGL ES\n${err}")
 endif()
 if(NOT "${out}${err}" MATCHES "random seed 7 ")
   message(FATAL_ERROR "no log line with the seed\n${err}")

@@ -344,9 +344,10 @@ void GlBackend::flushDeferred() {
 }
 
 void GlBackend::prepareFrame() {
+    // Looked up by name once a frame: the cache's reset makes new built-ins.
+    _fallbackSource = builtin(ShaderProgramCache::kPositionTextureColor);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
 }
@@ -369,7 +370,7 @@ void GlBackend::presentScreen() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
-    glBlendFunc(GL_ONE, GL_ZERO);
+    applyBlend(kDisable);
     glUseProgram(copy->program);
     float mvp[16];
     projectionFor(1, 1, mvp);
@@ -631,12 +632,25 @@ GlBackend::Compiled* GlBackend::compiled(const ShaderProgram* program) {
 }
 
 GlBackend::Compiled* GlBackend::fallbackProgram() {
-    _fallbackSource =
-        ShaderProgramCache::getInstance()->getProgram(ShaderProgramCache::kPositionTextureColor);
+    if (!_fallbackSource) _fallbackSource = builtin(ShaderProgramCache::kPositionTextureColor);
     return _fallbackSource ? compiled(_fallbackSource) : nullptr;
 }
 
+const ShaderProgram* GlBackend::builtin(const char* name) {
+    return ShaderProgramCache::getInstance()->getProgram(name);
+}
+
 // --- Drawing ----------------------------------------------------------------------
+
+void GlBackend::applyBlend(const BlendFunc& blend) {
+    // (one, zero) replaces: without blending the rasteriser does not read what lies beneath.
+    if (blend == kDisable) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(factorOf(blend.source), factorOf(blend.destination));
+}
 
 void GlBackend::setScissor(const DrawEntry& e) {
     Batch& b = *_batch;
@@ -678,10 +692,11 @@ void GlBackend::drawQuad(const DrawEntry& e) {
     if (!drawable) return;
     Compiled* program = compiled(e.program);
     if (!program) return;
+    const BlendFunc blend = e.blend;
     Batch& b = *_batch;
-    if (!b.continues(GL_TRIANGLES, program, texture, e.blend, 1.0f)) {
+    if (!b.continues(GL_TRIANGLES, program, texture, blend, 1.0f)) {
         flush();
-        b.start(GL_TRIANGLES, program, texture, e.blend, 1.0f);
+        b.start(GL_TRIANGLES, program, texture, blend, 1.0f);
     }
     const GlVertex bl = glVertex(e.vertices[0]), br = glVertex(e.vertices[1]), tl = glVertex(e.vertices[2]),
                    tr = glVertex(e.vertices[3]);
@@ -792,7 +807,7 @@ void GlBackend::flush() {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    glBlendFunc(factorOf(b.blend.source), factorOf(b.blend.destination));
+    applyBlend(b.blend);
     glUseProgram(b.program->program);
     float mvp[16];
     projectionFor(_viewWidth, _viewHeight, mvp);
@@ -839,7 +854,7 @@ void GlBackend::drawWithOwnProgram(const DrawEntry& e) {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    glBlendFunc(factorOf(e.blend.source), factorOf(e.blend.destination));
+    applyBlend(e.blend);
     glUseProgram(c->program);
     float mvp[16];
     projectionFor(_viewWidth, _viewHeight, mvp);

@@ -92,9 +92,11 @@ private:
     unsigned textureFor(const Texture* texture, const std::string& key, bool* drawable);
     void setSampling(unsigned texture, bool nearest, bool repeat, bool* nowNearest, bool* nowRepeat);
     Compiled* compiled(const ShaderProgram* program);
-    Compiled* fallbackProgram();
+    Compiled* fallbackProgram(); // the built-in texture x colour program
+    static const ShaderProgram* builtin(const char* name);
     bool compile(Compiled& c, const ShaderProgram& program);
     void setScissor(const DrawEntry& entry);
+    void applyBlend(const BlendFunc& blend);
     void flush();
     void drawQuad(const DrawEntry& entry);
     void drawPlaceholder(const DrawEntry& entry);

@@ -252,17 +252,14 @@ void GameScene::createRenderTargets() {
                                  1.0f / std::max(1, halfHeight));
     }
     blurSprite = nullptr;
-    if (blurPassV && blurPassV->getSprite()) {
-        blurSprite = engine::Sprite::createWithTexture(blurPassV->getSprite()->getTexture());
+    // The backdrop shows the first target again: it ends up holding both passes (enableBlur).
+    if (blurPassH && blurPassH->getSprite()) {
+        blurSprite = engine::Sprite::createWithTexture(blurPassH->getSprite()->getTexture());
         if (blurSprite) {
             blurSprite->setPosition(0.0f, 0.0f);
             blurSprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
             blurSprite->setScale(1.0f / blurScale);
             blurSprite->setFlippedY(true);
-            // The vertical pass runs as the backdrop is drawn: the second pass's target only
-            // ever holds the horizontal one.
-            if (engine::ShaderProgram* vertical = cache->getProgram("shaderBlurV"))
-                blurSprite->setProgram(vertical);
         }
     }
 }
@@ -392,6 +389,10 @@ void GameScene::enableBlur(bool on) {
     blurPassV->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     if (engine::Sprite* sprite = blurPassH->getSprite()) sprite->visit(renderer, engine::Mat4::IDENTITY, 0);
     blurPassV->end();
+    // The vertical pass, back into the first target: the backdrop shows it, blurred both ways.
+    blurPassH->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    if (engine::Sprite* sprite = blurPassV->getSprite()) sprite->visit(renderer, engine::Mat4::IDENTITY, 0);
+    blurPassH->end();
     blurCapturing = false;
     blurEnabled = true;
     ++_blurRenders;

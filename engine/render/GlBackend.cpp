@@ -284,6 +284,8 @@ bool GlBackend::setUp(int width, int height) {
         destroy();
         return false;
     }
+    // Read only by the window's copy, pixel for pixel.
+    setSampling(_screen.texture, true, false, &_screen.nearest, &_screen.repeat);
     _ready = true;
     log("GlBackend: OpenGL ES on %s, %dx%d %s", _rendererName.c_str(), width, height,
         _window ? "window" : "off-screen");

@@ -7,8 +7,12 @@
 #include <string>
 
 #include "career/MilitarRange.h"
+#include "core/profile/ParamManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "core/text/LocalizedString.h"
 #include "engine/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "rewards/Achievement.h"
 
 namespace {
 
@@ -73,12 +77,45 @@ std::string key(const char* pattern, int type) {
     return text;
 }
 
+// Keys of an older save that hold both words, anywhere: stored with the old bool unless the
+// store holds true already.
+void importFlags(const engine::ValueMap& oldData, const char* first, const char* second) {
+    bool changed = false;
+    for (const auto& [name, value] : oldData) {
+        if (name.find(first) == std::string::npos || name.find(second) == std::string::npos) continue;
+        if (SDCloudUserDefaults::getBoolForKey(name)) continue;
+        SDCloudUserDefaults::setBoolForKey(value.asBool(), name);
+        changed = true;
+    }
+    if (changed) SDCloudUserDefaults::synchronize();
+}
+
+std::string iconFrame(int iconKind, const char* state) {
+    if (iconKind < 0 || iconKind > 32) return std::string();
+    char frame[48];
+    std::snprintf(frame, sizeof frame, "missionIcon%02d%s.png", iconKind + 1, state);
+    return frame;
+}
+
 } // namespace
 
+const std::string Mission::MissionAccomplishedNotification = "MissionAccomplishedNotification";
+
 Mission::Mission(int missionId, int sequence, int price)
-    : id(missionId), sequenceNumber(sequence), skipPrice(price), type(missionId) {
-    accomplished = SDCloudUserDefaults::getBoolForKey(key("Mission%dAccomplished", type));
-    rewarded = SDCloudUserDefaults::getBoolForKey(key("Mission%dRewarded", type));
+    : skipPrice(price), id(missionId), sequenceNumber(sequence), type(missionId) {
+    accomplishedKey = key("Mission%dAccomplished", type);
+    rewardedKey = key("Mission%dRewarded", type);
+    auxKey = key("Mission%dAux", type);
+    accomplished = SDCloudUserDefaults::getBoolForKey(accomplishedKey);
+    rewarded = SDCloudUserDefaults::getBoolForKey(rewardedKey);
+    const engine::Value& reward = ParamManager::getInstance()->getValueForKey("MissionReward");
+    rewardCoins = engine::valueForKey(reward.asValueMap(), "coins").asInt();
+    rewardSpecialCoins = engine::valueForKey(reward.asValueMap(), "specialCoins").asInt();
+    buildFamily();
+    if (text.empty()) {
+        text = baseText;
+        _textCount = 0;
+    }
 }
 
 Mission* Mission::getMission(int missionId, int sequence, int price) {
@@ -106,9 +143,9 @@ std::vector<Mission*> Mission::getMissions(MilitarRangeType type) {
 
 int Mission::getNumAccomplishedMissions() {
     int count = 0;
-    for (int rank = 1; rank <= MilitarRange::kNumRanges; ++rank) {
-        const auto missions = getMissions(static_cast<MilitarRangeType>(rank));
-        if (SDCloudUserDefaults::getBoolForKey(key("MilitarRange%dRewarded", rank))) {
+    for (const MilitarRange* rank : MilitarRange::getRanges()) {
+        const auto missions = getMissions(rank->type);
+        if (rank->rewarded) {
             count += static_cast<int>(missions.size());
             continue;
         }
@@ -123,19 +160,115 @@ void Mission::destroyMissions() {
     cache().clear();
 }
 
-void Mission::updateWithGameState(GameState* state) {
-    if (accomplished || !state || !condition) return;
-    condition(*this, *state);
+void Mission::loadOldData(const engine::ValueMap& oldData) {
+    importFlags(oldData, "Mission", "Accomplished");
 }
 
-void Mission::loadOldData(const engine::ValueMap& oldData) {
-    bool changed = false;
-    for (const auto& [key, value] : oldData) {
-        const size_t at = key.find("Mission");
-        if (at == std::string::npos || key.find("Accomplished", at) == std::string::npos) continue;
-        if (SDCloudUserDefaults::getBoolForKey(key)) continue;
-        SDCloudUserDefaults::setBoolForKey(value.asBool(), key);
-        changed = true;
+void Mission::updateWithGameState(GameState* state) {
+    if (accomplished || !state || !condition) return;
+    condition(state);
+}
+
+void Mission::didAccomplish() {
+    setIsAccomplished(true);
+    showBaseText();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        MissionAccomplishedNotification, this);
+    Achievement::didAccomplishMission();
+}
+
+void Mission::setIsAccomplished(bool value) {
+    accomplished = value;
+    SDCloudUserDefaults::setBoolForKey(value, accomplishedKey);
+    SDCloudUserDefaults::synchronize();
+}
+
+void Mission::setIsRewarded(bool value) {
+    rewarded = value;
+    SDCloudUserDefaults::setBoolForKey(value, rewardedKey);
+    SDCloudUserDefaults::synchronize();
+}
+
+void Mission::reset() {
+    setIsAccomplished(false);
+    setIsRewarded(false);
+    SDCloudUserDefaults::removeObjectForKey(auxKey);
+}
+
+void Mission::updateTextWithLeft(int n) {
+    left = n < 0 ? 0 : n;
+    if (n < 1) {
+        showBaseText();
+        return;
     }
-    if (changed) SDCloudUserDefaults::synchronize();
+    if (_textCount == n) return;
+    const std::string phrase = LocalizedFormat(n == 1 ? "MISSION_LEFT_SINGLE" : "MISSION_LEFT_PLURAL", n);
+    text.assign(baseText).append(" ").append(phrase);
+    _textCount = n;
+}
+
+void Mission::showBaseText() {
+    if (_textCount == 0) return;
+    text = baseText;
+    _textCount = 0;
+}
+
+std::string Mission::getIcon() const {
+    return accomplished ? getIconAccomplished() : getIconNotAccomplished();
+}
+
+std::string Mission::getIconAccomplished() const {
+    return iconFrame(iconKind, "Accomplished");
+}
+
+std::string Mission::getIconNotAccomplished() const {
+    return iconFrame(iconKind, "NotAccomplished");
+}
+
+bool Mission::isDistanceNeeded() const {
+    switch (type) {
+    case 10030:
+    case 10031:
+    case 10032:
+    case 10033:
+    case 10034:
+    case 10040:
+    case 10050:
+    case 10051:
+    case 10052:
+    case 10053:
+    case 10060:
+    case 10061:
+    case 10070:
+    case 10071:
+    case 10072:
+    case 10760:
+    case 10780:
+    case 10800:
+    case 10810:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Mission::isFishNeeded() const {
+    return !accomplished && ((type >= 10280 && type <= 10283) || type == 10850);
+}
+
+VehicleType Mission::getVehicleNeededToAccomplish() const {
+    switch (type) {
+    case 10340:
+        return VehicleType::Pirate;
+    case 10350:
+        return VehicleType::Shark;
+    case 10501:
+        return VehicleType::Surf;
+    case 10502:
+        return VehicleType::Hippo;
+    case 10503:
+        return VehicleType::Submarine;
+    default:
+        return kNoVehicle;
+    }
 }

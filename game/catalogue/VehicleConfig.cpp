@@ -60,7 +60,24 @@ std::vector<VehicleConfig*> VehicleConfig::getVehicles() {
     return catalogue().items();
 }
 
+namespace {
+
+// The owned vehicles' multiplier, kept from the purchase flags: the currency header shows it
+// every frame. Forgotten whenever a flag may have changed.
+struct MultiplierSum {
+    bool known = false;
+    float sum = 0.0f;
+    int percentage = 0;
+} gMultiplier;
+
+void forgetMultiplierSum() {
+    gMultiplier.known = false;
+}
+
+} // namespace
+
 void VehicleConfig::build(ItemCatalogue<VehicleConfig>& vehicles) {
+    forgetMultiplierSum();
     std::vector<VehicleConfig*> byType;
     for (const VehicleRow& row : kVehicles)
         byType.push_back(vehicles.own(std::unique_ptr<VehicleConfig>(new VehicleConfig(row.type))));
@@ -78,26 +95,36 @@ ItemCatalogue<VehicleConfig>& VehicleConfig::catalogue() {
 
 void VehicleConfig::destroyVehicles() {
     catalogue().destroy();
+    forgetMultiplierSum();
 }
 
 void VehicleConfig::refreshPurchasesFromStore() {
     catalogue().refreshPurchasesFromStore();
+    forgetMultiplierSum();
 }
 
 float VehicleConfig::getMultiplierSum() {
-    float sum = 0.0f;
-    for (const VehicleConfig* vehicle : getVehicles())
-        if (vehicle->isPurchased()) sum += vehicle->multiplier;
-    return sum;
+    if (!gMultiplier.known) {
+        float sum = 0.0f;
+        for (const VehicleConfig* vehicle : catalogue().items())
+            if (vehicle->isPurchased()) sum += vehicle->multiplier;
+        gMultiplier.sum = sum;
+        gMultiplier.percentage = static_cast<int>(std::lround(sum * 100.0f));
+        gMultiplier.known = true;
+    }
+    return gMultiplier.sum;
 }
 
 int VehicleConfig::getMultiplierSumPercentage() {
-    return static_cast<int>(std::lround(getMultiplierSum() * 100.0f));
+    getMultiplierSum();
+    return gMultiplier.percentage;
 }
 
 void VehicleConfig::setIsPurchased(bool flag) {
     if (!flag && type == VehicleType::Boat) return; // the multiplier never drops below 1
-    if (changeStoredFlag(purchased, flag, getKeyPurchase())) Achievement::didPurchaseVehicle();
+    if (!changeStoredFlag(purchased, flag, getKeyPurchase())) return;
+    forgetMultiplierSum();
+    Achievement::didPurchaseVehicle();
 }
 
 bool VehicleConfig::isEquipped() const {

@@ -18,7 +18,7 @@ public:
     static VehicleConfig* getVehicle(VehicleType type); // null outside 0..12
 
     // The multipliers of the owned vehicles added up in list order: 1 with the boat alone, 3 with
-    // all. The run state copies it when it is built.
+    // all. The run state copies it when it is built. Kept between purchases: cheap every frame.
     static float getMultiplierSum();
     // The sum in whole percent, halves away from zero: 100 and up. Shown as "%d%%".
     static int getMultiplierSumPercentage();
@@ -32,7 +32,7 @@ public:
 
     VehicleType type;
     float multiplier = 0.0f; // share of the score multiplier while owned
-    bool purchased = false;
+    bool purchased = false;  // changed through setIsPurchased, which keeps the multiplier sum
 
 private:
     explicit VehicleConfig(VehicleType type);

@@ -46,7 +46,8 @@ MenuLayer::~MenuLayer() {
 void MenuLayer::startGame() {
     if (_started) return;
     _started = true;
-    if (_state && isEliteModeSelected() && MilitarRange::getCurrentRange()->level >= kEliteModeUnlockLevel)
+    if (_state && isEliteModeSelected() &&
+        MilitarRange::getCurrentRange()->level >= MilitarRange::getEliteModeUnlockLevel())
         _state->enableCrazyMode();
     setVisible(false);
     _touchListener->setEnabled(false);

@@ -13,7 +13,6 @@ class GameState;
 
 class MenuLayer : public engine::Layer, public AndroidBackButtonDelegate {
 public:
-    static constexpr int kEliteModeUnlockLevel = 10;
     static constexpr float kStartDelay = 0.5f;
 
     static MenuLayer* create(GameState* state); // autoreleased; the scene owns the run state

@@ -30,8 +30,8 @@ void MultiplayerLayer::onExit() {
 }
 
 void MultiplayerLayer::didTapPlayItem() {
-    const bool elite =
-        isEliteModeSelected() && MilitarRange::getCurrentRange()->level >= MenuLayer::kEliteModeUnlockLevel;
+    const bool elite = isEliteModeSelected() &&
+                       MilitarRange::getCurrentRange()->level >= MilitarRange::getEliteModeUnlockLevel();
     if (GameScene* next = GameScene::create(true, 2, elite, nullptr))
         SceneManager::getInstance()->loadAndReplaceNextScene(next);
 }

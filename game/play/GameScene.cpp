@@ -14,6 +14,7 @@
 #include "core/media/SoundManager.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/ParamManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "core/services/AdjustHelper.h"
 #include "core/services/GAHelper.h"
 #include "core/ui/AndroidBackButtonDelegate.h"
@@ -526,8 +527,12 @@ bool GameScene::showBonusLayer() {
     if (!gameState->tutorial)
         services->reportDistance(static_cast<int>(gameState->distance), gameState->isCrazyModeEnabled());
 
-    for (Mission* mission : gameState->getMissions())
-        mission->updateWithGameState(gameState.get());
+    {
+        // The accumulating missions store the run's new totals together.
+        SDCloudUserDefaults::Batch totals;
+        for (Mission* mission : gameState->getMissions())
+            mission->updateWithGameState(gameState.get());
+    }
     Achievement::didFinishGame(gameState.get());
     stopDeferringAchievements();
 

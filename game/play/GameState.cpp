@@ -20,6 +20,8 @@
 
 namespace {
 
+int runsBuilt = 0; // game thread only
+
 // Stage 1, the first themed stage, is the third record of the chain.
 constexpr size_t kFirstThemedStage = 2;
 
@@ -43,7 +45,7 @@ constexpr GadgetBonusRow kGadgetBonuses[] = {
 
 } // namespace
 
-GameState::GameState(int players) : numPlayers(players == 2 ? 2 : 1) {
+GameState::GameState(int players) : numPlayers(players == 2 ? 2 : 1), runNumber(++runsBuilt) {
     GameManager* profile = GameManager::getInstance();
     readBoxBounds();
 

@@ -201,6 +201,7 @@ public:
     // --- The record ---
 
     int numPlayers;
+    int runNumber;         // this run among the process's runs, from 1: a mission stores a run's amount once
     float distance = 0.0f; // metres, also the score
     float scoreMultiplier = 1.0f;
     bool gameEnded = false;

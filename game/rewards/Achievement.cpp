@@ -11,6 +11,7 @@ void Achievement::didUpgradeWeapon() {}
 void Achievement::didGameStart(GameState*) {}
 void Achievement::didFinishGame(GameState*) {}
 void Achievement::didFinishTutorial() {}
+void Achievement::didAccomplishMission() {}
 
 void Achievement::loadOldData(const engine::ValueMap& oldData) {
     bool changed = false;

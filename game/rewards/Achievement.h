@@ -33,6 +33,8 @@ public:
     static void didGameStart(GameState* state);
     static void didFinishGame(GameState* state);
     static void didFinishTutorial();
+    // A mission was accomplished (after its event was posted).
+    static void didAccomplishMission();
 
     // From an older save: every key that holds "Achievement" and "Accomplished" is stored with
     // its old bool, unless the store holds true for it already.

@@ -87,4 +87,17 @@ TEST_F(CatalogueTest, TheSplashImportsOldPurchasesAndWeaponLevels) {
     EXPECT_EQ(WeaponConfig::getWeapon(WeaponType::Laser)->getNumConsumables(), 2);
 }
 
+// A shop card shows one currency per price (the coins when a price has both), so no shipped
+// price may ask for both: locked, unlocked and every weapon upgrade.
+TEST_F(CatalogueTest, NoShippedPriceAsksForCoinsAndSpecialCoinsTogether) {
+    auto single = [](const ItemPrice& price) { return price.coins == 0 || price.gems == 0; };
+    for (const ItemConfig* item : everyItem()) {
+        EXPECT_TRUE(single(item->lockedPrice)) << item->key << " locked";
+        EXPECT_TRUE(single(item->unlockedPrice)) << item->key << " unlocked";
+    }
+    for (const WeaponConfig* weapon : WeaponConfig::getWeapons())
+        for (int level = 1; level <= WeaponConfig::kMaxLevel; ++level)
+            EXPECT_TRUE(single(weapon->features[level].price)) << weapon->key << " level " << level;
+}
+
 } // namespace

@@ -1,8 +1,6 @@
 #include "CatalogueFixture.h"
 
-#include <cstdio>
-
-#include "core/profile/SDCloudUserDefaults.h"
+#include "career/MilitarRange.h"
 
 engine::Value CatalogueTest::entry(int lockedCoins, int lockedGems, int unlockedCoins, int unlockedGems,
                                    int level) {
@@ -23,9 +21,6 @@ engine::Value CatalogueTest::entriesWithRanks(std::initializer_list<std::pair<co
 }
 
 void CatalogueTest::reachRank(int type) {
-    for (int rank = 1; rank < type; ++rank) {
-        char key[40];
-        std::snprintf(key, sizeof key, "MilitarRange%dRewarded", rank);
-        SDCloudUserDefaults::setBoolForKey(true, key);
-    }
+    for (MilitarRange* rank : MilitarRange::getRanges())
+        rank->setRewarded(rank->level < type);
 }

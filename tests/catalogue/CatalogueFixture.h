@@ -15,6 +15,6 @@ protected:
     // A map of item entries that differ only in their unlock rank.
     static engine::Value entriesWithRanks(std::initializer_list<std::pair<const char*, int>> ranks);
 
-    // Rewards every rank below `type`, so that `type` is the current rank.
+    // Rewards every rank below `type` and no other, so that `type` is the current rank.
     void reachRank(int type);
 };

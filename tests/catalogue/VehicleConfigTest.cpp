@@ -1,5 +1,6 @@
 #include "CatalogueFixture.h"
 
+#include "catalogue/ItemConfig.h"
 #include "catalogue/VehicleConfig.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
@@ -37,6 +38,17 @@ TEST_F(CatalogueTest, ScoreMultiplierAddsTheOwnedVehicles) {
     EXPECT_TRUE(VehicleConfig::getVehicle(VehicleType::Boat)->isPurchased());
     EXPECT_FALSE(isStored("VehicleBoatPurchased"));
     EXPECT_EQ(VehicleConfig::getMultiplierSumPercentage(), 100);
+}
+
+// The sum is kept between purchases; whatever else changes an owned flag makes it read again.
+TEST_F(CatalogueTest, TheMultiplierFollowsAnImportAndARestart) {
+    ASSERT_EQ(VehicleConfig::getMultiplierSumPercentage(), 100);
+    ItemConfig::loadOldData({{"VehicleYachtPurchased", engine::Value(true)}});
+    EXPECT_EQ(VehicleConfig::getMultiplierSumPercentage(), 150) << "an older save's purchase";
+    SDCloudUserDefaults::setBoolForKey(true, "VehiclePiratePurchased");
+    restart();
+    EXPECT_EQ(VehicleConfig::getMultiplierSumPercentage(), 180) << "read again from the store";
+    EXPECT_NEAR(VehicleConfig::getMultiplierSum(), 1.8f, 1e-5f);
 }
 
 TEST_F(CatalogueTest, VehiclesAreFoundByTypeAndNamedAfterIt) {

@@ -94,6 +94,14 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return InternetConnectionChecker::getCountryCode().empty(); }},
         {"rewarded video", [] { AdHelper::didRewardVideo(); },
          [] { return !AdHelper::isVideoRewardCompleted(); }},
+        // The shop: the vehicles' multiplier sum kept between purchases.
+        {"multiplier sum",
+         [] {
+             VehicleConfig::getVehicle(VehicleType::Yacht)->setIsPurchased(true);
+             VehicleConfig::getMultiplierSumPercentage();
+             SDCloudUserDefaults::setBoolForKey(false, "VehicleYachtPurchased");
+         },
+         [] { return VehicleConfig::getMultiplierSumPercentage() == 100; }},
     };
 
     for (const Service& service : services)

@@ -1,14 +1,13 @@
 #include "RunStateFixture.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "career/MilitarRange.h"
 #include "catalogue/ItemConfig.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/ParamManager.h"
-#include "core/profile/SDCloudUserDefaults.h"
 #include "core/services/RandomSource.h"
 #include "engine/platform/FileUtils.h"
 
@@ -50,11 +49,8 @@ void RunStateTest::setParameter(const std::string& table, const std::string& ent
 }
 
 void RunStateTest::reachRank(int type) {
-    for (int rank = 1; rank < type; ++rank) {
-        char key[40];
-        std::snprintf(key, sizeof key, "MilitarRange%dRewarded", rank);
-        SDCloudUserDefaults::setBoolForKey(true, key);
-    }
+    for (MilitarRange* rank : MilitarRange::getRanges())
+        rank->setRewarded(rank->level < type);
 }
 
 Level& RunStateTest::moveToStage(GameState& run, size_t place, float elapsed) {

@@ -26,7 +26,7 @@ protected:
     static constexpr double kNotFinite = 123456.75;
     void setParameter(const std::string& table, const std::string& entry, const engine::Value& value);
 
-    // Rewards every rank below `type`, so that `type` is the current rank.
+    // Rewards every rank below `type` and no other, so that `type` is the current rank.
     static void reachRank(int type);
     // The current stage becomes the record at that place of the chain (0 the entry stage), more
     // than 2 s into it, so that it may spawn.

@@ -123,7 +123,7 @@ TEST_F(SplashSceneTest, TheFirstLaunchResetsTheDailyRewardAndASecondDoesNothingA
     EXPECT_TRUE(SDCloudUserDefaults::getBoolForKey("Mission10150Accomplished"));
     EXPECT_TRUE(SDCloudUserDefaults::getBoolForKey("MilitarRange1Rewarded"));
     EXPECT_TRUE(isStored("AccomplishedAchievement")) << "both words, in any order";
-    EXPECT_FALSE(isStored("RewardedMilitarRange2")) << "the rank's word comes first";
+    EXPECT_TRUE(isStored("RewardedMilitarRange2")) << "both words, in any order";
 
     SDCloudUserDefaults::setIntegerForKey(3, "DailyRewardLevel");
     SDCloudUserDefaults::setBoolForKey(false, "Mission10150Accomplished");

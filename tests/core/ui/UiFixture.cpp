@@ -1,10 +1,8 @@
 #include "UiFixture.h"
 
-#include "core/ui/AndroidBackButtonDelegate.h"
+#include "common/BackKeyScene.h"
 #include "engine/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
-#include "engine/events/KeyboardListener.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 
@@ -12,14 +10,7 @@ void UiTest::SetUp() {
     GameTest::SetUp();
     searchFirstIn(std::string(SKERRIN_SOURCE_DIR) + "/tests/core/ui/data");
 
-    _scene = engine::Scene::create();
-    // As the game's scenes do: the key-up of the back key goes down the tree.
-    auto* keys = engine::KeyboardListener::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::Back) AndroidBackButtonDelegate::propagate(_scene);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addListener(keys, _scene);
-    engine::Director::getInstance()->runWithScene(_scene);
+    _scene = runBackKeyScene();
     step();
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// Career tests: the game fixture with helpers that write rank and mission flags straight into the
+// store, as an earlier session would have left them. Ranks and missions built before read their
+// flags then; a fresh director (each test) forgets both, so each test starts from the store.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "career/Mission.h"
+#include "common/GameFixture.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "engine/Director.h"
+#include "engine/events/CustomEvent.h"
+#include "engine/events/CustomEventListener.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+
+class CareerTest : public GameTest {
+protected:
+    static std::string rankKey(int rank) { return numbered("MilitarRange%dRewarded", rank); }
+    static std::string accomplishedKey(int id) { return numbered("Mission%dAccomplished", id); }
+    static std::string auxKey(int id) { return numbered("Mission%dAux", id); }
+    static void storeRankRewarded(int rank) { SDCloudUserDefaults::setBoolForKey(true, rankKey(rank)); }
+    static void storeAccomplished(int id) { SDCloudUserDefaults::setBoolForKey(true, accomplishedKey(id)); }
+
+    // Hears "MissionAccomplishedNotification" on a node of a running scene (only those hear it).
+    void listenForAccomplished(std::function<void(Mission*)> seen) {
+        auto* director = engine::Director::getInstance();
+        if (!director->getRunningScene()) {
+            director->runWithScene(engine::Scene::create());
+            step();
+        }
+        engine::Node* node = engine::Node::create();
+        director->getRunningScene()->addChild(node);
+        director->getEventDispatcher()->addListener(
+            engine::CustomEventListener::create(
+                Mission::MissionAccomplishedNotification,
+                [seen](engine::CustomEvent* event) { seen(static_cast<Mission*>(event->getUserData())); }),
+            node);
+    }
+
+private:
+    static std::string numbered(const char* pattern, int n) {
+        char key[48];
+        std::snprintf(key, sizeof key, pattern, n);
+        return key;
+    }
+};

@@ -364,33 +364,20 @@ void GlBackend::presentScreen() {
     flush();
     if (!_window) return;
     // The screen's texture, copied whole onto the window.
-    Compiled* copy =
-        compiled(ShaderProgramCache::getInstance()->getProgram(ShaderProgramCache::kPositionTexture));
+    Compiled* copy = compiled(builtin(ShaderProgramCache::kPositionTexture));
     if (!copy) return;
     int w = _width, h = _height;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
-    glDisable(GL_SCISSOR_TEST);
-    applyBlend(kDisable);
-    glUseProgram(copy->program);
-    float mvp[16];
-    projectionFor(1, 1, mvp);
-    glUniformMatrix4fv(copy->mvp, 1, GL_FALSE, mvp);
-    if (copy->texture >= 0) glUniform1i(copy->texture, 0);
+    const GLint whole[4] = {0, 0, w, h};
+    applyDrawState(*copy, kDisable, false, whole, 1, 1);
     glBindTexture(GL_TEXTURE_2D, _screen.texture);
     const GlVertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255},
                               {1, 0, 1, 0, 255, 255, 255, 255},
                               {0, 1, 0, 1, 255, 255, 255, 255},
                               {1, 1, 1, 1, 255, 255, 255, 255}};
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    glEnableVertexAttribArray(kPosition);
-    glEnableVertexAttribArray(kTexCoord);
-    glDisableVertexAttribArray(kColor);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), nullptr);
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
-                          reinterpret_cast<const void*>(offsetof(GlVertex, u)));
+    uploadVertices(quad, sizeof quad);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     SDL_GL_SwapWindow(_window);
     selectTarget(getCurrentTarget());
@@ -519,9 +506,7 @@ GLuint GlBackend::textureFor(const Texture* texture, const std::string& key, boo
     auto found = _textures.find(name); // no string made per draw
     if (found == _textures.end()) found = _textures.emplace(std::string(name), Uploaded()).first;
     Uploaded& u = found->second;
-    const bool stale =
-        u.texture && (u.owner != texture || u.generation != facts.generation || u.pixels != facts.pixels ||
-                      u.width != facts.width || u.height != facts.height);
+    const bool stale = u.texture && !u.stamp.isOf(texture, facts);
     if (!u.texture || stale) {
         flush(); // a batch may still show the old picture
         if (!u.texture) glGenTextures(1, &u.texture);
@@ -529,11 +514,7 @@ GLuint GlBackend::textureFor(const Texture* texture, const std::string& key, boo
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, facts.width, facts.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      facts.pixels);
-        u.owner = texture;
-        u.pixels = facts.pixels;
-        u.generation = facts.generation;
-        u.width = facts.width;
-        u.height = facts.height;
+        u.stamp.set(texture, facts);
         u.nearest = !facts.nearest; // forces the parameters below
         ++_uploads;
     }
@@ -652,6 +633,35 @@ void GlBackend::applyBlend(const BlendFunc& blend) {
     }
     glEnable(GL_BLEND);
     glBlendFunc(factorOf(blend.source), factorOf(blend.destination));
+}
+
+void GlBackend::applyDrawState(const Compiled& c, const BlendFunc& blend, bool scissorOn,
+                               const GLint* scissor, int viewWidth, int viewHeight) {
+    if (scissorOn) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    applyBlend(blend);
+    glUseProgram(c.program);
+    float mvp[16];
+    projectionFor(viewWidth > 0 ? viewWidth : _viewWidth, viewHeight > 0 ? viewHeight : _viewHeight, mvp);
+    if (c.mvp >= 0) glUniformMatrix4fv(c.mvp, 1, GL_FALSE, mvp);
+    if (c.texture >= 0) glUniform1i(c.texture, 0);
+}
+
+void GlBackend::uploadVertices(const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kColor);
+    glEnableVertexAttribArray(kTexCoord);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), nullptr);
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
+                          reinterpret_cast<const void*>(offsetof(GlVertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
+                          reinterpret_cast<const void*>(offsetof(GlVertex, r)));
 }
 
 void GlBackend::setScissor(const DrawEntry& e) {
@@ -803,31 +813,10 @@ void GlBackend::flush() {
         b.vertices.clear();
         return;
     }
-    if (b.scissorOn) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(b.scissor[0], b.scissor[1], b.scissor[2], b.scissor[3]);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    applyBlend(b.blend);
-    glUseProgram(b.program->program);
-    float mvp[16];
-    projectionFor(_viewWidth, _viewHeight, mvp);
-    if (b.program->mvp >= 0) glUniformMatrix4fv(b.program->mvp, 1, GL_FALSE, mvp);
-    if (b.program->texture >= 0) glUniform1i(b.program->texture, 0);
+    applyDrawState(*b.program, b.blend, b.scissorOn, b.scissor);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, b.texture);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(GlVertex)),
-                 b.vertices.data(), GL_STREAM_DRAW);
-    glEnableVertexAttribArray(kPosition);
-    glEnableVertexAttribArray(kColor);
-    glEnableVertexAttribArray(kTexCoord);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), nullptr);
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
-                          reinterpret_cast<const void*>(offsetof(GlVertex, u)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
-                          reinterpret_cast<const void*>(offsetof(GlVertex, r)));
+    uploadVertices(b.vertices.data(), b.vertices.size() * sizeof(GlVertex));
     if (b.mode == GL_LINES) glLineWidth(b.lineWidth);
     glDrawArrays(b.mode, 0, static_cast<GLsizei>(b.vertices.size()));
     if (b.mode == GL_LINES && b.lineWidth != 1.0f) glLineWidth(1.0f);
@@ -850,18 +839,7 @@ void GlBackend::drawWithOwnProgram(const DrawEntry& e) {
     const bool fellBack = own == _programs.end() || c != own->second.get();
     Batch& b = *_batch;
 
-    if (b.nextScissorOn) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(b.nextScissor[0], b.nextScissor[1], b.nextScissor[2], b.nextScissor[3]);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    applyBlend(e.blend);
-    glUseProgram(c->program);
-    float mvp[16];
-    projectionFor(_viewWidth, _viewHeight, mvp);
-    if (c->mvp >= 0) glUniformMatrix4fv(c->mvp, 1, GL_FALSE, mvp);
-    if (c->texture >= 0) glUniform1i(c->texture, 0);
+    applyDrawState(*c, e.blend, b.nextScissorOn, b.nextScissor);
     if (!fellBack) {
         for (const RecordedUniform& u : e.uniforms) {
             if (u.location < 0) continue;
@@ -920,16 +898,7 @@ void GlBackend::drawWithOwnProgram(const DrawEntry& e) {
         std::memcpy(b.upload.data() + offset, a.values.data(), a.values.size() * sizeof(float));
         offset += a.values.size() * sizeof(float);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.upload.size()), b.upload.data(), GL_STREAM_DRAW);
-    glEnableVertexAttribArray(kPosition);
-    glEnableVertexAttribArray(kColor);
-    glEnableVertexAttribArray(kTexCoord);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), nullptr);
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
-                          reinterpret_cast<const void*>(offsetof(GlVertex, u)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
-                          reinterpret_cast<const void*>(offsetof(GlVertex, r)));
+    uploadVertices(b.upload.data(), b.upload.size());
     offset = bytes;
     for (const ExtraAttribute& a : e.attributes) {
         const GLuint location = static_cast<GLuint>(a.location);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/render/DrawingBackend.h"
+#include "engine/render/TextureAccess.h"
 
 struct SDL_Window;
 
@@ -70,10 +71,7 @@ private:
     struct Compiled; // a program's GL copy
     struct Uploaded {
         unsigned texture = 0;
-        const void* owner = nullptr; // identity of what was uploaded
-        const uint8_t* pixels = nullptr;
-        uint32_t generation = 0;
-        int width = 0, height = 0;
+        UploadStamp stamp;
         bool nearest = false, repeat = false;
         uint64_t lastUsed = 0;
     };
@@ -97,6 +95,13 @@ private:
     bool compile(Compiled& c, const ShaderProgram& program);
     void setScissor(const DrawEntry& entry);
     void applyBlend(const BlendFunc& blend);
+    // What every draw call sets: scissor, blend, the program with its matrix (for a view of
+    // this size, 0: the bound target's) and its sampler on unit 0.
+    void applyDrawState(const Compiled& program, const BlendFunc& blend, bool scissorOn, const int* scissor,
+                        int viewWidth = 0, int viewHeight = 0);
+    // Vertices (GlVertex from the start of `data`, what follows is the caller's) into the
+    // streamed buffer, the three built-in attributes pointed at them.
+    void uploadVertices(const void* data, size_t bytes);
     void flush();
     void drawQuad(const DrawEntry& entry);
     void drawPlaceholder(const DrawEntry& entry);

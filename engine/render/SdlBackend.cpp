@@ -302,9 +302,7 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
     auto found = _textures.find(key); // no string made per draw
     if (found == _textures.end()) found = _textures.emplace(std::string(key), Uploaded()).first;
     Uploaded& u = found->second;
-    bool stale =
-        u.texture && (u.owner != e.texture || u.generation != facts.generation || u.pixels != facts.pixels ||
-                      u.width != facts.width || u.height != facts.height);
+    const bool stale = u.texture && !u.stamp.isOf(e.texture, facts);
     if (stale) {
         SDL_DestroyTexture(u.texture);
         u.texture = nullptr;
@@ -319,11 +317,7 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
             return nullptr;
         }
         SDL_UpdateTexture(u.texture, nullptr, facts.pixels, facts.width * 4);
-        u.owner = e.texture;
-        u.pixels = facts.pixels;
-        u.generation = facts.generation;
-        u.width = facts.width;
-        u.height = facts.height;
+        u.stamp.set(e.texture, facts);
         u.nearest = !facts.nearest; // forces the scale mode below
         ++_uploads;
     }

@@ -20,6 +20,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/DrawingBackend.h"
+#include "engine/render/TextureAccess.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -76,10 +77,7 @@ protected:
 private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
-        const void* owner = nullptr; // identity of what was uploaded
-        const uint8_t* pixels = nullptr;
-        uint32_t generation = 0;
-        int width = 0, height = 0;
+        UploadStamp stamp;
         bool nearest = false;
         bool repeat = false;
         uint64_t lastUsed = 0;

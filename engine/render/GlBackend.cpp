@@ -272,6 +272,7 @@ bool GlBackend::setUp(int width, int height) {
     _rendererName = name ? name : "";
     _width = width;
     _height = height;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &_maxAttributes);
     glGenBuffers(1, &_buffer);
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
@@ -901,11 +902,13 @@ void GlBackend::drawWithOwnProgram(const DrawEntry& e) {
     uploadVertices(b.upload.data(), b.upload.size());
     offset = bytes;
     for (const ExtraAttribute& a : e.attributes) {
+        const size_t at = offset;
+        offset += a.values.size() * sizeof(float);
+        if (a.location >= _maxAttributes) continue; // beyond what this GPU has: the shader reads 0
         const GLuint location = static_cast<GLuint>(a.location);
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, a.components, GL_FLOAT, GL_FALSE, 0,
-                              reinterpret_cast<const void*>(offset));
-        offset += a.values.size() * sizeof(float);
+                              reinterpret_cast<const void*>(at));
     }
     GLenum mode = GL_TRIANGLE_STRIP;
     GLsizei count = static_cast<GLsizei>(n);
@@ -933,7 +936,7 @@ void GlBackend::drawWithOwnProgram(const DrawEntry& e) {
     if (lines && e.lineWidth != 1.0f) glLineWidth(1.0f);
     ++_drawCalls;
     for (const ExtraAttribute& a : e.attributes)
-        glDisableVertexAttribArray(static_cast<GLuint>(a.location));
+        if (a.location < _maxAttributes) glDisableVertexAttribArray(static_cast<GLuint>(a.location));
     for (const BoundTexture& unit : e.textures) {
         if (unit.unit <= 0 || unit.unit >= 8) continue;
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit.unit));

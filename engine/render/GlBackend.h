@@ -123,6 +123,7 @@ private:
     const ShaderProgram* _fallbackSource = nullptr;
     unsigned _white = 0;
     unsigned _buffer = 0; // streamed vertices
+    int _maxAttributes = 8;
     std::unique_ptr<Batch> _batch;
     uint64_t _uploads = 0;
     int _drawCalls = 0, _lastDrawCalls = 0;

@@ -1,13 +1,10 @@
 #include "engine/render/DrawingBackend.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
@@ -280,30 +277,15 @@ void DrawingBackend::drawEntries(const RecordedFrame& frame, size_t first, Pass 
 }
 
 bool DrawingBackend::savePng(const std::string& path) {
-    std::vector<uint8_t> pixels = readPixels();
+    if (!isReady()) {
+        log("Backend: nothing rendered to save as %s", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> pixels = readPixels(); // logs its own failure
     if (pixels.empty()) return false;
-    const int width = getWidth(), height = getHeight();
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
-    if (!image) {
-        log("Backend: cannot save %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    // Written beside and renamed over: a reader never sees half a picture.
-    std::string part = path + ".part";
-    bool ok = IMG_SavePNG(image, part.c_str()) == 0;
-    SDL_FreeSurface(image);
-    if (!ok) {
-        log("Backend: cannot save %s: %s", path.c_str(), IMG_GetError());
-        std::remove(part.c_str());
-        return false;
-    }
-    if (std::rename(part.c_str(), path.c_str()) != 0) {
-        log("Backend: cannot save %s: rename failed", path.c_str());
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    // Encoded in memory and renamed over whole: a reader never sees half a picture, and a
+    // short write leaves the old one.
+    return Image::writePixels(pixels.data(), getWidth(), getHeight(), path);
 }
 
 } // namespace engine

@@ -21,7 +21,7 @@ template <typename Backend> std::unique_ptr<engine::DrawingBackend> open(const H
 std::unique_ptr<engine::DrawingBackend> openBackend(const HostOptions& options) {
     if (options.renderer == HostRenderer::Gl) {
         if (auto gl = open<engine::GlBackend>(options)) return gl;
-        engine::log("skerrin: no OpenGL ES context could be made; drawing with the software renderer");
+        engine::logWarning("skerrin: no OpenGL ES context could be made; drawing with the software renderer");
     }
     return open<engine::SdlBackend>(options);
 }

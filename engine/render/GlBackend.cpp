@@ -565,8 +565,8 @@ bool GlBackend::compile(Compiled& c, const ShaderProgram& program) {
         if (ok == GL_TRUE) return shader;
         char info[1024] = {0};
         glGetShaderInfoLog(shader, sizeof info - 1, nullptr, info);
-        log("GlBackend: program %s: the %s shader does not compile (drawn as texture x colour): %s",
-            program.getName().c_str(), what, info);
+        logError("GlBackend: program %s: the %s shader does not compile (drawn as texture x colour): %s",
+                 program.getName().c_str(), what, info);
         glDeleteShader(shader);
         return 0;
     };
@@ -589,8 +589,8 @@ bool GlBackend::compile(Compiled& c, const ShaderProgram& program) {
     if (ok != GL_TRUE) {
         char info[1024] = {0};
         glGetProgramInfoLog(c.program, sizeof info - 1, nullptr, info);
-        log("GlBackend: program %s does not link (drawn as texture x colour): %s", program.getName().c_str(),
-            info);
+        logError("GlBackend: program %s does not link (drawn as texture x colour): %s",
+                 program.getName().c_str(), info);
         glDeleteProgram(c.program);
         c.program = 0;
         return false;

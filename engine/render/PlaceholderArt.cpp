@@ -1,23 +1,11 @@
 #include "engine/render/PlaceholderArt.h"
 
+#include "engine/base/Hash.h"
+
 namespace engine {
 
-namespace {
-
-// FNV-1a: a placeholder's colour depends only on its label.
-uint32_t hashOf(const std::string& s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return h;
-}
-
-} // namespace
-
 Color4B placeholderColor(const std::string& label) {
-    uint32_t h = hashOf(label);
+    const uint32_t h = fnv1a32(label); // depends only on the label
     // Mid-bright colours, so the outline and the text stay readable.
     return Color4B(static_cast<uint8_t>(64 + (h & 0x7f)), static_cast<uint8_t>(64 + ((h >> 8) & 0x7f)),
                    static_cast<uint8_t>(64 + ((h >> 16) & 0x7f)), 255);

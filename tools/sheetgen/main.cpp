@@ -104,8 +104,10 @@ bool readList(const std::string& path, std::vector<Frame>& frames) {
     return true;
 }
 
-// Shelves, tallest first, one pixel apart so that linear filtering never
-// bleeds a neighbour in.
+// Shelves, tallest first, two pixels apart: each frame's edge is repeated into the pixel next to
+// it (extrude), so that linear filtering at a frame's border blends the frame's own colour, never
+// a neighbour's or the transparent gap (an opaque strip drawn without blending shows a gap as a
+// dark seam).
 int pack(std::vector<Frame>& frames, int sheetWidth) {
     std::vector<Frame*> order;
     for (Frame& f : frames)
@@ -116,16 +118,35 @@ int pack(std::vector<Frame>& frames, int sheetWidth) {
     for (Frame* f : order) {
         if (f->storedWidth() + 2 > sheetWidth) return -1;
         if (x + f->storedWidth() + 1 > sheetWidth) {
-            y += shelf + 1;
+            y += shelf + 2;
             x = 1;
             shelf = 0;
         }
         f->x = x;
         f->y = y;
-        x += f->storedWidth() + 1;
+        x += f->storedWidth() + 2;
         shelf = std::max(shelf, f->storedHeight());
     }
     return y + shelf + 1;
+}
+
+// Repeats the frame's outer rows and columns into the pixel around it.
+void extrude(std::vector<uint8_t>& rgba, int sheetWidth, int sheetHeight, const Frame& f) {
+    auto copy = [&](int fromX, int fromY, int toX, int toY) {
+        if (toX < 0 || toY < 0 || toX >= sheetWidth || toY >= sheetHeight) return;
+        const uint8_t* from = &rgba[(static_cast<size_t>(fromY) * sheetWidth + fromX) * 4];
+        std::copy(from, from + 4, &rgba[(static_cast<size_t>(toY) * sheetWidth + toX) * 4]);
+    };
+    const int left = f.x, top = f.y, right = f.x + f.storedWidth() - 1, bottom = f.y + f.storedHeight() - 1;
+    for (int y = top; y <= bottom; ++y) {
+        copy(left, y, left - 1, y);
+        copy(right, y, right + 1, y);
+    }
+    for (int x = left - 1; x <= right + 1; ++x) {
+        const int cx = std::clamp(x, left, right);
+        copy(cx, top, x, top - 1);
+        copy(cx, bottom, x, bottom + 1);
+    }
 }
 
 // Copies the frame's picture into the sheet at its place; rotated frames are stored a quarter
@@ -172,6 +193,7 @@ int main(int argc, char** argv) {
     for (const Frame& f : frames) {
         const art::Picture picture = art::render(f.name, f.width, f.height);
         place(rgba, options.width, f, picture);
+        extrude(rgba, options.width, height, f);
         report += f.name + " " + picture.family + "\n";
         if (picture.family == art::kPlaceholder) ++placeholders;
     }

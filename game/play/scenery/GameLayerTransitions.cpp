@@ -14,6 +14,7 @@
 #include "play/GameState.h"
 #include "play/scenery/LevelParallaxLayer.h"
 #include "play/scenery/StageTransition.h"
+#include "rewards/Achievement.h"
 
 namespace {
 constexpr float kMissionsDelay = 0.25f;
@@ -48,6 +49,7 @@ void GameLayer::startLevelTransition() {
 
 void GameLayer::endLevelTransition(LevelType theme, int stageNumber) {
     LevelParallaxLayer* background = StageTransition::startCaveExit(this, theme);
+    if (GameState* begun = getGameState()) Achievement::didReachStage(begun);
 
     if (stageNumber > 0) {
         GameScene* scene = getGameScene();

@@ -1,5 +1,6 @@
 #include "rewards/Achievement.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -379,6 +380,50 @@ int shownLeft(Goal goal, long long left) {
 
 bool gHooksEnabled = true;
 
+// A remaining-count phrase ("MISSION_LEFT_SINGLE", "MISSION_LEFT_PLURAL") split once around its
+// number, so that a count changing on every kill rebuilds its text without a lookup or a
+// format. A phrase without a text is its key, with no number; one whose number is not printed
+// as plain digits keeps the formatted path.
+struct LeftPhrase {
+    enum class Form { Formatted, Split, Fixed };
+    const char* key = nullptr;
+    std::string before, after;
+    Form form = Form::Formatted;
+
+    void load(const char* phraseKey) {
+        key = phraseKey;
+        constexpr int kMarker = 1357924680;
+        const std::string sample = LocalizedFormat(key, kMarker);
+        const std::size_t at = sample.find("1357924680");
+        if (at != std::string::npos) {
+            form = Form::Split;
+            before = sample.substr(0, at);
+            after = sample.substr(at + 10);
+        } else if (sample == key) {
+            form = Form::Fixed;
+            before = sample;
+        }
+    }
+    // text = base, a space and the phrase with n.
+    void write(std::string& text, const std::string& base, int n) const {
+        text.assign(base).append(" ");
+        switch (form) {
+        case Form::Split: {
+            char digits[16];
+            const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+            text.append(before).append(digits, static_cast<std::size_t>(end - digits)).append(after);
+            return;
+        }
+        case Form::Fixed:
+            text.append(before);
+            return;
+        case Form::Formatted:
+            text.append(LocalizedFormat(key, n));
+            return;
+        }
+    }
+};
+
 } // namespace
 
 // The process's achievements: the objects, the map by id and the ascending list.
@@ -387,6 +432,7 @@ struct AchievementTable {
     std::map<int, Achievement*> byId;
     std::vector<Achievement*> list;
     bool building = false;
+    LeftPhrase leftSingle, leftPlural; // in the language of the build
 
     static AchievementTable& get() {
         static AchievementTable instance;
@@ -410,6 +456,8 @@ struct AchievementTable {
         }();
         (void)hooked;
         building = true;
+        leftSingle.load("MISSION_LEFT_SINGLE");
+        leftPlural.load("MISSION_LEFT_PLURAL");
         owned.reserve(kNumAchievements);
         list.reserve(kNumAchievements);
         for (const Row& row : kRows) {
@@ -462,6 +510,7 @@ Achievement::Achievement(int achievementId) : id(achievementId) {
         }
     }
     if (baseText.empty()) baseText = accomplishedKey;
+    text.reserve(baseText.size() + 32); // room for the remaining-count phrase
     text = baseText;
 
     if (!accomplished && condition) condition(nullptr);
@@ -511,9 +560,8 @@ void Achievement::updateTextWithLeft(int left) {
         text = baseText;
         return;
     }
-    const std::string phrase =
-        LocalizedFormat(shown == 1 ? "MISSION_LEFT_SINGLE" : "MISSION_LEFT_PLURAL", shown);
-    text.assign(baseText).append(" ").append(phrase);
+    const AchievementTable& table = AchievementTable::get();
+    (shown == 1 ? table.leftSingle : table.leftPlural).write(text, baseText, shown);
 }
 
 void Achievement::check(GameState* state) {

@@ -10,6 +10,7 @@
 #include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "core/text/LocalizedString.h"
 #include "engine/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
@@ -139,6 +140,19 @@ TEST_F(AchievementTest, TheTextShowsWhatIsLeft) {
         achievement.updateTextWithLeft(c.left);
         EXPECT_EQ(achievement.getText(), c.text) << c.left;
     }
+
+    // A translation whose count is not in decimal, and one without the single phrase.
+    writeFile("odd/Localized_en.strings", "\"ACHIEVEMENT_TYPE_GAMES_ACCUMULATION\" = \"Play %d games.\";\n"
+                                          "\"MISSION_LEFT_PLURAL\" = \"(%x left)\";\n");
+    searchFirstIn(tempDir() + "/odd");
+    engine::Director::getInstance()->reset();
+    Achievement& odd = get(10000);
+    // The same texts as the phrases formatted one by one.
+    EXPECT_EQ(odd.getText(), "Play 5 games. " + LocalizedFormat("MISSION_LEFT_PLURAL", 5));
+    odd.updateTextWithLeft(1);
+    EXPECT_EQ(odd.getText(), "Play 5 games. MISSION_LEFT_SINGLE");
+    odd.updateTextWithLeft(12);
+    EXPECT_EQ(odd.getText(), "Play 5 games. " + LocalizedFormat("MISSION_LEFT_PLURAL", 12));
 }
 
 TEST_F(AchievementTest, TheImportStoresEveryAchievementKeyItDoesNotHoldAsTrue) {

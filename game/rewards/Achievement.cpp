@@ -391,6 +391,7 @@ struct LeftPhrase {
     Form form = Form::Formatted;
 
     void load(const char* phraseKey) {
+        *this = LeftPhrase{}; // a rebuild may be in another language
         key = phraseKey;
         constexpr int kMarker = 1357924680;
         const std::string sample = LocalizedFormat(key, kMarker);

@@ -14,6 +14,7 @@
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "play/GameState.h"
 
 class CareerTest : public GameTest {
 protected:
@@ -44,5 +45,42 @@ private:
         char key[48];
         std::snprintf(key, sizeof key, pattern, n);
         return key;
+    }
+};
+
+// The passes of a run over a mission (scene load, play, end of run) on real run states.
+enum class Pass { SceneLoad, Play, EndOfRun };
+
+class FamilyTest : public CareerTest {
+protected:
+    // A fresh object for the id, read from the store as it stands.
+    static Mission* fresh(int id) {
+        Mission::destroyMissions();
+        return Mission::getMission(id, 1, 2);
+    }
+    // One pass over the run: the scene-load pass sees a run not started, the end-of-run pass one
+    // whose game-over flag is set.
+    static void pass(Mission* mission, GameState& run, Pass which) {
+        run.runStarted = which != Pass::SceneLoad;
+        run.gameEnded = which == Pass::EndOfRun;
+        mission->updateWithGameState(&run);
+    }
+    // The first record of the chain with that stage number.
+    static void toStage(GameState& run, int number) {
+        for (const auto& level : run.levels) {
+            if (level->number != number) continue;
+            run.currentLevel = level.get();
+            return;
+        }
+        ADD_FAILURE() << "no stage " << number;
+    }
+    // The cave just before the stage with that number.
+    static void toCaveBefore(GameState& run, int number) {
+        for (size_t i = 1; i < run.levels.size(); ++i) {
+            if (run.levels[i]->number != number) continue;
+            run.currentLevel = run.levels[i - 1].get();
+            return;
+        }
+        ADD_FAILURE() << "no stage " << number;
     }
 };

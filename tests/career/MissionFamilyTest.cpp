@@ -18,40 +18,8 @@
 
 namespace {
 
-enum class Pass { SceneLoad, Play, EndOfRun };
-
-class MissionFamilyTest : public CareerTest {
+class MissionFamilyTest : public FamilyTest {
 protected:
-    // A fresh object for the id, read from the store as it stands.
-    static Mission* fresh(int id) {
-        Mission::destroyMissions();
-        return Mission::getMission(id, 1, 2);
-    }
-    // One pass over the run: the scene-load pass sees a run not started, the end-of-run pass one
-    // whose game-over flag is set.
-    static void pass(Mission* mission, GameState& run, Pass which) {
-        run.runStarted = which != Pass::SceneLoad;
-        run.gameEnded = which == Pass::EndOfRun;
-        mission->updateWithGameState(&run);
-    }
-    // The first record of the chain with that stage number.
-    static void toStage(GameState& run, int number) {
-        for (const auto& level : run.levels) {
-            if (level->number != number) continue;
-            run.currentLevel = level.get();
-            return;
-        }
-        FAIL() << "no stage " << number;
-    }
-    // The cave just before the stage with that number.
-    static void toCaveBefore(GameState& run, int number) {
-        for (size_t i = 1; i < run.levels.size(); ++i) {
-            if (run.levels[i]->number != number) continue;
-            run.currentLevel = run.levels[i - 1].get();
-            return;
-        }
-        FAIL() << "no stage " << number;
-    }
     static int storedTotal(const std::string& key) {
         return engine::SettingsStore::getInstance()->getInt(key);
     }
@@ -389,7 +357,7 @@ TEST_F(MissionFamilyTest, TextsCarryTheirArgumentsInOrder) {
     EXPECT_FLOAT_EQ(fresh(10053)->floatTarget, 90000.0f);
     EXPECT_EQ(fresh(10800)->iconKind, 14);
     // A mission outside the family tables has no text, no icon and no check.
-    const Mission* none = fresh(10150);
+    const Mission* none = fresh(10175);
     EXPECT_EQ(none->getText(), "");
     EXPECT_EQ(none->getIcon(), "");
     EXPECT_FALSE(none->condition);

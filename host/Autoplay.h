@@ -3,7 +3,9 @@
 // frame drew (the recorded command list: sprite frame names and their screen rectangles)
 // and at the files the game writes, never at the game's objects:
 //   - once the start-up is over (no logo, video or loading doors for a second) it taps the
-//     middle of the screen to play;
+//     middle of the screen to play; before that, when the menu shows its daily-reward item, it
+//     opens the daily-reward pop-up with a tap on the item, looks at it for a second and a half
+//     and closes it with the back key;
 //   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
 //     now and then, since a pause lets go of every touch;
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
@@ -13,10 +15,15 @@
 //     at each run's end) means the run is lost: it lets the end-of-run chain run for a few
 //     seconds; while the saved profile does not count the run yet, a screen of the chain
 //     waits for the player (the poker game after chips were picked): the back key closes it;
-//     once the profile counts it, the run is over;
+//     the daily-prize screen, once its letters have popped, is claimed with the back key and
+//     slides out by itself; once the profile counts the run and no prize screen shows, the run
+//     is over;
 //   - with more runs to play, the game-over screen is up: the back key goes to the menu
 //     (pressed again while the loading doors do not come), and once the doors have opened
-//     on the menu, the tap to play starts the next run.
+//     on the menu, the tap to play starts the next run;
+//   - the review prompt (over a game-over screen) and the quit prompt (a back key that
+//     reached the menu) are closed with the back key, the quit prompt before the tap to
+//     play, which it would swallow.
 // Everything it does depends only on the frames, so a seeded run replays exactly.
 #include <cstdint>
 #include <functional>
@@ -66,6 +73,9 @@ private:
     bool captureWritten();
     bool runCounted() const;
     void pressBack(int frame, std::vector<InputEvent>& out);
+    // Before the tap to play: the daily-reward pop-up opened and closed; true once that is over
+    // (or the menu has no such item).
+    bool visitDailyRewardPopUp(int frame, std::vector<InputEvent>& out);
 
     engine::Size _view;
     std::string _capturePath;
@@ -88,11 +98,19 @@ private:
     bool _doorsSeen = false;    // the loading doors came after the back key
     int64_t _captureStamp = -1; // the capture's modification time when the run started
     int _jumps = 0, _dives = 0, _buys = 0;
+    enum class PopUpVisit { NotYet, Opening, Closing, Done };
+    PopUpVisit _popUpVisit = PopUpVisit::NotYet;
+    int _popUpSince = -1; // frame of the step's touch or key
+    int _prizeFrames = 0; // frames the daily-prize screen has shown
 
     // What the last frame showed.
     bool _startUpVisible = false;
+    bool _promptVisible = false; // the review or the quit prompt
     bool _playVisible = false;
     bool _hasVehicle = false;
+    bool _dailyRewardShown = false; // the day cells of either daily-reward screen
+    bool _hasDailyRewardItem = false;
+    engine::Rect _dailyRewardItem;
     engine::Rect _vehicle;
     std::vector<Seen> _mines, _shots, _buyButtons;
     std::vector<Seen> _lastShots; // the frame before: which way shots move

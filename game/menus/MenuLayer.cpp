@@ -3,7 +3,9 @@
 #include <new>
 
 #include "career/MilitarRange.h"
+#include "core/media/SoundManager.h"
 #include "core/profile/DeviceSettings.h"
+#include "core/text/LocalizedString.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/InstantActions.h"
@@ -11,10 +13,18 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListener.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "menus/DebugMenu.h"
 #include "menus/MultiplayerLayer.h"
+#include "menus/QuitLayer.h"
+#include "menus/SettingsLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
+#include "rewards/DailyRewardLayer.h"
 
 MenuLayer* MenuLayer::create(GameState* state) {
     return engine::createRef(new (std::nothrow) MenuLayer(),
@@ -36,7 +46,48 @@ bool MenuLayer::init(GameState* state) {
     };
     _touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { startGame(); };
     engine::Director::getInstance()->getEventDispatcher()->addListener(_touchListener.get(), this);
+
+    // The settings button in the top-right corner, away from the middle where a tap plays.
+    engine::MenuItemImage* settings = engine::MenuItemImage::create(
+        "menuSettings.png", "menuSettings.png", [this](engine::Ref*) { didTapSettingsItem(); });
+    if (settings) {
+        if (auto* pressed = dynamic_cast<engine::Sprite*>(settings->getSelectedImage()))
+            pressed->setBlendFunc(engine::kAdditive);
+        const engine::Size& size = getContentSize();
+        const engine::Size& button = settings->getContentSize();
+        if (engine::Label* caption = engine::Label::createWithBitmapFont(
+                "fontSmall.fnt", LocalizedString("SETTINGS_TITLE"), engine::TextHAlignment::Center)) {
+            caption->setPosition(0.5f * button.width, 0.5f * button.height);
+            const float width = caption->getContentSize().width;
+            if (width > button.width) caption->setScale(button.width / width);
+            settings->addChild(caption, 1);
+        }
+        settings->setPosition(size.width - 0.75f * button.width, size.height - 0.75f * button.height);
+        settings->setTag(kSettingsItemTag);
+    }
+    engine::MenuItemImage* dailyReward = engine::MenuItemImage::create(
+        "menuDailyReward.png", "menuDailyReward.png", [this](engine::Ref*) { didTapDailyRewardItem(); });
+    if (dailyReward) {
+        const engine::Size& size = getContentSize();
+        const engine::Size& item = dailyReward->getContentSize();
+        dailyReward->setPosition(engine::Vec2(0.75f * item.width, 0.5f * size.height));
+        dailyReward->setTag(kDailyRewardItemTag);
+    }
+    // Drawn above the layer, the buttons take their touches before the tap to play does.
+    if (engine::Menu* buttons = engine::Menu::create()) {
+        buttons->setPosition(0.0f, 0.0f);
+        if (settings) buttons->addChild(settings, 0, kSettingsItemTag);
+        if (dailyReward) buttons->addChild(dailyReward, 0, kDailyRewardItemTag);
+        addChild(buttons, 1, kButtonsTag);
+    }
+    DebugMenu::addButton(this);
     return true;
+}
+
+void MenuLayer::didTapSettingsItem() {
+    SoundManager::playEffect("buttonOpen.ogg");
+    if (SettingsLayer* settings = engine::createRef(new (std::nothrow) SettingsLayer()))
+        addChild(settings, kSettingsZ);
 }
 
 MenuLayer::~MenuLayer() {
@@ -55,6 +106,15 @@ void MenuLayer::startGame() {
                                            if (GameScene* scene = GameState::getGameScene())
                                                scene->startGame();
                                        })));
+}
+
+void MenuLayer::didTapAndroidBackButton() {
+    if (!AndroidBackButtonDelegate::propagate(this)) QuitLayer::show();
+}
+
+void MenuLayer::didTapDailyRewardItem() {
+    SoundManager::playEffect("buttonOpen.ogg");
+    if (DailyRewardLayer* popUp = DailyRewardLayer::create()) addChild(popUp, kPopUpZ);
 }
 
 void MenuLayer::didTapMultiplayerItem() {

@@ -67,6 +67,25 @@ void Achievement::setIsAccomplished(bool value) {
     SDCloudUserDefaults::synchronize();
 }
 
+namespace {
+
+// An achievement its hook unlocks without a check: stored as accomplished the first time.
+void unlockDirectly(int achievementId) {
+    for (Achievement* achievement : Achievement::getAchievements())
+        if (achievement->getId() == achievementId && !achievement->isAccomplished())
+            achievement->setIsAccomplished(true);
+}
+
+} // namespace
+
+void Achievement::didOpenStatisticsMenu() {
+    unlockDirectly(kStatisticsMenuAchievement);
+}
+
+void Achievement::didOpenCreditsMenu() {
+    unlockDirectly(kCreditsMenuAchievement);
+}
+
 void Achievement::didPurchaseCharacter() {}
 void Achievement::didPurchaseVehicle() {}
 void Achievement::didPurchaseGadget() {}
@@ -105,3 +124,5 @@ void Achievement::didDive(GameState*) {}
 void Achievement::didShot(GameState*) {}
 void Achievement::didHitPlayer() {}
 void Achievement::didReborn(GameState*) {}
+
+void Achievement::didDailyReward() {}

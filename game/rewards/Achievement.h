@@ -24,6 +24,13 @@ public:
     // Sets and stores "Achievement%dAccomplished"; posts no event, reports nothing.
     void setIsAccomplished(bool value);
 
+    static constexpr int kStatisticsMenuAchievement = 10240;
+    static constexpr int kCreditsMenuAchievement = 10241;
+    // The settings screen opened the statistics or the credits panel: each unlocks its
+    // achievement the first time.
+    static void didOpenStatisticsMenu();
+    static void didOpenCreditsMenu();
+
     static void didPurchaseCharacter();
     static void didPurchaseVehicle();
     static void didPurchaseGadget();
@@ -60,6 +67,9 @@ public:
     static void didShot(GameState* state);
     static void didHitPlayer();
     static void didReborn(GameState* state);
+
+    // The daily bonus-letter prize has just been paid.
+    static void didDailyReward();
 
 private:
     explicit Achievement(int achievementId);

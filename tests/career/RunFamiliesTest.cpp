@@ -39,49 +39,14 @@ void dodge(GameState& run, Kind kind) {
     run.dodges.push_back(d);
 }
 
-// One step of a run: a change (to the run, the profile or the catalogue), then one pass; what the
-// mission shows afterwards.
-struct Step {
-    const char* what;
-    void (*change)(GameState&);
-    Pass pass;
-    bool accomplished;
-    int left;
-    const char* text = nullptr; // the whole text, when it matters
-    bool newRun = false;        // the step starts from a new run state
-};
-struct EdgeCase {
-    int id;
-    std::vector<Step> steps;
-    bool elite = false;
-};
-void kNothing(GameState&) {}
-
 class RunFamiliesTest : public FamilyTest {
 protected:
-    void play(const EdgeCase& c) {
-        // Each case starts from the starting kit: the first avatar, no weapon upgraded.
+    // Each case starts from the starting kit: the first avatar, no weapon upgraded.
+    static void playFromTheStartingKit(const EdgeCase& c) {
         GameManager::getInstance()->_avatar = 0;
         for (WeaponConfig* weapon : WeaponConfig::getWeapons())
             weapon->level = 0;
-        SDCloudUserDefaults::setBoolForKey(false, accomplishedKey(c.id));
-        Mission* mission = fresh(c.id);
-        auto run = std::make_unique<GameState>(1);
-        if (c.elite) run->enableCrazyMode();
-        for (const Step& step : c.steps) {
-            if (step.newRun) {
-                run = std::make_unique<GameState>(1);
-                if (c.elite) run->enableCrazyMode();
-                pass(mission, *run, Pass::SceneLoad);
-            }
-            step.change(*run);
-            pass(mission, *run, step.pass);
-            EXPECT_EQ(mission->isAccomplished(), step.accomplished) << c.id << ": " << step.what;
-            EXPECT_EQ(mission->left, step.left) << c.id << ": " << step.what;
-            if (step.text) {
-                EXPECT_EQ(mission->getText(), step.text) << c.id << ": " << step.what;
-            }
-        }
+        play(c);
     }
 };
 
@@ -186,7 +151,7 @@ TEST_F(RunFamiliesTest, CombatFamiliesOnTheirEdges) {
           {"the end of the run", kNothing, Pass::EndOfRun, false, 1, "Let 20 enemies get away in one game"}}},
     };
     for (const EdgeCase& c : cases)
-        play(c);
+        playFromTheStartingKit(c);
 }
 
 TEST_F(RunFamiliesTest, MovementFamiliesOnTheirEdges) {
@@ -225,7 +190,7 @@ TEST_F(RunFamiliesTest, MovementFamiliesOnTheirEdges) {
           {"the end of the run", [](GameState& r) { r.fishCaught = 6; }, Pass::EndOfRun, false, 1}}},
     };
     for (const EdgeCase& c : cases)
-        play(c);
+        playFromTheStartingKit(c);
 }
 
 TEST_F(RunFamiliesTest, EquipmentFamiliesOnTheirEdges) {
@@ -287,7 +252,7 @@ TEST_F(RunFamiliesTest, EquipmentFamiliesOnTheirEdges) {
            Pass::EndOfRun, true, 0}}},
     };
     for (const EdgeCase& c : cases)
-        play(c);
+        playFromTheStartingKit(c);
 }
 
 TEST_F(RunFamiliesTest, APlayerWhoHasPlayedAGameAlreadyHasHisFirstGameAtTheFirstCheck) {
@@ -336,7 +301,7 @@ TEST_F(RunFamiliesTest, EliteModeFamiliesOnTheirEdges) {
          true},
     };
     for (const EdgeCase& c : cases)
-        play(c);
+        playFromTheStartingKit(c);
 }
 
 // Outside elite mode every elite row stays open with its plain text, whatever the run does.

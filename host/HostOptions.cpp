@@ -29,6 +29,8 @@ const char* hostUsage() {
            "  --frame-hashes FILE write each frame's number and a hash of what it drew to FILE\n"
            "  --demo              show the engine showcase after the game's start-up\n"
            "  --no-java           run without the Java side (bridge calls answer neutrally)\n"
+           "  --leaderboard-url URL  the own leaderboard's base URL for this run (https, or http\n"
+           "                      to this machine, ending in \"/\"; default: leaderboard.plist)\n"
            "  --version           print the version and exit\n"
            "  -h, --help          print this help and exit\n";
 }
@@ -64,6 +66,7 @@ enum OptionId {
     kDrawEveryFrame,
     kFrameHashes,
     kRuns,
+    kLeaderboardUrl,
 };
 
 const option kLongOptions[] = {
@@ -83,6 +86,7 @@ const option kLongOptions[] = {
     {"draw-every-frame", no_argument, nullptr, kDrawEveryFrame},
     {"frame-hashes", required_argument, nullptr, kFrameHashes},
     {"runs", required_argument, nullptr, kRuns},
+    {"leaderboard-url", required_argument, nullptr, kLeaderboardUrl},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -223,6 +227,14 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
         case kRuns:
             ok = readNumber(name, optarg, 1, kMaxRuns, number);
             if (ok) o.runs = static_cast<int>(number);
+            break;
+        case kLeaderboardUrl:
+            if (*optarg == '\0') {
+                std::fprintf(stderr, "skerrin: --leaderboard-url: needs a URL\n");
+                ok = false;
+            } else {
+                o.leaderboardUrl = optarg;
+            }
             break;
         case 'h':
             o.showHelp = true;

@@ -22,6 +22,7 @@ struct HostOptions {
     int runs = 1;                // with --autoplay: runs played back to back in the process
     bool hasSeed = false;        // false: seeded from the clock
     unsigned seed = 0;
+    std::string leaderboardUrl; // the own leaderboard's base URL for this run; empty: the settings file's
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -49,6 +49,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/core/app/ApplicationEntry.h"
 #include "game/core/services/RandomSource.h"
 #include "game/core/text/TimeUtil.h"
+#include "game/online/LeaderboardSettings.h"
 #include "jvm/JavaVMLauncher.h"
 
 using namespace engine;
@@ -427,6 +428,7 @@ int main(int argc, char** argv) {
         TimeUtil::setClock([start, director] { return start + director->getTotalTime(); });
     }
 
+    if (!options.leaderboardUrl.empty()) LeaderboardSettings::setBaseUrlForRun(options.leaderboardUrl);
     applicationInit(nullptr);
     Application::getInstance()->launch();
     if (options.demo) {

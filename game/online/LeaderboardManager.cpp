@@ -45,7 +45,8 @@ LeaderboardManager* LeaderboardManager::getInstance() {
     LeaderboardManager*& slot = instanceSlot();
     if (!slot) {
         static const bool hooked = [] {
-            engine::Director::getInstance()->addCacheHooks("leaderboardManager", nullptr, [] { destroyInstance(); });
+            engine::Director::getInstance()->addCacheHooks("leaderboardManager", nullptr,
+                                                           [] { destroyInstance(); });
             return true;
         }();
         (void)hooked;
@@ -150,7 +151,8 @@ LeaderboardLastResult LeaderboardManager::getLastResult() {
 bool LeaderboardManager::mustShowLeaderboardLastResult() {
     if (!_service->isLogged()) return false;
     const LeaderboardLastResult result = _service->getLastResult();
-    return result.isPresent() && result.ident != SDCloudUserDefaults::getStringForKey(kMyPlayerLastResultIdentKey);
+    return result.isPresent() &&
+           result.ident != SDCloudUserDefaults::getStringForKey(kMyPlayerLastResultIdentKey);
 }
 
 void LeaderboardManager::useLastResult() {

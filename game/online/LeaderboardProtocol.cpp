@@ -33,9 +33,9 @@ void LeaderboardProtocol::send(const std::string& url, const std::string& logUrl
     request->setResponseCallback([owner, name, reply](engine::HttpClient*, engine::HttpResponse* response) {
         if (owner.expired()) return;
         if (!response || !response->isSucceeded()) {
-            const std::string why = !response ? std::string("no response")
+            const std::string why = !response                          ? std::string("no response")
                                     : response->getErrorText().empty() ? std::string("no reply")
-                                                                        : response->getErrorText();
+                                                                       : response->getErrorText();
             engine::log("%s: the exchange failed: %s", name.c_str(), why.c_str());
             reply(false, std::string());
             return;
@@ -125,7 +125,8 @@ std::vector<std::string> LeaderboardProtocol::split(const std::string& text, cha
     return items;
 }
 
-std::string LeaderboardProtocol::replaceAll(std::string text, const std::string& from, const std::string& to) {
+std::string LeaderboardProtocol::replaceAll(std::string text, const std::string& from,
+                                            const std::string& to) {
     if (from.empty()) return text;
     size_t at = 0;
     while ((at = text.find(from, at)) != std::string::npos) {

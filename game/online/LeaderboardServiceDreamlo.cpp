@@ -13,12 +13,14 @@ std::string flag(bool ok) {
 } // namespace
 
 LeaderboardServiceDreamlo::LeaderboardServiceDreamlo()
-    : LeaderboardServiceDreamlo(LeaderboardSettings::getDreamloBaseUrl(), LeaderboardSettings::getDreamloReadCode(),
+    : LeaderboardServiceDreamlo(LeaderboardSettings::getDreamloBaseUrl(),
+                                LeaderboardSettings::getDreamloReadCode(),
                                 LeaderboardSettings::getDreamloWriteCode()) {}
 
 LeaderboardServiceDreamlo::LeaderboardServiceDreamlo(std::string baseUrl, std::string readCode,
                                                      std::string writeCode) {
-    if (LeaderboardSettings::isValidBaseUrl(baseUrl) && LeaderboardSettings::isValidDreamloReadCode(readCode) &&
+    if (LeaderboardSettings::isValidBaseUrl(baseUrl) &&
+        LeaderboardSettings::isValidDreamloReadCode(readCode) &&
         LeaderboardSettings::isValidDreamloWriteCode(writeCode)) {
         _baseUrl = std::move(baseUrl);
         _readCode = std::move(readCode);
@@ -58,8 +60,8 @@ void LeaderboardServiceDreamlo::updateScore(LeaderboardPlayer player) {
     log("LeaderboardServiceDreamlo::updateScore");
     const std::string text = LeaderboardProtocol::percentEncode(player.name) + "_" +
                              LeaderboardProtocol::percentEncode(player.countryCode);
-    const std::string url = getPrivateURL() + "add/" + LeaderboardProtocol::percentEncode(player.ident) + "/" +
-                            std::to_string(player.score) + "/0/" + text;
+    const std::string url = getPrivateURL() + "add/" + LeaderboardProtocol::percentEncode(player.ident) +
+                            "/" + std::to_string(player.score) + "/0/" + text;
     command(url, "LeaderboardServiceDreamlo::updateScore", [this, player](bool ok, std::string body) {
         log("LeaderboardServiceDreamlo::updateScore received: " + flag(ok));
         if (delegate) delegate->didUpdateScore(player, ok && body == "OK");
@@ -106,8 +108,8 @@ void LeaderboardServiceDreamlo::requestTopPlayer() {
 void LeaderboardServiceDreamlo::requestPlayersInRange(int first, int count) {
     log("LeaderboardServiceDreamlo::requestPlayersInRange");
     const char* caller = "LeaderboardServiceDreamlo::requestPlayersInRange";
-    const std::string url = getPublicURL() + "pipe/" + std::to_string(static_cast<long long>(first) - 1) + "/" +
-                            std::to_string(count);
+    const std::string url = getPublicURL() + "pipe/" + std::to_string(static_cast<long long>(first) - 1) +
+                            "/" + std::to_string(count);
     command(url, caller, [this, caller, first](bool ok, std::string body) {
         log(std::string(caller) + " received: " + flag(ok));
         if (!delegate) return;
@@ -127,7 +129,8 @@ void LeaderboardServiceDreamlo::requestPlayersInRange(int first, int count) {
                 engine::log("%s: the reply holds no player line", caller);
                 players.clear();
             } else {
-                if (bad > 0) engine::log("%s: %zu of %zu lines are no player lines", caller, bad, lines.size());
+                if (bad > 0)
+                    engine::log("%s: %zu of %zu lines are no player lines", caller, bad, lines.size());
                 success = ok;
             }
         }
@@ -182,6 +185,7 @@ LeaderboardPlayer LeaderboardServiceDreamlo::parsePlayerPipe(const std::string& 
     const std::vector<std::string> text = split(f[3], '_');
     if (!text.empty()) player.name = text[0];
     if (text.size() > 1) player.countryCode = text[1];
-    player.rank = LeaderboardProtocol::clampInt(static_cast<long long>(LeaderboardProtocol::readInt(f[5])) + 1);
+    player.rank =
+        LeaderboardProtocol::clampInt(static_cast<long long>(LeaderboardProtocol::readInt(f[5])) + 1);
     return player;
 }

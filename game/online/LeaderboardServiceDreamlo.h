@@ -43,7 +43,8 @@ public:
 
     // One GET; `callback` runs once on the game thread, (false, "") for a failed exchange. The
     // client's log shows `url` with the codes masked.
-    void command(const std::string& url, const char* caller, std::function<void(bool ok, std::string body)> callback);
+    void command(const std::string& url, const char* caller,
+                 std::function<void(bool ok, std::string body)> callback);
 
     static std::vector<std::string> split(const std::string& text, char delimiter);
     static std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to);

@@ -71,10 +71,9 @@ void LeaderboardServiceHttp::didReceiveLogin(bool ok, const std::string& body) {
 
 void LeaderboardServiceHttp::updateScore(LeaderboardPlayer player) {
     log("LeaderboardServiceHttp::updateScore");
-    const std::string request = "skerrin-update-player-score.php?id_player=" +
-                                LeaderboardProtocol::percentEncode(player.ident) +
-                                "&new_score=" + std::to_string(player.score) +
-                                "&token=" + LeaderboardProtocol::percentEncode(_token);
+    const std::string request =
+        "skerrin-update-player-score.php?id_player=" + LeaderboardProtocol::percentEncode(player.ident) +
+        "&new_score=" + std::to_string(player.score) + "&token=" + LeaderboardProtocol::percentEncode(_token);
     command(url(request), "LeaderboardServiceHttp::updateScore", [this, player](bool ok, std::string body) {
         log("LeaderboardServiceHttp::updateScore received: " + flag(ok));
         if (delegate) delegate->didUpdateScore(player, ok && body == "OK");
@@ -83,11 +82,11 @@ void LeaderboardServiceHttp::updateScore(LeaderboardPlayer player) {
 
 void LeaderboardServiceHttp::updatePlayerData(LeaderboardPlayer player) {
     log("LeaderboardServiceHttp::updatePlayerData");
-    const std::string request = "skerrin-update-player-data.php?id_player=" +
-                                LeaderboardProtocol::percentEncode(player.ident) +
-                                "&new_name=" + LeaderboardProtocol::percentEncode(player.name) +
-                                "&new_country=" + LeaderboardProtocol::percentEncode(player.countryCode) +
-                                "&token=" + LeaderboardProtocol::percentEncode(_token);
+    const std::string request =
+        "skerrin-update-player-data.php?id_player=" + LeaderboardProtocol::percentEncode(player.ident) +
+        "&new_name=" + LeaderboardProtocol::percentEncode(player.name) +
+        "&new_country=" + LeaderboardProtocol::percentEncode(player.countryCode) +
+        "&token=" + LeaderboardProtocol::percentEncode(_token);
     command(url(request), "LeaderboardServiceHttp::updatePlayerData",
             [this, player](bool ok, std::string body) {
                 log("LeaderboardServiceHttp::updatePlayerData received: " + flag(ok));
@@ -98,8 +97,8 @@ void LeaderboardServiceHttp::updatePlayerData(LeaderboardPlayer player) {
 void LeaderboardServiceHttp::requestPlayerScore(LeaderboardPlayer player) {
     log("LeaderboardServiceHttp::requestPlayerScore");
     const char* caller = "LeaderboardServiceHttp::requestPlayerScore";
-    command(url("skerrin-get-player.php?id_player=" + LeaderboardProtocol::percentEncode(player.ident)), caller,
-            [this, caller](bool ok, std::string body) {
+    command(url("skerrin-get-player.php?id_player=" + LeaderboardProtocol::percentEncode(player.ident)),
+            caller, [this, caller](bool ok, std::string body) {
                 log(std::string(caller) + " received: " + flag(ok));
                 if (!delegate) return;
                 if (body.empty()) {
@@ -112,7 +111,8 @@ void LeaderboardServiceHttp::requestPlayerScore(LeaderboardPlayer player) {
                     return;
                 }
                 LeaderboardPlayer parsed = parsePlayerPipe(body);
-                if (!parsed.ident.empty() && parsed.ident == _myIdent) _lastResult = parsePlayerResultPipe(body);
+                if (!parsed.ident.empty() && parsed.ident == _myIdent)
+                    _lastResult = parsePlayerResultPipe(body);
                 delegate->didRequestPlayerScore(parsed, true);
             });
 }
@@ -142,8 +142,10 @@ void LeaderboardServiceHttp::requestPlayersInRange(int first, int count) {
     const long long start = static_cast<long long>(first) - 1;
     const long long end = static_cast<long long>(first) + count - 1;
     const char* caller = "LeaderboardServiceHttp::requestPlayersInRange";
-    command(url("skerrin-players-range.php?start_rank=" + std::to_string(start) + "&end_rank=" + std::to_string(end)),
-            caller, [this, caller](bool ok, std::string body) { didReceivePlayers(ok, body, false, caller); });
+    command(url("skerrin-players-range.php?start_rank=" + std::to_string(start) +
+                "&end_rank=" + std::to_string(end)),
+            caller,
+            [this, caller](bool ok, std::string body) { didReceivePlayers(ok, body, false, caller); });
 }
 
 void LeaderboardServiceHttp::requestPlayersAroundRank(int rank, int halfSize) {
@@ -210,7 +212,8 @@ std::vector<std::string> LeaderboardServiceHttp::split(const std::string& text, 
     return LeaderboardProtocol::split(text, delimiter);
 }
 
-std::vector<LeaderboardPlayer> LeaderboardServiceHttp::parsePlayerLines(const std::string& body, size_t& badLines) {
+std::vector<LeaderboardPlayer> LeaderboardServiceHttp::parsePlayerLines(const std::string& body,
+                                                                        size_t& badLines) {
     std::vector<LeaderboardPlayer> players;
     badLines = 0;
     for (const std::string& line : split(body, '\n')) {
@@ -220,7 +223,8 @@ std::vector<LeaderboardPlayer> LeaderboardServiceHttp::parsePlayerLines(const st
     return players;
 }
 
-std::vector<LeaderboardCountry> LeaderboardServiceHttp::parseCountryLines(const std::string& body, size_t& badLines) {
+std::vector<LeaderboardCountry> LeaderboardServiceHttp::parseCountryLines(const std::string& body,
+                                                                          size_t& badLines) {
     std::vector<LeaderboardCountry> countries;
     badLines = 0;
     for (const std::string& line : split(body, '\n')) {

@@ -43,12 +43,13 @@ public:
     // One GET through the engine's HTTP client; `callback` runs once on the game thread with
     // (false, "") for any failed exchange, else (true, body). `caller` names the operation in
     // the failure's log line.
-    void command(const std::string& url, const char* caller, std::function<void(bool ok, std::string body)> callback);
+    void command(const std::string& url, const char* caller,
+                 std::function<void(bool ok, std::string body)> callback);
 
     static std::vector<std::string> split(const std::string& text, char delimiter);
-    static LeaderboardPlayer parsePlayerPipe(const std::string& line);         // default unless 12 fields
+    static LeaderboardPlayer parsePlayerPipe(const std::string& line);           // default unless 12 fields
     static LeaderboardLastResult parsePlayerResultPipe(const std::string& line); // empty unless 12 fields
-    static LeaderboardCountry parseCountryPipe(const std::string& line);       // empty unless 4 fields
+    static LeaderboardCountry parseCountryPipe(const std::string& line);         // empty unless 4 fields
     // One entry per line of a list reply, a default record for a line of another form;
     // `badLines` counts those.
     static std::vector<LeaderboardPlayer> parsePlayerLines(const std::string& body, size_t& badLines);
@@ -67,9 +68,9 @@ private:
     std::shared_ptr<int> _alive = std::make_shared<int>(0); // replies find it gone after destruction
 
     std::string _token;
-    int _serverTime = 0; // server's time of day at the login, 0..86399
+    int _serverTime = 0;      // server's time of day at the login, 0..86399
     long long _loginTime = 0; // local wall clock at the login, whole seconds
-    int _resetTime = 0;  // time of day the period ends on the server's clock, 0..86399
+    int _resetTime = 0;       // time of day the period ends on the server's clock, 0..86399
     bool _mustUpdate = false;
     LeaderboardLastResult _lastResult;
     TrophyRanks _trophyRanks;

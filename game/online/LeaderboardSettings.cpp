@@ -75,7 +75,8 @@ void LeaderboardSettings::load() {
     const bool hasWrite = readString(map, kDreamloWriteCodeKey, writeCode);
     if (!hasUrl && !hasRead && !hasWrite) return;
     bool ok = hasUrl && hasRead && hasWrite;
-    if (!ok) engine::log("LeaderboardSettings: the second service needs its base URL, read code and write code");
+    if (!ok)
+        engine::log("LeaderboardSettings: the second service needs its base URL, read code and write code");
     if (hasUrl && !acceptBaseUrl(dreamloUrl, kDreamloBaseUrlKey)) ok = false;
     if (hasRead && !isValidDreamloReadCode(readCode)) {
         engine::log("LeaderboardSettings: %s refused: 24 hexadecimal digits", kDreamloReadCodeKey);

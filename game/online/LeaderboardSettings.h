@@ -10,9 +10,9 @@ class LeaderboardSettings {
 public:
     static constexpr const char* kFileName = "leaderboard.plist";
     static constexpr const char* kBaseUrlKey = "LeaderboardBaseURL";
-    static constexpr const char* kDreamloBaseUrlKey = "DreamloBaseURL";
-    static constexpr const char* kDreamloReadCodeKey = "DreamloReadCode";
-    static constexpr const char* kDreamloWriteCodeKey = "DreamloWriteCode";
+    static constexpr const char* kDreamloBaseUrlKey = "WebBoardBaseURL";
+    static constexpr const char* kDreamloReadCodeKey = "WebBoardReadCode";
+    static constexpr const char* kDreamloWriteCodeKey = "WebBoardWriteCode";
 
     // Reads the file; each refused value gets one log line (never a code's text). A base URL set
     // for the run wins over the file's.

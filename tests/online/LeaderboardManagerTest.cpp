@@ -52,7 +52,8 @@ protected:
     // Logs in and waits for the refresh the test's listener does not start: the login's event.
     bool loginAndWait() {
         manager()->login();
-        return pumpUntil([&] { return count(LeaderboardManager::LeaderboardManagerDidLogin) > 0; }) && settle();
+        return pumpUntil([&] { return count(LeaderboardManager::LeaderboardManagerDidLogin) > 0; }) &&
+               settle();
     }
     bool refreshAndWait(bool force) {
         const size_t before = refreshes();
@@ -83,8 +84,8 @@ TEST_F(LeaderboardManagerTest, AStoredCountryCodeCountsOnlyAsTwoLetters) {
         const char* stored;
         const char* kept;
     };
-    for (const Case& c : {Case{"FR", "FR"}, Case{"fr", "fr"}, Case{"USA", "US"}, Case{"/a", "US"}, Case{"1a", "US"},
-                          Case{"F", "US"}}) {
+    for (const Case& c : {Case{"FR", "FR"}, Case{"fr", "fr"}, Case{"USA", "US"}, Case{"/a", "US"},
+                          Case{"1a", "US"}, Case{"F", "US"}}) {
         SCOPED_TRACE(c.stored);
         SDCloudUserDefaults::setStringForKey(c.stored, LeaderboardManager::kMyPlayerCountryCodeKey);
         SDCloudUserDefaults::setStringForKey("Ann", LeaderboardManager::kMyPlayerNameKey);
@@ -115,7 +116,8 @@ TEST_F(LeaderboardManagerTest, LoggedOutAnswersAreNeutralAndNothingIsSent) {
 }
 
 TEST_F(LeaderboardManagerTest, ARefusedBaseUrlLeavesTheServiceOff) {
-    for (const char* url : {"http://board.example/", "https://board.example/x?token=1", "javascript:alert(1)/"}) {
+    for (const char* url :
+         {"http://board.example/", "https://board.example/x?token=1", "javascript:alert(1)/"}) {
         SCOPED_TRACE(url);
         clearLog();
         writeSettings({{LeaderboardSettings::kBaseUrlKey, engine::Value(url)}});
@@ -129,7 +131,8 @@ TEST_F(LeaderboardManagerTest, ARefusedBaseUrlLeavesTheServiceOff) {
 }
 
 TEST_F(LeaderboardManagerTest, TheChainFetchesOwnLineTopAroundAndCountries) {
-    ASSERT_TRUE(startServer({"--player", "p1|Ann|US|900", "--player", "p2|Bob|FR|300", "--newcomer-score", "500"}));
+    ASSERT_TRUE(
+        startServer({"--player", "p1|Ann|US|900", "--player", "p2|Bob|FR|300", "--newcomer-score", "500"}));
     LeaderboardManager* m = manager();
     m->updateMyName("Zoe");
     ASSERT_TRUE(loginAndWait());
@@ -240,10 +243,11 @@ TEST_F(LeaderboardManagerTest, AFailedStepEndsTheChainAndKeepsTheLastCountries) 
     ASSERT_TRUE(loginAndWait());
     ASSERT_TRUE(refreshAndWait(false));
     ASSERT_EQ(manager()->countries().size(), 1u);
-    for (const char* fault : {"get-player=500", "top-player=html", "players-around-rank=fields", "countries=down"}) {
+    for (const char* fault :
+         {"get-player=500", "top-player=html", "players-around-rank=fields", "countries=down"}) {
         SCOPED_TRACE(fault);
-        ASSERT_TRUE(startServer({"--player", "p1|Ann|US|900", "--player", myIdent() + "|New player|US|5", "--fault",
-                                 fault}));
+        ASSERT_TRUE(startServer(
+            {"--player", "p1|Ann|US|900", "--player", myIdent() + "|New player|US|5", "--fault", fault}));
         restart();
         // The same server state, a fresh manager on the new server, logged in with data.
         ASSERT_TRUE(loginAndWait());
@@ -320,7 +324,8 @@ TEST_F(LeaderboardManagerTest, TheLastResultIsShownOncePerResult) {
     EXPECT_TRUE(m->mustShowLeaderboardLastResult());
     m->useLastResult();
     EXPECT_FALSE(m->mustShowLeaderboardLastResult());
-    EXPECT_EQ(SDCloudUserDefaults::getStringForKey(LeaderboardManager::kMyPlayerLastResultIdentKey), "period-7");
+    EXPECT_EQ(SDCloudUserDefaults::getStringForKey(LeaderboardManager::kMyPlayerLastResultIdentKey),
+              "period-7");
 }
 
 TEST_F(LeaderboardManagerTest, FlagsNameOnlyTwoLetterImages) {
@@ -339,8 +344,8 @@ TEST_F(LeaderboardManagerTest, FlagsNameOnlyTwoLetterImages) {
         const char* code;
         float width;
     };
-    for (const Case& c : {Case{"us", 4}, Case{"US", 4}, Case{"/a", 8}, Case{"1a", 8}, Case{"usa", 8}, Case{"", 8},
-                          Case{"FR", 8}}) {
+    for (const Case& c : {Case{"us", 4}, Case{"US", 4}, Case{"/a", 8}, Case{"1a", 8}, Case{"usa", 8},
+                          Case{"", 8}, Case{"FR", 8}}) {
         engine::Sprite* flag = LeaderboardManager::createCountryFlagSprite(c.code);
         ASSERT_NE(flag, nullptr) << c.code;
         EXPECT_FLOAT_EQ(flag->getContentSize().width, c.width) << c.code;

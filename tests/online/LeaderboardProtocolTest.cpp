@@ -24,7 +24,8 @@ TEST(LeaderboardRecords, DefaultsStandForNoPlayerAndNoResult) {
     };
     for (const Case& c : {Case{{"r1", 3, 0}, false}, Case{{"r1", 0, 10}, false}, Case{{"", 3, 10}, false},
                           Case{{"r1", 1, 1}, true}})
-        EXPECT_EQ(c.result.isPresent(), c.present) << c.result.ident << " " << c.result.rank << " " << c.result.score;
+        EXPECT_EQ(c.result.isPresent(), c.present)
+            << c.result.ident << " " << c.result.rank << " " << c.result.score;
 }
 
 TEST(LeaderboardRecords, TrophyRanksAreTheWorstRankEachTrophyTakes) {
@@ -36,9 +37,9 @@ TEST(LeaderboardRecords, TrophyRanksAreTheWorstRankEachTrophyTakes) {
         int rank;
         T trophy;
     };
-    for (const Case& c : {Case{standard, 1, T::Gold}, Case{standard, 2, T::Silver}, Case{standard, 3, T::Bronze},
-                          Case{standard, 4, T::None}, Case{wide, 7, T::Silver}, Case{wide, 50, T::Bronze},
-                          Case{wide, 51, T::None}})
+    for (const Case& c : {Case{standard, 1, T::Gold}, Case{standard, 2, T::Silver},
+                          Case{standard, 3, T::Bronze}, Case{standard, 4, T::None}, Case{wide, 7, T::Silver},
+                          Case{wide, 50, T::Bronze}, Case{wide, 51, T::None}})
         EXPECT_EQ(c.ranks.trophyFor(c.rank), c.trophy) << c.rank;
 }
 
@@ -47,9 +48,9 @@ TEST(LeaderboardProtocol, PercentEncodesEveryByteButTheUnreserved) {
         const char* value;
         const char* encoded;
     };
-    for (const Case& c : {Case{"Ann Lee", "Ann%20Lee"}, Case{"a&b=c", "a%26b%3Dc"}, Case{"\xC3\xA9", "%C3%A9"},
-                          Case{"A-z.0_9~", "A-z.0_9~"}, Case{"/a?#%+", "%2Fa%3F%23%25%2B"},
-                          Case{"\n\xff", "%0A%FF"}, Case{"", ""}})
+    for (const Case& c : {Case{"Ann Lee", "Ann%20Lee"}, Case{"a&b=c", "a%26b%3Dc"},
+                          Case{"\xC3\xA9", "%C3%A9"}, Case{"A-z.0_9~", "A-z.0_9~"},
+                          Case{"/a?#%+", "%2Fa%3F%23%25%2B"}, Case{"\n\xff", "%0A%FF"}, Case{"", ""}})
         EXPECT_EQ(LeaderboardProtocol::percentEncode(c.value), c.encoded) << c.value;
 }
 
@@ -60,7 +61,8 @@ TEST(LeaderboardProtocol, SplitGivesTheItemsBetweenDelimiters) {
     EXPECT_EQ(LeaderboardProtocol::split("a||b", '|'), (V{"a", "", "b"}));
     EXPECT_EQ(LeaderboardProtocol::split("|", '|'), (V{""}));
     EXPECT_EQ(LeaderboardProtocol::split("a\r\nb", '\n'), (V{"a\r", "b"}));
-    EXPECT_EQ(LeaderboardServiceHttp::ReplaceAll("aaa", "a", "aa"), "aaaaaa") << "searches on after the insert";
+    EXPECT_EQ(LeaderboardServiceHttp::ReplaceAll("aaa", "a", "aa"), "aaaaaa")
+        << "searches on after the insert";
     EXPECT_EQ(LeaderboardServiceHttp::ReplaceAll("abc", "", "x"), "abc");
 }
 
@@ -99,8 +101,9 @@ TEST(LeaderboardProtocol, BodiesMustBeUtf8WithoutNulAndAtMost256KiB) {
     EXPECT_EQ(LeaderboardProtocol::refuseBody("Ann|\xC3\xA9|\xF0\x9F\x98\x80"), nullptr);
     EXPECT_EQ(LeaderboardProtocol::refuseBody(std::string(LeaderboardProtocol::kMaxBodyBytes, 'a')), nullptr);
     for (const std::string& bad :
-         {std::string(LeaderboardProtocol::kMaxBodyBytes + 1, 'a'), std::string("a\0b", 3), std::string("\xE9t\xE9"),
-          std::string("\xC0\xAF"), std::string("\xED\xA0\x80"), std::string("\xF4\x90\x80\x80"), std::string("\xC3")})
+         {std::string(LeaderboardProtocol::kMaxBodyBytes + 1, 'a'), std::string("a\0b", 3),
+          std::string("\xE9t\xE9"), std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
+          std::string("\xF4\x90\x80\x80"), std::string("\xC3")})
         EXPECT_NE(LeaderboardProtocol::refuseBody(bad), nullptr) << bad.size();
 }
 
@@ -167,10 +170,12 @@ TEST(LeaderboardServiceDreamloLines, SixFieldLinesCarryNameAndCountryInOneText) 
 }
 
 TEST(LeaderboardSettingsForm, BaseUrlsAndCodesMustHaveTheirForm) {
-    for (const char* good : {"https://board.example/", "https://board.example:8443/api/", "http://127.0.0.1:8080/lb/"})
+    for (const char* good :
+         {"https://board.example/", "https://board.example:8443/api/", "http://127.0.0.1:8080/lb/"})
         EXPECT_TRUE(LeaderboardSettings::isValidBaseUrl(good)) << good;
-    for (const char* bad : {"", "http://board.example/", "https://board.example", "https://board.example/?a=1",
-                            "ftp://127.0.0.1/", "https://user:pw@board.example/", "file:///etc/"})
+    for (const char* bad :
+         {"", "http://board.example/", "https://board.example", "https://board.example/?a=1",
+          "ftp://127.0.0.1/", "https://user:pw@board.example/", "file:///etc/"})
         EXPECT_FALSE(LeaderboardSettings::isValidBaseUrl(bad)) << bad;
     EXPECT_TRUE(LeaderboardSettings::isValidDreamloReadCode("0123456789abcdefABCDEF01"));
     EXPECT_FALSE(LeaderboardSettings::isValidDreamloReadCode("0123456789abcdefABCDEF0g"));

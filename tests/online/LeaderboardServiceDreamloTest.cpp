@@ -41,18 +41,19 @@ TEST_F(LeaderboardServiceDreamloTest, WithoutItsThreeSettingsInFormItSendsNothin
         engine::ValueMap settings;
     };
     const engine::Value url(_peer->url("/")), read(kReadCode), write(kWriteCode);
-    for (const Case& c : {Case{"none", {}},
-                          Case{"no write code",
-                               {{LeaderboardSettings::kDreamloBaseUrlKey, url},
-                                {LeaderboardSettings::kDreamloReadCodeKey, read}}},
-                          Case{"short read code",
-                               {{LeaderboardSettings::kDreamloBaseUrlKey, url},
-                                {LeaderboardSettings::kDreamloReadCodeKey, engine::Value("abc")},
-                                {LeaderboardSettings::kDreamloWriteCodeKey, write}}},
-                          Case{"plain http elsewhere",
-                               {{LeaderboardSettings::kDreamloBaseUrlKey, engine::Value("http://board.example/")},
-                                {LeaderboardSettings::kDreamloReadCodeKey, read},
-                                {LeaderboardSettings::kDreamloWriteCodeKey, write}}}}) {
+    for (const Case& c :
+         {Case{"none", {}},
+          Case{"no write code",
+               {{LeaderboardSettings::kDreamloBaseUrlKey, url},
+                {LeaderboardSettings::kDreamloReadCodeKey, read}}},
+          Case{"short read code",
+               {{LeaderboardSettings::kDreamloBaseUrlKey, url},
+                {LeaderboardSettings::kDreamloReadCodeKey, engine::Value("abc")},
+                {LeaderboardSettings::kDreamloWriteCodeKey, write}}},
+          Case{"plain http elsewhere",
+               {{LeaderboardSettings::kDreamloBaseUrlKey, engine::Value("http://board.example/")},
+                {LeaderboardSettings::kDreamloReadCodeKey, read},
+                {LeaderboardSettings::kDreamloWriteCodeKey, write}}}}) {
         SCOPED_TRACE(c.what);
         writeSettings(c.settings);
         LeaderboardServiceDreamlo s;
@@ -78,7 +79,8 @@ TEST_F(LeaderboardServiceDreamloTest, WithoutItsThreeSettingsInFormItSendsNothin
 }
 
 TEST_F(LeaderboardServiceDreamloTest, ScoresGoUpEncodedAndRangesComeBackRanked) {
-    ASSERT_TRUE(startBoard({"--player", "p1|Bob|FR|900", "--player", "p2|Cy|DE|800", "--player", "p3|Di|IT|700"}));
+    ASSERT_TRUE(
+        startBoard({"--player", "p1|Bob|FR|900", "--player", "p2|Cy|DE|800", "--player", "p3|Di|IT|700"}));
     LeaderboardServiceDreamlo& s = *_service;
     s.logEnabled = true;
     EXPECT_TRUE(exchange([&] { s.login(); }).success);
@@ -119,7 +121,7 @@ TEST_F(LeaderboardServiceDreamloTest, ScoresGoUpEncodedAndRangesComeBackRanked) 
 }
 
 TEST_F(LeaderboardServiceDreamloTest, TheCodesNeverReachTheLog) {
-    ASSERT_TRUE(startBoard({"--fault", "dreamlo=500"}));
+    ASSERT_TRUE(startBoard({"--fault", "board=500"}));
     LeaderboardServiceDreamlo& s = *_service;
     s.logEnabled = true;
     LeaderboardPlayer p;

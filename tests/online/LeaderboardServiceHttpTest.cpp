@@ -26,7 +26,9 @@ protected:
         if (_answers.answers.size() <= before) _answers.add("none", false);
         return _answers.last();
     }
-    bool login(LeaderboardServiceHttp& s) { return exchange([&] { s.login(); }).success; }
+    bool login(LeaderboardServiceHttp& s) {
+        return exchange([&] { s.login(); }).success;
+    }
     // The token the server saw in the last write (the service never shows it).
     std::string tokenSent() const {
         std::string token;
@@ -48,10 +50,11 @@ TEST_F(LeaderboardServiceHttpTest, LoginReadsTheReplyOnlyWhenItsFormIsRight) {
         bool mustUpdate;
         TrophyRanks trophies;
     };
-    for (const Case& c : {Case{"", true, false, {3, 10, 50}}, Case{"login=status2", false, true, {}},
-                          Case{"login=short", false, false, {}}, Case{"login=crlf", false, false, {3, 10, 50}},
-                          Case{"login=fields", true, false, {}}, Case{"login=html", false, false, {}},
-                          Case{"login=500", false, false, {}}, Case{"login=down", false, false, {}}}) {
+    for (const Case& c :
+         {Case{"", true, false, {3, 10, 50}}, Case{"login=status2", false, true, {}},
+          Case{"login=short", false, false, {}}, Case{"login=crlf", false, false, {3, 10, 50}},
+          Case{"login=fields", true, false, {}}, Case{"login=html", false, false, {}},
+          Case{"login=500", false, false, {}}, Case{"login=down", false, false, {}}}) {
         SCOPED_TRACE(c.fault);
         std::vector<std::string> args{"--trophies", "3|10|50"};
         if (*c.fault) args.insert(args.end(), {"--fault", c.fault});
@@ -104,7 +107,8 @@ TEST_F(LeaderboardServiceHttpTest, RequestsCarryTheirValuesPercentEncoded) {
     ASSERT_TRUE(login(s));
     LeaderboardPlayer me;
     me.ident = kMe;
-    me.name = "Ann L\xC3\xA9" "e&x=y~/";
+    me.name = "Ann L\xC3\xA9"
+              "e&x=y~/";
     me.countryCode = "ES";
     me.score = -5;
     EXPECT_TRUE(exchange([&] { s.updatePlayerData(me); }).success);
@@ -116,16 +120,18 @@ TEST_F(LeaderboardServiceHttpTest, RequestsCarryTheirValuesPercentEncoded) {
     ASSERT_EQ(token.size(), 8u);
     const std::vector<std::string> sent = requests();
     ASSERT_EQ(sent.size(), 5u);
-    EXPECT_EQ(sent[1], "/lb/skerrin-update-player-data.php?id_player=me-ident&new_name=Ann%20L%C3%A9e%26x%3Dy~%2F"
-                       "&new_country=ES&token=" + token);
+    EXPECT_EQ(sent[1],
+              "/lb/skerrin-update-player-data.php?id_player=me-ident&new_name=Ann%20L%C3%A9e%26x%3Dy~%2F"
+              "&new_country=ES&token=" +
+                  token);
     EXPECT_EQ(sent[2], "/lb/skerrin-update-player-score.php?id_player=me-ident&new_score=-5&token=" + token);
     EXPECT_EQ(sent[3], "/lb/skerrin-players-range.php?start_rank=0&end_rank=50");
     EXPECT_EQ(sent[4], "/lb/skerrin-players-around-rank.php?rank=7&half_size=25");
 }
 
 TEST_F(LeaderboardServiceHttpTest, OnlyTheOwnLineCarriesTheLastResult) {
-    ASSERT_TRUE(startServer({"--player", "other|Bob|FR|900", "--last-result", "other|rOther|50|2", "--last-result",
-                             "me-ident|r1|300|4", "--newcomer-score", "100"}));
+    ASSERT_TRUE(startServer({"--player", "other|Bob|FR|900", "--last-result", "other|rOther|50|2",
+                             "--last-result", "me-ident|r1|300|4", "--newcomer-score", "100"}));
     LeaderboardServiceHttp& s = service();
     ASSERT_TRUE(login(s));
     LeaderboardPlayer other;
@@ -162,7 +168,8 @@ TEST_F(LeaderboardServiceHttpTest, UpdatesSucceedOnlyOnExactlyOK) {
 // Every fault of a server ends in a failed answer of the request's form, logged with the
 // operation and the reason, never the body.
 TEST_F(LeaderboardServiceHttpTest, EveryFaultOfTheServerIsAFailedExchange) {
-    for (const char* mode : {"slow", "down", "garbage", "html", "500", "oversized", "fields", "nul", "latin1"}) {
+    for (const char* mode :
+         {"slow", "down", "garbage", "html", "500", "oversized", "fields", "nul", "latin1"}) {
         SCOPED_TRACE(mode);
         ASSERT_TRUE(startServer({"--player", "p1|Ann|US|500", "--player", "p2|Bob|FR|300", "--fault",
                                  std::string("all=") + mode, "--fault", "login=none"}));
@@ -196,7 +203,8 @@ TEST_F(LeaderboardServiceHttpTest, EveryFaultOfTheServerIsAFailedExchange) {
 }
 
 TEST_F(LeaderboardServiceHttpTest, ListsWithSomeBadLinesKeepDefaultEntries) {
-    ASSERT_TRUE(startServer({"--player", "p1|Ann|US|500", "--player", "p2|Bob|FR|300", "--fault", "countries=crlf"}));
+    ASSERT_TRUE(
+        startServer({"--player", "p1|Ann|US|500", "--player", "p2|Bob|FR|300", "--fault", "countries=crlf"}));
     LeaderboardServiceHttp& s = service();
     const auto& range = exchange([&] { s.requestPlayersInRange(1, 10); });
     ASSERT_TRUE(range.success);

@@ -34,15 +34,21 @@ struct RecordingDelegate : ILeaderboardServiceDelegate {
     };
     std::vector<Answer> answers;
 
-    void add(const char* what, bool success, LeaderboardPlayer player = {}, std::vector<LeaderboardPlayer> players = {},
-             std::vector<LeaderboardCountry> countries = {}) {
+    void add(const char* what, bool success, LeaderboardPlayer player = {},
+             std::vector<LeaderboardPlayer> players = {}, std::vector<LeaderboardCountry> countries = {}) {
         answers.push_back({what, success, std::move(player), std::move(players), std::move(countries)});
     }
     void didLogin(bool success) override { add("Login", success); }
     void didUpdateScore(LeaderboardPlayer p, bool success) override { add("UpdateScore", success, p); }
-    void didUpdatePlayerData(LeaderboardPlayer p, bool success) override { add("UpdatePlayerData", success, p); }
-    void didRequestPlayerScore(LeaderboardPlayer p, bool success) override { add("RequestPlayerScore", success, p); }
-    void didRequestTopPlayer(LeaderboardPlayer p, bool success) override { add("RequestTopPlayer", success, p); }
+    void didUpdatePlayerData(LeaderboardPlayer p, bool success) override {
+        add("UpdatePlayerData", success, p);
+    }
+    void didRequestPlayerScore(LeaderboardPlayer p, bool success) override {
+        add("RequestPlayerScore", success, p);
+    }
+    void didRequestTopPlayer(LeaderboardPlayer p, bool success) override {
+        add("RequestTopPlayer", success, p);
+    }
     void didRequestPlayersInRange(std::vector<LeaderboardPlayer> p, bool success) override {
         add("RequestPlayersInRange", success, {}, std::move(p));
     }
@@ -89,7 +95,8 @@ protected:
 
     // Writes the settings file and reads it as a start-up does.
     void writeSettings(const engine::ValueMap& map) {
-        ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMap(map, writablePath() + LeaderboardSettings::kFileName));
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMap(map, writablePath() +
+                                                                             LeaderboardSettings::kFileName));
         LeaderboardSettings::load();
     }
 
@@ -111,7 +118,8 @@ protected:
     template <typename Pred> bool pumpUntil(Pred done, double limit = 5.0) {
         const auto start = std::chrono::steady_clock::now();
         while (!done()) {
-            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit) return false;
+            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit)
+                return false;
             step();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

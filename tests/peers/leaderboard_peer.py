@@ -25,7 +25,7 @@ pipe-get line's index is its place on the whole board).
 Options:
   --tls CERT KEY         speak https
   --fault ENDPOINT=MODE  e.g. login=status2, get-player=garbage, all=down; ENDPOINT is the
-                         own endpoint's name without "skerrin-" and ".php", or "dreamlo", or "all".
+                         own endpoint's name without "skerrin-" and ".php", or "board", or "all".
       slow        answers after 3 s        down       closes without answering
       garbage     bytes that are not HTTP  html       200 with an HTML page
       500         status 500               oversized  200 with 300 KiB
@@ -81,7 +81,7 @@ def line(p):
                                      last_score, last_rank, p["score"], rank_of(p)))
 
 
-def dreamlo_line(p, index):
+def board_line(p, index):
     return "%s|%d|0|%s_%s|1/1/2026 12:00:00 AM|%d" % (p["ident"], p["score"], p["name"], p["country"], index)
 
 
@@ -114,7 +114,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             endpoint = last[len("skerrin-"):-len(".php")]
             self.answer(endpoint, lambda: self.own(endpoint, params))
         elif "lb" in segments:
-            self.answer("dreamlo", lambda: self.dreamlo(segments[segments.index("lb") + 1:]))
+            self.answer("board", lambda: self.web_board(segments[segments.index("lb") + 1:]))
         else:
             self.reply(404, b"no such path")
 
@@ -206,7 +206,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def shape(self, text):
         return text + "|extra" if self.fault_now == "fields" else text
 
-    def dreamlo(self, rest):
+    def web_board(self, rest):
         rest = [urllib.parse.unquote(s) for s in rest]
         if len(rest) == 6 and rest[0] == ARGS.write_code and rest[1] == "add":
             ident, score, text = rest[2], rest[3], rest[5]
@@ -218,10 +218,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             board = ranked()
             if rest[1] == "pipe-get" and len(rest) == 3:
                 p = PLAYERS.get(rest[2])
-                return 200, self.shape(dreamlo_line(p, board.index(p))) if p in board else ""
+                return 200, self.shape(board_line(p, board.index(p))) if p in board else ""
             if rest[1] == "pipe":
                 skip, count = (0, int(rest[2])) if len(rest) == 3 else (int(rest[2]), int(rest[3]))
-                return 200, "\n".join(self.shape(dreamlo_line(p, i - skip))
+                return 200, "\n".join(self.shape(board_line(p, i - skip))
                                       for i, p in enumerate(board) if skip <= i < skip + count)
         return 404, "no such board"
 
@@ -231,7 +231,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         last = raw_path.rstrip("/").split("/")[-1]
         if last.startswith("skerrin-") and last.endswith(".php"):
             return self.fault(last[len("skerrin-"):-len(".php")])
-        return self.fault("dreamlo")
+        return self.fault("board")
 
 
 class Server(http.server.ThreadingHTTPServer):

@@ -27,6 +27,9 @@ const char* hostUsage() {
            "  --runs N            with --autoplay: play N runs back to back, the menu between (default: 1)\n"
            "  --draw-every-frame  headless: rasterize every frame (default: only frames read)\n"
            "  --frame-hashes FILE write each frame's number and a hash of what it drew to FILE\n"
+           "  --log-level LEVEL   error, warning, info or debug: the most detailed lines logged (default: "
+           "info)\n"
+           "  --quiet             log errors only (--log-level error)\n"
            "  --demo              show the engine showcase after the game's start-up\n"
            "  --no-java           run without the Java side (bridge calls answer neutrally)\n"
            "  --leaderboard-url URL  the own leaderboard's base URL for this run (https, or http\n"
@@ -66,6 +69,8 @@ enum OptionId {
     kDrawEveryFrame,
     kFrameHashes,
     kRuns,
+    kLogLevel,
+    kQuiet,
     kLeaderboardUrl,
 };
 
@@ -86,6 +91,8 @@ const option kLongOptions[] = {
     {"draw-every-frame", no_argument, nullptr, kDrawEveryFrame},
     {"frame-hashes", required_argument, nullptr, kFrameHashes},
     {"runs", required_argument, nullptr, kRuns},
+    {"log-level", required_argument, nullptr, kLogLevel},
+    {"quiet", no_argument, nullptr, kQuiet},
     {"leaderboard-url", required_argument, nullptr, kLeaderboardUrl},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -227,6 +234,15 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
         case kRuns:
             ok = readNumber(name, optarg, 1, kMaxRuns, number);
             if (ok) o.runs = static_cast<int>(number);
+            break;
+        case kLogLevel:
+            ok = engine::parseLogLevel(optarg, o.logLevel);
+            if (!ok)
+                std::fprintf(stderr, "skerrin: --log-level: \"%s\" is not error, warning, info or debug\n",
+                             optarg);
+            break;
+        case kQuiet:
+            o.logLevel = engine::LogLevel::Error;
             break;
         case kLeaderboardUrl:
             if (*optarg == '\0') {

@@ -22,7 +22,7 @@ void LeaderboardProtocol::send(const std::string& url, const std::string& logUrl
     }
     engine::HttpRequest* request = engine::HttpRequest::create();
     if (!request) {
-        engine::log("%s: no request could be made", caller);
+        engine::logWarning("%s: no request could be made", caller);
         reply(false, std::string());
         return;
     }
@@ -36,14 +36,14 @@ void LeaderboardProtocol::send(const std::string& url, const std::string& logUrl
             const std::string why = !response                          ? std::string("no response")
                                     : response->getErrorText().empty() ? std::string("no reply")
                                                                        : response->getErrorText();
-            engine::log("%s: the exchange failed: %s", name.c_str(), why.c_str());
+            engine::logWarning("%s: the exchange failed: %s", name.c_str(), why.c_str());
             reply(false, std::string());
             return;
         }
         const auto& bytes = response->getBody();
         std::string body(bytes.begin(), bytes.end());
         if (const char* why = refuseBody(body)) {
-            engine::log("%s: the reply was refused: %s", name.c_str(), why);
+            engine::logWarning("%s: the reply was refused: %s", name.c_str(), why);
             reply(false, std::string());
             return;
         }

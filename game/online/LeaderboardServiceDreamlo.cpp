@@ -44,7 +44,7 @@ std::string LeaderboardServiceDreamlo::masked(const std::string& url) const {
 void LeaderboardServiceDreamlo::command(const std::string& url, const char* caller,
                                         std::function<void(bool ok, std::string body)> callback) {
     if (!isOn()) {
-        engine::log("%s: the second leaderboard service is not set up: nothing sent", caller);
+        engine::logWarning("%s: the second leaderboard service is not set up: nothing sent", caller);
         callback(false, std::string());
         return;
     }
@@ -52,7 +52,8 @@ void LeaderboardServiceDreamlo::command(const std::string& url, const char* call
 }
 
 void LeaderboardServiceDreamlo::login() {
-    if (!isOn()) engine::log("LeaderboardServiceDreamlo::login: the service is not set up: not logged in");
+    if (!isOn())
+        engine::logWarning("LeaderboardServiceDreamlo::login: the service is not set up: not logged in");
     if (delegate) delegate->didLogin(isOn());
 }
 
@@ -83,7 +84,7 @@ void LeaderboardServiceDreamlo::requestOnePlayer(const std::string& url, const c
             if (isPlayerLine(body)) {
                 player = parsePlayerPipe(body);
             } else {
-                engine::log("%s: the reply is no player line", caller);
+                engine::logWarning("%s: the reply is no player line", caller);
                 success = false;
             }
         }
@@ -126,11 +127,11 @@ void LeaderboardServiceDreamlo::requestPlayersInRange(int first, int count) {
                 players.push_back(std::move(player));
             }
             if (bad == lines.size()) {
-                engine::log("%s: the reply holds no player line", caller);
+                engine::logWarning("%s: the reply holds no player line", caller);
                 players.clear();
             } else {
                 if (bad > 0)
-                    engine::log("%s: %zu of %zu lines are no player lines", caller, bad, lines.size());
+                    engine::logWarning("%s: %zu of %zu lines are no player lines", caller, bad, lines.size());
                 success = ok;
             }
         }

@@ -35,7 +35,7 @@ void LeaderboardServiceHttp::login() {
         return;
     }
     if (_baseUrl.empty()) {
-        engine::log("LeaderboardServiceHttp::login: no leaderboard server is set: not logged in");
+        engine::logWarning("LeaderboardServiceHttp::login: no leaderboard server is set: not logged in");
         if (delegate) delegate->didLogin(false);
         return;
     }
@@ -64,8 +64,8 @@ void LeaderboardServiceHttp::didReceiveLogin(bool ok, const std::string& body) {
         }
     }
     if (ok && _token.empty())
-        engine::log("LeaderboardServiceHttp::login: the server gave no login (%s)",
-                    _mustUpdate ? "the game must be updated" : "no token in the reply");
+        engine::logWarning("LeaderboardServiceHttp::login: the server gave no login (%s)",
+                           _mustUpdate ? "the game must be updated" : "no token in the reply");
     if (delegate) delegate->didLogin(!_token.empty());
 }
 
@@ -106,7 +106,7 @@ void LeaderboardServiceHttp::requestPlayerScore(LeaderboardPlayer player) {
                     return;
                 }
                 if (!isPlayerLine(body)) {
-                    engine::log("%s: the reply is no player line", caller);
+                    engine::logWarning("%s: the reply is no player line", caller);
                     delegate->didRequestPlayerScore(LeaderboardPlayer(), false);
                     return;
                 }
@@ -128,7 +128,7 @@ void LeaderboardServiceHttp::requestTopPlayer() {
             return;
         }
         if (!isPlayerLine(body)) {
-            engine::log("%s: the reply is no player line", caller);
+            engine::logWarning("%s: the reply is no player line", caller);
             delegate->didRequestTopPlayer(LeaderboardPlayer(), false);
             return;
         }
@@ -166,10 +166,11 @@ void LeaderboardServiceHttp::didReceivePlayers(bool ok, const std::string& body,
         size_t bad = 0;
         players = parsePlayerLines(body, bad);
         if (bad == players.size()) {
-            engine::log("%s: the reply holds no player line", caller);
+            engine::logWarning("%s: the reply holds no player line", caller);
             players.clear();
         } else {
-            if (bad > 0) engine::log("%s: %zu of %zu lines are no player lines", caller, bad, players.size());
+            if (bad > 0)
+                engine::logWarning("%s: %zu of %zu lines are no player lines", caller, bad, players.size());
             success = true;
         }
     }
@@ -192,11 +193,12 @@ void LeaderboardServiceHttp::requestCountries() {
         size_t bad = 0;
         std::vector<LeaderboardCountry> countries = parseCountryLines(body, bad);
         if (bad == countries.size()) {
-            engine::log("%s: the reply holds no country line", caller);
+            engine::logWarning("%s: the reply holds no country line", caller);
             delegate->didRequestCountries({}, false);
             return;
         }
-        if (bad > 0) engine::log("%s: %zu of %zu lines are no country lines", caller, bad, countries.size());
+        if (bad > 0)
+            engine::logWarning("%s: %zu of %zu lines are no country lines", caller, bad, countries.size());
         delegate->didRequestCountries(std::move(countries), true);
     });
 }

@@ -34,7 +34,7 @@ bool readString(const engine::ValueMap& map, const char* key, std::string& out) 
     auto it = map.find(key);
     if (it == map.end()) return false;
     if (it->second.getType() != engine::Value::Type::String) {
-        engine::log("LeaderboardSettings: %s is not a string: ignored", key);
+        engine::logWarning("LeaderboardSettings: %s is not a string: ignored", key);
         return false;
     }
     out = it->second.asString();
@@ -43,9 +43,9 @@ bool readString(const engine::ValueMap& map, const char* key, std::string& out) 
 
 bool acceptBaseUrl(const std::string& url, const char* what) {
     if (LeaderboardSettings::isValidBaseUrl(url)) return true;
-    engine::log("LeaderboardSettings: %s %s refused: an https address (or http to this machine) "
-                "ending in \"/\"; that service stays off",
-                what, RequestUrl::forLog(url).c_str());
+    engine::logWarning("LeaderboardSettings: %s %s refused: an https address (or http to this machine) "
+                       "ending in \"/\"; that service stays off",
+                       what, RequestUrl::forLog(url).c_str());
     return false;
 }
 
@@ -76,14 +76,16 @@ void LeaderboardSettings::load() {
     if (!hasUrl && !hasRead && !hasWrite) return;
     bool ok = hasUrl && hasRead && hasWrite;
     if (!ok)
-        engine::log("LeaderboardSettings: the second service needs its base URL, read code and write code");
+        engine::logWarning(
+            "LeaderboardSettings: the second service needs its base URL, read code and write code");
     if (hasUrl && !acceptBaseUrl(dreamloUrl, kDreamloBaseUrlKey)) ok = false;
     if (hasRead && !isValidDreamloReadCode(readCode)) {
-        engine::log("LeaderboardSettings: %s refused: 24 hexadecimal digits", kDreamloReadCodeKey);
+        engine::logWarning("LeaderboardSettings: %s refused: 24 hexadecimal digits", kDreamloReadCodeKey);
         ok = false;
     }
     if (hasWrite && !isValidDreamloWriteCode(writeCode)) {
-        engine::log("LeaderboardSettings: %s refused: 44 letters, digits or \"-\"", kDreamloWriteCodeKey);
+        engine::logWarning("LeaderboardSettings: %s refused: 44 letters, digits or \"-\"",
+                           kDreamloWriteCodeKey);
         ok = false;
     }
     if (!ok) return;

@@ -23,11 +23,7 @@ protected:
         return _service->isOn();
     }
     const RecordingDelegate::Answer& exchange(const std::function<void()>& send) {
-        const size_t before = _answers.answers.size();
-        send();
-        EXPECT_TRUE(pumpUntil([&] { return _answers.answers.size() > before; })) << "no answer";
-        if (_answers.answers.size() <= before) _answers.add("none", false);
-        return _answers.last();
+        return LeaderboardTest::exchange(_answers, send);
     }
 
     std::unique_ptr<LeaderboardServiceDreamlo> _service;

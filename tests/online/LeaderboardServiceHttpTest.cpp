@@ -20,11 +20,7 @@ protected:
     }
     // Sends through `send` and waits for the one answer it gives.
     const RecordingDelegate::Answer& exchange(const std::function<void()>& send) {
-        const size_t before = _answers.answers.size();
-        send();
-        EXPECT_TRUE(pumpUntil([&] { return _answers.answers.size() > before; })) << "no answer";
-        if (_answers.answers.size() <= before) _answers.add("none", false);
-        return _answers.last();
+        return LeaderboardTest::exchange(_answers, send);
     }
     bool login(LeaderboardServiceHttp& s) {
         return exchange([&] { s.login(); }).success;

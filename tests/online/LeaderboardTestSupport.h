@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -125,6 +126,15 @@ protected:
         }
         return true;
     }
+    // Sends through `send` and waits for the one answer `answers` gets from it.
+    const RecordingDelegate::Answer& exchange(RecordingDelegate& answers, const std::function<void()>& send) {
+        const size_t before = answers.answers.size();
+        send();
+        EXPECT_TRUE(pumpUntil([&] { return answers.answers.size() > before; })) << "no answer";
+        if (answers.answers.size() <= before) answers.add("none", false);
+        return answers.last();
+    }
+
     // Until no request waits for its reply.
     bool settle(double limit = 5.0) {
         return pumpUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; }, limit);

@@ -45,12 +45,12 @@ Options:
 import argparse
 import http.server
 import random
-import ssl
 import string
-import sys
 import threading
 import time
 import urllib.parse
+
+from http_peer import serve
 
 LOCK = threading.Lock()
 PLAYERS = {}  # ident -> dict
@@ -234,13 +234,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.fault("board")
 
 
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        pass
-
-
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -265,15 +258,7 @@ def main():
         ident, result_ident, score, rank = entry.split("|")
         player(ident)["last"] = (result_ident, int(score), int(rank))
 
-    server = Server(("127.0.0.1", 0), Handler)
-    if ARGS.tls:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(ARGS.tls[0], ARGS.tls[1])
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-    sys.stdout.write("port %d\n" % server.server_address[1])
-    sys.stdout.flush()
-    server.serve_forever()
-
+    serve(Handler, ARGS.tls)
 
 if __name__ == "__main__":
     main()

@@ -16,7 +16,10 @@ constexpr int kSecondsPerDay = 86400;
 
 void LeaderboardProtocol::send(const std::string& url, const std::string& logUrl, const char* caller,
                                std::weak_ptr<const void> owner, Reply reply) {
-    if (!RequestUrl::allowOrLog(url, caller)) {
+    if (!RequestUrl::isAllowed(url)) {
+        // The shown form: a URL with a secret in its path logs as its masked form.
+        engine::logWarning("%s: refused a request to %s: only https, or http to this machine", caller,
+                           RequestUrl::forLog(logUrl.empty() ? url : logUrl).c_str());
         reply(false, std::string());
         return;
     }

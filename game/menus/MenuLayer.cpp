@@ -3,7 +3,10 @@
 #include <new>
 
 #include "career/MilitarRange.h"
+#include "career/MissionLayer.h"
+#include "core/media/SoundManager.h"
 #include "core/profile/DeviceSettings.h"
+#include "core/ui/SpriteOrEmpty.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/InstantActions.h"
@@ -11,6 +14,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListener.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "menus/MultiplayerLayer.h"
 #include "play/GameScene.h"
@@ -36,7 +41,30 @@ bool MenuLayer::init(GameState* state) {
     };
     _touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { startGame(); };
     engine::Director::getInstance()->getEventDispatcher()->addListener(_touchListener.get(), this);
+
+    // The missions item sits in the bottom-left corner, away from the middle where a tap plays.
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0.0f, 0.0f);
+    addChild(menu, 1, kMissionsMenuTag);
+    if (engine::MenuItemSprite* missions = engine::MenuItemSprite::create(
+            spriteOrEmpty(kMissionsItemFrame), spriteOrEmpty(kMissionsItemFrame),
+            [this](engine::Ref*) { didTapMissionsItem(); })) {
+        const engine::Size item = missions->getContentSize();
+        missions->setPosition(0.75f * item.width, 0.75f * item.height);
+        menu->addChild(missions);
+    }
     return true;
+}
+
+void MenuLayer::didTapMissionsItem() {
+    if (_started || getChildByTag(kMissionsLayerTag)) return;
+    SoundManager::playEffect("buttonOpen.ogg");
+    if (MissionLayer* missions = MissionLayer::create()) addChild(missions, 3, kMissionsLayerTag);
+}
+
+void MenuLayer::didTapAndroidBackButton() {
+    if (auto* missions = dynamic_cast<MissionLayer*>(getChildByTag(kMissionsLayerTag)))
+        missions->didTapAndroidBackButton();
 }
 
 MenuLayer::~MenuLayer() {

@@ -25,7 +25,14 @@ public:
     void startGame();
     // The two-player setup over the menu.
     void didTapMultiplayerItem();
-    void didTapAndroidBackButton() override {}
+    // The missions pop-up over the menu (z 3), from the missions item at the bottom left.
+    void didTapMissionsItem();
+    // The back key closes an open missions pop-up; otherwise nothing.
+    void didTapAndroidBackButton() override;
+
+    static constexpr int kMissionsMenuTag = 1;
+    static constexpr int kMissionsLayerTag = 2;
+    static constexpr const char* kMissionsItemFrame = "formButtonMissions.png";
 
 protected:
     MenuLayer() = default;

@@ -40,3 +40,7 @@ void Achievement::didDive(GameState*) {}
 void Achievement::didShot(GameState*) {}
 void Achievement::didHitPlayer() {}
 void Achievement::didReborn(GameState*) {}
+
+void Achievement::didSkipMission() {}
+
+void Achievement::didAccomplishRange() {}

@@ -46,4 +46,9 @@ public:
     static void didShot(GameState* state);
     static void didHitPlayer();
     static void didReborn(GameState* state);
+
+    // The career's hooks: a mission skipped with special coins; a rank's reward paid and the
+    // player promoted.
+    static void didSkipMission();
+    static void didAccomplishRange();
 };

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "career/MissionLayer.h"
 #include "core/media/SoundManager.h"
 #include "core/scenes/SceneManager.h"
 #include "core/ui/AndroidBackButtonDelegate.h"
@@ -84,6 +85,11 @@ void ShopScene::didTapBackButton() {
     // Refused (a second press on the way out, another switch running): the scene is thrown
     // away at the end of the frame and must not take the run state with it.
     if (hadRunState) runState = scene->releaseGameState();
+}
+
+void ShopScene::didTapMissionsButton() {
+    if (MissionLayer* missions = MissionLayer::create()) addChild(missions, 6);
+    SoundManager::playEffect("buttonOpen.ogg");
 }
 
 void ShopScene::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {

@@ -20,6 +20,7 @@ class Event;
 class KeyboardListener;
 } // namespace engine
 class GameState;
+class ItemConfig;
 
 class ShopScene : public ResourceScene {
 public:
@@ -44,6 +45,11 @@ public:
 
     std::unique_ptr<GameState> runState;
     bool takeRunState = false;
+
+    // The header's missions button: the missions pop-up at z 6.
+    void didTapMissionsButton();
+    // Set by the opener right after create: the item the shop shows first (not owned).
+    ItemConfig* itemToShow = nullptr;
 
 protected:
     ShopScene() = default;

@@ -1,0 +1,78 @@
+#include "CareerScreenFixture.h"
+
+#include "career/MilitarRange.h"
+#include "common/BackKeyScene.h"
+#include "core/text/LocalizedString.h"
+#include "engine/Director.h"
+#include "engine/events/KeyCode.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+void CareerScreenTest::SetUp() {
+    CareerTest::SetUp();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* sheet : {"form.plist", "rangeMini.plist", "sfx.plist", "entity.plist"})
+        frames->addSpriteFramesWithFile(sheet);
+    for (int i = 1; i <= MilitarRange::kNumRanges; ++i)
+        frames->addSpriteFramesWithFile("range" + std::to_string(i) + ".plist");
+    for (int i = 1; i <= 66; ++i)
+        frames->addSpriteFramesWithFile("mission" + std::to_string(i) + ".plist");
+    _scene = runBackKeyScene();
+    step();
+    clearSounds();
+}
+
+void CareerScreenTest::TearDown() {
+    _scene = nullptr;
+    PurgeLocalizedStringCached();
+    CareerTest::TearDown();
+}
+
+void CareerScreenTest::tapNode(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 world = node->convertToWorldSpace(engine::Vec2(0.5f * size.width, 0.5f * size.height));
+    const float height = engine::Director::getInstance()->getWindowSize().height;
+    const engine::Vec2 viewPoint(world.x, height - world.y);
+    view()->injectTouchBegan(0, viewPoint);
+    step();
+    view()->injectTouchEnded(0, viewPoint);
+    step();
+}
+
+void CareerScreenTest::backKey() {
+    view()->injectKeyReleased(engine::KeyCode::Back);
+    step();
+}
+
+void CareerScreenTest::reachRank(int level) {
+    for (MilitarRange* rank : MilitarRange::getRanges())
+        if (rank->level < level) rank->setRewarded(true);
+}
+
+std::vector<Mission*> CareerScreenTest::setUpMissions(int accomplished, int rewarded) {
+    std::vector<Mission*> missions = Mission::getMissions(MilitarRange::getCurrentRange()->type);
+    for (int i = 0; i < static_cast<int>(missions.size()); ++i) {
+        missions[i]->setIsAccomplished(i < accomplished);
+        missions[i]->setIsRewarded(i < accomplished && i < rewarded);
+    }
+    return missions;
+}
+
+engine::ValueMap CareerScreenTest::storedFile() const {
+    return engine::FileUtils::getInstance()->readValueMap(engine::SettingsStore::getInstance()->getPath());
+}
+
+std::vector<double> CareerScreenTest::playsOf(const std::string& file) {
+    std::vector<double> times;
+    for (const auto& entry : engine::AudioEngine::getLog())
+        if (entry.call == "play" && entry.file.rfind(file, 0) == 0) times.push_back(entry.time);
+    return times;
+}
+
+void CareerScreenTest::clearSounds() {
+    engine::AudioEngine::clearLog();
+}

@@ -15,7 +15,9 @@
 void CareerScreenTest::SetUp() {
     CareerTest::SetUp();
     auto* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"form.plist", "rangeMini.plist", "sfx.plist", "entity.plist"})
+    for (const char* sheet :
+         {"form.plist", "rangeMini.plist", "sfx.plist", "entity.plist", "armory.plist", "shop.plist",
+          "avatarPreview1.plist", "vehiclePreview01.plist", "gadget01.plist", "gadget02.plist"})
         frames->addSpriteFramesWithFile(sheet);
     for (int i = 1; i <= MilitarRange::kNumRanges; ++i)
         frames->addSpriteFramesWithFile("range" + std::to_string(i) + ".plist");

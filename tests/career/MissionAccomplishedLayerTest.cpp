@@ -19,6 +19,8 @@
 #include "catalogue/WeaponConfig.h"
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
@@ -337,5 +339,165 @@ INSTANTIATE_TEST_SUITE_P(
                    {"formCrazyMode.png"},
                    [] { EXPECT_TRUE(GameManager::getInstance()->_notificationEliteMode); }}),
     [](const ::testing::TestParamInfo<UnlockCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MissionAccomplishedLayerTest, ClosingBeforeARewardLeavesItWaiting) {
+    const std::vector<Mission*> missions = setUpMissions(2, 0);
+    const int coins = GameManager::getInstance()->_money;
+    MissionAccomplishedLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    engine::RefPtr<MissionAccomplishedLayer> hold(layer);
+    backKey(); // get-it: the next button shows at once
+    EXPECT_TRUE(layer->getNextButton()->isVisible());
+    advance(0.2);
+    backKey(); // next, before the first reward
+    EXPECT_EQ(delegate.finished, 1);
+    EXPECT_EQ(layer->getParent(), nullptr);
+    advance(2.0);
+    EXPECT_FALSE(missions[0]->isRewarded());
+    EXPECT_FALSE(missions[1]->isRewarded());
+    EXPECT_EQ(GameManager::getInstance()->_money, coins);
+    backKey(); // nothing left to take it
+    EXPECT_EQ(delegate.finished, 1);
+
+    // The next screen finds the reward still waiting and pays it.
+    MissionAccomplishedLayer* again = open();
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->getRows().size(), 4u);
+    EXPECT_NE(again->getRows()[0]->getIcon()->getChildByTag(MissionRow::kPulseTag), nullptr);
+    again->didTapGetItItem();
+    advance(1.1);
+    EXPECT_TRUE(missions[0]->isRewarded());
+    EXPECT_TRUE(missions[1]->isRewarded());
+    EXPECT_EQ(GameManager::getInstance()->_money,
+              coins + missions[0]->rewardCoins + missions[1]->rewardCoins);
+    EXPECT_EQ(again->getRows()[0]->getIcon()->getChildByTag(MissionRow::kPulseTag), nullptr);
+}
+
+TEST_F(MissionAccomplishedLayerTest, TapsAndTheBackKeyOutOfTurnChangeNothing) {
+    setUpMissions(4, 3);
+    MissionAccomplishedLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    const int coins = GameManager::getInstance()->_money;
+    const int reward = Mission::getMissions(MilitarRange::getCurrentRange()->type)[3]->rewardCoins;
+    layer->didTapGetItItem();
+    layer->didTapGetItItem(); // a second tap pays nothing more
+    advance(1.0);
+    EXPECT_EQ(GameManager::getInstance()->_money, coins + reward);
+    // The promotion and the announcements: neither button shows, the back key does nothing.
+    for (double t : {1.0, 2.0, 2.0, 1.7}) {
+        advance(t);
+        EXPECT_FALSE(layer->getGetItButton()->isVisible());
+        EXPECT_FALSE(layer->getNextButton()->isVisible());
+        backKey();
+        EXPECT_EQ(delegate.finished, 0);
+        EXPECT_NE(layer->getParent(), nullptr);
+    }
+    ASSERT_EQ(popUps(layer).size(), 1u); // the first pop-up is up
+    backKey();
+    EXPECT_EQ(popUps(layer).size(), 1u);
+    tapThroughPopUps(layer);
+    backKey();
+    EXPECT_EQ(delegate.finished, 1);
+}
+
+const char* const kLayoutWithoutTags = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>root</key>"
+                                       "<dict><key>children</key><array/></dict></dict></plist>";
+
+TEST_F(MissionAccomplishedLayerTest, ALayoutMissingOrIncompleteStillClosesAndTellsTheDelegate) {
+    for (bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "without tags");
+        auto* files = engine::FileUtils::getInstance();
+        if (missing) {
+            std::vector<std::string> paths;
+            for (const std::string& path : files->getSearchPaths())
+                if (path.find("ccbi") == std::string::npos) paths.push_back(path);
+            files->setSearchPaths(paths);
+        } else {
+            writeFile("untagged/MissionAccomplished.ccbi", kLayoutWithoutTags);
+            searchFirstIn(tempDir() + "/untagged");
+        }
+        files->purgeLookupCache();
+        setUpMissions(4, 0);
+        delegate.finished = 0;
+        const char* line =
+            missing ? "can not find MissionAccomplished.ccbi" : "MissionAccomplished.ccbi lacks";
+        MissionAccomplishedLayer* layer = open();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(countLogLines(line), 1);
+        EXPECT_FALSE(layer->getGetItButton()->isVisible());
+        EXPECT_TRUE(layer->getNextButton()->isVisible());
+        backKey();
+        EXPECT_EQ(delegate.finished, 1);
+        EXPECT_EQ(layer->getParent(), nullptr);
+    }
+}
+
+TEST_F(MissionAccomplishedLayerTest, APopUpThatCannotBeMadeEndsTheAnnouncements) {
+    // An unlock layout without its tags: no pop-up can be made.
+    writeFile("broken/Unlock.ccbi", kLayoutWithoutTags);
+    searchFirstIn(tempDir() + "/broken");
+    reachRank(2); // rank 3: a vehicle and the two-player mode
+    setUpMissions(4, 4);
+    MissionAccomplishedLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    layer->didTapGetItItem();
+    advance(6.1);
+    EXPECT_TRUE(popUps(layer).empty());
+    EXPECT_TRUE(layer->getUnlockQueue().empty());
+    EXPECT_EQ(layer->getChildByTag(MissionAccomplishedLayer::kBackdropTag), nullptr);
+    EXPECT_TRUE(layer->getNextButton()->isVisible());
+    EXPECT_TRUE(logContains("UnlockNode"));
+    backKey();
+    EXPECT_EQ(delegate.finished, 1);
+}
+
+// Each reward reaches the file with its flag: read back at every frame, the file and the copy the
+// store falls back to hold both or neither, so an app stopped at any moment neither pays twice
+// nor loses a payment.
+TEST_F(MissionAccomplishedLayerTest, TheFileHoldsEachRewardWithItsFlagAtEveryFrame) {
+    const std::vector<Mission*> missions = setUpMissions(4, 2);
+    MilitarRange* rank = MilitarRange::getCurrentRange();
+    GameManager* profile = GameManager::getInstance();
+    profile->_gamesPlayedInRange = 5;
+    profile->save();
+    SDCloudUserDefaults::setIntegerForKey(1, "testMark"); // the fallback copy is the set-up too
+    const int coins = profile->_money, gems = profile->_specialCoins;
+    MissionAccomplishedLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    layer->didTapGetItItem();
+    const std::string path = engine::SettingsStore::getInstance()->getPath();
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 7 * 60; ++frame) {
+        step();
+        for (const std::string& copy : {path, path + ".bak"}) {
+            const engine::ValueMap file = engine::FileUtils::getInstance()->readValueMap(copy);
+            if (file.empty()) continue; // no fallback copy yet
+            auto flag = [&](const std::string& key) { return engine::valueForKey(file, key).asBool(); };
+            auto number = [&](const char* key) { return engine::valueForKey(file, key).asInt(); };
+            const bool paid2 = flag(missions[2]->rewardedKey), paid3 = flag(missions[3]->rewardedKey);
+            const bool promoted = flag(rankKey(rank->level));
+            const int expectCoins = coins + (paid2 ? missions[2]->rewardCoins : 0) +
+                                    (paid3 ? missions[3]->rewardCoins : 0) +
+                                    (promoted ? rank->rewardCoins : 0);
+            const int expectGems = gems + (paid2 ? missions[2]->rewardSpecialCoins : 0) +
+                                   (paid3 ? missions[3]->rewardSpecialCoins : 0) +
+                                   (promoted ? rank->rewardSpecialCoins : 0);
+            ASSERT_EQ(number("gameManagerMoney"), expectCoins) << copy << " at frame " << frame;
+            ASSERT_EQ(number("gameManagerSpecialCoins"), expectGems) << copy << " at frame " << frame;
+            ASSERT_EQ(number("gameManagerGamesPlayedInRange"), promoted ? 0 : 5)
+                << copy << " at frame " << frame;
+            if (copy != path) continue;
+            const std::string state =
+                std::to_string(paid2) + std::to_string(paid3) + std::to_string(promoted);
+            if (seen.empty() || seen.back() != state) seen.push_back(state);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"000", "100", "110", "111"}));
+
+    // The unlocks: the marks and the count arrive together too.
+    const engine::ValueMap file = storedFile();
+    EXPECT_TRUE(engine::valueForKey(file, "AvatarRousIsNew").asBool());
+    EXPECT_EQ(engine::valueForKey(file, "gameManagerNewItems").asInt(), 3);
+}
 
 } // namespace

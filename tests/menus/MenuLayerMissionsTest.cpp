@@ -1,0 +1,64 @@
+// The main menu's missions item: it opens the missions pop-up over the menu without starting a
+// run, and the back key closes the pop-up.
+#include "career/MissionLayer.h"
+#include "common/BackKeyScene.h"
+#include "common/GameFixture.h"
+#include "engine/Director.h"
+#include "engine/events/KeyCode.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "menus/MenuLayer.h"
+
+namespace {
+
+class MenuLayerMissionsTest : public GameTest {
+protected:
+    void tapAt(const engine::Vec2& window) {
+        const engine::Vec2 at(window.x, engine::Director::getInstance()->getWindowSize().height - window.y);
+        view()->injectTouchBegan(0, at);
+        step();
+        view()->injectTouchEnded(0, at);
+        step();
+    }
+};
+
+TEST_F(MenuLayerMissionsTest, TheMissionsItemOpensThePopUpAndTheBackKeyClosesIt) {
+    for (const char* sheet : {"form.plist", "rangeMini.plist"})
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    engine::Scene* scene = runBackKeyScene();
+    MenuLayer* menu = MenuLayer::create(nullptr);
+    ASSERT_NE(menu, nullptr);
+    scene->addChild(menu, 5);
+    step();
+    auto* items = static_cast<engine::Menu*>(menu->getChildByTag(MenuLayer::kMissionsMenuTag));
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->getChildrenCount(), 1u);
+    auto* item = static_cast<engine::MenuItemSprite*>(items->getChildren().front());
+    const engine::Vec2 centre = item->convertToWorldSpace(
+        engine::Vec2(0.5f * item->getContentSize().width, 0.5f * item->getContentSize().height));
+    // Away from the middle, where the tap to play lands.
+    EXPECT_LT(centre.x, 0.25f * 1024);
+    EXPECT_LT(centre.y, 0.25f * 768);
+
+    tapAt(centre);
+    auto* popUp = dynamic_cast<MissionLayer*>(menu->getChildByTag(MenuLayer::kMissionsLayerTag));
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(popUp->getLocalZOrder(), 3);
+    EXPECT_NE(popUp->getForm(), nullptr);
+    EXPECT_TRUE(menu->isVisible()); // no run started
+    menu->didTapMissionsItem();     // one pop-up at a time
+    EXPECT_EQ(menu->getChildrenCount(), 2u);
+
+    view()->injectKeyReleased(engine::KeyCode::Back);
+    step();
+    EXPECT_EQ(menu->getChildByTag(MenuLayer::kMissionsLayerTag), nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    view()->injectKeyReleased(engine::KeyCode::Back); // nothing open: nothing happens
+    step();
+    EXPECT_TRUE(menu->isVisible());
+}
+
+} // namespace

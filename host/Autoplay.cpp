@@ -12,20 +12,24 @@ namespace host {
 
 namespace {
 
-constexpr int kQuietBeforeTap = 60;      // frames of the menu before the tap to play
-constexpr int kHoldAfterTap = 30;        // frames from the tap to the finger held down
-constexpr int kPressAgainEvery = 300;    // a pause lets go of every touch
-constexpr int kActionCooldown = 24;      // frames between two swipes
-constexpr int kBuyCooldown = 90;         // frames between two taps on a buy button
-constexpr int kEndingFrames = 300;       // the end-of-run chain after the capture
-constexpr int kBackAgainAfter = 180;     // frames without the loading doors before another back key
-constexpr int kCloseScreenEvery = 120;   // the chain waits for the player: back key at this pace
-constexpr int kEndingCap = 3600;         // a chain that never counts the run: over anyway
-constexpr float kSwipe = 0.12f;          // of the view's height, in one frame: far above the threshold
-constexpr float kReachAhead = 0.30f;     // of the view's width: a mine this close ahead
-constexpr float kReachBehind = 0.02f;    // of the view's width
-constexpr float kShotReach = 0.30f;      // of the view's width: a shot this close, coming nearer
-constexpr float kDefaultVehicleX = 0.2f; // of the view's width, when no vehicle is seen
+constexpr int kQuietBeforeTap = 60;       // frames of the menu before the tap to play
+constexpr int kHoldAfterTap = 30;         // frames from the tap to the finger held down
+constexpr int kPressAgainEvery = 300;     // a pause lets go of every touch
+constexpr int kActionCooldown = 24;       // frames between two swipes
+constexpr int kBuyCooldown = 90;          // frames between two taps on a buy button
+constexpr int kEndingFrames = 300;        // the end-of-run chain after the capture
+constexpr int kBackAgainAfter = 180;      // frames without the loading doors before another back key
+constexpr int kCloseScreenEvery = 120;    // the chain waits for the player: back key at this pace
+constexpr int kEndingCap = 3600;          // a chain that never counts the run: over anyway
+constexpr int kMissionsPopUpFrames = 60;  // the menu's missions pop-up stays this long open
+constexpr int kAfterMissionsPopUp = 30;   // frames from its back key to the tap to play
+constexpr int kRankScreenBackEvery = 180; // the rewards are in before the next back key
+constexpr int kUnlockTapDelay = 45;       // frames an unlock pop-up shows before its tap
+constexpr float kSwipe = 0.12f;           // of the view's height, in one frame: far above the threshold
+constexpr float kReachAhead = 0.30f;      // of the view's width: a mine this close ahead
+constexpr float kReachBehind = 0.02f;     // of the view's width
+constexpr float kShotReach = 0.30f;       // of the view's width: a shot this close, coming nearer
+constexpr float kDefaultVehicleX = 0.2f;  // of the view's width, when no vehicle is seen
 
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -59,6 +63,11 @@ bool isJumpedOver(const std::string& d) {
     return startsWith(d, "gunTorpedo");
 }
 
+// A rank's large insignia ("range01Private.png"): only the mission-accomplished screen shows it.
+bool isRankInsignia(const std::string& d) {
+    return startsWith(d, "range") && d.size() > 5 && d[5] >= '0' && d[5] <= '9';
+}
+
 bool isBuyButton(const engine::DrawEntry& e) {
     const std::string& d = e.sourceDetail;
     return startsWith(d, "armory") && (contains(d, "Buy") || contains(d, "buy"));
@@ -86,6 +95,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _shots.clear();
     _mines.clear();
     _buyButtons.clear();
+    _unlockButtons.clear();
+    _hasMissionsItem = _rankScreenVisible = false;
     // Every entry counts: the play layer draws most of the run into a picture that the
     // screen shows whole.
     for (size_t i = last.frameStart; i < last.entries.size(); ++i) {
@@ -108,6 +119,13 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _shots.push_back(Seen{d, e.getBounds()});
         } else if (isBuyButton(e)) {
             _buyButtons.push_back(Seen{d, e.getBounds()});
+        } else if (d == "formButtonMissions.png") {
+            _hasMissionsItem = true;
+            _missionsItem = e.getBounds();
+        } else if (d == "formUnlockButtonNormal.png") {
+            _unlockButtons.push_back(Seen{d, e.getBounds()});
+        } else if (isRankInsignia(d)) {
+            _rankScreenVisible = true;
         }
     }
 }
@@ -138,6 +156,57 @@ void Autoplay::pressBack(int frame, std::vector<InputEvent>& out) {
     e.kind = InputEvent::Kind::KeyBack;
     out.push_back(e);
     _backPressedAt = frame;
+}
+
+bool Autoplay::visitMissionsPopUp(int frame, std::vector<InputEvent>& out) {
+    switch (_missionsPopUp) {
+    case MissionsPopUp::Unopened:
+        if (!_hasMissionsItem) return false;
+        if (_tapEnds >= 0) return true;
+        tap(frame, engine::Vec2(_missionsItem.getMidX(), _missionsItem.getMidY()), out);
+        _missionsPopUp = MissionsPopUp::Open;
+        _missionsPopUpAt = frame;
+        engine::log("autoplay: missions pop-up opened at frame %d", frame);
+        return true;
+    case MissionsPopUp::Open:
+        if (frame - _missionsPopUpAt >= kMissionsPopUpFrames) {
+            pressBack(frame, out);
+            _missionsPopUp = MissionsPopUp::Closed;
+            _missionsPopUpAt = frame;
+            engine::log("autoplay: missions pop-up closed at frame %d", frame);
+        }
+        return true;
+    case MissionsPopUp::Closed:
+        return frame - _missionsPopUpAt < kAfterMissionsPopUp;
+    }
+    return false;
+}
+
+bool Autoplay::passMissionsScreen(int frame, std::vector<InputEvent>& out) {
+    if (!_unlockButtons.empty()) {
+        // A person reads each pop-up before tapping it; the next one shows in the same frame.
+        if (_nextUnlockTap < 0) _nextUnlockTap = frame + kUnlockTapDelay;
+        if (_tapEnds < 0 && frame >= _nextUnlockTap) {
+            const engine::Rect& box = _unlockButtons.back().box;
+            tap(frame, engine::Vec2(box.getMidX(), box.getMidY()), out);
+            _nextUnlockTap = frame + kUnlockTapDelay;
+            ++_unlockTaps;
+            engine::log("autoplay: unlock pop-up closed at frame %d", frame);
+        }
+        return true;
+    }
+    _nextUnlockTap = -1;
+    if (!_rankScreenVisible) {
+        _nextScreenBack = -1;
+        return false;
+    }
+    if (_nextScreenBack < 0) _nextScreenBack = frame + kCloseScreenEvery;
+    if (frame >= _nextScreenBack) {
+        pressBack(frame, out);
+        _nextScreenBack = frame + kRankScreenBackEvery;
+        engine::log("autoplay: back key on the mission-accomplished screen at frame %d", frame);
+    }
+    return true;
 }
 
 void Autoplay::swipe(int frame, float dy, std::vector<InputEvent>& out) {
@@ -228,7 +297,8 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     switch (_phase) {
     case Phase::StartUp:
         _quietFrames = (_playVisible && !_startUpVisible) ? _quietFrames + 1 : 0;
-        if (_quietFrames >= kQuietBeforeTap) {
+        if (_quietFrames >= kQuietBeforeTap && !visitMissionsPopUp(frame, out)) {
+            _missionsPopUp = MissionsPopUp::Unopened; // again before the next run
             _captureStamp = modificationTime(_capturePath);
             if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
             tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
@@ -265,6 +335,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     }
     case Phase::Ending:
         ++_endingFrames;
+        if (passMissionsScreen(frame, out) && _endingFrames < kEndingCap) break;
         if (_endingFrames % kCloseScreenEvery == 0 && _endingFrames < kEndingCap && !runCounted()) {
             pressBack(frame, out);
             engine::log("autoplay: back key on an end-of-run screen at frame %d", frame);
@@ -285,7 +356,9 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         break;
     case Phase::Leaving:
         // Something over the game-over screen (a notice) may take the first back key.
-        if (_startUpVisible) {
+        if (!_unlockButtons.empty()) {
+            passMissionsScreen(frame, out);
+        } else if (_startUpVisible) {
             _doorsSeen = true;
         } else if (_doorsSeen) {
             _phase = Phase::StartUp;

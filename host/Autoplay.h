@@ -2,8 +2,9 @@
 // The host playing a run as a person would, with touches only. It looks at what the last
 // frame drew (the recorded command list: sprite frame names and their screen rectangles)
 // and at the files the game writes, never at the game's objects:
-//   - once the start-up is over (no logo, video or loading doors for a second) it taps the
-//     middle of the screen to play;
+//   - once the start-up is over (no logo, video or loading doors for a second) it opens the
+//     menu's missions pop-up from its item, closes it with the back key, and taps the middle
+//     of the screen to play;
 //   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
 //     now and then, since a pause lets go of every touch;
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
@@ -14,6 +15,10 @@
 //     seconds; while the saved profile does not count the run yet, a screen of the chain
 //     waits for the player (the poker game after chips were picked): the back key closes it;
 //     once the profile counts it, the run is over;
+//   - the mission-accomplished screen (a rank's large insignia on screen) waits for the player
+//     whether or not the run is counted: the back key at its own pace (get-it, then next once
+//     the rewards are in), a tap on each unlock pop-up's button; the run is not over while it
+//     shows;
 //   - with more runs to play, the game-over screen is up: the back key goes to the menu
 //     (pressed again while the loading doors do not come), and once the doors have opened
 //     on the menu, the tap to play starts the next run.
@@ -49,10 +54,12 @@ public:
     int getJumps() const { return _jumps; }
     int getDives() const { return _dives; }
     int getBuys() const { return _buys; }
+    int getUnlockTaps() const { return _unlockTaps; }
     int getRunStartFrame() const { return _runStart; }
 
 private:
     enum class Phase { StartUp, Menu, Running, Ending, Leaving, Finished };
+    enum class MissionsPopUp { Unopened, Open, Closed };
     struct Seen {
         std::string name;
         engine::Rect box; // points, y up
@@ -66,6 +73,10 @@ private:
     bool captureWritten();
     bool runCounted() const;
     void pressBack(int frame, std::vector<InputEvent>& out);
+    // The menu's missions pop-up before the tap to play: true while it is being opened or closed.
+    bool visitMissionsPopUp(int frame, std::vector<InputEvent>& out);
+    // The mission-accomplished screen and its unlock pop-ups: true while the screen shows.
+    bool passMissionsScreen(int frame, std::vector<InputEvent>& out);
 
     engine::Size _view;
     std::string _capturePath;
@@ -88,6 +99,11 @@ private:
     bool _doorsSeen = false;    // the loading doors came after the back key
     int64_t _captureStamp = -1; // the capture's modification time when the run started
     int _jumps = 0, _dives = 0, _buys = 0;
+    MissionsPopUp _missionsPopUp = MissionsPopUp::Unopened;
+    int _missionsPopUpAt = 0; // frame of the last step with the missions pop-up
+    int _nextScreenBack = -1; // the next back key on the mission-accomplished screen
+    int _nextUnlockTap = -1;  // the tap on the unlock pop-up shown; -1 while none shows
+    int _unlockTaps = 0;
 
     // What the last frame showed.
     bool _startUpVisible = false;
@@ -95,6 +111,10 @@ private:
     bool _hasVehicle = false;
     engine::Rect _vehicle;
     std::vector<Seen> _mines, _shots, _buyButtons;
+    bool _hasMissionsItem = false; // the menu's missions item, and where
+    engine::Rect _missionsItem;
+    bool _rankScreenVisible = false; // a rank's large insignia: the mission-accomplished screen
+    std::vector<Seen> _unlockButtons;
     std::vector<Seen> _lastShots; // the frame before: which way shots move
 };
 

@@ -21,8 +21,12 @@ constexpr int kEndingFrames = 300;        // the end-of-run chain after the capt
 constexpr int kBackAgainAfter = 180;      // frames without the loading doors before another back key
 constexpr int kCloseScreenEvery = 120;    // the chain waits for the player: back key at this pace
 constexpr int kEndingCap = 3600;          // a chain that never counts the run: over anyway
-constexpr int kMissionsPopUpFrames = 60;  // the menu's missions pop-up stays this long open
-constexpr int kAfterMissionsPopUp = 30;   // frames from its back key to the tap to play
+constexpr int kPromptBackEvery = 30;      // frames between back keys on a prompt
+constexpr int kLookAtPopUp = 90;          // frames the daily-reward pop-up stays open
+constexpr int kAfterPopUp = 30;           // frames from the pop-up's close to the tap to play
+constexpr int kPopUpWaitCap = 300;        // a pop-up that does not open or close: play anyway
+constexpr int kClaimPrizeAfter = 150;     // frames of the daily-prize screen before the claim
+constexpr int kLookAtMissions = 60;       // frames the missions pop-up stays open
 constexpr int kRankScreenBackEvery = 180; // the rewards are in before the next back key
 constexpr int kUnlockTapDelay = 45;       // frames an unlock pop-up shows before its tap
 constexpr float kSwipe = 0.12f;           // of the view's height, in one frame: far above the threshold
@@ -63,6 +67,16 @@ bool isJumpedOver(const std::string& d) {
     return startsWith(d, "gunTorpedo");
 }
 
+// The panels of the two modal prompts, by the names their layouts give them.
+bool isPrompt(const engine::DrawEntry& e) {
+    return e.sourceName == "reviewPanel" || e.sourceName == "quitPanel";
+}
+
+// The day cells' pictures, on the daily-prize screen and on the menu's pop-up.
+bool isDailyRewardCell(const std::string& d) {
+    return startsWith(d, "dailyReward");
+}
+
 // A rank's large insignia ("range01Private.png"): only the mission-accomplished screen shows it.
 bool isRankInsignia(const std::string& d) {
     return startsWith(d, "range") && d.size() > 5 && d[5] >= '0' && d[5] <= '9';
@@ -90,7 +104,8 @@ engine::Vec2 Autoplay::toView(engine::Vec2 p) const {
 }
 
 void Autoplay::look(const engine::RecordedFrame& last) {
-    _startUpVisible = _playVisible = _hasVehicle = false;
+    _startUpVisible = _playVisible = _hasVehicle = _promptVisible = _dailyRewardShown = _hasDailyRewardItem =
+        false;
     _lastShots.swap(_shots);
     _shots.clear();
     _mines.clear();
@@ -108,8 +123,14 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             continue;
         }
         if (e.sourceType == "SeaLayer") _playVisible = true;
+        if (isPrompt(e)) _promptVisible = true;
         if (d.empty()) continue;
-        if (startsWith(d, "vehicle")) {
+        if (isDailyRewardCell(d)) {
+            _dailyRewardShown = true;
+        } else if (startsWith(d, "menuDailyReward")) {
+            _dailyRewardItem = e.getBounds();
+            _hasDailyRewardItem = true;
+        } else if (startsWith(d, "vehicle")) {
             const engine::Rect box = e.getBounds();
             _vehicle = _hasVehicle ? _vehicle.unionWithRect(box) : box;
             _hasVehicle = true;
@@ -158,28 +179,59 @@ void Autoplay::pressBack(int frame, std::vector<InputEvent>& out) {
     _backPressedAt = frame;
 }
 
-bool Autoplay::visitMissionsPopUp(int frame, std::vector<InputEvent>& out) {
-    switch (_missionsPopUp) {
-    case MissionsPopUp::Unopened:
-        if (!_hasMissionsItem) return false;
-        if (_tapEnds >= 0) return true;
-        tap(frame, engine::Vec2(_missionsItem.getMidX(), _missionsItem.getMidY()), out);
-        _missionsPopUp = MissionsPopUp::Open;
-        _missionsPopUpAt = frame;
-        engine::log("autoplay: missions pop-up opened at frame %d", frame);
-        return true;
-    case MissionsPopUp::Open:
-        if (frame - _missionsPopUpAt >= kMissionsPopUpFrames) {
+bool Autoplay::visitDailyRewardPopUp(int frame, std::vector<InputEvent>& out) {
+    switch (_popUpVisit) {
+    case PopUpVisit::NotYet:
+        if (!_hasDailyRewardItem) return true;
+        tap(frame, engine::Vec2(_dailyRewardItem.getMidX(), _dailyRewardItem.getMidY()), out);
+        _popUpVisit = PopUpVisit::Opening;
+        _popUpSince = frame;
+        engine::log("autoplay: daily-reward pop-up opened at frame %d", frame);
+        return false;
+    case PopUpVisit::Opening:
+        if (frame - _popUpSince >= kPopUpWaitCap ||
+            (_dailyRewardShown && frame - _popUpSince >= kLookAtPopUp)) {
             pressBack(frame, out);
-            _missionsPopUp = MissionsPopUp::Closed;
-            _missionsPopUpAt = frame;
+            _popUpVisit = PopUpVisit::Closing;
+            _popUpSince = frame;
+        }
+        return false;
+    case PopUpVisit::Closing:
+        if (_dailyRewardShown && frame - _popUpSince < kPopUpWaitCap) _popUpSince = frame;
+        if (frame - _popUpSince < kAfterPopUp) return false;
+        _popUpVisit = PopUpVisit::Done;
+        return true;
+    case PopUpVisit::Done:
+        return true;
+    }
+    return true;
+}
+
+bool Autoplay::visitMissionsPopUp(int frame, std::vector<InputEvent>& out) {
+    switch (_missionsVisit) {
+    case PopUpVisit::NotYet:
+        if (!_hasMissionsItem) return true;
+        tap(frame, engine::Vec2(_missionsItem.getMidX(), _missionsItem.getMidY()), out);
+        _missionsVisit = PopUpVisit::Opening;
+        _missionsSince = frame;
+        engine::log("autoplay: missions pop-up opened at frame %d", frame);
+        return false;
+    case PopUpVisit::Opening:
+        if (frame - _missionsSince >= kLookAtMissions) {
+            pressBack(frame, out);
+            _missionsVisit = PopUpVisit::Closing;
+            _missionsSince = frame;
             engine::log("autoplay: missions pop-up closed at frame %d", frame);
         }
+        return false;
+    case PopUpVisit::Closing:
+        if (frame - _missionsSince < kAfterPopUp) return false;
+        _missionsVisit = PopUpVisit::Done;
         return true;
-    case MissionsPopUp::Closed:
-        return frame - _missionsPopUpAt < kAfterMissionsPopUp;
+    case PopUpVisit::Done:
+        return true;
     }
-    return false;
+    return true;
 }
 
 bool Autoplay::passMissionsScreen(int frame, std::vector<InputEvent>& out) {
@@ -294,11 +346,20 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         _swipeStep = _swipeStep == 0 ? 1 : -1;
     }
 
+    if (_promptVisible && _phase != Phase::Running) {
+        if (_backPressedAt < 0 || frame - _backPressedAt >= kPromptBackEvery) {
+            pressBack(frame, out);
+            engine::log("autoplay: back key on a prompt at frame %d", frame);
+        }
+        if (_phase == Phase::StartUp) _quietFrames = 0;
+        return;
+    }
+
     switch (_phase) {
     case Phase::StartUp:
         _quietFrames = (_playVisible && !_startUpVisible) ? _quietFrames + 1 : 0;
-        if (_quietFrames >= kQuietBeforeTap && !visitMissionsPopUp(frame, out)) {
-            _missionsPopUp = MissionsPopUp::Unopened; // again before the next run
+        if (_quietFrames >= kQuietBeforeTap && _tapEnds < 0 && visitDailyRewardPopUp(frame, out) &&
+            visitMissionsPopUp(frame, out)) {
             _captureStamp = modificationTime(_capturePath);
             if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
             tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
@@ -335,6 +396,17 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     }
     case Phase::Ending:
         ++_endingFrames;
+        // The daily-prize screen: claimed once its letters have popped; it leaves by itself.
+        if (_dailyRewardShown && _endingFrames < kEndingCap) {
+            // Once, and again only should the screen still wait long after.
+            if (++_prizeFrames % (2 * kEndingFrames) == kClaimPrizeAfter) {
+                pressBack(frame, out);
+                engine::log("autoplay: back key claims the daily prize at frame %d", frame);
+            }
+            break;
+        }
+        if (_prizeFrames > 0) engine::log("autoplay: the daily-prize screen has left at frame %d", frame);
+        _prizeFrames = 0;
         if (passMissionsScreen(frame, out) && _endingFrames < kEndingCap) break;
         if (_endingFrames % kCloseScreenEvery == 0 && _endingFrames < kEndingCap && !runCounted()) {
             pressBack(frame, out);
@@ -363,6 +435,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         } else if (_doorsSeen) {
             _phase = Phase::StartUp;
             _quietFrames = 0;
+            _popUpVisit = _missionsVisit = PopUpVisit::NotYet;
         } else if (frame - _backPressedAt >= kBackAgainAfter) {
             pressBack(frame, out);
         }

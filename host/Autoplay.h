@@ -2,9 +2,11 @@
 // The host playing a run as a person would, with touches only. It looks at what the last
 // frame drew (the recorded command list: sprite frame names and their screen rectangles)
 // and at the files the game writes, never at the game's objects:
-//   - once the start-up is over (no logo, video or loading doors for a second) it opens the
-//     menu's missions pop-up from its item, closes it with the back key, and taps the middle
-//     of the screen to play;
+//   - once the start-up is over (no logo, video or loading doors for a second) it taps the
+//     middle of the screen to play; before that, when the menu shows its daily-reward item, it
+//     opens the daily-reward pop-up with a tap on the item, looks at it for a second and a half
+//     and closes it with the back key; then it opens the missions pop-up from its item the same
+//     way and closes it with the back key a second later;
 //   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
 //     now and then, since a pause lets go of every touch;
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
@@ -14,14 +16,17 @@
 //     at each run's end) means the run is lost: it lets the end-of-run chain run for a few
 //     seconds; while the saved profile does not count the run yet, a screen of the chain
 //     waits for the player (the poker game after chips were picked): the back key closes it;
-//     once the profile counts it, the run is over;
-//   - the mission-accomplished screen (a rank's large insignia on screen) waits for the player
-//     whether or not the run is counted: the back key at its own pace (get-it, then next once
-//     the rewards are in), a tap on each unlock pop-up's button; the run is not over while it
-//     shows;
+//     the daily-prize screen, once its letters have popped, is claimed with the back key and
+//     slides out by itself; the mission-accomplished screen (a rank's large insignia on screen)
+//     waits for the player whether or not the run is counted: the back key at its own pace
+//     (get-it, then next once the rewards are in) and a tap on each unlock pop-up's button; once
+//     the profile counts the run and neither screen shows, the run is over;
 //   - with more runs to play, the game-over screen is up: the back key goes to the menu
 //     (pressed again while the loading doors do not come), and once the doors have opened
-//     on the menu, the tap to play starts the next run.
+//     on the menu, the tap to play starts the next run;
+//   - the review prompt (over a game-over screen) and the quit prompt (a back key that
+//     reached the menu) are closed with the back key, the quit prompt before the tap to
+//     play, which it would swallow.
 // Everything it does depends only on the frames, so a seeded run replays exactly.
 #include <cstdint>
 #include <functional>
@@ -59,7 +64,6 @@ public:
 
 private:
     enum class Phase { StartUp, Menu, Running, Ending, Leaving, Finished };
-    enum class MissionsPopUp { Unopened, Open, Closed };
     struct Seen {
         std::string name;
         engine::Rect box; // points, y up
@@ -73,7 +77,10 @@ private:
     bool captureWritten();
     bool runCounted() const;
     void pressBack(int frame, std::vector<InputEvent>& out);
-    // The menu's missions pop-up before the tap to play: true while it is being opened or closed.
+    // Before the tap to play: the daily-reward pop-up opened and closed; true once that is over
+    // (or the menu has no such item).
+    bool visitDailyRewardPopUp(int frame, std::vector<InputEvent>& out);
+    // Then the missions pop-up, the same way; true once that is over (or there is no item).
     bool visitMissionsPopUp(int frame, std::vector<InputEvent>& out);
     // The mission-accomplished screen and its unlock pop-ups: true while the screen shows.
     bool passMissionsScreen(int frame, std::vector<InputEvent>& out);
@@ -99,16 +106,24 @@ private:
     bool _doorsSeen = false;    // the loading doors came after the back key
     int64_t _captureStamp = -1; // the capture's modification time when the run started
     int _jumps = 0, _dives = 0, _buys = 0;
-    MissionsPopUp _missionsPopUp = MissionsPopUp::Unopened;
-    int _missionsPopUpAt = 0; // frame of the last step with the missions pop-up
+    enum class PopUpVisit { NotYet, Opening, Closing, Done };
+    PopUpVisit _popUpVisit = PopUpVisit::NotYet;
+    int _popUpSince = -1; // frame of the step's touch or key
+    int _prizeFrames = 0; // frames the daily-prize screen has shown
+    PopUpVisit _missionsVisit = PopUpVisit::NotYet;
+    int _missionsSince = -1;  // frame of the missions pop-up's tap or key
     int _nextScreenBack = -1; // the next back key on the mission-accomplished screen
     int _nextUnlockTap = -1;  // the tap on the unlock pop-up shown; -1 while none shows
     int _unlockTaps = 0;
 
     // What the last frame showed.
     bool _startUpVisible = false;
+    bool _promptVisible = false; // the review or the quit prompt
     bool _playVisible = false;
     bool _hasVehicle = false;
+    bool _dailyRewardShown = false; // the day cells of either daily-reward screen
+    bool _hasDailyRewardItem = false;
+    engine::Rect _dailyRewardItem;
     engine::Rect _vehicle;
     std::vector<Seen> _mines, _shots, _buyButtons;
     bool _hasMissionsItem = false; // the menu's missions item, and where

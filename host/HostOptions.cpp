@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace host {
 
@@ -136,6 +137,19 @@ bool readPath(const char* option, const char* text, std::string& out) {
     return true;
 }
 
+// The picture is written at the run's end: a folder that is not there is found now, not then.
+bool readOutputFile(const char* option, const char* text, std::string& out) {
+    if (!readPath(option, text, out)) return false;
+    const std::filesystem::path folder = std::filesystem::path(out).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(stderr, "skerrin: --%s: %s: the folder %s does not exist\n", option, text,
+                     folder.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
@@ -163,7 +177,7 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
             ok = readPath(name, optarg, o.scriptFile);
             break;
         case kScreenshot:
-            ok = readPath(name, optarg, o.screenshotFile);
+            ok = readOutputFile(name, optarg, o.screenshotFile);
             break;
         case kAssets:
             ok = readPath(name, optarg, o.assetsDir);

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace host {
 
@@ -35,15 +35,18 @@ bool readPoint(std::istringstream& words, Vec2& out) {
 
 InputScript::InputScript(int frameCount) : _frameCount(frameCount) {}
 
-bool InputScript::loadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::log("skerrin: can not read script %s", path.c_str());
+bool InputScript::loadFile(const std::string& path, std::string& fileError) {
+    std::string text;
+    switch (engine::readRegularFile(path, kMaxFileSize, text, fileError)) {
+    case engine::ReadResult::Ok:
+        return parse(text);
+    case engine::ReadResult::Missing:
+        fileError = "no such file";
+        return false;
+    case engine::ReadResult::Failed:
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str());
+    return false;
 }
 
 bool InputScript::parse(const std::string& text) {
@@ -63,6 +66,9 @@ bool InputScript::parse(const std::string& text) {
                      [](const Entry& a, const Entry& b) { return a.event.frame < b.event.frame; });
     std::stable_sort(_swipes.begin(), _swipes.end(),
                      [](const Swipe& a, const Swipe& b) { return a.first < b.first; });
+    _askedFrame = -1;
+    _nextSwipe = 0;
+    _underWay.clear();
     return ok;
 }
 
@@ -145,13 +151,23 @@ void InputScript::eventsForFrame(int frame, std::vector<InputEvent>& out) const 
     auto hi = lo;
     while (hi != _events.end() && hi->event.frame == frame)
         ++hi;
+    if (frame < _askedFrame) { // asked back in time: start the walk over
+        _nextSwipe = 0;
+        _underWay.clear();
+    }
+    _askedFrame = frame;
+    while (_nextSwipe < _swipes.size() && _swipes[_nextSwipe].first <= frame)
+        _underWay.push_back(_nextSwipe++);
+    // A swipe's last move is on frame first + frames - 1.
+    _underWay.erase(std::remove_if(_underWay.begin(), _underWay.end(),
+                                   [&](size_t i) { return _swipes[i].first + _swipes[i].frames <= frame; }),
+                    _underWay.end());
     std::vector<Entry> moving; // swipes under way this frame: rare, so made only then
-    for (const Swipe& s : _swipes) {
-        if (s.first > frame) break;
+    for (size_t index : _underWay) {
+        const Swipe& s = _swipes[index];
         const int i = frame - s.first + 1; // 1 .. frames while under way
-        if (i <= s.frames)
-            moving.push_back(
-                {{frame, InputEvent::Kind::Moved, 0, s.from.lerp(s.to, float(i) / float(s.frames))}, s.line});
+        moving.push_back(
+            {{frame, InputEvent::Kind::Moved, 0, s.from.lerp(s.to, float(i) / float(s.frames))}, s.line});
     }
     if (moving.empty()) {
         for (auto it = lo; it != hi; ++it)

@@ -13,7 +13,9 @@
 //   <frame> hold <x> <y> <frames>               touch 0 held still
 //   <frame> key back
 // Every event a line makes, the last one included, must fall before the run's frame
-// count; a line that does not is refused whole.
+// count; a line that does not is refused whole. A script is a regular file of at most
+// kMaxFileSize bytes.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,10 +36,14 @@ public:
     // Events must fall on frames 0 .. frameCount - 1.
     explicit InputScript(int frameCount);
 
-    // False with one message per bad line; good lines are kept.
-    bool loadFile(const std::string& path);
+    static constexpr size_t kMaxFileSize = 16u << 20;
+
+    // False with one message per bad line; good lines are kept. A file that cannot be read
+    // (missing, not a regular file, too large) gives false with `fileError` set, nothing logged.
+    bool loadFile(const std::string& path, std::string& fileError);
     bool parse(const std::string& text);
-    // The events of one frame, in the order of their lines.
+    // The events of one frame, in the order of their lines. Asked frame after frame, as the
+    // host does, a frame costs only the swipes under way in it.
     void eventsForFrame(int frame, std::vector<InputEvent>& out) const;
     bool empty() const { return _events.empty() && _swipes.empty(); }
     int lastFrame() const;
@@ -59,6 +65,10 @@ private:
     int _frameCount;
     std::vector<Entry> _events; // sorted by frame, then line
     std::vector<Swipe> _swipes; // sorted by first frame
+    // The swipes under way at the frame asked last: the ones before _nextSwipe have started.
+    mutable int _askedFrame = -1;
+    mutable size_t _nextSwipe = 0;
+    mutable std::vector<size_t> _underWay;
 };
 
 } // namespace host

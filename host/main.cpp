@@ -19,6 +19,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -310,6 +311,13 @@ uint64_t frameHash(const RecordedFrame& frame) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail with an error the writers report, not a kill.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Pixel buffers (decoded sheets, render targets, captures) are a megabyte or more: mapped
+    // each by itself, a freed one goes back to the system. Left to malloc, the mapping
+    // threshold climbs to the largest block freed, later sheets land in the heap, and the holes
+    // they leave keep resident memory growing run after run while the heap in use stays flat.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     host::HostOptions options;
     switch (host::parseHostOptions(argc, argv, options)) {
     case host::ParseResult::Error:
@@ -339,9 +347,10 @@ int main(int argc, char** argv) {
     writable = withSlash(std::filesystem::absolute(writable).string());
 
     host::InputScript script(options.frames > 0 ? options.frames : host::kMaxFrames);
-    if (!options.scriptFile.empty() && !script.loadFile(options.scriptFile)) {
-        std::fprintf(stderr, "skerrin: --script %s: refused (the lines above say why)\n",
-                     options.scriptFile.c_str());
+    std::string scriptError;
+    if (!options.scriptFile.empty() && !script.loadFile(options.scriptFile, scriptError)) {
+        std::fprintf(stderr, "skerrin: --script %s: %s\n", options.scriptFile.c_str(),
+                     scriptError.empty() ? "refused (the lines above say why)" : scriptError.c_str());
         return 2;
     }
 
@@ -367,7 +376,12 @@ int main(int argc, char** argv) {
     // Fonts and sheets made at build time lie in the build folder, under the same sub-folders.
     FileUtils::getInstance()->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
     FileUtils::getInstance()->setWritablePath(writable);
-    SettingsStore::open(writable + "settings.plist");
+    // Without saves there is no game to play: another process owns the folder, or its
+    // settings file is in the way of every save.
+    if (SettingsStore* store = SettingsStore::open(writable + "settings.plist"); !store->isWritable()) {
+        std::fprintf(stderr, "skerrin: --writable %s: %s\n", writable.c_str(), store->getOpenError().c_str());
+        return 2;
+    }
 
     if (options.headless) SdlBackend::preferHeadlessVideo();
     SdlBackend backend;
@@ -502,6 +516,14 @@ int main(int argc, char** argv) {
             log("skerrin: screenshot %s", options.screenshotFile.c_str());
         } else {
             log("skerrin: could not write the screenshot %s", options.screenshotFile.c_str());
+            status = 1;
+        }
+    }
+    if (FILE* f = hashes.release()) {
+        // A full disk or a size limit cuts the lines short: that is a failed run, not a passed one.
+        const bool failed = std::ferror(f) != 0;
+        if (std::fclose(f) != 0 || failed) {
+            log("skerrin: could not write the frame hashes %s", options.frameHashesFile.c_str());
             status = 1;
         }
     }

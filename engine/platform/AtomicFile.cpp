@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -23,6 +24,10 @@ bool writeAll(int fd, const char* p, size_t n) {
             if (errno == EINTR) continue;
             return false;
         }
+        if (w == 0) { // no room and no error: never loop on it
+            errno = ENOSPC;
+            return false;
+        }
         p += w;
         n -= static_cast<size_t>(w);
     }
@@ -30,6 +35,70 @@ bool writeAll(int fd, const char* p, size_t n) {
 }
 
 } // namespace
+
+ReadResult readRegularFile(const std::string& path, size_t limit, std::string& out, std::string& error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        error = std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "not a regular file";
+        return ReadResult::Failed;
+    }
+    // Non-blocking: should the entry turn into a pipe between the check and the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "not a regular file";
+        return ReadResult::Failed;
+    }
+    const std::string tooLarge = "larger than " + std::to_string(limit) + " bytes";
+    if (static_cast<unsigned long long>(info.st_size) > limit) {
+        ::close(fd);
+        error = tooLarge;
+        return ReadResult::Failed;
+    }
+    out.reserve(static_cast<size_t>(info.st_size));
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<size_t>(n));
+        if (out.size() > limit) { // grew while we read
+            ::close(fd);
+            error = tooLarge;
+            return ReadResult::Failed;
+        }
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+bool setAsideUnderFreeName(const std::string& path, std::string& aside, std::string& error) {
+    for (int n = 0; n < 10; ++n) {
+        aside = path + ".bad" + (n == 0 ? std::string() : "-" + std::to_string(n));
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) == 0) continue;
+        if (errno != ENOENT) break;
+        if (::rename(path.c_str(), aside.c_str()) == 0) return true;
+        error = std::strerror(errno);
+        return false;
+    }
+    error = "no free name up to " + path + ".bad-9";
+    return false;
+}
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& error,
                          bool sync) {

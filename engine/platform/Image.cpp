@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -227,20 +228,87 @@ bool Image::saveToFile(const std::string& path) const {
         log("Image: nothing to write to \"%s\"", path.c_str());
         return false;
     }
-    std::lock_guard<std::mutex> lock(surfaceMutex());
-    initDecoders();
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(_pixels.rgba.data()), _pixels.width,
-                                           _pixels.height, 32, _pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        log("Image: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+    return writePixels(_pixels.rgba.data(), _pixels.width, _pixels.height, path);
+}
+
+namespace {
+
+// An SDL stream that writes into a byte vector, so the encoders write to memory.
+struct MemoryOut {
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+};
+MemoryOut& memoryOf(SDL_RWops* rw) {
+    return *static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+}
+Sint64 memorySize(SDL_RWops* rw) {
+    return static_cast<Sint64>(memoryOf(rw).bytes.size());
+}
+Sint64 memorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    MemoryOut& m = memoryOf(rw);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.at)
+                                                : static_cast<Sint64>(m.bytes.size());
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    m.at = static_cast<size_t>(base + offset);
+    return base + offset;
+}
+size_t memoryRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+size_t memoryWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    MemoryOut& m = memoryOf(rw);
+    const size_t n = size * count;
+    if (m.at + n > m.bytes.size()) m.bytes.resize(m.at + n);
+    if (n > 0) std::memcpy(m.bytes.data() + m.at, data, n);
+    m.at += n;
+    return count;
+}
+int memoryClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+} // namespace
+
+bool Image::writePixels(const uint8_t* rgba, int width, int height, const std::string& path) {
+    if (!rgba || width <= 0 || height <= 0) {
+        log("Image: nothing to write to \"%s\"", path.c_str());
         return false;
     }
-    bool ok = isJpegName(path) ? IMG_SaveJPG(surface, path.c_str(), 92) == 0
-                               : IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) log("Image: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
+    MemoryOut encoded;
+    {
+        std::lock_guard<std::mutex> lock(surfaceMutex());
+        initDecoders();
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height,
+                                                                  32, width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_RWops* out = surface ? SDL_AllocRW() : nullptr;
+        if (!out) {
+            log("Image: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+            if (surface) SDL_FreeSurface(surface);
+            return false;
+        }
+        out->type = SDL_RWOPS_UNKNOWN;
+        out->size = memorySize;
+        out->seek = memorySeek;
+        out->read = memoryRead;
+        out->write = memoryWrite;
+        out->close = memoryClose;
+        out->hidden.unknown.data1 = &encoded;
+        const bool ok = isJpegName(path) ? IMG_SaveJPG_RW(surface, out, 1, 92) == 0
+                                         : IMG_SavePNG_RW(surface, out, 1) == 0;
+        SDL_FreeSurface(surface);
+        if (!ok) {
+            log("Image: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+            return false;
+        }
+    }
+    std::string error;
+    if (!writeFileAtomically(path, encoded.bytes.data(), encoded.bytes.size(), error)) {
+        log("Image: cannot write \"%s\": %s", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

@@ -47,6 +47,10 @@ public:
     // Writes a PNG, or a JPEG when the name ends in ".jpg"/".jpeg"; false (and
     // one log line) when the file cannot be written.
     bool saveToFile(const std::string& path) const;
+    // The same for width * height RGBA pixels, rows top to bottom. The picture is encoded
+    // in memory and replaces `path` whole (writeFileAtomically): a full disk or a file-size
+    // limit fails with the old file kept and no temporary left.
+    static bool writePixels(const uint8_t* rgba, int width, int height, const std::string& path);
 
     // Decoding for initWithData, initWithFile and the texture loader thread; safe
     // on any thread.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,60 +26,6 @@ std::unique_ptr<SettingsStore>& instanceStorage() {
     return instance;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-// Reads a regular file of at most `limit` bytes. A pipe, device or folder is refused before
-// anything is read from it, so a link to an endless source cannot hang or fill the memory.
-ReadResult readFile(const std::string& path, size_t limit, std::string& out, std::string& error) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = std::strerror(errno);
-        return ReadResult::Failed;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = "not a regular file";
-        return ReadResult::Failed;
-    }
-    // Non-blocking: should the entry turn into a pipe between the check and the open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return ReadResult::Failed;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = "not a regular file";
-        return ReadResult::Failed;
-    }
-    const std::string tooLarge = "larger than " + std::to_string(limit) + " bytes";
-    if (static_cast<unsigned long long>(info.st_size) > limit) {
-        ::close(fd);
-        error = tooLarge;
-        return ReadResult::Failed;
-    }
-    out.reserve(static_cast<size_t>(info.st_size));
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<size_t>(n));
-        if (out.size() > limit) { // grew while we read
-            ::close(fd);
-            error = tooLarge;
-            return ReadResult::Failed;
-        }
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
-
 // Temporaries of writes that a crash interrupted: "<file>.tmp-<pid>-<n>" and "<file>.tmp-bak".
 void removeStaleTemporaries(const std::string& path) {
     std::filesystem::path p(path);
@@ -93,10 +40,17 @@ void removeStaleTemporaries(const std::string& path) {
     }
 }
 
+// True when a rename can put a file at `path`: nothing there, or a file or link there.
+bool isReplaceable(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    return !S_ISDIR(info.st_mode);
+}
+
 // Reads and parses one settings file; false with `error` set when it is not usable.
 ReadResult readValues(const std::string& path, ValueMap& values, std::string& error) {
     std::string bytes;
-    ReadResult read = readFile(path, SettingsStore::kMaxFileSize, bytes, error);
+    ReadResult read = readRegularFile(path, SettingsStore::kMaxFileSize, bytes, error);
     if (read != ReadResult::Ok) return read;
     if (bytes.empty()) {
         error = "empty file";
@@ -167,21 +121,56 @@ SettingsStore::~SettingsStore() {
     // Half a batch must not reach the file: that is what the batch is for.
     if (_batchDepth > 0) {
         log("SettingsStore: %s closed inside a batch; its writes are dropped", _path.c_str());
-        return;
+    } else if (_dirty || _unsynced) {
+        save(true);
     }
-    if (_dirty || _unsynced) save(true);
+    if (_lockFd >= 0) ::close(_lockFd);
+}
+
+bool SettingsStore::takeLock(std::string& error) {
+    const std::string lockPath = getLockPath();
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = "cannot make the lock file " + lockPath + ": " + std::strerror(errno);
+        return false;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK) {
+            // Lasts as long as the other process: this store writes nothing at all.
+            _openError = "another process writes these settings (it holds " + lockPath + ")";
+            error = _openError;
+        } else {
+            error = "cannot lock " + lockPath + ": " + std::strerror(why);
+        }
+        return false;
+    }
+    _lockFd = fd;
+    return true;
 }
 
 void SettingsStore::load() {
     std::lock_guard<std::mutex> lock(_mutex);
-    removeStaleTemporaries(_path);
     std::string error;
+    const std::string backup = getBackupPath();
+    if (!takeLock(error) && !_openError.empty()) {
+        // Another writer owns the files: read what is there and leave the folder alone.
+        if (readValues(_path, _values, error) != ReadResult::Ok &&
+            readValues(backup, _values, error) != ReadResult::Ok)
+            _values.clear();
+        return; // the first save logs the refusal
+    }
+    error.clear();
+    // Only a lock holder writes temporaries here, so every one found now is left by a crash.
+    // Without the lock (no folder yet) there is nothing to sweep; the first save takes it.
+    if (_lockFd >= 0) removeStaleTemporaries(_path);
     ReadResult read = readValues(_path, _values, error);
     if (read == ReadResult::Ok) {
         _fileIsGood = true;
         return;
     }
-    const std::string backup = getBackupPath();
     ValueMap restored;
     std::string backupError;
     const bool haveBackup = readValues(backup, restored, backupError) == ReadResult::Ok;
@@ -195,10 +184,14 @@ void SettingsStore::load() {
     }
     // Set the old file aside rather than let the next set replace what may still be saved.
     _values = haveBackup ? std::move(restored) : ValueMap();
-    const std::string aside = _path + ".bad";
-    const bool setAside = ::rename(_path.c_str(), aside.c_str()) == 0;
-    const std::string asideText =
-        setAside ? "set aside as " + aside : std::string("not set aside (") + std::strerror(errno) + ")";
+    std::string aside, asideError;
+    const bool setAside = setAsideUnderFreeName(_path, aside, asideError);
+    const std::string asideText = setAside ? "set aside as " + aside : "not set aside (" + asideError + ")";
+    if (!setAside && !isReplaceable(_path)) {
+        // Every replacement would fail for as long as the entry stays.
+        _openError = _path + " is in the way (" + error + ") and cannot be set aside (" + asideError + ")";
+        return; // the first save logs the refusal
+    }
     if (haveBackup) {
         log("SettingsStore: %s cannot be read (%s); %s, restored the last good copy %s", _path.c_str(),
             error.c_str(), asideText.c_str(), backup.c_str());
@@ -206,6 +199,16 @@ void SettingsStore::load() {
         log("SettingsStore: %s cannot be read (%s); %s, starting empty", _path.c_str(), error.c_str(),
             asideText.c_str());
     }
+}
+
+bool SettingsStore::isWritable() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _openError.empty();
+}
+
+std::string SettingsStore::getOpenError() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _openError;
 }
 
 Value SettingsStore::get(const std::string& key) const {
@@ -323,29 +326,41 @@ SettingsStore::Batch::~Batch() {
 }
 
 bool SettingsStore::save(bool durable) {
-    std::string text = PropertyList::writeMap(_values);
+    auto fail = [this](const std::string& why) {
+        _dirty = true;
+        if (!_writeFailing) log("SettingsStore: %s not written: %s", _path.c_str(), why.c_str());
+        _writeFailing = true;
+        return false;
+    };
+    if (!_openError.empty()) return fail(_openError);
     std::string error;
+    if (_lockFd < 0 && !takeLock(error)) return fail(error);
+    std::string text = PropertyList::writeMap(_values);
+    if (text.size() > kMaxFileSize) {
+        // The next open would refuse it and start empty: keep the file that still opens.
+        return fail("it would take " + std::to_string(text.size()) + " bytes, over the limit of " +
+                    std::to_string(kMaxFileSize) + "; the file and its last good copy are kept");
+    }
     // A replacement keeps the file it replaces as the last good copy when that file is
     // itself whole on the disk; otherwise the older copy stays. The link is made under a
-    // temporary name and renamed, so "<file>.bak" is always a whole file.
+    // temporary name and renamed once the new file is in place, so "<file>.bak" is always a
+    // whole file and a failed write leaves it as it was.
+    std::string staging;
     if (_fileIsGood) {
-        const std::string staging = _path + ".tmp-bak";
+        staging = _path + ".tmp-bak";
         ::unlink(staging.c_str());
-        if (::link(_path.c_str(), staging.c_str()) == 0 &&
-            ::rename(staging.c_str(), getBackupPath().c_str()) != 0)
-            ::unlink(staging.c_str());
+        if (::link(_path.c_str(), staging.c_str()) != 0) staging.clear();
     }
     bool ok = writeFileAtomically(_path, text.data(), text.size(), error, durable);
+    if (!staging.empty() && (!ok || ::rename(staging.c_str(), getBackupPath().c_str()) != 0))
+        ::unlink(staging.c_str());
     if (ok && durable && !syncParentDirectory(_path)) {
         ok = false;
         error = std::string("cannot sync the folder: ") + std::strerror(errno);
     }
     if (!ok) {
-        _dirty = true;
         _fileIsGood = false; // the replacement may have happened without its sync
-        if (!_writeFailing) log("SettingsStore: cannot write %s: %s", _path.c_str(), error.c_str());
-        _writeFailing = true;
-        return false;
+        return fail(error);
     }
     _dirty = false;
     _unsynced = !durable;

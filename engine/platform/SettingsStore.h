@@ -12,7 +12,18 @@
 // the folder entry are synced before the call returns). The last durable file is kept as
 // "<file>.bak" beside the current one. A file that is damaged, empty, not a regular file or
 // larger than kMaxFileSize at open is renamed "<file>.bad" and the store falls back to the
-// last durable copy (or starts empty without one), with one log line.
+// last durable copy (or starts empty without one), with one log line. An entry set aside
+// never replaces an earlier one: it takes the first free name of "<file>.bad", "<file>.bad-1",
+// ... A save whose file would be larger than kMaxFileSize is refused whole (one log line; the
+// file and its last good copy stay as they were), so the store never writes what it would
+// refuse to read.
+//
+// One process writes a folder's store at a time: the store holds an advisory lock on
+// "<file>.lock" (flock) for its lifetime. A store that cannot take it (another process holds
+// it, or the folder cannot hold the lock file), or that finds its file in the way of every
+// replacement (a folder it cannot set aside), reads what it can but writes nothing:
+// isWritable() is false and getOpenError() says why, and the program stops rather than play
+// on without saving.
 //
 // Every member may be called from any thread (the game's save threads use it); open,
 // destroyInstance and getInstance's first call belong to the game thread.
@@ -29,6 +40,10 @@ namespace engine {
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "settings.plist";
+    // The largest file read or written. The game's profile is a few KB (75 keys, 4.5 KB after
+    // an hour of play); with every key the game can write set (the profile, every item's flags
+    // and levels, the missions of all 40 ranks, the achievements: under 2,000 keys of under 100
+    // bytes each) it stays under 200 KB, a fortieth of the limit.
     static constexpr size_t kMaxFileSize = 8u << 20;
 
     // Opens settings.plist in the writable path on first use.
@@ -66,7 +81,12 @@ public:
         Batch& operator=(const Batch&) = delete;
     };
 
+    // False when this store may not write its file (see above); getOpenError says why.
+    bool isWritable() const;
+    std::string getOpenError() const;
+
     const std::string& getPath() const { return _path; }
+    std::string getLockPath() const { return _path + ".lock"; }
     std::string getBackupPath() const { return _path + ".bak"; }
 
     ~SettingsStore();
@@ -74,6 +94,8 @@ public:
 private:
     explicit SettingsStore(std::string path);
     void load();
+    bool takeLock(std::string& error);
+    void setAside(const std::string& reason); // with _mutex held
     void set(const std::string& key, Value value);
     void changed();          // with _mutex held: write through, or leave it to the batch's end
     bool save(bool durable); // with _mutex held
@@ -82,6 +104,8 @@ private:
 
     const std::string _path;
     mutable std::mutex _mutex;
+    int _lockFd = -1;
+    std::string _openError; // set: the store writes nothing
     ValueMap _values;
     int _batchDepth = 0;
     bool _dirty = false;        // the file lags behind _values (inside a batch, or a write failed)

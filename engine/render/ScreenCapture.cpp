@@ -95,8 +95,7 @@ void ScreenCapture::writePending() {
         if (_failCaptures) {
             log("ScreenCapture: %s not written (captures set to fail)", r.path.c_str());
         } else if (r.valid) {
-            ok = write(r.path, oneOff, rasterised);
-            if (!ok) log("ScreenCapture: %s could not be written", r.path.c_str());
+            ok = write(r.path, oneOff, rasterised); // a failed write logs its one line
         }
         if (ok) {
             // The next load of this path must read the new picture.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgramCache.h"
 #include "engine/render/Texture.h"
@@ -979,29 +980,15 @@ Color4B SdlBackend::readPixel(int x, int y) {
 }
 
 bool SdlBackend::savePng(const std::string& path) {
-    std::vector<uint8_t> pixels = readPixels();
+    if (!_renderer) {
+        log("SdlBackend: nothing rendered to save as %s", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> pixels = readPixels(); // logs its own failure
     if (pixels.empty()) return false;
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), _width, _height, 32, _width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
-    if (!image) {
-        log("SdlBackend: cannot save %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    // Written beside and renamed over: a reader never sees half a picture.
-    std::string part = path + ".part";
-    bool ok = IMG_SavePNG(image, part.c_str()) == 0;
-    SDL_FreeSurface(image);
-    if (!ok) {
-        log("SdlBackend: cannot save %s: %s", path.c_str(), IMG_GetError());
-        std::remove(part.c_str());
-        return false;
-    }
-    if (std::rename(part.c_str(), path.c_str()) != 0) {
-        log("SdlBackend: cannot save %s: rename failed", path.c_str());
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    // Encoded in memory and renamed over whole: a reader never sees half a picture, and a
+    // short write leaves the old one.
+    return Image::writePixels(pixels.data(), _width, _height, path);
 }
 
 } // namespace engine

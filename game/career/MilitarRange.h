@@ -39,6 +39,7 @@ public:
 
     // Sets the flag and stores it under "MilitarRange%dRewarded"; the caller synchronizes.
     void setRewarded(bool value);
+    bool isRewarded() const { return rewarded; }
 
     MilitarRangeType type = MilitarRangeType::None;
     std::string name;          // localised when the rank was built

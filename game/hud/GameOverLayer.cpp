@@ -5,6 +5,7 @@
 #include "engine/events/TouchListener.h"
 
 #include "core/scenes/SceneManager.h"
+#include "menus/ReviewLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "shop/ShopScene.h"
@@ -18,6 +19,11 @@ bool GameOverLayer::init(GameState* state) {
     if (!SwallowTouchesLayer::init()) return false;
     _state = state;
     return true;
+}
+
+void GameOverLayer::onEnter() {
+    SwallowTouchesLayer::onEnter();
+    if (_state && _state->showRatePrompt) ReviewLayer::show();
 }
 
 void GameOverLayer::didTapPlayItem() {

@@ -1,7 +1,8 @@
 #pragma once
 // The game-over screen of a finished run (the play scene adds it at z 5, no tag): play again,
 // the shop, or back to the menu, each through a new scene switch; the back key goes to the
-// menu. Game thread only.
+// menu. When the run's rate-prompt flag is set, the review prompt comes up over it as it enters
+// the scene. Game thread only.
 #include "core/ui/AndroidBackButtonDelegate.h"
 #include "core/ui/SwallowTouchesLayer.h"
 
@@ -16,6 +17,8 @@ public:
     void didTapShopItem(); // the shop, which takes this run's state over
     void didTapHomeItem(); // the play scene in menu mode
     void didTapAndroidBackButton() override { didTapHomeItem(); }
+    // The review prompt over the screen when the run asked for it.
+    void onEnter() override;
 
     GameState* getGameState() const { return _state; }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The loading overlay: swallows touches and shows the spinner near the bottom-right
-// corner. Nothing else happens until fadeIn is called. Game thread only.
+// The loading overlay: swallows every touch and shows the spinner near the bottom-right corner
+// (z 1), over a half-dark veil (z 0, tag 1) once fadeIn has been called. The doors show it bare
+// while they are closed; the play scene with the veil while a rewarded video is on its way.
+// Game thread only.
 #include "core/ui/SwallowTouchesLayer.h"
 
 class LoadingLayer : public SwallowTouchesLayer {
@@ -16,6 +18,11 @@ public:
     // Adds the spinner at (width - 0.75 x spinner width, 0.75 x spinner height). A missing
     // spinner image is logged by the texture cache and leaves the layer without one.
     bool init();
-    // Adds a black veil once (tag 1) and fades it to opacity 128 over the given seconds.
+    // Adds the black veil and fades it to opacity 128 over the given seconds; with the veil
+    // already there it does nothing (its fade is not restarted).
     void fadeIn(float seconds);
+    // Fades the veil, if any, out over the seconds and removes the overlay after them.
+    void fadeOutAndRemove(float seconds);
+    // Removes the overlay from its parent after the delay.
+    void remove(float delay);
 };

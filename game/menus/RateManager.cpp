@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "bridge/NativeUtils.h"
 #include "core/profile/VersionManager.h"
 #include "engine/Director.h"
 #include "engine/platform/SettingsStore.h"
@@ -51,4 +52,21 @@ bool RateManager::addRateItEventCount() {
 
 bool RateManager::isCurrentVersionRated() const {
     return store()->getBool(kVersionRatedKey);
+}
+
+void RateManager::resetRateItEventCount() {
+    store()->setInt(kEventCountKey, 0);
+}
+
+void RateManager::openRateDialog() {
+    store()->setBool(kVersionRatedKey, true);
+    openStoreRateItDialog();
+}
+
+void openStoreRateItDialog() {
+    NativeUtils::openRateDialog();
+}
+
+void openURL(const std::string& url) {
+    NativeUtils::openURL(url.c_str());
 }

@@ -7,6 +7,8 @@
 const std::string LeaderboardManager::LeaderboardManagerDidLogin = "LeaderboardManagerDidLogin";
 const std::string LeaderboardManager::LeaderboardManagerDidRefreshLeaderboard =
     "LeaderboardManagerDidRefreshLeaderboard";
+const std::string LeaderboardManager::LeaderboardManagerDidUpdateMyPlayerData =
+    "LeaderboardManagerDidUpdateMyPlayerData";
 
 namespace {
 LeaderboardManager*& instanceSlot() {

@@ -8,6 +8,7 @@ class LeaderboardManager {
 public:
     static const std::string LeaderboardManagerDidLogin;
     static const std::string LeaderboardManagerDidRefreshLeaderboard;
+    static const std::string LeaderboardManagerDidUpdateMyPlayerData;
     static constexpr double kRefreshInterval = 119.0; // s within which an unforced refresh is skipped
 
     static LeaderboardManager* getInstance();

@@ -1,20 +1,25 @@
 #include "online/UserPhotoNode.h"
 
-#include <map>
+#include <new>
 
-#include "engine/actions/CompoundActions.h"
-#include "engine/actions/IntervalActions.h"
+#include "core/ui/Spinner.h"
+#include "engine/Director.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 
-std::map<std::string, std::string>& cachedPictures() {
-    static std::map<std::string, std::string> pictures;
-    return pictures;
+engine::TextureCache* textures() {
+    return engine::Director::getInstance()->getTextureCache();
 }
 
-constexpr const char* kDefaultPhoto = "facebookDefaultPhoto.png";
-constexpr const char* kSpinner = "spinner";
+// The default picture: the sheets' frame when one is registered, else the image file.
+engine::Sprite* defaultPhoto() {
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(UserPhotoNode::kDefaultPhoto))
+        return engine::Sprite::createWithSpriteFrameName(UserPhotoNode::kDefaultPhoto);
+    return engine::Sprite::create(UserPhotoNode::kDefaultPhoto);
+}
 
 } // namespace
 
@@ -28,38 +33,62 @@ bool UserPhotoNode::init(const UserScore& score, float size) {
     _type = score.type;
     _playerId = score.playerId;
     _size = size;
-    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     return true;
 }
 
-void UserPhotoNode::setCachedPicture(const std::string& playerId, const std::string& frameName) {
-    cachedPictures()[playerId] = frameName;
-}
-
-void UserPhotoNode::clearCachedPictures() {
-    cachedPictures().clear();
+UserPhotoNode::~UserPhotoNode() {
+    _photoCallback = nullptr;
 }
 
 void UserPhotoNode::onEnter() {
     engine::Node::onEnter();
-    if (getChildByTag(kPictureTag)) return;
-    const auto cached = _playerId.empty() ? cachedPictures().end() : cachedPictures().find(_playerId);
+    // A row added again or a scroll entry coming back: the picture or the download stands.
+    if (getChildByTag(kPictureTag) || _photoCallback) return;
+
+    if (!_playerId.empty()) {
+        if (engine::Texture* cached = textures()->getTextureForKey(_playerId)) {
+            loadPhotoSprite(engine::Sprite::createWithTexture(cached));
+            return;
+        }
+    }
+    if (_playerId.empty() || _type == UserScoreType::Local) {
+        loadPhotoSprite(defaultPhoto());
+        return;
+    }
+
+    if (Spinner* spinner = Spinner::create()) {
+        addChild(spinner, 0);
+        _spinner = spinner;
+    }
+    _photoCallback = [this](engine::Image* image) { didLoadPhoto(image); };
+    // The request's copy holds the node's extra reference: a node removed from its parent
+    // meanwhile lives until the answer, and goes with the request when a reset drops it.
+    engine::RefPtr<UserPhotoNode> keepAlive(this);
+    GCManager::getInstance()->getUserPhoto(
+        _playerId, [keepAlive](engine::Image* image) { keepAlive->didLoadPhoto(image); });
+}
+
+void UserPhotoNode::didLoadPhoto(engine::Image* image) {
+    if (!_photoCallback) return;
+    _photoCallback = nullptr;
+    if (_spinner) {
+        _spinner->removeFromParent(true);
+        _spinner = nullptr;
+    }
     engine::Sprite* picture = nullptr;
-    if (cached != cachedPictures().end()) {
-        _picture = cached->second;
-    } else if (_type == UserScoreType::GameServices) {
-        _picture = kSpinner;
-    } else {
-        _picture = kDefaultPhoto;
+    if (image) {
+        if (engine::Texture* texture = textures()->addImage(image, _playerId))
+            picture = engine::Sprite::createWithTexture(texture);
     }
-    if (_picture != kSpinner) picture = engine::Sprite::createWithSpriteFrameName(_picture);
-    if (!picture) picture = engine::Sprite::create();
-    if (_picture == kSpinner)
-        picture->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360.0f)));
-    const engine::Size content = picture->getContentSize();
+    loadPhotoSprite(picture ? picture : defaultPhoto());
+}
+
+void UserPhotoNode::loadPhotoSprite(engine::Sprite* sprite) {
+    if (!sprite) return; // the frame cache or the texture cache logged what was missing
+    const engine::Size content = sprite->getContentSize();
     if (_size > 0.0f && content.width > 0.0f && content.height > 0.0f) {
-        picture->setScaleX(_size / content.width);
-        picture->setScaleY(_size / content.height);
+        sprite->setScaleX(_size / content.width);
+        sprite->setScaleY(_size / content.height);
     }
-    addChild(picture, 0, kPictureTag);
+    addChild(sprite, 0, kPictureTag);
 }

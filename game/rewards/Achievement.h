@@ -4,12 +4,33 @@
 // kill or player 1's weapon load; the coins call didPickMoney when they reach the HUD; the play
 // scene calls the start, end and tutorial hooks. Each runs the checks of its achievements; the
 // callers use no result. Game thread only.
+#include <string>
+#include <vector>
+
 #include "engine/base/Value.h"
 
 class GameState;
 
 class Achievement {
 public:
+    // The achievements, one object per id, made on first use in ascending id order and kept
+    // until a fresh director forgets them (the stored flags are read again then).
+    static const std::vector<Achievement*>& getAchievements();
+
+    int getId() const { return id; }
+    // The configured id on the platform's game services; empty for none.
+    const std::string& getGameServicesId() const { return gameServicesId; }
+    bool isAccomplished() const { return accomplished; }
+    // Sets and stores "Achievement%dAccomplished"; posts no event, reports nothing.
+    void setIsAccomplished(bool value);
+
+    static constexpr int kStatisticsMenuAchievement = 10240;
+    static constexpr int kCreditsMenuAchievement = 10241;
+    // The settings screen opened the statistics or the credits panel: each unlocks its
+    // achievement the first time.
+    static void didOpenStatisticsMenu();
+    static void didOpenCreditsMenu();
+
     static void didPurchaseCharacter();
     static void didPurchaseVehicle();
     static void didPurchaseGadget();
@@ -47,8 +68,19 @@ public:
     static void didHitPlayer();
     static void didReborn(GameState* state);
 
+    // The daily bonus-letter prize has just been paid.
+    static void didDailyReward();
+
     // The career's hooks: a mission skipped with special coins; a rank's reward paid and the
     // player promoted.
     static void didSkipMission();
     static void didAccomplishRange();
+
+private:
+    explicit Achievement(int achievementId);
+
+    std::string gameServicesId;
+    int id = 0;
+    bool accomplished = false;
+    std::string accomplishedKey;
 };

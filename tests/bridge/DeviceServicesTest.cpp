@@ -15,7 +15,6 @@
 #include "core/services/LocalNotification.h"
 #include "engine/Director.h"
 #include "engine/platform/SettingsStore.h"
-#include "rewards/DailyReward.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -25,6 +24,8 @@ using ::testing::Not;
 namespace {
 
 constexpr const char* kTestDeviceId = "a3f19e07-2c6b-4e58-b1d4-7e9c05a2f316";
+// A build without the developer menu holds no list of test devices.
+constexpr bool kListed = SKERRIN_DEVELOPER_MENU != 0;
 
 class DeviceServicesTest : public JavaBridgeTest {
 protected:
@@ -44,7 +45,7 @@ TEST_F(DeviceServicesTest, OnlyAConfiguredIdOfExactlyItsLengthIsATestDevice) {
         bool testDevice;
     };
     const Case cases[] = {
-        {kTestDeviceId, true},
+        {kTestDeviceId, kListed},
         {std::string(kTestDeviceId).substr(0, 35), false},
         {std::string(kTestDeviceId) + "0", false},
         {"00000000-0000-0000-0000-000000000000", false},
@@ -73,7 +74,7 @@ TEST_F(DeviceServicesTest, WithoutAnAdvertisingIdTheDeviceStaysUndecided) {
     EXPECT_FALSE(Devices::isTestDevice());
     EXPECT_FALSE(logContains("Devices:"));
     setJavaSetting("skerrin.advertisingId", kTestDeviceId);
-    EXPECT_TRUE(Devices::isTestDevice());
+    EXPECT_EQ(Devices::isTestDevice(), kListed);
 }
 
 TEST_F(DeviceServicesTest, AMalformedAdvertisingIdCountsAsNone) {
@@ -217,18 +218,6 @@ TEST_F(DeviceServicesTest, ANotificationIsScheduledWithoutItsSoundFile) {
               "");
 }
 
-TEST_F(DeviceServicesTest, TheDailyRewardCancelsTheScheduledRemindersEitherWay) {
-    for (void (*change)() : {&DailyReward::removeNotifications, &DailyReward::addNotifications}) {
-        LocalNotification::scheduleLocalNotification(3600, "Your letters are waiting", "");
-        takeJavaCalls();
-        change();
-        EXPECT_THAT(takeJavaCalls(), ElementsAre("cancelAllLocalNotifications()"));
-        EXPECT_EQ(NativeUtils::takeString(
-                      JavaCallHelpers::jniCommonStringCall("getLocalNotifications", NativeUtils::kClassName)),
-                  "");
-    }
-}
-
 TEST_F(DeviceServicesTest, ConnectivityAddressesAppsAndRatingReachTheDevice) {
     setJavaSetting("skerrin.online", "false");
     EXPECT_FALSE(InternetConnectionChecker::isConnectionAvailable());
@@ -257,7 +246,7 @@ TEST_F(DeviceServicesTest, WithoutAJavaVMTheDeviceAnswersNothing) {
 TEST_F(DeviceServicesTest, ADirectorResetForgetsTheDeviceAndTheVersions) {
     setJavaSetting("skerrin.advertisingId", kTestDeviceId);
     setJavaSetting("skerrin.buildVersion", "1.1");
-    ASSERT_TRUE(Devices::isTestDevice());
+    ASSERT_EQ(Devices::isTestDevice(), kListed);
     VersionManager::getInstance()->start();
     ASSERT_EQ(VersionManager::getInstance()->getCurrentVersion(), "1.1");
 

@@ -1,5 +1,8 @@
 #include "common/GameFixture.h"
 
+#include <time.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +21,14 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
     engine::Application::setCurrentLanguage(engine::LanguageType::English);
+    if (_zoneSet) {
+        if (_hadZone)
+            ::setenv("TZ", _oldZone.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+        _zoneSet = false;
+    }
     EngineTest::TearDown();
 }
 
@@ -67,6 +78,17 @@ engine::ValueMap GameTest::gameParameters() {
 void GameTest::setWallClock(double seconds) {
     _wallClock = seconds;
     TimeUtil::setClock([this] { return _wallClock; });
+}
+
+void GameTest::setTimeZone(const char* zone) {
+    if (!_zoneSet) {
+        const char* old = std::getenv("TZ");
+        _hadZone = old != nullptr;
+        _oldZone = old ? old : "";
+        _zoneSet = true;
+    }
+    ::setenv("TZ", zone, 1);
+    ::tzset();
 }
 
 int GameTest::countLogLines(const std::string& fragment) const {

@@ -34,6 +34,9 @@ protected:
     // epoch from now on, until the next call or the end of the test.
     void setWallClock(double seconds);
     void advanceWallClock(double seconds) { setWallClock(_wallClock + seconds); }
+    // The local time zone (a TZ value, "XYZ-3" being three hours east of UTC) until the end of
+    // the test, when the one the process started with comes back.
+    void setTimeZone(const char* zone);
 
     int countLogLines(const std::string& fragment) const;
     // Whether the settings store holds the key at all.
@@ -41,4 +44,7 @@ protected:
 
 private:
     double _wallClock = 0.0;
+    bool _zoneSet = false;
+    bool _hadZone = false;
+    std::string _oldZone;
 };

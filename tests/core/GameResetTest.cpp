@@ -17,6 +17,7 @@
 #include "core/profile/SDCloudUserDefaults.h"
 #include "core/scenes/SceneManager.h"
 #include "core/services/AdHelper.h"
+#include "core/services/Devices.h"
 #include "core/services/InternetConnectionChecker.h"
 #include "core/text/LocalizedString.h"
 #include "core/text/TimeUtil.h"
@@ -25,7 +26,10 @@
 #include "engine/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
+#include "online/GCManagerAndroid.h"
 #include "play/Box2DHelpers.h"
+#include "rewards/Achievement.h"
+#include "rewards/DailyRewardNode.h"
 
 namespace {
 
@@ -94,6 +98,18 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return InternetConnectionChecker::getCountryCode().empty(); }},
         {"rewarded video", [] { AdHelper::didRewardVideo(); },
          [] { return !AdHelper::isVideoRewardCompleted(); }},
+        // The achievement records and the device's advertising id.
+        {"achievements",
+         [] {
+             // Set in memory only: the stored flag goes again, so only a rebuilt table reads false.
+             Achievement* first = Achievement::getAchievements().front();
+             first->setIsAccomplished(true);
+             SDCloudUserDefaults::removeObjectForKey("Achievement" + std::to_string(first->getId()) +
+                                                     "Accomplished");
+         },
+         [] { return !Achievement::getAchievements().front()->isAccomplished(); }},
+        {"advertising id", [] { Devices::useAdvertisingId("reset-probe"); },
+         [] { return Devices::getAdvertisingId().empty(); }},
         // The shop: the vehicles' multiplier sum kept between purchases.
         {"multiplier sum",
          [] {
@@ -102,6 +118,10 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
              SDCloudUserDefaults::setBoolForKey(false, "VehicleYachtPurchased");
          },
          [] { return VehicleConfig::getMultiplierSumPercentage() == 100; }},
+        {"game-services deferral", [] { GCManagerAndroid::getInstance()->beginDeferringAchievements(); },
+         [] { return !GCManagerAndroid::getInstance()->isDeferringAchievements(); }},
+        {"daily-reward countdown", [] { DailyRewardNode::setAccumulator(0.5f); },
+         [] { return DailyRewardNode::getAccumulator() == 0.0f; }},
     };
 
     for (const Service& service : services)

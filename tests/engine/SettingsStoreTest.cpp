@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
+#include "common/OddFiles.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PropertyList.h"
 #include "engine/platform/SettingsStore.h"
@@ -289,27 +290,12 @@ TEST_F(SettingsStoreTest, EmptyOrDamagedFileFallsBackToTheLastGoodCopy) {
 
 // A pipe or an endless device behind the file name would hang the start or fill the memory.
 TEST_F(SettingsStoreTest, FileThatIsNotRegularOrTooLargeIsRefusedAndSetAside) {
-    struct Case {
-        const char* name;
-        std::function<void(const std::string&)> make;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-        {"endless device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
-         "not a regular file"},
-        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "not a regular file"},
-        {"too large",
-         [](const std::string& p) { std::filesystem::resize_file(p, SettingsStore::kMaxFileSize + 1); },
-         "larger than"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : testsupport::oddFiles(SettingsStore::kMaxFileSize)) {
         SCOPED_TRACE(c.name);
         std::error_code ec;
         std::filesystem::remove_all(_path + ".bad", ec);
         std::filesystem::remove_all(_path, ec);
-        if (std::string(c.name) == "too large") _dir.write("settings.plist", "x");
-        c.make(_path);
+        ASSERT_TRUE(c.make(_path));
         LogCapture logs;
         SettingsStore* s = reopen();
         ASSERT_EQ(logs.count(), 1u);
@@ -320,6 +306,97 @@ TEST_F(SettingsStoreTest, FileThatIsNotRegularOrTooLargeIsRefusedAndSetAside) {
         EXPECT_EQ(reopen()->getInt("k"), 1);
         SettingsStore::destroyInstance();
     }
+}
+
+// A folder (or anything) in the way of the file, with the usual set-aside name taken too: it
+// goes to the next free name and saves land; with no free name left the store writes nothing
+// and says why, so the program stops rather than play on without saving.
+TEST_F(SettingsStoreTest, EntryInTheWayGoesToAFreeNameOrTheStoreRefusesToWrite) {
+    std::filesystem::create_directories(_path + "/inside");
+    std::filesystem::create_directories(_path + ".bad/earlier");
+    LogCapture logs;
+    SettingsStore* s = reopen();
+    ASSERT_EQ(logs.count(), 1u);
+    EXPECT_NE(logs.lines()[0].find("set aside as " + _path + ".bad-1"), std::string::npos) << logs.lines()[0];
+    EXPECT_TRUE(std::filesystem::exists(_path + ".bad/earlier")) << "an earlier entry set aside is kept";
+    EXPECT_TRUE(std::filesystem::exists(_path + ".bad-1/inside"));
+    EXPECT_TRUE(s->isWritable());
+    s->setInt("k", 1);
+    EXPECT_EQ(onDisk(), (ValueMap{{"k", Value(1)}}));
+    SettingsStore::destroyInstance();
+
+    std::filesystem::remove(_path);
+    std::filesystem::create_directories(_path + "/inside");
+    for (int n = 2; n < 10; ++n)
+        std::filesystem::create_directories(_path + ".bad-" + std::to_string(n) + "/x");
+    s = reopen();
+    EXPECT_FALSE(s->isWritable());
+    EXPECT_NE(s->getOpenError().find("cannot be set aside"), std::string::npos) << s->getOpenError();
+    logs.clear();
+    s->setInt("k", 2);
+    s->setInt("k", 3);
+    EXPECT_EQ(logs.count(), 1u) << "one line for the refused saves";
+    EXPECT_TRUE(std::filesystem::is_directory(_path));
+}
+
+// The store never writes a file that its next open would refuse: a save over the limit is
+// refused whole, and the file and its last good copy stay as they were.
+TEST_F(SettingsStoreTest, SaveOverTheSizeLimitIsRefusedAndKeepsTheFileAndItsCopy) {
+    SettingsStore* s = reopen();
+    s->setString("a", std::string(SettingsStore::kMaxFileSize - 4096, 'a'));
+    s->flush();
+    s->setInt("k", 1);
+    s->flush(); // the first file is now the last good copy
+    const std::string file = platformtest::readFile(_path);
+    const std::string copy = platformtest::readFile(s->getBackupPath());
+    ASSERT_FALSE(copy.empty());
+    LogCapture logs;
+    s->setString("b", std::string(8192, 'b'));
+    s->setInt("k", 2);
+    s->flush();
+    ASSERT_EQ(logs.count(), 1u);
+    EXPECT_NE(logs.lines()[0].find("over the limit"), std::string::npos) << logs.lines()[0];
+    EXPECT_EQ(platformtest::readFile(_path), file);
+    EXPECT_EQ(platformtest::readFile(s->getBackupPath()), copy);
+    EXPECT_EQ(s->getInt("k"), 2) << "readers still see the values";
+    s->remove("b"); // fits again: written
+    EXPECT_EQ(reopen()->getInt("k"), 2);
+    EXPECT_EQ(SettingsStore::getInstance()->getString("b", "none"), "none");
+}
+
+// Two processes on one folder: the second reads but never writes, and sweeps none of the
+// first one's temporaries; once the first is gone a store writes again.
+TEST_F(SettingsStoreTest, SecondProcessOnTheFolderWritesNothing) {
+    SettingsStore* first = reopen();
+    first->setInt("k", 1);
+    first->flush();
+    const std::string inFlight = _path + ".tmp-" + std::to_string(::getpid()) + "-77";
+    _dir.write("settings.plist.tmp-" + std::to_string(::getpid()) + "-77", "half");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(20);
+        LogCapture logs;
+        SettingsStore* second = SettingsStore::open(_path);
+        int failed = 0;
+        if (second->isWritable()) failed |= 1;
+        if (second->getOpenError().find(second->getLockPath()) == std::string::npos) failed |= 2;
+        if (second->getInt("k") != 1) failed |= 4; // it reads what is there
+        second->setInt("k", 2);
+        second->setInt("j", 2);
+        if (logs.count() != 1) failed |= 8;
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 writable, 2 no lock named, 4 not read, 8 not one line";
+    EXPECT_EQ(onDisk(), (ValueMap{{"k", Value(1)}}));
+    EXPECT_TRUE(std::filesystem::exists(inFlight)) << "the first one's temporary was swept";
+    first->setInt("k", 3);
+    EXPECT_EQ(onDisk(), (ValueMap{{"k", Value(3)}}));
+    SettingsStore::destroyInstance();
+    EXPECT_TRUE(reopen()->isWritable());
 }
 
 TEST_F(SettingsStoreTest, NumberReadFromATextIsLoggedOncePerKey) {

@@ -1,7 +1,8 @@
 // The autoplay's touches from what a frame drew: the tap to play once the start-up is over,
 // the held run button, a swipe up for a mine ahead, a swipe down for a shot coming, a tap on
 // a buy button, the end once the game's capture is written, and with more runs to play the
-// back key to the menu and the tap to play again.
+// back key to the menu and the tap to play again; the menu's daily-reward pop-up visited before
+// the tap to play, and the daily-prize screen claimed with the back key.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -28,7 +29,8 @@ constexpr float kW = 1024.0f, kH = 768.0f;
 struct Picture {
     const char* type;
     const char* detail;
-    float x, y, w, h; // points, y up
+    float x, y, w, h;      // points, y up
+    const char* name = ""; // the node's name
 };
 
 void draw(RecordedFrame& frame, std::initializer_list<Picture> pictures) {
@@ -39,6 +41,7 @@ void draw(RecordedFrame& frame, std::initializer_list<Picture> pictures) {
         e.kind = DrawKind::Quad;
         e.sourceType = p.type;
         e.sourceDetail = p.detail;
+        e.sourceName = p.name;
         for (Vec2 corner :
              {Vec2(p.x, p.y), Vec2(p.x + p.w, p.y), Vec2(p.x, p.y + p.h), Vec2(p.x + p.w, p.y + p.h)}) {
             engine::Vertex v;
@@ -291,6 +294,43 @@ TEST_F(AutoplayTest, WithMoreRunsToPlayGoesBackToTheMenuAndTapsToPlayAgain) {
     EXPECT_EQ(autoplay.getRunsOver(), 2);
 }
 
+// A back key that reached the menu opened the quit prompt: it is closed before the tap to play,
+// which it would swallow; the review prompt over a game-over screen is closed the same way.
+TEST_F(AutoplayTest, APromptIsClosedWithTheBackKeyBeforeAnythingElse) {
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    int backs = 0, frame = 0;
+    for (; frame < 200; ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300},
+                    {"Sprite", "formBackground.png", 212, 184, 600, 400, "quitPanel"}});
+        autoplay.eventsForFrame(frame, last, events);
+        EXPECT_FALSE(has(events, InputEvent::Kind::Began, 2)) << "no tap to play under the prompt";
+        backs += has(events, InputEvent::Kind::KeyBack, 0);
+    }
+    EXPECT_GE(backs, 2) << "pressed again while the prompt stays";
+    EXPECT_LE(backs, 8) << "but not every frame";
+    int tapAt = -1;
+    for (const int until = frame + 200; frame < until && tapAt < 0; ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
+        autoplay.eventsForFrame(frame, last, events);
+        if (has(events, InputEvent::Kind::Began, 2)) tapAt = frame;
+        EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
+    }
+    EXPECT_GE(tapAt, 200 + 59) << "the tap to play after the menu's quiet";
+
+    // Another run is lost; the review prompt comes up on the game-over screen.
+    Autoplay review(engine::Size(kW, kH), capture);
+    frame = startRun(review);
+    touchCapture(capture);
+    bool closed = false;
+    for (int i = 0; i < 60 && !closed; ++i, ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300},
+                    {"Sprite", "formBackground.png", 212, 184, 600, 400, "reviewPanel"}});
+        review.eventsForFrame(frame, last, events);
+        closed = has(events, InputEvent::Kind::KeyBack, 0);
+    }
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(AutoplayTest, OneRunEndsWithoutTheBackKey) {
     Autoplay autoplay(engine::Size(kW, kH), capture);
     int frame = startRun(autoplay);
@@ -302,6 +342,67 @@ TEST_F(AutoplayTest, OneRunEndsWithoutTheBackKey) {
     }
     EXPECT_TRUE(autoplay.isFinished());
     EXPECT_EQ(autoplay.getRunsOver(), 1);
+}
+
+TEST_F(AutoplayTest, BeforeTheTapToPlayTheDailyRewardPopUpIsOpenedAndClosed) {
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    const Picture sea{"SeaLayer", "", 0, 0, kW, 300};
+    const Picture item{"Sprite", "menuDailyReward.png", 24, 336, 96, 96}; // y up
+    const Picture cell{"Sprite", "dailyRewardCoins.png", 120, 190, 140, 140};
+    int frame = 0, itemTap = -1;
+    for (; frame < 200 && itemTap < 0; ++frame) {
+        draw(last, {sea, item});
+        autoplay.eventsForFrame(frame, last, events);
+        for (const InputEvent& e : events)
+            if (e.kind == InputEvent::Kind::Began && e.touchId == 2) {
+                itemTap = frame;
+                EXPECT_EQ(e.point, Vec2(72, kH - 384)) << "on the item, in view points";
+            }
+    }
+    ASSERT_GE(itemTap, 59);
+    EXPECT_LT(autoplay.getRunStartFrame(), 0) << "not the tap to play";
+    // The pop-up shows; it is looked at, then the back key closes it.
+    int back = -1;
+    for (; frame < itemTap + 200 && back < 0; ++frame) {
+        draw(last, {sea, item, cell});
+        autoplay.eventsForFrame(frame, last, events);
+        if (has(events, InputEvent::Kind::KeyBack, 0)) back = frame;
+        EXPECT_FALSE(has(events, InputEvent::Kind::Began, 2));
+    }
+    ASSERT_GE(back, itemTap + 90);
+    // Gone: the tap to play in the middle comes a moment later, once.
+    int playTap = -1;
+    for (; frame < back + 200 && playTap < 0; ++frame) {
+        draw(last, {sea, item});
+        autoplay.eventsForFrame(frame, last, events);
+        for (const InputEvent& e : events)
+            if (e.kind == InputEvent::Kind::Began && e.touchId == 2) {
+                playTap = frame;
+                EXPECT_EQ(e.point, Vec2(kW / 2, kH / 2));
+            }
+    }
+    EXPECT_GE(playTap, back + 30);
+    EXPECT_EQ(autoplay.getRunStartFrame(), playTap);
+}
+
+TEST_F(AutoplayTest, TheDailyPrizeScreenIsClaimedOnceAndTheRunEndsWhenItHasLeft) {
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    int frame = startRun(autoplay);
+    touchCapture(capture);
+    std::vector<int> backs;
+    for (int i = 0; i < 500; ++i, ++frame) {
+        draw(last, {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "dailyRewardCoins.png", 120, 190, 140, 140}});
+        autoplay.eventsForFrame(frame, last, events);
+        if (has(events, InputEvent::Kind::KeyBack, 0)) backs.push_back(frame);
+        ASSERT_FALSE(autoplay.isFinished()) << "over while the prize screen shows";
+    }
+    EXPECT_EQ(backs.size(), 1u) << "one claim while the screen slides out by itself";
+    draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
+    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+        autoplay.eventsForFrame(frame, last, events);
+        EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
+    }
+    EXPECT_TRUE(autoplay.isFinished());
 }
 
 TEST(AutoplayRunsOption, CountsRunsFromOneAndRefusesTheRest) {

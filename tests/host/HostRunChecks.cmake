@@ -11,3 +11,20 @@ function(check_host_run what rc log)
     endif()
   endforeach()
 endfunction()
+
+# Each case is "options|reason": the host, given `common` and the case's options, stops before
+# start-up with status 2 and a line matching the reason.
+function(check_host_refuses host common)
+  foreach(case ${ARGN})
+    string(FIND "${case}" "|" bar)
+    string(SUBSTRING "${case}" 0 ${bar} options)
+    math(EXPR bar "${bar} + 1")
+    string(SUBSTRING "${case}" ${bar} -1 reason)
+    separate_arguments(options UNIX_COMMAND "${options}")
+    execute_process(COMMAND ${host} ${common} ${options}
+                    TIMEOUT 30 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 2 OR NOT err MATCHES "${reason}")
+      message(FATAL_ERROR "skerrin ${options}: exit ${rc}, expected 2 and \"${reason}\"\n${err}")
+    endif()
+  endforeach()
+endfunction()

@@ -1,5 +1,6 @@
 # Runs the host headless for a few frames with a seed, then checks the screenshot's pixels
 # (a black or blank frame fails), the seed's log line, and that bad options fail fast.
+include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${HOST} --headless --demo --frames 30 --seed 7 --writable ${OUT}/writable
@@ -29,15 +30,4 @@ set(cases
   "--assets ${OUT}|holds no game assets"
   "--frames=ten|not a whole number"
   "--language xx|unknown language")
-foreach(case ${cases})
-  string(FIND "${case}" "|" bar)
-  string(SUBSTRING "${case}" 0 ${bar} options)
-  math(EXPR bar "${bar} + 1")
-  string(SUBSTRING "${case}" ${bar} -1 reason)
-  separate_arguments(options UNIX_COMMAND "${options}")
-  execute_process(COMMAND ${HOST} --headless --no-java --writable ${OUT}/writable ${options}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 2 OR NOT err MATCHES "${reason}")
-    message(FATAL_ERROR "skerrin ${options}: exit ${rc}, expected 2 and \"${reason}\"\n${err}")
-  endif()
-endforeach()
+check_host_refuses(${HOST} "--headless;--no-java;--writable;${OUT}/writable" ${cases})

@@ -2,9 +2,14 @@
 
 #include "HostOptions.h"
 #include "InputScript.h"
+#include "common/OddFiles.h"
 #include "engine/base/Log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 using host::InputEvent;
 using host::InputScript;
@@ -144,6 +149,72 @@ TEST(InputScript, EventsOfOneFrameKeepTheirLineOrderAcrossManyUnsortedLines) {
     }
 }
 
+// Many swipes crossing each other, asked frame after frame, with frames skipped, and back in
+// time: each frame has exactly the moves of the swipes under way in it, in line order.
+TEST(InputScript, SwipesUnderWayAreTheSameHoweverTheFramesAreAsked) {
+    std::string text;
+    struct Line {
+        int first, frames;
+    };
+    std::vector<Line> lines;
+    for (int i = 0; i < 300; ++i) {
+        const int at = (i * 37) % 500, n = 1 + (i * 11) % 40;
+        lines.push_back({at + 1, n});
+        text += std::to_string(at) + " swipe 0 " + std::to_string(i) + " 100 " + std::to_string(i) + " " +
+                std::to_string(n) + "\n";
+    }
+    ParsedScript parsed(600, text);
+    ASSERT_TRUE(parsed.ok);
+    auto expectedMoves = [&](int frame) {
+        std::vector<float> ys; // each swipe's y is its line number
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (frame >= lines[i].first && frame < lines[i].first + lines[i].frames) ys.push_back(float(i));
+        }
+        return ys;
+    };
+    std::vector<int> order;
+    for (int f = 0; f < 600; ++f)
+        order.push_back(f);
+    for (int f = 0; f < 600; f += 7)
+        order.push_back(f);
+    for (int f = 599; f >= 0; f -= 13)
+        order.push_back(f);
+    std::vector<InputEvent> events;
+    for (int frame : order) {
+        parsed.script.eventsForFrame(frame, events);
+        std::vector<float> ys;
+        for (const InputEvent& e : events) {
+            if (e.kind == InputEvent::Kind::Moved) ys.push_back(e.point.y);
+        }
+        ASSERT_EQ(ys, expectedMoves(frame)) << "frame " << frame;
+    }
+}
+
+// A script is a regular file under the size limit: anything else is refused before it is read
+// (a pipe would block, an endless device would fill the memory, a folder is no script).
+TEST(InputScript, FileThatIsNotARegularFileOrTooLargeIsRefused) {
+    const std::string dir = testing::TempDir() + "skerrin-script-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const auto& c : testsupport::oddFiles(InputScript::kMaxFileSize, "0 tap 1 1\n")) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make(dir + "/" + c.name));
+        InputScript script(100);
+        std::string error;
+        EXPECT_FALSE(script.loadFile(dir + "/" + c.name, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(script.empty());
+    }
+    InputScript script(100);
+    std::string error;
+    EXPECT_FALSE(script.loadFile(dir + "/missing", error));
+    EXPECT_EQ(error, "no such file");
+    std::ofstream(dir + "/good") << "0 tap 1 1\n";
+    EXPECT_TRUE(script.loadFile(dir + "/good", error));
+    EXPECT_FALSE(script.empty());
+    std::filesystem::remove_all(dir);
+}
+
 namespace {
 
 struct Parsed {
@@ -220,6 +291,7 @@ TEST(HostOptions, RefusesBadValuesSayingWhy) {
         {{"-q"}, "unknown option -q"},
         {{"--headless=yes"}, "--headless=yes takes no value"},
         {{"stray"}, "unexpected argument"},
+        {{"--screenshot", "/nonexistent-skerrin-folder/shot.png"}, "does not exist"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);

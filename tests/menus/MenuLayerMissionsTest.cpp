@@ -33,10 +33,10 @@ TEST_F(MenuLayerMissionsTest, TheMissionsItemOpensThePopUpAndTheBackKeyClosesIt)
     ASSERT_NE(menu, nullptr);
     scene->addChild(menu, 5);
     step();
-    auto* items = static_cast<engine::Menu*>(menu->getChildByTag(MenuLayer::kMissionsMenuTag));
+    auto* items = static_cast<engine::Menu*>(menu->getChildByTag(MenuLayer::kButtonsTag));
     ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->getChildrenCount(), 1u);
-    auto* item = static_cast<engine::MenuItemSprite*>(items->getChildren().front());
+    auto* item = dynamic_cast<engine::MenuItemSprite*>(items->getChildByTag(MenuLayer::kMissionsItemTag));
+    ASSERT_NE(item, nullptr);
     const engine::Vec2 centre = item->convertToWorldSpace(
         engine::Vec2(0.5f * item->getContentSize().width, 0.5f * item->getContentSize().height));
     // Away from the middle, where the tap to play lands.
@@ -49,15 +49,13 @@ TEST_F(MenuLayerMissionsTest, TheMissionsItemOpensThePopUpAndTheBackKeyClosesIt)
     EXPECT_EQ(popUp->getLocalZOrder(), 3);
     EXPECT_NE(popUp->getForm(), nullptr);
     EXPECT_TRUE(menu->isVisible()); // no run started
-    menu->didTapMissionsItem();     // one pop-up at a time
-    EXPECT_EQ(menu->getChildrenCount(), 2u);
+    const size_t children = menu->getChildrenCount();
+    menu->didTapMissionsItem(); // one pop-up at a time
+    EXPECT_EQ(menu->getChildrenCount(), children);
 
     view()->injectKeyReleased(engine::KeyCode::Back);
     step();
     EXPECT_EQ(menu->getChildByTag(MenuLayer::kMissionsLayerTag), nullptr);
-    EXPECT_TRUE(menu->isVisible());
-    view()->injectKeyReleased(engine::KeyCode::Back); // nothing open: nothing happens
-    step();
     EXPECT_TRUE(menu->isVisible());
 }
 

@@ -7,22 +7,55 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-
 class RateManagerTest : public GameTest {
 protected:
     engine::SettingsStore& store() { return *engine::SettingsStore::getInstance(); }
 };
 
-TEST_F(RateManagerTest, TheSeventhCountedEventIsTheFirstDueUntilTheVersionIsRated) {
-    std::vector<bool> due;
-    for (int event = 0; event < 8; ++event)
-        due.push_back(RateManager::getInstance()->addRateItEventCount());
-    EXPECT_THAT(due, ElementsAre(false, false, false, false, false, false, true, true));
-    store().setBool("LastVersionRated", true);
-    EXPECT_TRUE(RateManager::getInstance()->isCurrentVersionRated());
-    EXPECT_FALSE(RateManager::getInstance()->addRateItEventCount());
-    EXPECT_EQ(store().getInt("RateEventCount"), 9) << "still counted";
+// One installation's life: counted run ends, closes and a rating, with the answer and the
+// stored count after each step.
+TEST_F(RateManagerTest, TheCountersFollowRunEndsClosesAndTheRating) {
+    enum class Step { Count, Close, Rate };
+    struct Case {
+        Step step;
+        int times;
+        bool lastAnswer; // of the last count of the step
+        int count;       // stored after the step
+        bool rated;
+    };
+    const Case cases[] = {
+        {Step::Count, 6, false, 6, false}, // six run ends: not due yet
+        {Step::Count, 1, true, 7, false},  // the seventh is the first due
+        {Step::Count, 3, true, 10, false}, // and every later one
+        {Step::Close, 1, false, 0, false}, // the close button starts again
+        {Step::Count, 6, false, 6, false}, {Step::Count, 1, true, 7, false},
+        {Step::Rate, 1, false, 7, true}, // rated: still counted, never due
+        {Step::Count, 5, false, 12, true},
+    };
+    RateManager* rate = RateManager::getInstance();
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i++);
+        bool answer = false;
+        for (int n = 0; n < c.times; ++n) {
+            switch (c.step) {
+            case Step::Count:
+                answer = rate->addRateItEventCount();
+                break;
+            case Step::Close:
+                rate->resetRateItEventCount();
+                break;
+            case Step::Rate:
+                rate->openRateDialog();
+                break;
+            }
+        }
+        if (c.step == Step::Count) {
+            EXPECT_EQ(answer, c.lastAnswer);
+        }
+        EXPECT_EQ(store().getInt("RateEventCount"), c.count);
+        EXPECT_EQ(rate->isCurrentVersionRated(), c.rated);
+    }
 }
 
 // Without the Java side the build version is unknown, so every start counts as a new version.

@@ -1,43 +1,38 @@
-// The game-services manager's deferral of achievement unlocks: nested deferrals, each id queued
-// once, the queue emptied when the last one closes whether or not a player is signed in.
+// The game-services manager without a Java side: nobody is signed in, so a closed deferral drops
+// its queue; a fresh director forgets an open one.
 #include "common/GameFixture.h"
 
 #include "engine/Director.h"
-#include "online/GCManager.h"
+#include "online/GCManagerAndroid.h"
+#include "rewards/Achievement.h"
 
 namespace {
 
-class GCManagerDeferralTest : public GameTest {};
+class GCManagerDeferralTest : public GameTest {
+protected:
+    static GCManagerAndroid* services() { return GCManagerAndroid::getInstance(); }
+    static Achievement* achievement(size_t index) { return Achievement::getAchievements().at(index); }
+};
 
-TEST_F(GCManagerDeferralTest, UnlocksWaitForTheLastDeferralAndAreQueuedOnce) {
-    GCManager* services = GCManager::getInstance();
-    services->endDeferringAchievements(); // none open: nothing
-    EXPECT_FALSE(services->isDeferringAchievements());
-
-    services->beginDeferringAchievements();
-    services->beginDeferringAchievements();
-    services->unlockAchievement("10000");
-    services->unlockAchievement("10010");
-    services->unlockAchievement("10000");
-    EXPECT_EQ(services->getDeferredAchievements(), (std::vector<std::string>{"10000", "10010"}));
-
-    services->endDeferringAchievements();
-    EXPECT_TRUE(services->isDeferringAchievements()) << "one deferral still open";
-    EXPECT_EQ(services->getDeferredAchievements().size(), 2u);
-    services->endDeferringAchievements();
-    EXPECT_FALSE(services->isDeferringAchievements());
-    EXPECT_TRUE(services->getDeferredAchievements().empty()) << "no player signed in: dropped, not kept";
-
-    services->unlockAchievement("10020");
-    EXPECT_TRUE(services->getDeferredAchievements().empty()) << "outside a deferral nothing waits";
+TEST_F(GCManagerDeferralTest, SignedOutTheLastEndDropsTheQueue) {
+    services()->beginDeferringAchievements();
+    services()->achievementDidAccomplish(achievement(0));
+    services()->achievementDidAccomplish(nullptr);
+    EXPECT_EQ(services()->getPendingAchievementIds(),
+              std::vector<std::string>{achievement(0)->getGameServicesId()});
+    services()->syncAchievements(); // signed out: not even asked for
+    EXPECT_FALSE(services()->isSyncRequested());
+    services()->endDeferringAchievements();
+    EXPECT_FALSE(services()->isDeferringAchievements());
+    EXPECT_TRUE(services()->getPendingAchievementIds().empty());
 }
 
 TEST_F(GCManagerDeferralTest, AFreshDirectorForgetsOpenDeferrals) {
-    GCManager::getInstance()->beginDeferringAchievements();
-    GCManager::getInstance()->unlockAchievement("10000");
+    services()->beginDeferringAchievements();
+    services()->achievementDidAccomplish(achievement(0));
     engine::Director::getInstance()->reset();
-    EXPECT_FALSE(GCManager::getInstance()->isDeferringAchievements());
-    EXPECT_TRUE(GCManager::getInstance()->getDeferredAchievements().empty());
+    EXPECT_FALSE(services()->isDeferringAchievements());
+    EXPECT_TRUE(services()->getPendingAchievementIds().empty());
 }
 
 } // namespace

@@ -18,13 +18,27 @@ Paths:
   /cut                 promises 1000 bytes, sends 10 and closes
   /garbage             bytes that are not HTTP, then closes
   /hang                accepts and never answers
+  /png/<w>x<h>         200 image/png: a real PNG of that size (at most 1024 a side), opaque red
 """
 import argparse
 import http.server
 import ssl
+import struct
 import sys
 import threading
 import time
+import zlib
+
+
+def png(width, height):
+    """A PNG of one opaque colour, made with the standard library only."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    row = b"\x00" + b"\xd0\x30\x30\xff" * width
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(row * height))
+            + chunk(b"IEND", b""))
 
 
 class Stats:
@@ -39,9 +53,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, fmt, *args):  # quiet: the tests read stdout for the port only
         pass
 
-    def reply(self, code, body, extra=None):
+    def reply(self, code, body, extra=None, content_type="text/plain"):
         self.send_response(code)
-        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         for k, v in (extra or {}).items():
             self.send_header(k, v)
@@ -112,6 +126,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
         elif head == "hang":
             time.sleep(3600)
+        elif head == "png":
+            try:
+                width, height = (int(n) for n in arg.split("x"))
+            except ValueError:
+                width = height = 0
+            if not (0 < width <= 1024 and 0 < height <= 1024):
+                self.reply(400, b"bad size")
+                return
+            self.reply(200, png(width, height), content_type="image/png")
         else:
             self.reply(404, b"no such path")
 

@@ -20,7 +20,7 @@
 #include "hud/TutorialLayer.h"
 #include "menus/LoadingLayer.h"
 #include "menus/MenuLayer.h"
-#include "online/GCManager.h"
+#include "online/GCManagerAndroid.h"
 #include "play/GameLayer.h"
 #include "play/GameSceneFixture.h"
 #include "poker/PokerLayer.h"
@@ -74,7 +74,7 @@ TEST_F(GameSceneTest, RunModeStartsHalfASecondAfterTheTransition) {
     EXPECT_FALSE(scene->deferringAchievements);
     advance(0.1);
     EXPECT_TRUE(scene->deferringAchievements);
-    EXPECT_TRUE(GCManager::getInstance()->isDeferringAchievements());
+    EXPECT_TRUE(GCManagerAndroid::getInstance()->isDeferringAchievements());
     // The run is in play once player 1's crate has burst, 1.65 s after the start.
     EXPECT_FALSE(scene->getGameState()->runStarted);
     advance(1.65);
@@ -389,7 +389,7 @@ TEST_F(GameSceneTest, LeavingTheStageEndsTheDeferralAndTheSounds) {
     ASSERT_TRUE(scene->deferringAchievements);
     SoundManager::setBackgroundMusicVolume(0.5f);
     engine::Director::getInstance()->runWithScene(engine::Scene::create());
-    EXPECT_FALSE(GCManager::getInstance()->isDeferringAchievements());
+    EXPECT_FALSE(GCManagerAndroid::getInstance()->isDeferringAchievements());
     EXPECT_FLOAT_EQ(SoundManager::getBackgroundMusicVolume(), 1.0f);
     EXPECT_EQ(SoundManager::getBackgroundMusicId(), SoundManager::kInvalidId);
 }

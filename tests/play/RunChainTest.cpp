@@ -1,6 +1,7 @@
 // The end of a run: the chain of screens in its order (poker, bookkeeping, daily prize, missions,
 // game over), each opened by the one before it when that one closes, with the bookkeeping exactly
-// once; and the day's bonus letter recorded only when the run picked one.
+// once; and the day's bonus letter recorded only when the run picked one (a run that crosses
+// midnight without a letter must not hand today the letters of yesterday).
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,12 +10,13 @@
 #include "career/MissionAccomplishedLayer.h"
 #include "core/profile/GameManager.h"
 #include "hud/GameOverLayer.h"
-#include "online/GCManager.h"
+#include "online/GCManagerAndroid.h"
 #include "play/GameLayer.h"
 #include "play/GameSceneFixture.h"
 #include "poker/PokerLayer.h"
 #include "rewards/DailyReward.h"
 #include "rewards/DailyRewardAccomplishedLayer.h"
+#include "rewards/DailyRewardAccomplishedNode.h"
 
 namespace {
 
@@ -66,9 +68,14 @@ protected:
         if (childOfType<GameOverLayer>(scene)) return "game over";
         return "";
     }
-    static void closeScreen(GameScene* scene) {
+    void closeScreen(GameScene* scene) {
         if (auto* poker = childOfType<PokerLayer>(scene)) return poker->close();
-        if (auto* prize = childOfType<DailyRewardAccomplishedLayer>(scene)) return prize->close();
+        if (auto* prize = childOfType<DailyRewardAccomplishedLayer>(scene)) {
+            // The claim, the prize shown for 2 s, the slide out.
+            prize->didTapAndroidBackButton();
+            return advance(DailyRewardAccomplishedNode::kExitDelay +
+                           DailyRewardAccomplishedLayer::kSlideTime + 0.1);
+        }
         if (auto* missions = childOfType<MissionAccomplishedLayer>(scene)) return missions->didTapCloseItem();
     }
 };
@@ -102,7 +109,7 @@ TEST_P(RunChainTest, ScreensFollowEachOtherAndTheBookkeepingRunsOnce) {
     EXPECT_TRUE(state->gameEnded);
     EXPECT_TRUE(scene->getGameLayer()->isPaused());
     EXPECT_FALSE(scene->deferringAchievements);
-    EXPECT_FALSE(GCManager::getInstance()->isDeferringAchievements());
+    EXPECT_FALSE(GCManagerAndroid::getInstance()->isDeferringAchievements());
     GameManager::destroyInstance();
     EXPECT_EQ(GameManager::getInstance()->_gamesPlayed, gamesPlayed + 1) << "folded in and saved";
 }
@@ -144,6 +151,21 @@ TEST_F(BonusLetterTest, TheDaysLetterIsRecordedOnlyWhenTheRunPickedOne) {
     picked->getGameState()->lastBonusLetter = GameEntityType::BonusB;
     picked->endGame();
     EXPECT_EQ(DailyReward::getNextBonusLetter(), GameEntityType::BonusO);
+}
+
+TEST_F(BonusLetterTest, ARunThatCrossesMidnightWithoutALetterLeavesTodayItsOwnWord) {
+    setTimeZone("LOC-3");
+    const double midnight = 1766782800.0; // 2025-12-27 00:00 local
+    setWallClock(midnight - 600);         // 23:50 the day before
+    DailyReward::setLastBonusLetterPicked(GameEntityType::BonusB);
+    DailyReward::setLastBonusLetterPicked(GameEntityType::BonusO);
+    GameScene* scene = runStartedRun();
+    ASSERT_EQ(scene->getGameState()->lastBonusLetter, GameEntityType::BonusO) << "the run starts after O";
+    scene->getGameState()->missions.clear();
+    setWallClock(midnight + 600);
+    scene->endGame();
+    EXPECT_EQ(DailyReward::getNextBonusLetter(), GameEntityType::BonusB)
+        << "yesterday's word was not finished: today starts at B, not after yesterday's O";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/app/SplashScene.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 
 #include "career/MilitarRange.h"
@@ -23,7 +24,10 @@
 #include "engine/base/Log.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PropertyList.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Sprite.h"
 #include "online/LeaderboardManager.h"
 #include "play/GameScene.h"
@@ -174,14 +178,29 @@ void SplashScene::loadOldSaveData() {
     }
     const std::string path = getOldSaveDataPath();
     engine::log("Old save data path: %s", path.c_str());
-    auto* files = engine::FileUtils::getInstance();
     engine::ValueMap oldData;
-    if (!files->exists(path)) {
+    std::error_code ec;
+    // Whatever the entry is, not only a regular file: what cannot be read is set aside below.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
         engine::log("No old save data found");
     } else {
         engine::log("Recovering old save data");
-        oldData = files->readValueMap(path);
-        if (oldData.empty()) engine::log("Old save data is empty");
+        // The same bounds as the store's own file: anything else is set aside, once, and the
+        // import counts as done, as for a missing old save.
+        std::string bytes, error;
+        if (engine::readRegularFile(path, engine::SettingsStore::kMaxFileSize, bytes, error) ==
+            engine::ReadResult::Failed) {
+            std::string aside, asideError;
+            if (engine::setAsideUnderFreeName(path, aside, asideError))
+                engine::log("Old save data cannot be read (%s); set aside as %s", error.c_str(),
+                            aside.c_str());
+            else
+                engine::log("Old save data cannot be read (%s); not set aside (%s)", error.c_str(),
+                            asideError.c_str());
+        } else {
+            if (!bytes.empty()) engine::PropertyList::parseMap(bytes.data(), bytes.size(), oldData, path);
+            if (oldData.empty()) engine::log("Old save data is empty");
+        }
     }
     // The flag and everything imported reach the file in one replacement: a process killed
     // during the import leaves neither, and the next launch imports again from scratch.

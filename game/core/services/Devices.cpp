@@ -9,13 +9,20 @@
 
 namespace {
 
-// The advertising ids of the team's test phones.
+#ifndef SKERRIN_DEVELOPER_MENU
+#define SKERRIN_DEVELOPER_MENU 0
+#endif
+
+#if SKERRIN_DEVELOPER_MENU
+// The advertising ids of the team's test phones: only in the builds that carry the developer
+// menu, so a player's build names none of them.
 constexpr const char* kTestDeviceIds[] = {
     "5d0b6c2e-8f41-4a7d-9c3e-1b2a6f8e4d90",
     "a3f19e07-2c6b-4e58-b1d4-7e9c05a2f316",
     "e81c4b5a-9d37-4f20-8a6e-3c1f7b9d2e48",
 };
 constexpr size_t kTestDeviceIdLength = 36;
+#endif
 // Advertising ids are UUIDs; anything far longer is not one.
 constexpr size_t kMaxAdvertisingIdLength = 128;
 
@@ -45,13 +52,17 @@ std::string Devices::getAdvertisingId() {
         engine::log("Devices: the advertising id from the device is malformed; ignored");
         return std::string();
     }
+    useAdvertisingId(id);
+    return g_advertisingId;
+}
+
+void Devices::useAdvertisingId(const std::string& id) {
     static const bool hooked = [] {
         engine::Director::getInstance()->addCacheHooks("devices", nullptr, [] { reset(); });
         return true;
     }();
     (void)hooked;
     g_advertisingId = id;
-    return g_advertisingId;
 }
 
 bool Devices::isTestDevice() {
@@ -60,9 +71,11 @@ bool Devices::isTestDevice() {
     if (id.empty()) return false;
     g_decided = true;
     g_isTestDevice = false;
+#if SKERRIN_DEVELOPER_MENU
     if (id.size() == kTestDeviceIdLength)
         for (const char* testId : kTestDeviceIds)
             if (id == testId) g_isTestDevice = true;
+#endif
     engine::log("Devices: advertising id %s, test device: %s", loggableAdvertisingId(id).c_str(),
                 g_isTestDevice ? "true" : "false");
     return g_isTestDevice;

@@ -24,4 +24,6 @@ public:
 
     // Tests: forget the id and the decision.
     static void reset();
+    // Tests: the device answers this id (the decision is still taken at the next question).
+    static void useAdvertisingId(const std::string& id);
 };

@@ -1,9 +1,14 @@
 #include "common/GameFixture.h"
 
+#include <filesystem>
+
+#include "common/OddFiles.h"
+
 #include "core/app/SplashScene.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
 #include "engine/Director.h"
+#include "engine/platform/SettingsStore.h"
 
 namespace {
 
@@ -82,6 +87,32 @@ TEST_F(OldSaveImportTest, MissingOrBrokenOldSavesChangeNothingAndAreNotRetried) 
         restart();
         EXPECT_EQ(GameManager::getInstance()->_money, 70);
         EXPECT_FALSE(GameManager::getInstance()->isTutorialDone());
+    }
+}
+
+// An old save the store itself would refuse to read is not read whole at start-up either: it is
+// set aside with one line and the import counts as done.
+TEST_F(OldSaveImportTest, OldSaveThatIsNotARegularFileOrTooLargeIsSetAside) {
+    const std::string path = SplashScene::getOldSaveDataPath();
+    for (const auto& c : testsupport::oddFiles(engine::SettingsStore::kMaxFileSize, kOldSave)) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(path + ".bad", ec);
+        std::filesystem::remove_all(path, ec);
+        SDCloudUserDefaults::removeObjectForKey("OldDataLoaded");
+        GameManager::getInstance()->_money = 70;
+        GameManager::getInstance()->save();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(c.make(path));
+        clearLog();
+        launchSplash();
+        EXPECT_EQ(countLogLines("Old save data cannot be read (" + std::string(c.reason)), 1);
+        EXPECT_TRUE(logContains("set aside as " + path + ".bad"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".bad")));
+        EXPECT_TRUE(SDCloudUserDefaults::getBoolForKey("OldDataLoaded"));
+        restart();
+        EXPECT_EQ(GameManager::getInstance()->_money, 70);
     }
 }
 

@@ -3,24 +3,17 @@
 // round numbers) searched first, a running scene to put screens in, and touch helpers.
 #include <string>
 
-#include "common/GameFixture.h"
+#include "common/ScreenFixture.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 
-class UiTest : public GameTest {
+class UiTest : public ScreenTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    engine::Scene* scene() const { return _scene; }
-    // A whole tap at a point in view coordinates (y down), one frame between began and ended.
-    void tap(const engine::Vec2& viewPoint, int id = 0);
-    void backKey();
+    void tap(const engine::Vec2& viewPoint, int id = 0) { tapAt(viewPoint, id); }
 
     // "uiTiny.fnt": every character 10 points wide, lines 20 points high.
     static constexpr const char* kTinyFont = "uiTiny.fnt";
-
-private:
-    engine::Scene* _scene = nullptr;
 };

@@ -21,7 +21,8 @@ import java.util.Set;
  *
  * Settings (system properties): skerrin.gameServices.signedIn, skerrin.gameServices.signInFails,
  * skerrin.gameServices.delayMillis, skerrin.player.id, skerrin.player.name,
- * skerrin.gameServices.friends ("id:name:score" entries separated by ','), skerrin.buildVersion,
+ * skerrin.player.photo (the player's photo address), skerrin.gameServices.friends ("id:name:score"
+ * or "id:name:score:photo address" entries separated by ','), skerrin.buildVersion,
  * skerrin.countryCode, skerrin.online, skerrin.log, skerrin.logPrivateData (notification texts
  * in the log: off unless a debug build's host turns it on).
  */
@@ -155,7 +156,9 @@ public final class NativeUtils {
 
     public static synchronized String getPlayerPhoto(String playerId) {
         record("getPlayerPhoto(" + playerId + ")");
-        return "";  // no photos on the desktop
+        if (signedInNow() && myId().equals(playerId)) return DesktopSettings.string("skerrin.player.photo", "");
+        String[] friend = friends().get(playerId);
+        return friend != null ? friend[2] : "";
     }
 
     public static synchronized String getPlayerIds() {
@@ -343,13 +346,17 @@ public final class NativeUtils {
         });
     }
 
-    /** Friends by id, in the order the setting lists them: {name, score}. */
+    /**
+     * Friends by id, in the order the setting lists them: {name, score, photo address}. The
+     * address is the rest of the entry, colons and all; "" when the entry has none.
+     */
     private static Map<String, String[]> friends() {
         Map<String, String[]> friends = new LinkedHashMap<>();
         String setting = DesktopSettings.string("skerrin.gameServices.friends", "");
         for (String entry : setting.split(",")) {
-            String[] parts = entry.split(":", 3);
-            if (parts.length == 3 && !parts[0].isEmpty()) friends.put(parts[0], new String[] {parts[1], parts[2]});
+            String[] parts = entry.split(":", 4);
+            if (parts.length >= 3 && !parts[0].isEmpty())
+                friends.put(parts[0], new String[] {parts[1], parts[2], parts.length == 4 ? parts[3] : ""});
         }
         return friends;
     }

@@ -1,0 +1,7 @@
+#include "online/CountrySelectionLayer.h"
+
+#include "engine/events/TouchListener.h"
+
+bool CountrySelectionLayer::init() {
+    return AutoRemoveLayerColor::init();
+}

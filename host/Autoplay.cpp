@@ -111,7 +111,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _mines.clear();
     _buyButtons.clear();
     _unlockButtons.clear();
-    _hasMissionsItem = _rankScreenVisible = false;
+    _hasMissionsItem = _rankScreenVisible = _missionsFormShown = false;
     // Every entry counts: the play layer draws most of the run into a picture that the
     // screen shows whole.
     for (size_t i = last.frameStart; i < last.entries.size(); ++i) {
@@ -143,6 +143,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         } else if (d == "formButtonMissions.png") {
             _hasMissionsItem = true;
             _missionsItem = e.getBounds();
+        } else if (d == "formSeparator.png") {
+            _missionsFormShown = true;
         } else if (d == "formUnlockButtonNormal.png") {
             _unlockButtons.push_back(Seen{d, e.getBounds()});
         } else if (isRankInsignia(d)) {
@@ -179,54 +181,28 @@ void Autoplay::pressBack(int frame, std::vector<InputEvent>& out) {
     _backPressedAt = frame;
 }
 
-bool Autoplay::visitDailyRewardPopUp(int frame, std::vector<InputEvent>& out) {
-    switch (_popUpVisit) {
+bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, const engine::Rect& item,
+                          bool shown, int lookFrames, int frame, std::vector<InputEvent>& out) {
+    switch (popUp.visit) {
     case PopUpVisit::NotYet:
-        if (!_hasDailyRewardItem) return true;
-        tap(frame, engine::Vec2(_dailyRewardItem.getMidX(), _dailyRewardItem.getMidY()), out);
-        _popUpVisit = PopUpVisit::Opening;
-        _popUpSince = frame;
-        engine::log("autoplay: daily-reward pop-up opened at frame %d", frame);
+        if (!hasItem) return true;
+        tap(frame, engine::Vec2(item.getMidX(), item.getMidY()), out);
+        popUp.visit = PopUpVisit::Opening;
+        popUp.since = frame;
+        engine::log("autoplay: %s pop-up opened at frame %d", name, frame);
         return false;
     case PopUpVisit::Opening:
-        if (frame - _popUpSince >= kPopUpWaitCap ||
-            (_dailyRewardShown && frame - _popUpSince >= kLookAtPopUp)) {
+        if (frame - popUp.since >= kPopUpWaitCap || (shown && frame - popUp.since >= lookFrames)) {
             pressBack(frame, out);
-            _popUpVisit = PopUpVisit::Closing;
-            _popUpSince = frame;
+            popUp.visit = PopUpVisit::Closing;
+            popUp.since = frame;
+            engine::log("autoplay: %s pop-up closed at frame %d", name, frame);
         }
         return false;
     case PopUpVisit::Closing:
-        if (_dailyRewardShown && frame - _popUpSince < kPopUpWaitCap) _popUpSince = frame;
-        if (frame - _popUpSince < kAfterPopUp) return false;
-        _popUpVisit = PopUpVisit::Done;
-        return true;
-    case PopUpVisit::Done:
-        return true;
-    }
-    return true;
-}
-
-bool Autoplay::visitMissionsPopUp(int frame, std::vector<InputEvent>& out) {
-    switch (_missionsVisit) {
-    case PopUpVisit::NotYet:
-        if (!_hasMissionsItem) return true;
-        tap(frame, engine::Vec2(_missionsItem.getMidX(), _missionsItem.getMidY()), out);
-        _missionsVisit = PopUpVisit::Opening;
-        _missionsSince = frame;
-        engine::log("autoplay: missions pop-up opened at frame %d", frame);
-        return false;
-    case PopUpVisit::Opening:
-        if (frame - _missionsSince >= kLookAtMissions) {
-            pressBack(frame, out);
-            _missionsVisit = PopUpVisit::Closing;
-            _missionsSince = frame;
-            engine::log("autoplay: missions pop-up closed at frame %d", frame);
-        }
-        return false;
-    case PopUpVisit::Closing:
-        if (frame - _missionsSince < kAfterPopUp) return false;
-        _missionsVisit = PopUpVisit::Done;
+        if (shown && frame - popUp.since < kPopUpWaitCap) popUp.since = frame;
+        if (frame - popUp.since < kAfterPopUp) return false;
+        popUp.visit = PopUpVisit::Done;
         return true;
     case PopUpVisit::Done:
         return true;
@@ -358,8 +334,11 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     switch (_phase) {
     case Phase::StartUp:
         _quietFrames = (_playVisible && !_startUpVisible) ? _quietFrames + 1 : 0;
-        if (_quietFrames >= kQuietBeforeTap && _tapEnds < 0 && visitDailyRewardPopUp(frame, out) &&
-            visitMissionsPopUp(frame, out)) {
+        if (_quietFrames >= kQuietBeforeTap && _tapEnds < 0 &&
+            visitPopUp(_dailyRewardVisit, "daily-reward", _hasDailyRewardItem, _dailyRewardItem,
+                       _dailyRewardShown, kLookAtPopUp, frame, out) &&
+            visitPopUp(_missionsVisit, "missions", _hasMissionsItem, _missionsItem, _missionsFormShown,
+                       kLookAtMissions, frame, out)) {
             _captureStamp = modificationTime(_capturePath);
             if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
             tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
@@ -435,7 +414,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         } else if (_doorsSeen) {
             _phase = Phase::StartUp;
             _quietFrames = 0;
-            _popUpVisit = _missionsVisit = PopUpVisit::NotYet;
+            _dailyRewardVisit = _missionsVisit = MenuPopUp();
         } else if (frame - _backPressedAt >= kBackAgainAfter) {
             pressBack(frame, out);
         }

@@ -77,11 +77,17 @@ private:
     bool captureWritten();
     bool runCounted() const;
     void pressBack(int frame, std::vector<InputEvent>& out);
-    // Before the tap to play: the daily-reward pop-up opened and closed; true once that is over
-    // (or the menu has no such item).
-    bool visitDailyRewardPopUp(int frame, std::vector<InputEvent>& out);
-    // Then the missions pop-up, the same way; true once that is over (or there is no item).
-    bool visitMissionsPopUp(int frame, std::vector<InputEvent>& out);
+    // Before the tap to play, the daily-reward pop-up and then the missions pop-up, each opened
+    // with a tap on its menu item, looked at and closed with the back key.
+    enum class PopUpVisit { NotYet, Opening, Closing, Done };
+    struct MenuPopUp {
+        PopUpVisit visit = PopUpVisit::NotYet;
+        int since = -1; // frame of the step's touch or key
+    };
+    // One step of a visit; true once it is over (or the menu has no such item). `shown`: the
+    // pop-up shows in the last frame.
+    bool visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, const engine::Rect& item, bool shown,
+                    int lookFrames, int frame, std::vector<InputEvent>& out);
     // The mission-accomplished screen and its unlock pop-ups: true while the screen shows.
     bool passMissionsScreen(int frame, std::vector<InputEvent>& out);
 
@@ -106,12 +112,8 @@ private:
     bool _doorsSeen = false;    // the loading doors came after the back key
     int64_t _captureStamp = -1; // the capture's modification time when the run started
     int _jumps = 0, _dives = 0, _buys = 0;
-    enum class PopUpVisit { NotYet, Opening, Closing, Done };
-    PopUpVisit _popUpVisit = PopUpVisit::NotYet;
-    int _popUpSince = -1; // frame of the step's touch or key
-    int _prizeFrames = 0; // frames the daily-prize screen has shown
-    PopUpVisit _missionsVisit = PopUpVisit::NotYet;
-    int _missionsSince = -1;  // frame of the missions pop-up's tap or key
+    MenuPopUp _dailyRewardVisit, _missionsVisit;
+    int _prizeFrames = 0;     // frames the daily-prize screen has shown
     int _nextScreenBack = -1; // the next back key on the mission-accomplished screen
     int _nextUnlockTap = -1;  // the tap on the unlock pop-up shown; -1 while none shows
     int _unlockTaps = 0;
@@ -128,6 +130,7 @@ private:
     std::vector<Seen> _mines, _shots, _buyButtons;
     bool _hasMissionsItem = false; // the menu's missions item, and where
     engine::Rect _missionsItem;
+    bool _missionsFormShown = false; // its separators: the missions pop-up shows
     bool _rankScreenVisible = false; // a rank's large insignia: the mission-accomplished screen
     std::vector<Seen> _unlockButtons;
     std::vector<Seen> _lastShots; // the frame before: which way shots move

@@ -1,53 +1,29 @@
 #include "CareerScreenFixture.h"
 
 #include "career/MilitarRange.h"
-#include "common/BackKeyScene.h"
+#include "career/Mission.h"
 #include "core/text/LocalizedString.h"
 #include "engine/Director.h"
-#include "engine/events/KeyCode.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 void CareerScreenTest::SetUp() {
-    CareerTest::SetUp();
+    ScreenTest::SetUp();
+    useSheets({"form.plist", "rangeMini.plist", "sfx.plist", "entity.plist", "armory.plist", "shop.plist",
+               "avatarPreview1.plist", "vehiclePreview01.plist", "gadget01.plist", "gadget02.plist"});
     auto* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet :
-         {"form.plist", "rangeMini.plist", "sfx.plist", "entity.plist", "armory.plist", "shop.plist",
-          "avatarPreview1.plist", "vehiclePreview01.plist", "gadget01.plist", "gadget02.plist"})
-        frames->addSpriteFramesWithFile(sheet);
     for (int i = 1; i <= MilitarRange::kNumRanges; ++i)
         frames->addSpriteFramesWithFile("range" + std::to_string(i) + ".plist");
     for (int i = 1; i <= 66; ++i)
         frames->addSpriteFramesWithFile("mission" + std::to_string(i) + ".plist");
-    _scene = runBackKeyScene();
-    step();
     clearSounds();
 }
 
 void CareerScreenTest::TearDown() {
-    _scene = nullptr;
     PurgeLocalizedStringCached();
-    CareerTest::TearDown();
-}
-
-void CareerScreenTest::tapNode(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 world = node->convertToWorldSpace(engine::Vec2(0.5f * size.width, 0.5f * size.height));
-    const float height = engine::Director::getInstance()->getWindowSize().height;
-    const engine::Vec2 viewPoint(world.x, height - world.y);
-    view()->injectTouchBegan(0, viewPoint);
-    step();
-    view()->injectTouchEnded(0, viewPoint);
-    step();
-}
-
-void CareerScreenTest::backKey() {
-    view()->injectKeyReleased(engine::KeyCode::Back);
-    step();
+    ScreenTest::TearDown();
 }
 
 void CareerScreenTest::reachRank(int level) {

@@ -71,7 +71,7 @@ protected:
             one.backdrop = node->getBackdrop()->isVisible();
             shown.push_back(one);
             EXPECT_NE(layer->getChildByTag(MissionAccomplishedLayer::kBackdropTag), nullptr);
-            tapNode(node->getButton());
+            tapOn(node->getButton());
         }
         return shown;
     }

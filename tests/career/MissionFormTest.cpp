@@ -89,12 +89,12 @@ TEST_F(MissionFormTest, TwoDoneMissionsHideTheirSkipButtonsOnTheFormAndThePopUp)
         // A done mission's button does nothing; an open one opens the skip view.
         form->didTapSkipItem(form->getSkipButton(0));
         EXPECT_EQ(form->getSkipView(), nullptr);
-        tapNode(form->getSkipButton(2));
+        tapOn(form->getSkipButton(2));
         ASSERT_NE(form->getSkipView(), nullptr);
         EXPECT_EQ(form->getTitleLabel()->getString(), "Skip mission");
         EXPECT_FALSE(form->getMenu()->isVisible());
         EXPECT_FALSE(form->getRow(0)->isVisible());
-        tapNode(skipButton(form, MissionForm::kSkipBackButtonTag));
+        tapOn(skipButton(form, MissionForm::kSkipBackButtonTag));
         EXPECT_EQ(form->getSkipView(), nullptr);
         EXPECT_TRUE(form->getRow(0)->isVisible());
     }
@@ -121,14 +121,14 @@ TEST_F(MissionFormTest, ASkipIsPaidOnceWithExactlyThePriceAndNeverPaysTheReward)
     auto* wallet = dynamic_cast<CashNode*>(view->getChildByTag(MissionForm::kWalletTag));
     ASSERT_NE(wallet, nullptr);
 
-    tapNode(buy); // one special coin short: nothing
+    tapOn(buy); // one special coin short: nothing
     EXPECT_FALSE(mission->isAccomplished());
     EXPECT_EQ(profile->_specialCoins, mission->skipPrice - 1);
     EXPECT_EQ(form->getSkipView(), view);
 
     profile->_specialCoins = mission->skipPrice;
     const int spent = profile->_specialCoinsSpent;
-    tapNode(buy);
+    tapOn(buy);
     EXPECT_TRUE(mission->isAccomplished());
     EXPECT_TRUE(mission->isRewarded()); // not waiting: the end-of-run screen pays nothing
     EXPECT_EQ(profile->_specialCoins, 0);
@@ -142,7 +142,7 @@ TEST_F(MissionFormTest, ASkipIsPaidOnceWithExactlyThePriceAndNeverPaysTheReward)
     ASSERT_NE(wallet, nullptr);
     EXPECT_EQ(wallet->getAmountLabel()->getString(), "0");
     EXPECT_EQ(skipButton(form, MissionForm::kSkipMainButtonTag), nullptr);
-    tapNode(form); // a tap on nothing: still the same view
+    tapOn(form); // a tap on nothing: still the same view
     advance(2.1);
     EXPECT_EQ(form->getSkipView(), nullptr);
     EXPECT_FALSE(form->getSkipButton(kSurfMission)->isVisible());

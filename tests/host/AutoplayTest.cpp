@@ -451,7 +451,14 @@ TEST_F(AutoplayTest, OpensAndClosesTheMenusMissionsPopUpBeforeTheTapToPlay) {
     Autoplay autoplay(engine::Size(kW, kH), capture);
     int itemTap = -1, back = -1, playTap = -1;
     for (int frame = 0; frame < 400 && playTap < 0; ++frame) {
-        draw(last, {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "formButtonMissions.png", 24, 24, 96, 96}});
+        // The pop-up shows its separators from the frame after the tap until the back key.
+        if (itemTap >= 0 && back < 0)
+            draw(last, {{"SeaLayer", "", 0, 0, kW, 300},
+                        {"Sprite", "formButtonMissions.png", 24, 24, 96, 96},
+                        {"Sprite", "formSeparator.png", 240, 400, 560, 4}});
+        else
+            draw(last,
+                 {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "formButtonMissions.png", 24, 24, 96, 96}});
         autoplay.eventsForFrame(frame, last, events);
         for (const InputEvent& e : events) {
             if (e.kind == InputEvent::Kind::KeyBack) back = frame;
@@ -466,7 +473,8 @@ TEST_F(AutoplayTest, OpensAndClosesTheMenusMissionsPopUpBeforeTheTapToPlay) {
         }
     }
     ASSERT_GE(itemTap, 59);
-    EXPECT_GT(back, itemTap + 30) << "the pop-up shows a while";
+    EXPECT_GE(back, itemTap + 60) << "the pop-up shows a second";
+    EXPECT_LT(back, itemTap + 120);
     EXPECT_GT(playTap, back) << "closed before the tap to play";
     EXPECT_EQ(autoplay.getRunStartFrame(), playTap);
 }

@@ -1,37 +1,22 @@
 // The main menu's missions item: it opens the missions pop-up over the menu without starting a
 // run, and the back key closes the pop-up.
 #include "career/MissionLayer.h"
-#include "common/BackKeyScene.h"
-#include "common/GameFixture.h"
+#include "common/ScreenFixture.h"
 #include "engine/Director.h"
-#include "engine/events/KeyCode.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "menus/MenuLayer.h"
 
 namespace {
 
-class MenuLayerMissionsTest : public GameTest {
-protected:
-    void tapAt(const engine::Vec2& window) {
-        const engine::Vec2 at(window.x, engine::Director::getInstance()->getWindowSize().height - window.y);
-        view()->injectTouchBegan(0, at);
-        step();
-        view()->injectTouchEnded(0, at);
-        step();
-    }
-};
+using MenuLayerMissionsTest = ScreenTest;
 
 TEST_F(MenuLayerMissionsTest, TheMissionsItemOpensThePopUpAndTheBackKeyClosesIt) {
-    for (const char* sheet : {"form.plist", "rangeMini.plist"})
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    engine::Scene* scene = runBackKeyScene();
+    useSheets({"form.plist", "rangeMini.plist"});
     MenuLayer* menu = MenuLayer::create(nullptr);
     ASSERT_NE(menu, nullptr);
-    scene->addChild(menu, 5);
+    scene()->addChild(menu, 5);
     step();
     auto* items = static_cast<engine::Menu*>(menu->getChildByTag(MenuLayer::kButtonsTag));
     ASSERT_NE(items, nullptr);
@@ -43,7 +28,7 @@ TEST_F(MenuLayerMissionsTest, TheMissionsItemOpensThePopUpAndTheBackKeyClosesIt)
     EXPECT_LT(centre.x, 0.25f * 1024);
     EXPECT_LT(centre.y, 0.25f * 768);
 
-    tapAt(centre);
+    tapOn(item);
     auto* popUp = dynamic_cast<MissionLayer*>(menu->getChildByTag(MenuLayer::kMissionsLayerTag));
     ASSERT_NE(popUp, nullptr);
     EXPECT_EQ(popUp->getLocalZOrder(), 3);
@@ -53,8 +38,7 @@ TEST_F(MenuLayerMissionsTest, TheMissionsItemOpensThePopUpAndTheBackKeyClosesIt)
     menu->didTapMissionsItem(); // one pop-up at a time
     EXPECT_EQ(menu->getChildrenCount(), children);
 
-    view()->injectKeyReleased(engine::KeyCode::Back);
-    step();
+    backKey();
     EXPECT_EQ(menu->getChildByTag(MenuLayer::kMissionsLayerTag), nullptr);
     EXPECT_TRUE(menu->isVisible());
 }

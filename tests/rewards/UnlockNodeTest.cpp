@@ -8,47 +8,31 @@
 #include "catalogue/AvatarConfig.h"
 #include "catalogue/VehicleConfig.h"
 #include "catalogue/WeaponConfig.h"
-#include "common/BackKeyScene.h"
-#include "common/GameFixture.h"
+#include "common/ScreenFixture.h"
 #include "core/text/LocalizedString.h"
 #include "engine/Director.h"
 #include "engine/base/Value.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "rewards/UnlockNode.h"
 
 namespace {
 
-class UnlockNodeTest : public GameTest {
+class UnlockNodeTest : public ScreenTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        for (const char* sheet :
-             {"form.plist", "sfx.plist", "armory.plist", "avatarPreview1.plist", "vehiclePreview01.plist"})
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        scene = runBackKeyScene();
-        step();
+        ScreenTest::SetUp();
+        useSheets(
+            {"form.plist", "sfx.plist", "armory.plist", "avatarPreview1.plist", "vehiclePreview01.plist"});
     }
     void TearDown() override {
         PurgeLocalizedStringCached();
-        GameTest::TearDown();
+        ScreenTest::TearDown();
     }
-    void tapNode(const engine::Node* node) {
-        const engine::Size size = node->getContentSize();
-        const engine::Vec2 w = node->convertToWorldSpace(engine::Vec2(0.5f * size.width, 0.5f * size.height));
-        const engine::Vec2 at(w.x, engine::Director::getInstance()->getWindowSize().height - w.y);
-        view()->injectTouchBegan(0, at);
-        step();
-        view()->injectTouchEnded(0, at);
-        step();
-    }
-    engine::Scene* scene = nullptr;
 };
 
 // An item (or none, for a mode) and what its pop-up must say: "%s unlocked!" or "%s unlocked
@@ -127,7 +111,7 @@ TEST_F(UnlockNodeTest, AModeShowsNoBackdropWithItsEffectsCentredOnIt) {
     EXPECT_FALSE(node->getBackdrop()->isVisible());
     EXPECT_EQ(node->getImage()->getSpriteFrame()->getName(), "formCrazyMode.png");
     node->setPosition(512, 384);
-    scene->addChild(node);
+    scene()->addChild(node);
     step();
     const engine::Vec2 centre = node->getBackdrop()->getPosition();
     auto particlesAt = [&](int z) {
@@ -160,12 +144,12 @@ TEST_F(UnlockNodeTest, TheButtonTellsTheDelegateBeforeThePopUpLeaves) {
         delegate.node = node;
         if (withDelegate) node->delegate = &delegate;
         node->setPosition(512, 384);
-        scene->addChild(node);
+        scene()->addChild(node);
         step();
-        tapNode(node->getButton());
+        tapOn(node->getButton());
         EXPECT_EQ(delegate.closed, withDelegate ? 1 : 0);
         EXPECT_EQ(delegate.stillShown, withDelegate);
-        EXPECT_EQ(scene->getChildrenCount(), 0u);
+        EXPECT_EQ(scene()->getChildrenCount(), 0u);
     }
 }
 

@@ -423,6 +423,7 @@ TEST_F(MissionAccomplishedLayerTest, ALayoutMissingOrIncompleteStillClosesAndTel
             missing ? "can not find MissionAccomplished.ccbi" : "MissionAccomplished.ccbi lacks";
         MissionAccomplishedLayer* layer = open();
         ASSERT_NE(layer, nullptr);
+        engine::RefPtr<MissionAccomplishedLayer> hold(layer); // looked at after it leaves
         EXPECT_EQ(countLogLines(line), 1);
         EXPECT_FALSE(layer->getGetItButton()->isVisible());
         EXPECT_TRUE(layer->getNextButton()->isVisible());

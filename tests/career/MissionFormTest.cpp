@@ -99,6 +99,7 @@ TEST_F(MissionFormTest, TwoDoneMissionsHideTheirSkipButtonsOnTheFormAndThePopUp)
         EXPECT_TRUE(form->getRow(0)->isVisible());
     }
     // The pop-up closes on the back key.
+    engine::RefPtr<MissionLayer> hold(popUp);
     backKey();
     EXPECT_EQ(popUp->getParent(), nullptr);
 }

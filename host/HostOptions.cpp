@@ -27,6 +27,9 @@ const char* hostUsage() {
            "  --runs N            with --autoplay: play N runs back to back, the menu between (default: 1)\n"
            "  --draw-every-frame  headless: rasterize every frame (default: only frames read)\n"
            "  --frame-hashes FILE write each frame's number and a hash of what it drew to FILE\n"
+           "  --log-level LEVEL   error, warning, info or debug: the most detailed lines logged (default: "
+           "info)\n"
+           "  --quiet             log errors only (--log-level error)\n"
            "  --demo              show the engine showcase after the game's start-up\n"
            "  --no-java           run without the Java side (bridge calls answer neutrally)\n"
            "  --version           print the version and exit\n"
@@ -64,6 +67,8 @@ enum OptionId {
     kDrawEveryFrame,
     kFrameHashes,
     kRuns,
+    kLogLevel,
+    kQuiet,
 };
 
 const option kLongOptions[] = {
@@ -83,6 +88,8 @@ const option kLongOptions[] = {
     {"draw-every-frame", no_argument, nullptr, kDrawEveryFrame},
     {"frame-hashes", required_argument, nullptr, kFrameHashes},
     {"runs", required_argument, nullptr, kRuns},
+    {"log-level", required_argument, nullptr, kLogLevel},
+    {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -223,6 +230,15 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
         case kRuns:
             ok = readNumber(name, optarg, 1, kMaxRuns, number);
             if (ok) o.runs = static_cast<int>(number);
+            break;
+        case kLogLevel:
+            ok = engine::parseLogLevel(optarg, o.logLevel);
+            if (!ok)
+                std::fprintf(stderr, "skerrin: --log-level: \"%s\" is not error, warning, info or debug\n",
+                             optarg);
+            break;
+        case kQuiet:
+            o.logLevel = engine::LogLevel::Error;
             break;
         case 'h':
             o.showHelp = true;

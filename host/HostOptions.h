@@ -2,6 +2,8 @@
 // Command line of the desktop program.
 #include <string>
 
+#include "engine/base/Log.h"
+
 namespace host {
 
 struct HostOptions {
@@ -20,7 +22,8 @@ struct HostOptions {
     bool drawEveryFrame = false; // headless: rasterize every frame, not only those read
     std::string frameHashesFile; // one line per frame: its number and a hash of what it drew
     int runs = 1;                // with --autoplay: runs played back to back in the process
-    bool hasSeed = false;        // false: seeded from the clock
+    engine::LogLevel logLevel = engine::LogLevel::Info; // --log-level, --quiet (a later one wins)
+    bool hasSeed = false;                               // false: seeded from the clock
     unsigned seed = 0;
     bool showHelp = false;
     bool showVersion = false;

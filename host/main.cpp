@@ -1,20 +1,10 @@
-// skerrin: the desktop program. It loads the game library, hands it frames,
-// touches and keys, and shows the frames in a window or renders them
-// off-screen (headless), ending in a screenshot.
+// skerrin: the desktop program. It loads the game library, hands it frames, touches and keys, and
+// shows the frames in a window or renders them off-screen (headless), ending in a screenshot.
+//
+// main runs six steps, each a function below: the options and the folders they name; the engine
+// with its renderer and view; the Java side; the game's start; the frame loop; then the summary.
+// What the steps share lives in Host.
 #include <SDL.h>
-
-#include <malloc.h>
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SKERRIN_HOST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(SKERRIN_HOST_ASAN)
-// From the sanitizer's runtime (its header is not always installed).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#define SKERRIN_HOST_HEAP_FROM_SANITIZER 1
-#endif
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,9 +15,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iterator>
+#include <malloc.h>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,12 +26,16 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "DemoScene.h"
 #include "HostOptions.h"
 #include "InputScript.h"
+#include "ProcessMemory.h"
+#include "RunSummary.h"
 #include "engine/Director.h"
 #include "engine/actions/Scheduler.h"
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/PropertyList.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/Renderer.h"
@@ -196,116 +191,297 @@ void waitForBackgroundLoads(Director* director) {
     const auto until = std::chrono::steady_clock::now() + kLoadWait;
     while (cache->getLoadsInProgress() > 0) {
         if (std::chrono::steady_clock::now() > until) {
-            log("skerrin: background loads still pending after %lld s; going on",
-                static_cast<long long>(kLoadWait.count()));
+            logWarning("skerrin: background loads still pending after %lld s; going on",
+                       static_cast<long long>(kLoadWait.count()));
             return;
         }
         SDL_Delay(1);
     }
 }
 
-// Resident memory now, in MB (0 when /proc can not tell).
-double residentMegabytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
+// The runs the saved profile counts, read from the settings file the game wrote (0 while there
+// is none or it does not parse).
+int gamesPlayedIn(const std::string& settingsPath) {
+    std::ifstream in(settingsPath, std::ios::binary);
+    if (!in) return 0;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ValueMap settings;
+    std::string error;
+    if (!PropertyList::parseMap(text.data(), text.size(), settings, settingsPath, &error)) return 0;
+    return valueForKey(settings, "gameManagerGamesPlayed").asInt();
+}
+
+// What the steps share, from the options on.
+struct Host {
+    host::HostOptions options;
+    std::string assets;   // the game's assets, as given or the repository's
+    std::string writable; // absolute, with a trailing slash
+    std::unique_ptr<host::InputScript> script;
+    std::unique_ptr<FILE, int (*)(FILE*)> hashes{nullptr, std::fclose};
+    SdlBackend backend;
+    bool windowed = false;
+    Director* director = nullptr;
+    // The game asks to quit from inside a frame: that frame ends, then the loop stops.
+    bool quitRequested = false;
+    int quitCode = 0;
+};
+
+// What the frame loop leaves for the summary.
+struct LoopEnd {
+    int frames = 0;
+    double gameTime = 0.0; // seconds
+    bool runOver = false;  // the autoplay saw its last run end
+    int lastLineFrame = 0; // where the last summary line printed in the loop left off
+    int runsPrinted = 0;
+    bool lastRunStarted = true; // false: the limit cut the last run off before its tap to play
+};
+
+// Step 1: the options, then the folders and files they name. A value returned is the exit status:
+// nothing has started yet.
+std::optional<int> readOptions(int argc, char** argv, Host& h) {
+    switch (host::parseHostOptions(argc, argv, h.options)) {
+    case host::ParseResult::Error:
+        std::fputs("skerrin: --help lists the options\n", stderr);
+        return 2;
+    case host::ParseResult::Exit:
+        if (h.options.showHelp)
+            std::fputs(host::hostUsage(), stdout);
+        else
+            std::printf("skerrin %s\n", SKERRIN_VERSION);
+        return 0;
+    case host::ParseResult::Run:
+        break;
     }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+    const host::HostOptions& o = h.options;
+    setLogLevel(o.logLevel);
 
-// The heap in use now, in MB: unlike resident memory it falls when blocks are freed, so a
-// leak shows in it even where freed pages stay resident.
-double heapMegabytes() {
-#ifdef SKERRIN_HOST_HEAP_FROM_SANITIZER
-    // The sanitizer's allocator stands in for malloc's: malloc's figures are empty.
-    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
-#else
-    const struct mallinfo2 info = ::mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-#endif
-}
+    h.assets = o.assetsDir.empty() ? std::string(SKERRIN_ASSETS_DIR) : o.assetsDir;
+    std::string why;
+    if (!hasGameAssets(h.assets, why)) {
+        std::fprintf(stderr, "skerrin: --assets %s: %s\n", h.assets.c_str(), why.c_str());
+        return 2;
+    }
+    const std::string writable = o.writableDir.empty() ? defaultWritableDir() : o.writableDir;
+    if (!makeWritableFolder(writable, why)) {
+        std::fprintf(stderr, "skerrin: --writable %s: %s\n", writable.c_str(), why.c_str());
+        return 2;
+    }
+    h.writable = withSlash(std::filesystem::absolute(writable).string());
 
-double peakMegabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-// The numbers of a settings file (integers and reals), by key.
-std::map<std::string, double> readSettingsNumbers(const std::string& path) {
-    std::map<std::string, double> numbers;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    size_t at = 0;
-    while ((at = s.find("<key>", at)) != std::string::npos) {
-        const size_t keyEnd = s.find("</key>", at);
-        if (keyEnd == std::string::npos) break;
-        const std::string key = s.substr(at + 5, keyEnd - at - 5);
-        at = keyEnd + 6;
-        const size_t open = s.find('<', at);
-        if (open == std::string::npos) break;
-        for (const char* tag : {"<integer>", "<real>"}) {
-            if (s.compare(open, std::strlen(tag), tag) == 0)
-                numbers[key] = std::strtod(s.c_str() + open + std::strlen(tag), nullptr);
+    h.script = std::make_unique<host::InputScript>(o.frames > 0 ? o.frames : host::kMaxFrames);
+    std::string scriptError;
+    if (!o.scriptFile.empty() && !h.script->loadFile(o.scriptFile, scriptError)) {
+        std::fprintf(stderr, "skerrin: --script %s: %s\n", o.scriptFile.c_str(),
+                     scriptError.empty() ? "refused (the lines above say why)" : scriptError.c_str());
+        return 2;
+    }
+    if (!o.frameHashesFile.empty()) {
+        h.hashes.reset(std::fopen(o.frameHashesFile.c_str(), "w"));
+        if (!h.hashes) {
+            std::fprintf(stderr, "skerrin: --frame-hashes %s: %s\n", o.frameHashesFile.c_str(),
+                         std::strerror(errno));
+            return 2;
         }
     }
-    return numbers;
+    return std::nullopt;
 }
 
-double kills(const std::map<std::string, double>& n) {
-    double sum = 0.0;
-    for (const auto& [key, value] : n) {
-        const std::string suffix = "Kills";
-        if (key.size() > suffix.size() &&
-            key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-            key != "gameManagerBestKills")
-            sum += value;
+// Step 2: the random sources, the director with the file roots and the settings store, the
+// renderer (a window or off-screen) and the view. A value returned is the exit status.
+std::optional<int> startEngine(Host& h) {
+    const host::HostOptions& o = h.options;
+    // Before start-up: the game's first draws already come from these sources.
+    const unsigned seed = o.hasSeed ? o.seed : clockSeed();
+    seedRandom(seed);
+    log("skerrin: random seed %u (replay with --seed %u)", seed, seed);
+
+    h.director = Director::getInstance();
+    h.director->reset(); // marks this thread as the game thread
+
+    FileUtils::getInstance()->setResourceRoot(withSlash(h.assets));
+    // Fonts and sheets made at build time lie in the build folder, under the same sub-folders.
+    FileUtils::getInstance()->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
+    FileUtils::getInstance()->setWritablePath(h.writable);
+    // Without saves there is no game to play: another process owns the folder, or its
+    // settings file is in the way of every save.
+    if (SettingsStore* store = SettingsStore::open(h.writable + "settings.plist"); !store->isWritable()) {
+        std::fprintf(stderr, "skerrin: --writable %s: %s\n", h.writable.c_str(),
+                     store->getOpenError().c_str());
+        return 2;
     }
-    return sum;
-}
 
-double valueOf(const std::map<std::string, double>& n, const char* key) {
-    auto it = n.find(key);
-    return it == n.end() ? 0.0 : it->second;
-}
-
-// One line from what the profile saved: the run's figures are the totals' growth.
-void printSummary(const std::map<std::string, double>& before, const std::map<std::string, double>& after,
-                  int frames, double wallSeconds, bool over) {
-    auto grew = [&](const char* key) { return valueOf(after, key) - valueOf(before, key); };
-    std::printf("run: %s, distance %.0f, kills %.0f, coins %.0f, stages %.0f, frames %d, wall %.2f s "
-                "(%.0fx real time)\n",
-                over ? "over" : "stopped at the frame limit", grew("gameManagerTotalDistance"),
-                kills(after) - kills(before), grew("gameManagerTotalMoneyEarned"),
-                valueOf(after, "gameManagerBestLevel"), frames, wallSeconds,
-                wallSeconds > 0.0 ? frames / 60.0 / wallSeconds : 0.0);
-    std::fflush(stdout);
-}
-
-// A hash of what a frame drew (every entry's geometry, texture and source), for comparing runs.
-uint64_t frameHash(const RecordedFrame& frame) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ull;
-    };
-    for (const DrawEntry& e : frame.entries) {
-        mix(&e.kind, sizeof e.kind);
-        mix(&e.target, sizeof e.target);
-        for (const Vertex& v : e.vertices) {
-            mix(&v.position, sizeof v.position);
-            mix(&v.texCoord, sizeof v.texCoord);
-            mix(&v.color, sizeof v.color);
+    if (o.headless) {
+        SdlBackend::preferHeadlessVideo();
+        if (!h.backend.createOffscreen(o.width, o.height)) {
+            std::fprintf(stderr, "skerrin: no renderer could be made\n");
+            return 1;
         }
-        mix(e.textureKey.data(), e.textureKey.size());
-        mix(e.sourceType.data(), e.sourceType.size());
-        mix(e.sourceDetail.data(), e.sourceDetail.size());
+    } else {
+        h.windowed = h.backend.createWindow("skerrin", o.width, o.height) && hasRealDisplay();
+        if (!h.windowed) {
+            std::fprintf(stderr,
+                         "skerrin: can not open a window (no display?); --headless renders off-screen\n");
+            return 1;
+        }
     }
-    return h;
+    // Nobody looks at a headless frame until it is read (a screenshot, the game's capture).
+    h.backend.setDrawScreenOnlyWhenRead(o.headless && !o.drawEveryFrame);
+    h.director->getRenderer()->attachBackend(&h.backend);
+
+    GLView* view = GLView::create("skerrin");
+    view->setFrameSize(float(o.width), float(o.height));
+    h.director->setView(view);
+    if (!o.language.empty()) Application::setCurrentLanguage(languageFromCode(o.language));
+
+    log("skerrin: %dx%d %s, assets %s, writable %s", o.width, o.height, h.windowed ? "window" : "off-screen",
+        h.assets.c_str(), h.writable.c_str());
+    return std::nullopt;
+}
+
+// Step 3: as on a phone, the Java side runs in the same process and loads libgame itself.
+void startJavaSide(const Host& h) {
+    if (h.options.noJava) return;
+    if (JavaVMLauncher::start(SKERRIN_JAVA_CLASSES_DIR, SKERRIN_GAME_LIBRARY_DIR))
+        log("skerrin: Java side running");
+    else
+        logWarning("skerrin: going on without the Java side");
+}
+
+// Step 4: the game's clock, its entry point and launch, the demo when asked, the quit hook.
+void startGame(Host& h) {
+    Director* director = h.director;
+    // Headless, the game's wall clock (touch stamps, dates) follows the frames.
+    if (h.options.headless) {
+        const double start =
+            h.options.hasSeed
+                ? kSeededEpoch
+                : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        TimeUtil::setClock([start, director] { return start + director->getTotalTime(); });
+    }
+
+    applicationInit(nullptr);
+    Application::getInstance()->launch();
+    if (h.options.demo) {
+        if (Scene* demo = host::createDemoScene()) director->runWithScene(demo);
+    }
+    Application::setQuitHook([&h](int code) {
+        h.quitRequested = true;
+        h.quitCode = code;
+    });
+}
+
+// Step 5: the frames, until the limit, the window's close, the game's quit or the autoplay's end.
+// Each autoplayed run that ends with more to play prints its summary line here.
+LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
+    const host::HostOptions& o = h.options;
+    Director* director = h.director;
+    const std::string settingsPath = h.writable + "settings.plist";
+    host::Autoplay autoplay(Size(float(o.width), float(o.height)), h.writable + "screenshot.png", o.runs,
+                            [settingsPath] { return gamesPlayedIn(settingsPath); });
+    std::vector<host::InputEvent> events;
+    std::vector<host::InputEvent> autoEvents;
+    LoopEnd end;
+    int nextMinute = 1; // of game time: the next resident memory mark
+    bool mouseDown = false;
+    auto last = std::chrono::steady_clock::now();
+
+    log("skerrin: resident %.1f MB at the first frame (heap %.1f MB)", host::residentMegabytes(),
+        host::heapMegabytes());
+    int frame = 0;
+    while (!h.quitRequested && (o.frames < 0 || frame < o.frames)) {
+        h.script->eventsForFrame(frame, events);
+        for (const auto& e : events)
+            inject(director->getView(), e);
+        if (o.autoplay) {
+            if (autoplay.isFinished()) break;
+            autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), autoEvents);
+            for (const auto& e : autoEvents)
+                inject(director->getView(), e);
+            // A run over with more to play: its line now; the last one's after the loop.
+            if (autoplay.getRunsOver() > end.runsPrinted && !autoplay.isFinished()) {
+                std::printf(
+                    "%s\n",
+                    summary.takeLine(true, frame, director->getTotalTime(), std::chrono::steady_clock::now())
+                        .c_str());
+                std::fflush(stdout);
+                log("skerrin: resident %.1f MB after run %d (heap %.1f MB)", host::residentMegabytes(),
+                    autoplay.getRunsOver(), host::heapMegabytes());
+                end.lastLineFrame = frame;
+                end.runsPrinted = autoplay.getRunsOver();
+            }
+        }
+        float dt = kFixedDt;
+        if (h.windowed) {
+            if (!pumpWindowEvents(director->getView(), mouseDown)) break;
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (dt > 0.1f) dt = 0.1f; // a stall (debugger, window drag) is not a time jump
+        } else {
+            waitForBackgroundLoads(director);
+        }
+        director->step(dt);
+        summary.observe();
+        if (h.hashes)
+            std::fprintf(h.hashes.get(), "%d %016llx\n", frame,
+                         static_cast<unsigned long long>(director->getRenderer()->getLastFrame().hash()));
+        ++frame;
+        if (director->getTotalTime() >= nextMinute * 60.0) {
+            log("skerrin: resident %.1f MB at minute %d (heap %.1f MB)", host::residentMegabytes(),
+                nextMinute, host::heapMegabytes());
+            ++nextMinute;
+        }
+        if (h.windowed) {
+            float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();
+            float interval = director->getFrameInterval();
+            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0f));
+        }
+    }
+    end.frames = frame;
+    end.gameTime = director->getTotalTime();
+    end.runOver = autoplay.isFinished();
+    end.lastRunStarted = end.runsPrinted == 0 || autoplay.getRunStartFrame() >= end.lastLineFrame;
+    return end;
+}
+
+// Step 6: the screenshot, the memory and frame lines, the engine's end, and the last run's
+// summary line. Returns the exit status.
+int finish(Host& h, host::RunSummary& summary, const LoopEnd& end,
+           std::chrono::steady_clock::time_point wallStart) {
+    Application::setQuitHook(nullptr);
+    int status = h.quitCode;
+    const std::string& screenshot = h.options.screenshotFile;
+    if (!screenshot.empty()) {
+        if (h.backend.savePng(screenshot)) {
+            log("skerrin: screenshot %s", screenshot.c_str());
+        } else {
+            logError("skerrin: could not write the screenshot %s", screenshot.c_str());
+            status = 1;
+        }
+    }
+    if (FILE* f = h.hashes.release()) {
+        // A full disk or a size limit cuts the lines short: that is a failed run, not a passed one.
+        const bool failed = std::ferror(f) != 0;
+        if (std::fclose(f) != 0 || failed) {
+            logError("skerrin: could not write the frame hashes %s", h.options.frameHashesFile.c_str());
+            status = 1;
+        }
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const double wall = std::chrono::duration<double>(now - wallStart).count();
+    log("skerrin: resident %.1f MB at the last frame, peak %.1f MB (heap %.1f MB)", host::residentMegabytes(),
+        host::peakResidentMegabytes(), host::heapMegabytes());
+    log("skerrin: %d frames, %.2f s of game time, %.2f s of wall time (%.0f frames a second)", end.frames,
+        end.gameTime, wall, wall > 0.0 ? end.frames / wall : 0.0);
+    h.director->getRenderer()->detachBackend(&h.backend);
+    h.director->reset();
+    SettingsStore::destroyInstance();
+    // No line for a run that the frame limit cut off before its tap to play.
+    if (h.options.autoplay && end.lastRunStarted) {
+        std::printf("%s\n", summary.takeLine(end.runOver, end.frames, end.gameTime, now).c_str());
+        std::fflush(stdout);
+    }
+    return status;
 }
 
 } // namespace
@@ -318,231 +494,13 @@ int main(int argc, char** argv) {
     // threshold climbs to the largest block freed, later sheets land in the heap, and the holes
     // they leave keep resident memory growing run after run while the heap in use stays flat.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    host::HostOptions options;
-    switch (host::parseHostOptions(argc, argv, options)) {
-    case host::ParseResult::Error:
-        std::fputs("skerrin: --help lists the options\n", stderr);
-        return 2;
-    case host::ParseResult::Exit:
-        if (options.showHelp)
-            std::fputs(host::hostUsage(), stdout);
-        else
-            std::printf("skerrin %s\n", SKERRIN_VERSION);
-        return 0;
-    case host::ParseResult::Run:
-        break;
-    }
-
-    std::string assets = options.assetsDir.empty() ? std::string(SKERRIN_ASSETS_DIR) : options.assetsDir;
-    std::string why;
-    if (!hasGameAssets(assets, why)) {
-        std::fprintf(stderr, "skerrin: --assets %s: %s\n", assets.c_str(), why.c_str());
-        return 2;
-    }
-    std::string writable = options.writableDir.empty() ? defaultWritableDir() : options.writableDir;
-    if (!makeWritableFolder(writable, why)) {
-        std::fprintf(stderr, "skerrin: --writable %s: %s\n", writable.c_str(), why.c_str());
-        return 2;
-    }
-    writable = withSlash(std::filesystem::absolute(writable).string());
-
-    host::InputScript script(options.frames > 0 ? options.frames : host::kMaxFrames);
-    std::string scriptError;
-    if (!options.scriptFile.empty() && !script.loadFile(options.scriptFile, scriptError)) {
-        std::fprintf(stderr, "skerrin: --script %s: %s\n", options.scriptFile.c_str(),
-                     scriptError.empty() ? "refused (the lines above say why)" : scriptError.c_str());
-        return 2;
-    }
-
-    std::unique_ptr<FILE, int (*)(FILE*)> hashes(nullptr, std::fclose);
-    if (!options.frameHashesFile.empty()) {
-        hashes.reset(std::fopen(options.frameHashesFile.c_str(), "w"));
-        if (!hashes) {
-            std::fprintf(stderr, "skerrin: --frame-hashes %s: %s\n", options.frameHashesFile.c_str(),
-                         std::strerror(errno));
-            return 2;
-        }
-    }
-
-    // Before start-up: the game's first draws already come from these sources.
-    const unsigned seed = options.hasSeed ? options.seed : clockSeed();
-    seedRandom(seed);
-    log("skerrin: random seed %u (replay with --seed %u)", seed, seed);
-
-    Director* director = Director::getInstance();
-    director->reset(); // marks this thread as the game thread
-
-    FileUtils::getInstance()->setResourceRoot(withSlash(assets));
-    // Fonts and sheets made at build time lie in the build folder, under the same sub-folders.
-    FileUtils::getInstance()->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
-    FileUtils::getInstance()->setWritablePath(writable);
-    // Without saves there is no game to play: another process owns the folder, or its
-    // settings file is in the way of every save.
-    if (SettingsStore* store = SettingsStore::open(writable + "settings.plist"); !store->isWritable()) {
-        std::fprintf(stderr, "skerrin: --writable %s: %s\n", writable.c_str(), store->getOpenError().c_str());
-        return 2;
-    }
-
-    if (options.headless) SdlBackend::preferHeadlessVideo();
-    SdlBackend backend;
-    bool windowed = false;
-    if (!options.headless) {
-        windowed = backend.createWindow("skerrin", options.width, options.height) && hasRealDisplay();
-        if (!windowed) {
-            std::fprintf(stderr,
-                         "skerrin: can not open a window (no display?); --headless renders off-screen\n");
-            return 1;
-        }
-    }
-    if (options.headless && !backend.createOffscreen(options.width, options.height)) {
-        std::fprintf(stderr, "skerrin: no renderer could be made\n");
-        return 1;
-    }
-    // Nobody looks at a headless frame until it is read (a screenshot, the game's capture).
-    backend.setDrawScreenOnlyWhenRead(options.headless && !options.drawEveryFrame);
-    director->getRenderer()->attachBackend(&backend);
-
-    GLView* view = GLView::create("skerrin");
-    view->setFrameSize(float(options.width), float(options.height));
-    director->setView(view);
-    if (!options.language.empty()) Application::setCurrentLanguage(languageFromCode(options.language));
-
-    log("skerrin: %dx%d %s, assets %s, writable %s", options.width, options.height,
-        windowed ? "window" : "off-screen", assets.c_str(), writable.c_str());
-
-    // As on a phone, the Java side runs in the same process and loads libgame itself.
-    if (!options.noJava) {
-        if (JavaVMLauncher::start(SKERRIN_JAVA_CLASSES_DIR, SKERRIN_GAME_LIBRARY_DIR))
-            log("skerrin: Java side running");
-        else
-            log("skerrin: going on without the Java side");
-    }
-
-    // Headless, the game's wall clock (touch stamps, dates) follows the frames.
-    if (options.headless) {
-        const double start =
-            options.hasSeed
-                ? kSeededEpoch
-                : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-        TimeUtil::setClock([start, director] { return start + director->getTotalTime(); });
-    }
-
-    applicationInit(nullptr);
-    Application::getInstance()->launch();
-    if (options.demo) {
-        if (Scene* demo = host::createDemoScene()) director->runWithScene(demo);
-    }
-
-    // The game asks to quit from inside a frame: finish that frame, then stop.
-    bool quitRequested = false;
-    int quitCode = 0;
-    Application::setQuitHook([&](int code) {
-        quitRequested = true;
-        quitCode = code;
-    });
-
-    const std::string settingsPath = writable + "settings.plist";
-    host::Autoplay autoplay(Size(float(options.width), float(options.height)), writable + "screenshot.png",
-                            options.runs, [&settingsPath] {
-                                return static_cast<int>(
-                                    valueOf(readSettingsNumbers(settingsPath), "gameManagerGamesPlayed"));
-                            });
-    // Each run's figures are the growth of the saved totals since the run before it ended.
-    auto settingsBefore = readSettingsNumbers(settingsPath);
-    std::vector<host::InputEvent> autoEvents;
+    Host h;
+    if (const std::optional<int> exit = readOptions(argc, argv, h)) return *exit;
+    if (const std::optional<int> exit = startEngine(h)) return *exit;
+    startJavaSide(h);
+    startGame(h);
     const auto wallStart = std::chrono::steady_clock::now();
-    auto runWallStart = wallStart;
-    int runFrameStart = 0, runsPrinted = 0;
-    int nextMinute = 1; // of game time: the next resident memory mark
-
-    log("skerrin: resident %.1f MB at the first frame (heap %.1f MB)", residentMegabytes(), heapMegabytes());
-    std::vector<host::InputEvent> events;
-    bool mouseDown = false;
-    int frame = 0;
-    auto last = std::chrono::steady_clock::now();
-    while (!quitRequested && (options.frames < 0 || frame < options.frames)) {
-        script.eventsForFrame(frame, events);
-        for (const auto& e : events)
-            inject(director->getView(), e);
-        if (options.autoplay) {
-            if (autoplay.isFinished()) break;
-            autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), autoEvents);
-            for (const auto& e : autoEvents)
-                inject(director->getView(), e);
-            // A run over with more to play: its line now; the last one's after the loop.
-            if (autoplay.getRunsOver() > runsPrinted && !autoplay.isFinished()) {
-                auto settingsNow = readSettingsNumbers(settingsPath);
-                const auto now = std::chrono::steady_clock::now();
-                printSummary(settingsBefore, settingsNow, frame - runFrameStart,
-                             std::chrono::duration<double>(now - runWallStart).count(), true);
-                log("skerrin: resident %.1f MB after run %d (heap %.1f MB)", residentMegabytes(),
-                    autoplay.getRunsOver(), heapMegabytes());
-                settingsBefore = std::move(settingsNow);
-                runWallStart = now;
-                runFrameStart = frame;
-                runsPrinted = autoplay.getRunsOver();
-            }
-        }
-        float dt = kFixedDt;
-        if (windowed) {
-            if (!pumpWindowEvents(director->getView(), mouseDown)) break;
-            auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (dt > 0.1f) dt = 0.1f; // a stall (debugger, window drag) is not a time jump
-        }
-        if (!windowed) waitForBackgroundLoads(director);
-        director->step(dt);
-        if (hashes)
-            std::fprintf(hashes.get(), "%d %016llx\n", frame,
-                         static_cast<unsigned long long>(frameHash(director->getRenderer()->getLastFrame())));
-        ++frame;
-        if (director->getTotalTime() >= nextMinute * 60.0) {
-            log("skerrin: resident %.1f MB at minute %d (heap %.1f MB)", residentMegabytes(), nextMinute,
-                heapMegabytes());
-            ++nextMinute;
-        }
-        if (windowed) {
-            float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();
-            float interval = director->getFrameInterval();
-            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0f));
-        }
-    }
-
-    Application::setQuitHook(nullptr);
-    int status = quitCode;
-    if (!options.screenshotFile.empty()) {
-        if (backend.savePng(options.screenshotFile)) {
-            log("skerrin: screenshot %s", options.screenshotFile.c_str());
-        } else {
-            log("skerrin: could not write the screenshot %s", options.screenshotFile.c_str());
-            status = 1;
-        }
-    }
-    if (FILE* f = hashes.release()) {
-        // A full disk or a size limit cuts the lines short: that is a failed run, not a passed one.
-        const bool failed = std::ferror(f) != 0;
-        if (std::fclose(f) != 0 || failed) {
-            log("skerrin: could not write the frame hashes %s", options.frameHashesFile.c_str());
-            status = 1;
-        }
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    log("skerrin: resident %.1f MB at the last frame, peak %.1f MB (heap %.1f MB)", residentMegabytes(),
-        peakMegabytes(), heapMegabytes());
-    log("skerrin: %d frames, %.2f s of game time, %.2f s of wall time (%.0f frames a second)", frame,
-        director->getTotalTime(), wall, wall > 0.0 ? frame / wall : 0.0);
-    director->getRenderer()->detachBackend(&backend);
-    director->reset();
-    SettingsStore::destroyInstance();
-    // No line for a run that the frame limit cut off before its tap to play.
-    if (options.autoplay && (runsPrinted == 0 || autoplay.getRunStartFrame() >= runFrameStart)) {
-        const double runWall =
-            runsPrinted == 0
-                ? wall
-                : std::chrono::duration<double>(std::chrono::steady_clock::now() - runWallStart).count();
-        printSummary(settingsBefore, readSettingsNumbers(settingsPath), frame - runFrameStart, runWall,
-                     autoplay.isFinished());
-    }
-    return status;
+    host::RunSummary summary(wallStart);
+    const LoopEnd end = runFrameLoop(h, summary);
+    return finish(h, summary, end, wallStart);
 }

@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -46,12 +47,15 @@ void keepOnOneLine(std::string& line) {
 }
 } // namespace
 
-void log(const char* format, ...) {
+namespace {
+std::atomic<int> gLevel{static_cast<int>(LogLevel::Debug)};
+
+void writeLine(LogLevel level, const char* format, va_list args) {
+    if (static_cast<int>(level) > gLevel.load(std::memory_order_relaxed)) return;
     char buffer[2048];
-    va_list args;
-    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
     int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
     std::string line;
     if (n < 0) {
         line = format;
@@ -59,11 +63,10 @@ void log(const char* format, ...) {
         line.assign(buffer, static_cast<size_t>(n));
     } else {
         line.resize(static_cast<size_t>(n) + 1);
-        va_start(args, format);
-        std::vsnprintf(line.data(), line.size(), format, args);
-        va_end(args);
+        std::vsnprintf(line.data(), line.size(), format, again);
         line.resize(static_cast<size_t>(n));
     }
+    va_end(again);
     keepOnOneLine(line);
     std::lock_guard<std::mutex> lock(logMutex());
     if (gToStderr) {
@@ -72,6 +75,60 @@ void log(const char* format, ...) {
     if (sinkStorage()) {
         sinkStorage()(line);
     }
+}
+} // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(LogLevel::Info, format, args);
+    va_end(args);
+}
+
+void logError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(LogLevel::Error, format, args);
+    va_end(args);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(LogLevel::Warning, format, args);
+    va_end(args);
+}
+
+void logDebug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(LogLevel::Debug, format, args);
+    va_end(args);
+}
+
+void setLogLevel(LogLevel level) {
+    gLevel.store(static_cast<int>(level), std::memory_order_relaxed);
+}
+
+LogLevel getLogLevel() {
+    return static_cast<LogLevel>(gLevel.load(std::memory_order_relaxed));
+}
+
+bool parseLogLevel(const std::string& name, LogLevel& level) {
+    static const struct {
+        const char* name;
+        LogLevel level;
+    } kLevels[] = {{"error", LogLevel::Error},
+                   {"warning", LogLevel::Warning},
+                   {"info", LogLevel::Info},
+                   {"debug", LogLevel::Debug}};
+    for (const auto& row : kLevels) {
+        if (name == row.name) {
+            level = row.level;
+            return true;
+        }
+    }
+    return false;
 }
 
 void setLogSink(LogSink sink) {

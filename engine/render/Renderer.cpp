@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/Hash.h"
 #include "engine/base/Log.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/RenderBackend.h"
@@ -118,6 +119,23 @@ size_t RecordedFrame::count(std::string_view sourceType, std::string_view detail
         if (e.sourceType == sourceType && (detail.empty() || e.sourceDetail == detail)) ++n;
     }
     return n;
+}
+
+uint64_t RecordedFrame::hash() const {
+    Fnv1a64 h;
+    for (const DrawEntry& e : entries) {
+        h.add(&e.kind, sizeof e.kind);
+        h.add(&e.target, sizeof e.target);
+        for (const Vertex& v : e.vertices) {
+            h.add(&v.position, sizeof v.position);
+            h.add(&v.texCoord, sizeof v.texCoord);
+            h.add(&v.color, sizeof v.color);
+        }
+        h.add(e.textureKey);
+        h.add(e.sourceType);
+        h.add(e.sourceDetail);
+    }
+    return h.value();
 }
 
 // --- Renderer: queueing -------------------------------------------------------

@@ -251,6 +251,9 @@ struct RecordedFrame {
     // (frame name, label text); null when none.
     const DrawEntry* find(std::string_view sourceType, std::string_view detail = {}) const;
     size_t count(std::string_view sourceType, std::string_view detail = {}) const;
+    // A hash of what the frame drew (every entry's kind, target, vertices, texture and source):
+    // two runs that drew the same frames give the same hashes.
+    uint64_t hash() const;
 };
 
 // ---------------------------------------------------------------------------

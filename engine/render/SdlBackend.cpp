@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/Hash.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
@@ -55,18 +56,9 @@ uint8_t toByte(float f) {
     return static_cast<uint8_t>(f * 255.0f + 0.5f);
 }
 
-// FNV-1a: a placeholder's colour depends only on its label.
-uint32_t hashOf(const std::string& s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return h;
-}
-
 Color4B placeholderColor(const std::string& label) {
-    uint32_t h = hashOf(label);
+    // A placeholder's colour depends only on its label.
+    uint32_t h = fnv1a32(label);
     // Mid-bright colours, so the outline and the text stay readable.
     return Color4B(static_cast<uint8_t>(64 + (h & 0x7f)), static_cast<uint8_t>(64 + ((h >> 8) & 0x7f)),
                    static_cast<uint8_t>(64 + ((h >> 16) & 0x7f)), 255);

@@ -10,7 +10,7 @@ namespace {
 Sprite* spriteForFrame(const std::string& name) {
     if (name.empty()) return nullptr;
     Sprite* sprite = Sprite::createWithSpriteFrameName(name);
-    if (!sprite) log("MenuItemImage: unknown frame \"%s\"", name.c_str());
+    if (!sprite) logWarning("MenuItemImage: unknown frame \"%s\"", name.c_str());
     return sprite;
 }
 } // namespace

@@ -31,7 +31,7 @@ Sprite* Sprite::create(const std::string& file) {
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        log("Sprite: unknown sprite frame \"%s\"", name.c_str());
+        logWarning("Sprite: unknown sprite frame \"%s\"", name.c_str());
         return nullptr;
     }
     return createRef(new (std::nothrow) Sprite(),
@@ -92,7 +92,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        log("Sprite: unknown sprite frame \"%s\"; keeping \"%s\"", name.c_str(), _frameName.c_str());
+        logWarning("Sprite: unknown sprite frame \"%s\"; keeping \"%s\"", name.c_str(), _frameName.c_str());
         return;
     }
     initWithSpriteFrame(frame, name);

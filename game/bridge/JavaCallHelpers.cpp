@@ -126,7 +126,7 @@ public:
         : _method(method ? method : ""), _className(className ? className : "") {
         _env = JavaVMHost::getEnv();
         if (!_env) {
-            engine::log("Java bridge: no Java VM for %s.%s", _className, _method);
+            engine::logDebug("Java bridge: no Java VM for %s.%s", _className, _method);
             return;
         }
         if (_env->PushLocalFrame(kMaxArguments + 4) != 0) {

@@ -26,6 +26,7 @@
 #include "play/scenery/LevelParallaxLayer.h"
 #include "play/sea/SeaLayer.h"
 #include "player/Character.h"
+#include "world/PlayHost.h"
 #include "world/enemies/Enemy.h"
 #include "world/markers/Buoy.h"
 #include "world/markers/ItemBox.h"
@@ -95,7 +96,7 @@ bool GameLayer::init(GameScene* scene) {
     _entityLayer = engine::Layer::create();
     addChild(_entityLayer, kEntityLayerZ, kEntityLayerTag);
 
-    copyThemeValues(background);
+    _sea = SeaThemeValues::of(*background);
 
     auto* listener = engine::TouchListener::create();
     listener->setSwallowTouches(true);
@@ -112,15 +113,6 @@ GameLayer::~GameLayer() {
     if (_touchListener)
         engine::Director::getInstance()->getEventDispatcher()->removeListener(_touchListener.get());
     _characters.clear();
-}
-
-void GameLayer::copyThemeValues(const LevelParallaxLayer* background) {
-    if (!background) return;
-    _waterColor = background->getWaterColor();
-    _waterLineOpacity = background->getWaterLineOpacity();
-    _waterParticlesColorStart = background->getWaterParticlesColorStart();
-    _waterParticlesColorEnd = background->getWaterParticlesColorEnd();
-    _tideAmplitude = background->getTideAmplitude();
 }
 
 void GameLayer::onEnter() {
@@ -154,7 +146,7 @@ void GameLayer::start() {
 
 void GameLayer::addEntity(GameEntity* entity) {
     if (!entity || !_entityLayer) return;
-    _entityLayer->addChild(entity, static_cast<int>(entity->getType()));
+    _entityLayer->addChild(entity, PlayHost::entityZOrder(entity));
 }
 
 GameScene* GameLayer::getGameScene() const {
@@ -257,8 +249,8 @@ void GameLayer::update(float dt) {
     updateScrollSpeed(*state, dt);
     if (sea) {
         sea->waveSpeed = sScrollSpeed * kWaveSpeedPerScroll;
-        sea->amplitude = _tideAmplitude;
-        sea->waterColor = _waterColor;
+        sea->amplitude = _sea.tideAmplitude;
+        sea->waterColor = _sea.waterColor;
     }
 
     if (state->runStarted) {
@@ -399,7 +391,7 @@ void GameLayer::spawnAndCountScores(GameState& state) {
 void GameLayer::updateScenery(GameState& state, float dt) {
     const float d = state.runStarted ? sScrollSpeed * dt : 0.0f;
     if (isLevelTransitionRunning()) {
-        stepLevelTransition(d, dt);
+        _transitions.step(d, dt);
         return;
     }
     if (auto* background = static_cast<LevelParallaxLayer*>(getChildByTag(kBackgroundTag)))

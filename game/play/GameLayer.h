@@ -6,7 +6,8 @@
 // The frame loop works in sub-steps of at most 1/60 s. Play objects and characters never add
 // themselves to the scene: they go through addEntity and the character layer, and they ask this
 // layer for every visual effect (GameLayerEffects.cpp). Input, bullet time, the advance and the
-// combo label live in GameLayerInput.cpp, the stage transitions in scenery/GameLayerTransitions.cpp.
+// combo label live in GameLayerInput.cpp. Two collaborators do the rest: GameLayerTransitions the
+// change of stage, GameLayerHost the play objects' PlayHost.
 //
 // Everything here runs on the game thread. Queries return retaining snapshots: an object removed
 // while the caller walks one stays valid until the snapshot goes.
@@ -20,7 +21,9 @@
 #include "engine/scene/Node.h"
 #include "kinds/LevelType.h"
 #include "play/CollisionWorld.h"
+#include "play/GameLayerTransitions.h"
 #include "play/Kill.h"
+#include "play/scenery/StageTransition.h"
 
 class Character;
 class GameEntity;
@@ -75,7 +78,8 @@ public:
     // The run starts: each character, player 1 first, then the next stage's textures.
     void start();
 
-    // Adds a play object to the entity layer at local z = its kind, so kinds draw in a fixed order.
+    // Adds a play object to the entity layer at local z = its kind, or 37 + its gun type for a
+    // shot (PlayHost::entityZOrder), so kinds draw in a fixed order.
     void addEntity(GameEntity* entity);
 
     GameScene* getGameScene() const; // the running scene as the play scene, or null
@@ -97,11 +101,14 @@ public:
     void killAllEnemies();
     void removeAllGuns();
 
-    const engine::Color3B& getWaterColor() const { return _waterColor; }
-    int getWaterLineOpacity() const { return _waterLineOpacity; }
-    const engine::Color3B& getWaterParticlesColorStart() const { return _waterParticlesColorStart; }
-    const engine::Color3B& getWaterParticlesColorEnd() const { return _waterParticlesColorEnd; }
-    float getTideAmplitude() const { return _tideAmplitude; }
+    const engine::Color3B& getWaterColor() const { return _sea.waterColor; }
+    int getWaterLineOpacity() const { return _sea.waterLineOpacity; }
+    const engine::Color3B& getWaterParticlesColorStart() const { return _sea.waterParticlesColorStart; }
+    const engine::Color3B& getWaterParticlesColorEnd() const { return _sea.waterParticlesColorEnd; }
+    float getTideAmplitude() const { return _sea.tideAmplitude; }
+    // The theme values the sea follows: the current background's, blended during a transition.
+    const SeaThemeValues& getSeaThemeValues() const { return _sea; }
+    void setSeaThemeValues(const SeaThemeValues& sea) { _sea = sea; }
     float getMinLimitGamePositionX() const { return 0.15f * getContentSize().width; }
     float getMaxLimitGamePositionX() const { return 0.85f * getContentSize().width; }
 
@@ -167,11 +174,13 @@ public:
     void playRandomWaterExplosion();
     void playRandomWaterHit();
 
-    // --- Stage transitions (scenery/GameLayerTransitions.cpp) -----------------------------------
-    void preloadNextLevelInBackground();
-    void startLevelTransition();
-    void endLevelTransition(LevelType theme, int stageNumber);
-    bool isLevelTransitionRunning() const;
+    // --- Stage transitions (GameLayerTransitions) -----------------------------------------------
+    void preloadNextLevelInBackground() { _transitions.preloadNextLevel(); }
+    void startLevelTransition() { _transitions.startCaveEntry(); }
+    void endLevelTransition(LevelType theme, int stageNumber) {
+        _transitions.startCaveExit(theme, stageNumber);
+    }
+    bool isLevelTransitionRunning() const { return _transitions.isRunning(); }
 
 protected:
     GameLayer() = default;
@@ -185,9 +194,6 @@ private:
     void updateScrollSpeed(GameState& state, float dt);
     void spawnAndCountScores(GameState& state);
     void updateScenery(GameState& state, float dt);
-    void stepLevelTransition(float d, float dt);
-    void finishLevelTransition();
-    void copyThemeValues(const LevelParallaxLayer* background);
 
     // Touch handlers.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -210,11 +216,7 @@ private:
     bool _bulletTime = false;
     bool _advance = false;
     bool _endSequence = false;
-    engine::Color3B _waterColor;
-    int _waterLineOpacity = 0;
-    engine::Color3B _waterParticlesColorStart;
-    engine::Color3B _waterParticlesColorEnd;
-    float _tideAmplitude = 0.0f;
+    SeaThemeValues _sea; // water colour, line opacity, particle colours, tide amplitude
     float _dropTimer = 0.0f;
     float _dropInterval = 0.0f;
     engine::RefPtr<engine::TouchListener> _touchListener;
@@ -250,4 +252,5 @@ private:
     // Storage reused by the two draw passes.
     std::vector<engine::Node*> _lowerGroup;
     std::vector<engine::Node*> _upperGroup;
+    GameLayerTransitions _transitions{*this};
 };

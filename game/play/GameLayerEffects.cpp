@@ -50,8 +50,8 @@ void riseAndFade(engine::Node* node, float rise) {
 // --- Helpers --------------------------------------------------------------------------------
 
 void GameLayer::tint(engine::ParticleSystem* system) const {
-    system->setStartColor(withAlpha(_waterParticlesColorStart, system->getStartColor().a));
-    system->setEndColor(withAlpha(_waterParticlesColorEnd, system->getEndColor().a));
+    system->setStartColor(withAlpha(_sea.waterParticlesColorStart, system->getStartColor().a));
+    system->setEndColor(withAlpha(_sea.waterParticlesColorEnd, system->getEndColor().a));
 }
 
 engine::ParticleSystem* GameLayer::addParticles(const char* file, const engine::Vec2& p, int z, bool tinted,

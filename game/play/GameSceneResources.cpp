@@ -200,8 +200,7 @@ const Names& particleFiles() {
 }
 
 const Names& fixedPreloadSheets() {
-    static const Names names{"containerBox", "entity", "guns",      "aura", "armory",
-                             "form",         "gui",    "nextScore", "sfx"};
+    static const Names names{"containerBox", "entity", "aura", "armory", "form", "gui", "nextScore", "sfx"};
     return names;
 }
 

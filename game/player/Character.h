@@ -71,7 +71,7 @@ public:
     // once that operation has returned.
     void setState(CharacterState* state);
     CharacterState* getState() const { return _state.get(); }
-    bool isFlying() const; // the state is a CharacterStateFlying
+    bool isFlying() const override; // the state is a CharacterStateFlying
 
     // --- Play ---
     // The run begins for this character (the play layer calls it once per character).
@@ -119,7 +119,7 @@ public:
     float getShootRange() const;
     // The alive play objects the current weapon can hurt, on the layer and strictly within the
     // shoot range, in the entity layer's order; each held while the list lives.
-    engine::Vector<GameEntity*> getEntitiesInShootRange() const;
+    engine::Vector<GameEntity*> getEntitiesInShootRange() const override;
     // One shot of the current weapon at the target.
     void shoot(GameEntity* target);
     float getFireTimer() const { return _fireTimer; }

@@ -4,7 +4,7 @@
 #include "play/CollisionWorld.h"
 #include "play/GameEntity.h"
 #include "play/GameLayer.h"
-#include "world/GameLayerHost.h"
+#include "play/GameLayerHost.h"
 #include "world/guns/Gun.h"
 
 PlayHost* PlayHost::of(const CollisionNode* node) {

@@ -73,3 +73,43 @@ TEST(Log, LinesFromSeveralThreadsArriveWhole) {
         EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
     }
 }
+
+TEST(Log, ALevelKeepsItsOwnLinesAndTheMoreUrgentOnes) {
+    struct Case {
+        engine::LogLevel level;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {engine::LogLevel::Error, {"error"}},
+        {engine::LogLevel::Warning, {"error", "warning"}},
+        {engine::LogLevel::Info, {"error", "warning", "info"}},
+        {engine::LogLevel::Debug, {"error", "warning", "info", "debug"}},
+    };
+    for (const Case& c : cases) {
+        Collected collected;
+        engine::setLogLevel(c.level);
+        engine::logError("error");
+        engine::logWarning("warning");
+        engine::log("info");
+        engine::logDebug("debug");
+        engine::setLogLevel(engine::LogLevel::Debug);
+        EXPECT_EQ(collected.lines, c.kept) << static_cast<int>(c.level);
+    }
+}
+
+TEST(Log, LevelsAreNamedInLowerCase) {
+    engine::LogLevel level = engine::LogLevel::Info;
+    for (const auto& [name, expected] :
+         {std::pair<const char*, engine::LogLevel>{"error", engine::LogLevel::Error},
+          {"warning", engine::LogLevel::Warning},
+          {"info", engine::LogLevel::Info},
+          {"debug", engine::LogLevel::Debug}}) {
+        ASSERT_TRUE(engine::parseLogLevel(name, level)) << name;
+        EXPECT_EQ(level, expected) << name;
+    }
+    for (const char* wrong : {"", "Info", "verbose", "2"}) {
+        level = engine::LogLevel::Warning;
+        EXPECT_FALSE(engine::parseLogLevel(wrong, level)) << wrong;
+        EXPECT_EQ(level, engine::LogLevel::Warning) << wrong;
+    }
+}

@@ -17,7 +17,7 @@ foreach(run a b)
   if(NOT log MATCHES "autoplay: tap to play at frame")
     message(FATAL_ERROR "run ${run}: the autoplay never tapped to play\n${log}")
   endif()
-  if(NOT out_${run} MATCHES "run: (over|stopped at the frame limit), distance [0-9]+, kills [0-9]+, coins [0-9]+, stages [0-9]+, frames [0-9]+")
+  if(NOT out_${run} MATCHES "run: (over|stopped at the frame limit), distance [0-9]+, kills [0-9]+, coins [0-9]+, stage [0-9]+, frames [0-9]+")
     message(FATAL_ERROR "run ${run}: no summary line\n${out_${run}}")
   endif()
   if(NOT EXISTS ${OUT}/${run}/settings.plist)
@@ -32,16 +32,16 @@ foreach(run a b)
     if(NOT settings MATCHES "<key>gameManagerGamesPlayed</key>[\n\t ]*<integer>[1-9]")
       message(FATAL_ERROR "run ${run}: the run is over but the profile does not count it\n${settings}")
     endif()
-    # The run's own figures, as the game logged them at its end, are what the profile saved
-    # (the summary line is read from the settings file).
+    # The run's own figures, as the game logged them at its end, are the summary's and what the
+    # profile saved.
     if(NOT log MATCHES "Run over: distance ([0-9]+), kills ([0-9]+), coins ([0-9]+), stage ([0-9]+)")
       message(FATAL_ERROR "run ${run}: the game logged no end of its run\n${log}")
     endif()
     set(bests "BestDistance=${CMAKE_MATCH_1}" "BestKills=${CMAKE_MATCH_2}" "BestMoneyEarned=${CMAKE_MATCH_3}"
               "BestLevel=${CMAKE_MATCH_4}")
-    set(figures "distance ${CMAKE_MATCH_1}, kills ${CMAKE_MATCH_2}, coins ${CMAKE_MATCH_3}, stages ${CMAKE_MATCH_4}")
+    set(figures "distance ${CMAKE_MATCH_1}, kills ${CMAKE_MATCH_2}, coins ${CMAKE_MATCH_3}, stage ${CMAKE_MATCH_4}")
     if(NOT out_${run} MATCHES "run: over, ${figures}, ")
-      message(FATAL_ERROR "run ${run}: the run's figures (${figures}) are not what the profile saved\n${out_${run}}")
+      message(FATAL_ERROR "run ${run}: the summary does not give the run's figures (${figures})\n${out_${run}}")
     endif()
     # A first run: its figures are the profile's bests too.
     foreach(best IN LISTS bests)
@@ -99,6 +99,14 @@ foreach(draw skip every)
                           --window 320x240 ${mode} --writable ${OUT}/${draw} --frame-hashes ${OUT}/${draw}.frames
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   check_host_run("the small run (${draw})" "${rc}" "${out}${err}")
+  # Stopped in the middle of the run: the figures so far, and a real-time factor that is not 0
+  # even when every frame is drawn.
+  if(NOT out MATCHES "run: stopped at the frame limit, distance [1-9][0-9]*, kills [0-9]+, coins [0-9]+, stage [0-9]+, frames ${SHORT_FRAMES}, wall [0-9.]+ s \\(([0-9.]+)x real time\\)")
+    message(FATAL_ERROR "the small run (${draw}): no summary of the run so far\n${out}")
+  endif()
+  if(CMAKE_MATCH_1 STREQUAL "0")
+    message(FATAL_ERROR "the small run (${draw}): a real-time factor of 0\n${out}")
+  endif()
 endforeach()
 first_difference(${OUT}/skip.frames ${OUT}/every.frames diff)
 if(diff)

@@ -31,3 +31,21 @@ set(cases
   "--frames=ten|not a whole number"
   "--language xx|unknown language")
 check_host_refuses(${HOST} "--headless;--no-java;--writable;${OUT}/writable" ${cases})
+
+# The README's example script: its tap on the menu starts the run, and its back key at the end
+# pauses it, so the last frames stand still.
+execute_process(COMMAND ${HOST} --headless --no-java --frames 900 --seed 1
+                        --script ${CMAKE_CURRENT_LIST_DIR}/../../scripts/startRun.script
+                        --writable ${OUT}/example --frame-hashes ${OUT}/example.frames
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err MATCHES "Run starts: 1 player")
+  message(FATAL_ERROR "the README's script did not start a run (exit ${rc})\n${err}")
+endif()
+file(STRINGS ${OUT}/example.frames hashes)
+list(SUBLIST hashes 880 20 paused)
+list(TRANSFORM paused REPLACE "^[0-9]+ " "")
+list(REMOVE_DUPLICATES paused)
+list(LENGTH paused different)
+if(NOT different EQUAL 1)
+  message(FATAL_ERROR "the README's script: the run did not stand still after the back key")
+endif()

@@ -255,6 +255,12 @@ TEST(HostOptions, ParsesEveryOptionInBothLongForms) {
     EXPECT_EQ(o.seed, 42u);
 
     EXPECT_EQ(parse({"--frames=10"}).options.frames, 10);
+    EXPECT_EQ(parse({}).options.logLevel, engine::LogLevel::Info);
+    EXPECT_EQ(parse({"--log-level", "debug"}).options.logLevel, engine::LogLevel::Debug);
+    EXPECT_EQ(parse({"--log-level=warning"}).options.logLevel, engine::LogLevel::Warning);
+    EXPECT_EQ(parse({"--quiet"}).options.logLevel, engine::LogLevel::Error);
+    EXPECT_EQ(parse({"--quiet", "--log-level", "info"}).options.logLevel,
+              engine::LogLevel::Info); // a later one wins
     EXPECT_EQ(parse({"--seed", "4294967295"}).options.seed, 4294967295u);
 
     Parsed defaults = parse({"--headless"});
@@ -287,6 +293,8 @@ TEST(HostOptions, RefusesBadValuesSayingWhy) {
         {{"--language", "xx"}, "unknown language"},
         {{"--language", "english"}, "unknown language"},
         {{"--assets="}, "non-empty"},
+        {{"--log-level", "loud"}, "not error, warning, info or debug"},
+        {{"--quiet=yes"}, "--quiet=yes takes no value"},
         {{"--bogus"}, "unknown option --bogus"},
         {{"-q"}, "unknown option -q"},
         {{"--headless=yes"}, "--headless=yes takes no value"},

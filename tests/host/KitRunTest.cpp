@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Autoplay.h"
+#include "MissingFrames.h"
 #include "catalogue/AvatarConfig.h"
 #include "catalogue/VehicleConfig.h"
 #include "catalogue/WeaponConfig.h"
@@ -175,6 +176,7 @@ protected:
             << output;
         const char* fault = faultIn(output);
         EXPECT_EQ(fault, nullptr) << kit.name << ": the host logged \"" << fault << "\"\n" << output;
+        EXPECT_EQ(hosttest::missingFrameIn(output), "") << kit.name << ": the host drew a frame in no sheet";
         EXPECT_NE(output.find("autoplay: tap to play at frame"), std::string::npos)
             << kit.name << ": the autoplay never tapped to play\n"
             << output;
@@ -298,10 +300,7 @@ protected:
         for (const std::string& line : logLines()) {
             const char* fault = faultIn(line);
             EXPECT_EQ(fault, nullptr) << kit.name << ": logged \"" << line << "\"";
-            // The kit's own pictures: the shots, the mount and the rider.
-            for (const char* art : {"\"gun", "\"vehicle", "\"avatar"})
-                EXPECT_EQ(line.find(std::string("unknown sprite frame ") + art), std::string::npos)
-                    << kit.name << ": " << line;
+            EXPECT_EQ(hosttest::missingFrameIn(line), "") << kit.name << ": a frame in no sheet";
         }
     }
 };

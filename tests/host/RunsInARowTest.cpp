@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "MissingFrames.h"
 #include "career/MissionAccomplishedLayer.h"
 #include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
@@ -262,9 +263,11 @@ protected:
     }
 
     void expectNoFaultLogged() {
-        for (const std::string& line : logLines())
+        for (const std::string& line : logLines()) {
             for (const char* fault : kFaults)
                 EXPECT_EQ(line.find(fault), std::string::npos) << line;
+            EXPECT_EQ(hosttest::missingFrameIn(line), "") << "a frame in no sheet";
+        }
     }
 
     // Every round from the second on against the second: the first one meets a fresh profile

@@ -2,7 +2,7 @@
 //
 //   top        game/core/app                       the application and the splash start everything
 //   upper      play player world | hud career rewards | menus shop online poker
-//              (the run, the screens and the front end call each other as their parts say)
+//              (the run, the screens and the front end call each other where the game needs it)
 //   catalogue  game/catalogue
 //   core       game/core/{profile,text,media,services,ui,scenes}
 //   bridge     game/bridge                         the Java side's calls and callbacks

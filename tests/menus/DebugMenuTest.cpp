@@ -128,7 +128,8 @@ TEST_F(DebugOverlayTest, TheOverlayCoversTheSceneSwallowsTouchesAndShowsRankAndI
     EXPECT_EQ(overlay->getLocalZOrder(), INT_MAX);
     EXPECT_EQ(overlay->getColor(), engine::Color3B(0, 0, 0));
     EXPECT_EQ(overlay->getOpacity(), 200);
-    EXPECT_EQ(overlay->getInfoLabel()->getString(), std::string("Nivel 3: Corporal\nAd ID: ") + kListedDevice);
+    EXPECT_EQ(overlay->getInfoLabel()->getString(),
+              std::string("Nivel 3: Corporal\nAd ID: ") + kListedDevice);
     EXPECT_LE(overlay->getInfoLabel()->getScale(), DebugMenu::kInfoScale);
     tapNode(under);
     EXPECT_EQ(taps, 0);

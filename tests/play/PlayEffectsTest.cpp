@@ -25,11 +25,9 @@ protected:
         // taken. The effects' own actions and particles run on.
         driveByHand();
         advance(3.0); // the water drops of the entry pre-warm run out
-        engine::SpriteFrame* frame =
-            engine::SpriteFrame::create("labelArtMissing.png", engine::Rect(0, 0, 40, 30));
-        for (const char* name : {"pokerChip01.png", "guiSpecialCoin.png", "shamrockLucky.png",
-                                 "sfxHitsLabel.png", "sfxCrossHairLaser.png"})
-            engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+        // The sheets that hold the labels' and the cross-hair's frames, as the play scene preloads them.
+        for (const char* sheet : {"entity.plist", "gui.plist", "sfx.plist"})
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
 
     // The one child of the layer that the call adds.

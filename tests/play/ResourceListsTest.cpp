@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ResourceListsTest, FixedListsHoldThePartsCountsAndSpelling) {
     EXPECT_EQ(GameSceneResources::fixedPreloadSheets(),
-              (Names{"containerBox", "entity", "guns", "aura", "armory", "form", "gui", "nextScore", "sfx"}));
+              (Names{"containerBox", "entity", "aura", "armory", "form", "gui", "nextScore", "sfx"}));
 
     const Names& registered = GameSceneResources::fixedRegisteredSheets();
     EXPECT_EQ(registered.size(), 163u);

@@ -123,6 +123,7 @@ TEST_F(CharacterFiringTest, TheNearestIsShotAndOfEqualOnesTheFirstInTheLayer) {
         fireNow();
         ASSERT_NE(lastShot(), nullptr) << row.name;
         EXPECT_EQ(lastShot()->targetEntity.get(), targets[row.expected]) << row.name;
+        EXPECT_EQ(lastShot()->getLocalZOrder(), 37 + 1) << row.name; // the pistol among the shots
         EXPECT_EQ(character->getFireTimer(), 0.0f);
         for (GameEntity* target : targets)
             target->removeFromParent();

@@ -61,6 +61,7 @@ TEST_F(VehicleBikeTest, TheOrbChargesInTwoSecondsAndFiresTheBikesLaserAtAnEnemyA
     const std::vector<Gun*> lasers = shots(GunType::RedLaserBike);
     ASSERT_EQ(lasers.size(), 1u);
     EXPECT_FLOAT_EQ(lasers[0]->damage, 50.0f);
+    EXPECT_EQ(lasers[0]->getLocalZOrder(), 37 + 26); // drawn among the shots by its gun type
     EXPECT_NEAR(lasers[0]->targetPoint.y, lasers[0]->startPoint.y, 1e-3f); // along the heading
     EXPECT_EQ(plays("overcharge.ogg"), 1);                                 // the discharge is silent
 

@@ -37,6 +37,7 @@ TEST_F(VehicleHippoTest, OneFlameAJumpAndNeverBeforeHalfASecondAirborne) {
     ASSERT_EQ(flames(), 1u);
     const Gun* flame = shots(GunType::FlameShotHippo)[0];
     EXPECT_FLOAT_EQ(flame->damage, 50.0f);
+    EXPECT_EQ(flame->getLocalZOrder(), 37 + 10);                   // drawn among the shots by its gun type
     EXPECT_NEAR(flame->targetPoint.y, flame->startPoint.y, 1e-3f); // along the heading, not at the target
     tick(hippo, 120);
     EXPECT_EQ(flames(), 1u);

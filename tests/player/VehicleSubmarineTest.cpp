@@ -33,6 +33,7 @@ TEST_F(VehicleSubmarineTest, AimsAtTheNearestEnemySubmarineAheadOnScreenAndLaunc
     ASSERT_EQ(torpedoes.size(), 1u);
     EXPECT_EQ(torpedoes[0]->targetPoint, engine::Vec2(550, 220));
     EXPECT_FLOAT_EQ(torpedoes[0]->damage, 10.0f);
+    EXPECT_EQ(torpedoes[0]->getLocalZOrder(), 37 + 15);           // drawn among the shots by its gun type
     EXPECT_LT(torpedoes[0]->startPoint.y, rider->getPositionY()); // below the ship's middle
     EXPECT_EQ(plays("submarineDoors.ogg"), 1);
 

@@ -64,7 +64,7 @@ protected:
     }
 };
 
-// Where a Part's cell is empty the base value holds: 180 degrees a second, angle 0, no flight.
+// A vehicle whose row leaves a value out has the base's: 180 degrees a second, angle 0, no flight.
 struct FactoryCase {
     VehicleType type;
     std::type_index cls;

@@ -89,6 +89,8 @@ TEST_F(EnemySoldierTest, NoMoreThanCeilFiveDEnemyPistolShotsFlyAtOnce) {
         for (int i = 0; i < 240; ++i) {
             frame();
             most = std::max(most, shotsOnLayer(GunType::Pistol));
+            for (GameEntity* shot : layer->getGuns())
+                EXPECT_EQ(shot->getLocalZOrder(), 37 + 1); // drawn among the shots by its gun type
         }
         EXPECT_EQ(most, soldier::maxPistolShots(d));
         for (auto* s : soldiers)

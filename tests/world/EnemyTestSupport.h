@@ -20,7 +20,6 @@ protected:
         PlayLayerTest::SetUp();
         engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("entity.plist");
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("guns.plist");
     }
     void start(int players = 1) { startScene(players); }
     // The factor the enemies read: the stage's minimum and maximum, and no recent hit.

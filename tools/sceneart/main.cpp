@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Hash.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -29,13 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSheetSide = 64;
-
-uint32_t hashName(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name)
-        h = (h ^ c) * 16777619u;
-    return h;
-}
 
 bool writePicture(const std::string& path, int width, int height, uint32_t tint) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
@@ -57,7 +51,7 @@ bool writePicture(const std::string& path, int width, int height, uint32_t tint)
 }
 
 bool writeSheet(const std::string& dir, const std::string& name) {
-    if (!writePicture(dir + "/" + name + ".png", kSheetSide, kSheetSide, hashName(name))) return false;
+    if (!writePicture(dir + "/" + name + ".png", kSheetSide, kSheetSide, engine::fnv1a32(name))) return false;
     char rect[64], size[32];
     std::snprintf(rect, sizeof rect, "{{0,0},{%d,%d}}", kSheetSide, kSheetSide);
     std::snprintf(size, sizeof size, "{%d,%d}", kSheetSide, kSheetSide);
@@ -79,7 +73,7 @@ bool writeSheet(const std::string& dir, const std::string& name) {
 }
 
 bool writeParticles(const std::string& path, const std::string& name) {
-    const uint32_t tint = hashName(name);
+    const uint32_t tint = engine::fnv1a32(name);
     engine::ValueMap d;
     d["duration"] = engine::Value(0.3);
     d["totalParticles"] = engine::Value(24);

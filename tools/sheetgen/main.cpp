@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Hash.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
@@ -138,9 +139,7 @@ struct Rgb {
 };
 
 Rgb colourOf(const std::string& name, int hue) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name)
-        h = (h ^ c) * 16777619u;
+    const uint32_t h = engine::fnv1a32(name);
     if (hue >= -1) {
         // Within the family: the hue spread by +-15 degrees, saturation and brightness by name.
         const float value = 0.45f + static_cast<float>((h >> 8) & 0xFF) / 255.0f * 0.4f;

@@ -10,7 +10,7 @@ GameApplication* gApplication = nullptr; // kept for the whole process
 } // namespace
 
 extern "C" void applicationInit(void* /*jniEnvironment*/) {
-    engine::log("main: applicationInit");
+    engine::logDebug("main: applicationInit");
     if (gApplication) return;
     gApplication = new (std::nothrow) GameApplication();
 }

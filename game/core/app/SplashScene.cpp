@@ -173,16 +173,16 @@ std::string SplashScene::getOldSaveDataPath() {
 
 void SplashScene::loadOldSaveData() {
     if (SDCloudUserDefaults::getBoolForKey(kOldDataLoadedKey)) {
-        engine::log("Old save data already loaded");
+        engine::logDebug("Old save data already loaded");
         return;
     }
     const std::string path = getOldSaveDataPath();
-    engine::log("Old save data path: %s", path.c_str());
+    engine::logDebug("Old save data path: %s", path.c_str());
     engine::ValueMap oldData;
     std::error_code ec;
     // Whatever the entry is, not only a regular file: what cannot be read is set aside below.
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
-        engine::log("No old save data found");
+        engine::logDebug("No old save data found");
     } else {
         engine::log("Recovering old save data");
         // The same bounds as the store's own file: anything else is set aside, once, and the

@@ -70,7 +70,7 @@ void preloadNextSound() {
     auto& s = state();
     while (!s.preloadQueue.empty()) {
         const std::string file = s.preloadQueue.front();
-        engine::log("Preloading %s", file.c_str());
+        engine::logDebug("Preloading %s", file.c_str());
         if (s.knownSounds.count(file)) {
             s.preloadQueue.pop_front();
             continue;

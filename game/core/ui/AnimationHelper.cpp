@@ -57,8 +57,8 @@ engine::Vector<engine::SpriteFrame*> framesWithNumbers(const std::string& patter
         }
     }
     if (missing > 0)
-        engine::log("AnimationHelper: %d frames of \"%s\" are missing, the first %s", missing,
-                    pattern.c_str(), firstMissing.c_str());
+        engine::logWarning("AnimationHelper: %d frames of \"%s\" are missing, the first %s", missing,
+                           pattern.c_str(), firstMissing.c_str());
     return frames;
 }
 

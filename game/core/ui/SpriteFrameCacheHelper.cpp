@@ -44,7 +44,7 @@ std::string SpriteFrameCacheHelper::texturePathForSheet(const engine::ValueMap& 
             sheetPath.c_str(), name.c_str());
     }
     const std::string texture = withPngExtension(sheetPath);
-    engine::log("SpriteFrameCacheHelper: trying texture %s", texture.c_str());
+    engine::logDebug("SpriteFrameCacheHelper: trying texture %s", texture.c_str());
     return texture;
 }
 

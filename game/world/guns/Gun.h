@@ -8,7 +8,9 @@
 //
 // A concrete class supplies four steps: configure (motion and visuals, once the common fields are
 // set), updateTransform (move; false ends the shot), canCollide (may this node be tested at all)
-// and didCollide (react to a hit; false ends the shot), plus createBody.
+// and didCollide (react to a hit; false ends the shot). Left alone they make a launcher, which
+// spawns its sub-projectiles on entering and ends on its first update; the body comes from the
+// type's row unless the class overrides createBody.
 //
 // Positions are the play layer's points; speeds are metres per second times getPTMRatio().
 // Game thread only: shots are made, updated and removed inside the play layer's sub-steps.
@@ -42,6 +44,8 @@ public:
               bool enemyShot, GameEntityType shooter);
 
     bool isGun() const override { return true; }
+    // The body of the type's row (createBodyFromRow); a shot with another body overrides it.
+    void createBody() override { createBodyFromRow(); }
     // A player's shot reports didFireShot when it enters; subclasses add their entry work after.
     void onEnter() override;
     // One sub-step: move, test the characters (an enemy shot) or the entity layer (a player's),
@@ -69,10 +73,12 @@ public:
 protected:
     Gun() = default;
 
-    virtual void configure() = 0;
-    virtual bool updateTransform(float dt) = 0;
-    virtual bool canCollide(CollisionNode* node) = 0;
-    virtual bool didCollide(CollisionNode* node) = 0;
+    // The steps default to a launcher's: nothing to set up, over on its first update, nothing
+    // tested (its sub-projectiles do the flying).
+    virtual void configure() {}
+    virtual bool updateTransform(float /*dt*/) { return false; }
+    virtual bool canCollide(CollisionNode* /*node*/) { return false; }
+    virtual bool didCollide(CollisionNode* /*node*/) { return false; }
 
     // The row of this shot's type in the gun table.
     const GunRow& row() const;

@@ -9,7 +9,6 @@
 
 class GunAcuaticRocket : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
     void onExit() override;
 

@@ -11,19 +11,11 @@
 
 class GunCannon : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
-
-protected:
-    void configure() override {}
-    bool updateTransform(float) override { return false; }
-    bool canCollide(CollisionNode*) override { return false; }
-    bool didCollide(CollisionNode*) override { return false; }
 };
 
 class GunCannonBall : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     // The centre of its circle; the radius and the radial direction from the ball's position.
     void setPivot(const engine::Vec2& pivot);
     const engine::Vec2& getPivot() const { return _pivot; }
@@ -45,19 +37,11 @@ private:
 
 class GunFootball : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
-
-protected:
-    void configure() override {}
-    bool updateTransform(float) override { return false; }
-    bool canCollide(CollisionNode*) override { return false; }
-    bool didCollide(CollisionNode*) override { return false; }
 };
 
 class GunFootballBall : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     const engine::Vec2& getVelocity() const { return _velocity; }
     size_t getHitCount() const { return _hitNodes.size(); }
 

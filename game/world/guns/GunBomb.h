@@ -9,7 +9,6 @@
 
 class GunBomb : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
     void onExit() override;
 

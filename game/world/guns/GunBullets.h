@@ -9,7 +9,6 @@
 
 class GunPistol : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
 
 protected:
@@ -26,7 +25,6 @@ private:
 
 class GunHeavyMachineGun : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
     // A player's bullet while the heavy machine gun is at upgrade level 5.
     virtual bool canCreateGrapeshots() const;
@@ -61,20 +59,11 @@ private:
 // The spread-gun launcher: spawns its pellets on entering and ends on its first update.
 class GunSpreadGun : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
-
-protected:
-    void configure() override {}
-    bool updateTransform(float) override { return false; }
-    bool canCollide(CollisionNode*) override { return false; }
-    bool didCollide(CollisionNode*) override { return false; }
 };
 
 class GunSpreadGunCartridge : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
-
 protected:
     void configure() override;
     bool updateTransform(float dt) override { return flyStraight(dt, _velocity); }

@@ -12,7 +12,6 @@ class GunCluster : public Gun {
 public:
     // A bomb that never entered lets its trail go too.
     ~GunCluster() override;
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
     void onExit() override;
     const engine::Vec2& getVelocity() const { return _velocity; }
@@ -30,7 +29,6 @@ private:
 
 class GunClusterGrapeShot : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     float getFuseTime() const { return _fuseTime; }
     const engine::Vec2& getVelocity() const { return _velocity; }
     // The next bomblet's fuse is 0.4 s + 0.1 s x this (0..4).

@@ -15,7 +15,6 @@ class ParticleSystem;
 
 class GunFlameShot : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
     virtual bool canCreateGrapeshots() const;
 

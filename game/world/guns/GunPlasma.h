@@ -12,7 +12,6 @@ class GameEntity;
 
 class GunPlasma : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
     // The node hit last is let go.
     void onExit() override;

@@ -13,7 +13,6 @@ class GunRocket : public Gun {
 public:
     // A rocket that never entered lets its trail go too.
     ~GunRocket() override;
-    void createBody() override { createBodyFromRow(); }
     // The smoke begins 0.2 s after launch.
     void onEnter() override;
     // The trail is let go: it stops, its last particles fade and it removes itself.
@@ -35,7 +34,6 @@ private:
 
 class GunHomingMissile : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     void onEnter() override;
     const engine::Vec2& getVelocity() const { return _velocity; }
 
@@ -52,7 +50,6 @@ private:
 
 class GunGrapeShot : public Gun {
 public:
-    void createBody() override { createBodyFromRow(); }
     bool isPending() const { return _isPending; }
 
 protected:

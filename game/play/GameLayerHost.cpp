@@ -1,4 +1,4 @@
-#include "world/GameLayerHost.h"
+#include "play/GameLayerHost.h"
 
 #include <algorithm>
 
@@ -63,13 +63,6 @@ engine::Size GameLayerHost::getLayerSize() const {
 }
 
 void GameLayerHost::addEntity(GameEntity* entity) {
-    if (!entity) return;
-    // A shot lies at 37 + its gun type, so shot kinds draw in a fixed order too.
-    if (entity->isGun()) {
-        if (engine::Node* entities = _layer->getEntityLayer())
-            entities->addChild(entity, PlayHost::entityZOrder(entity));
-        return;
-    }
     _layer->addEntity(entity);
 }
 

@@ -1,6 +1,7 @@
 #include "career/MissionRow.h"
 
 #include <new>
+#include <string>
 
 #include "career/Mission.h"
 #include "core/media/ParticleManager.h"
@@ -32,6 +33,11 @@ engine::Size defaultRowSize() {
     return engine::Size(5.0f * icon.width, 1.2f * icon.height);
 }
 
+// A mission without an icon (a family not built yet) shows an empty sprite, and logs nothing.
+engine::Sprite* iconSprite(const std::string& frame) {
+    return frame.empty() ? engine::Sprite::create() : spriteOrEmpty(frame);
+}
+
 // The particles of a file at a point of the node, removed when they end.
 engine::ParticleSystem* addParticles(engine::Node* parent, const char* file, const engine::Vec2& at) {
     engine::ParticleSystem* particles = ParticleManager::getInstance()->createParticlesWithFile(file);
@@ -56,7 +62,7 @@ bool MissionRow::init(Mission* mission, const engine::Size& size, bool highlight
     setContentSize(rowSize);
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
 
-    engine::Sprite* icon = spriteOrEmpty(mission->getIcon());
+    engine::Sprite* icon = iconSprite(mission->getIcon());
     const float iconWidth = icon->getContentSize().width;
     icon->setPosition(0.64f * iconWidth, 0.5f * rowSize.height);
     addChild(icon, 0, kIconTag);
@@ -125,7 +131,9 @@ void MissionRow::replaceMission(Mission* mission) {
     engine::Sprite* icon = getIcon();
     if (icon) {
         icon->removeChildByTag(kPulseTag);
-        icon->setSpriteFrame(mission->getIcon());
+        const std::string frame = mission->getIcon();
+        icon->setVisible(!frame.empty());
+        if (!frame.empty()) icon->setSpriteFrame(frame);
     }
     if (engine::Label* text = getTextLabel()) text->setString(mission->getText());
 

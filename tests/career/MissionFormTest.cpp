@@ -98,6 +98,8 @@ TEST_F(MissionFormTest, TwoDoneMissionsHideTheirSkipButtonsOnTheFormAndThePopUp)
         EXPECT_EQ(form->getSkipView(), nullptr);
         EXPECT_TRUE(form->getRow(0)->isVisible());
     }
+    // Missions whose family gives no icon yet show none, without a log line for it.
+    EXPECT_EQ(countLogLines("unknown sprite frame"), 0);
     // The pop-up closes on the back key.
     engine::RefPtr<MissionLayer> hold(popUp);
     backKey();

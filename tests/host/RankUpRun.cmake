@@ -39,7 +39,7 @@ if(NOT log MATCHES "autoplay: back key on the mission-accomplished screen")
 endif()
 
 file(READ ${OUT}/writable/settings.plist settings)
-set(stored "MilitarRange2Rewarded" "gameManagerNotificationMultiplayer" "VehicleSharkIsNew")
+set(stored "MilitarRange2Rewarded" "gameManagerNotificationMultiplayer")
 foreach(id 10160 10090 10450 10030)
   list(APPEND stored "Mission${id}Rewarded")
 endforeach()

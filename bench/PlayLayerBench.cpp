@@ -5,12 +5,19 @@
 // cluster bomb's 12 bomblets fly and 12 blasts go off, a cannon ring of 6 whirls and a level-5
 // plasma strikes its lightning chain, over 48 enemies, as a whole frame step ("allocs": heap
 // allocations in that frame, the new blasts' bursts, bolts and halos included).
+// BM_BusiestFrameDrawn: the busiest frame drawn at 1280x720 by each backend (below).
 //
 // BM_Peak*: a fixed load added once to a menu-mode layer (two players, one flyer, one surface
 // enemy, one submarine, 10 parachutists, 78 coins, a prize box and a buoy), left to play out
 // over the iterations.
 // BM_Busiest*: the busiest frame of a run, every kind of play object at the most a run shows
 // at once, held there frame after frame (see kPeakEnemies and the tables beside it).
+// BM_AchievementHooksFrame: the busiest frame's loop with the achievement hooks of its shots,
+// kills, dodges, coins, a jump and a dive: /0 the hooks empty (they return at once), /1 the
+// checks run and every remaining count changes, /2 the checks run and no count changes. The ratio
+// is /1 over /0; "hooks_us" the time of the hook calls alone (with the counts they raise), the
+// steadier part of it; "hookAllocs" what they allocate (the kills' and dodges' records among them
+// in /0 and /1; nothing at all in /2).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "AllocationCounter.h"
@@ -28,7 +36,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "play/Box2DHelpers.h"
 #include "play/GameEntity.h"
@@ -36,6 +46,7 @@
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "player/Character.h"
+#include "rewards/Achievement.h"
 #include "world/enemies/Enemy.h"
 #include "world/enemies/EnemyHelicopter.h"
 #include "world/enemies/EnemySoldier.h"
@@ -52,19 +63,19 @@ std::string benchFolder() {
     return dir.string() + "/";
 }
 
-void prepareEngine() {
+void prepareEngine(float width = 1024, float height = 768) {
     engine::setLogToStderr(false);
     auto* director = engine::Director::getInstance();
     director->reset();
     engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
+    view->setFrameSize(width, height);
     director->setView(view);
     director->setContentScaleFactor(1.0f);
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(SKERRIN_ASSETS_DIR);
     files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
-    files->setSearchPaths({"sprites/SD", "fonts/SD", "particles", "physics", "config/velmor",
-                           "config/tarnwick", "sounds/android"});
+    files->setSearchPaths({"sprites/SD", "fonts/SD", "particles", "shaders", "physics", "config/velmor",
+                           "config/tarnwick", "sounds/android", "localization"});
     files->setWritablePath(benchFolder());
     engine::SettingsStore::open(files->getWritablePath() + engine::SettingsStore::kFileName);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sfx.plist");
@@ -356,8 +367,8 @@ int peakPlayerPellets(bool bulletTime) {
 
 class BusiestRun {
 public:
-    explicit BusiestRun(bool bulletTime) : _bulletTime(bulletTime) {
-        prepareEngine();
+    explicit BusiestRun(bool bulletTime, float width = 1024, float height = 768) : _bulletTime(bulletTime) {
+        prepareEngine(width, height);
         GameManager* profile = GameManager::getInstance();
         profile->setTutorialDone(true);
         profile->_bestDistance = 5000; // the best-score board at entry
@@ -550,6 +561,94 @@ void BM_BusiestFrameUpdate(benchmark::State& state) {
     run.report(state);
 }
 
+// A frame's worth of the busiest run's hook calls: its counts raised as the play objects raise
+// them, then each hook as its caller calls it. Without `raise`, only the hooks.
+constexpr int kHookShots = 12;
+constexpr int kHookKills = 6;
+constexpr int kHookDodges = 6;
+constexpr int kHookCoins = 10;
+
+void runFrameHooks(GameState* state, bool raise) {
+    GameManager* profile = GameManager::getInstance();
+    for (int i = 0; i < kHookShots; ++i) {
+        if (raise) ++state->playerShotMisses;
+        Achievement::didShot(state);
+    }
+    for (int i = 0; i < kHookKills; ++i) {
+        if (raise) {
+            Kill kill;
+            kill.entityType = GameEntityType::EnemyParachutist;
+            kill.gunType = GunType::SpreadGunCartridge;
+            state->addKill(kill);
+        } else {
+            Achievement::didKill(state);
+        }
+    }
+    for (int i = 0; i < kHookDodges; ++i) {
+        if (raise) {
+            Dodge dodge;
+            dodge.entityType = GameEntityType::EnemyJetpack;
+            state->addDodge(dodge);
+        } else {
+            Achievement::didDodge(state);
+        }
+    }
+    for (int i = 0; i < kHookCoins; ++i) {
+        if (raise) {
+            ++profile->_money;
+            ++state->coins;
+        }
+        Achievement::didPickMoney(state);
+    }
+    if (raise) ++state->jumps;
+    Achievement::didJump(state);
+    if (raise) ++state->dives;
+    Achievement::didDive(state);
+}
+
+void BM_AchievementHooksFrame(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    BusiestRun run(false);
+    if (!run.ready()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    GameState* runState = run.scene()->getGameState();
+    Achievement::getAchievements(); // built at start-up in the game
+    // The hooks' run goals out of reach, as in most frames: no accomplish step in the loop.
+    runState->gadgets.fill(GadgetType::None);
+    const float dt = 1.0f / 60.0f;
+    run.layer()->unscheduleUpdate();
+    auto* director = engine::Director::getInstance();
+    long allocations = 0, hookAllocations = 0;
+    std::chrono::steady_clock::duration hookTime{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->step(1.0f / 60.0f);
+        run.topUp();
+        Achievement::setHooksEnabled(mode != 0);
+        const long before = bench::allocationCount.load();
+        state.ResumeTiming();
+        run.layer()->update(dt);
+        const long hooksFrom = bench::allocationCount.load();
+        const auto hooksStart = std::chrono::steady_clock::now();
+        runFrameHooks(runState, mode != 2);
+        const auto hooksEnd = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        const long after = bench::allocationCount.load();
+        hookTime += hooksEnd - hooksStart;
+        allocations += after - before;
+        hookAllocations += after - hooksFrom;
+        Achievement::setHooksEnabled(true);
+        state.ResumeTiming();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(allocations) / frames;
+    state.counters["hookAllocs"] = static_cast<double>(hookAllocations) / frames;
+    state.counters["hooks_us"] = std::chrono::duration<double, std::micro>(hookTime).count() / frames;
+    run.report(state);
+}
+
 // The whole game-thread frame step at the peak (updates, actions, the play layer's two-pass
 // visit into the command list), and beside it the bare visit of the same tree after each frame:
 // "bareVisit" its time, "ratio" the frame step over it.
@@ -599,14 +698,82 @@ void BM_BusiestBareVisit(benchmark::State& state) {
     run.report(state);
 }
 
+// The busiest frame drawn at 1280x720, side by side: the frame step with its command list
+// executed on the recording backend alone (the floor), then drawn by SDL's software renderer
+// and by OpenGL ES (Mesa's llvmpipe where there is no GPU); arg 1 shows the pause's blurred
+// backdrop instead of the run. Each frame ends with one pixel read back, so the picture is
+// finished when the clock stops.
+void BM_BusiestFrameDrawn(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const bool blurred = state.range(1) != 0;
+    constexpr int kWidth = 1280, kHeight = 720;
+    BusiestRun run(false, kWidth, kHeight);
+    if (!run.ready()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    std::unique_ptr<engine::DrawingBackend> backend;
+    if (kind == 1) {
+        auto software = std::make_unique<engine::SdlBackend>();
+        if (software->createOffscreen(kWidth, kHeight)) backend = std::move(software);
+    } else if (kind == 2) {
+        auto gl = std::make_unique<engine::GlBackend>();
+        if (gl->createOffscreen(kWidth, kHeight)) backend = std::move(gl);
+    }
+    if (kind != 0 && !backend) {
+        state.SkipWithError(kind == 2 ? "no OpenGL ES context" : "no software renderer");
+        return;
+    }
+    auto* director = engine::Director::getInstance();
+    engine::Renderer* renderer = director->getRenderer();
+    if (backend) renderer->attachBackend(backend.get());
+    if (blurred) run.scene()->enableBlur(true);
+    for (int frame = 0; frame < 30; ++frame) { // uploads and compiles before the clock
+        run.topUp();
+        director->step(1.0f / 60.0f);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.topUp();
+        state.ResumeTiming();
+        director->step(1.0f / 60.0f);
+        if (backend) benchmark::DoNotOptimize(backend->readPixel(0, 0));
+    }
+    if (kind == 2)
+        state.counters["glDraws"] = static_cast<engine::GlBackend*>(backend.get())->getLastDrawCalls();
+    state.counters["entries"] = static_cast<double>(renderer->getLastFrame().entries.size());
+    double area = 0; // pixels covered, counted once per entry that covers them: the overdraw
+    for (const engine::DrawEntry& e : renderer->getLastFrame().entries) {
+        if (e.kind == engine::DrawKind::TargetBegin || e.kind == engine::DrawKind::TargetEnd) continue;
+        const engine::Rect r = e.getBounds();
+        area +=
+            double(std::min(r.size.width, float(kWidth))) * double(std::min(r.size.height, float(kHeight)));
+    }
+    state.counters["screens"] = area / (double(kWidth) * kHeight);
+    if (backend) renderer->detachBackend(backend.get());
+    static const char* const kNames[] = {"recording", "software", "gl"};
+    state.SetLabel(std::string(kNames[kind]) + (blurred ? ", pause blur" : ", play"));
+    run.report(state);
+}
+
 } // namespace
 
+BENCHMARK(BM_BusiestFrameDrawn)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(kBusiestFrames / 2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorstWeaponFrame)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakFrameUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakFrameStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakBareVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestFrameUpdate)->Arg(0)->Arg(1)->Iterations(kBusiestFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestFrameStep)->Arg(0)->Arg(1)->Iterations(kBusiestFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AchievementHooksFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(kBusiestFrames)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestBareVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntryPreWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerEntry)->Unit(benchmark::kMicrosecond);

@@ -33,6 +33,8 @@ const char* hostUsage() {
            "  --demo              show the engine showcase after the game's start-up\n"
            "  --no-java           run without the Java side (bridge calls answer neutrally)\n"
            "  --renderer NAME     gl or software (default: gl, software where OpenGL ES is missing)\n"
+           "  --leaderboard-url URL  the own leaderboard's base URL for this run (https, or http\n"
+           "                      to this machine, ending in \"/\"; default: leaderboard.plist)\n"
            "  --version           print the version and exit\n"
            "  -h, --help          print this help and exit\n";
 }
@@ -71,6 +73,7 @@ enum OptionId {
     kLogLevel,
     kQuiet,
     kRenderer,
+    kLeaderboardUrl,
 };
 
 const option kLongOptions[] = {
@@ -93,6 +96,7 @@ const option kLongOptions[] = {
     {"log-level", required_argument, nullptr, kLogLevel},
     {"quiet", no_argument, nullptr, kQuiet},
     {"renderer", required_argument, nullptr, kRenderer},
+    {"leaderboard-url", required_argument, nullptr, kLeaderboardUrl},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -251,6 +255,14 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
             } else {
                 std::fprintf(stderr, "skerrin: --renderer: \"%s\" is neither gl nor software\n", optarg);
                 ok = false;
+            }
+            break;
+        case kLeaderboardUrl:
+            if (*optarg == '\0') {
+                std::fprintf(stderr, "skerrin: --leaderboard-url: needs a URL\n");
+                ok = false;
+            } else {
+                o.leaderboardUrl = optarg;
             }
             break;
         case 'h':

@@ -30,6 +30,7 @@ struct HostOptions {
     bool hasSeed = false;                               // false: seeded from the clock
     unsigned seed = 0;
     HostRenderer renderer = HostRenderer::Gl; // software when no OpenGL ES context can be made
+    std::string leaderboardUrl; // the own leaderboard's base URL for this run; empty: the settings file's
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -45,6 +45,7 @@
 #include "game/core/app/ApplicationEntry.h"
 #include "game/core/services/RandomSource.h"
 #include "game/core/text/TimeUtil.h"
+#include "game/online/LeaderboardSettings.h"
 #include "jvm/JavaVMLauncher.h"
 
 using namespace engine;
@@ -361,6 +362,7 @@ void startGame(Host& h) {
         TimeUtil::setClock([start, director] { return start + director->getTotalTime(); });
     }
 
+    if (!h.options.leaderboardUrl.empty()) LeaderboardSettings::setBaseUrlForRun(h.options.leaderboardUrl);
     applicationInit(nullptr);
     Application::getInstance()->launch();
     if (h.options.demo) {

@@ -397,7 +397,8 @@ void HttpClient::deliver(uint64_t id, Result& result) {
     HttpRequest* request = it->second;
     _inFlight.erase(it);
     if (!result.succeeded) {
-        log("HttpClient: GET %s failed: %s", loggable(request->getUrl()).c_str(), result.errorText.c_str());
+        const std::string& shown = request->getLogUrl().empty() ? request->getUrl() : request->getLogUrl();
+        log("HttpClient: GET %s failed: %s", loggable(shown).c_str(), result.errorText.c_str());
     }
     auto* response = new (std::nothrow)
         HttpResponse(request, result.succeeded, result.statusCode, std::move(result.body), result.errorText);

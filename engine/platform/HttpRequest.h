@@ -21,6 +21,10 @@ public:
 
     void setUrl(const std::string& url) { _url = url; }
     const std::string& getUrl() const { return _url; }
+    // What the client's log shows in place of the URL (its query cut all the same), for URLs
+    // that carry a secret in the path; empty: the URL.
+    void setLogUrl(const std::string& url) { _logUrl = url; }
+    const std::string& getLogUrl() const { return _logUrl; }
     void setRequestType(Type type) { _type = type; }
     Type getRequestType() const { return _type; }
     void setResponseCallback(ResponseCallback callback) { _callback = std::move(callback); }
@@ -28,6 +32,7 @@ public:
 
 private:
     std::string _url;
+    std::string _logUrl;
     Type _type = Type::Get;
     ResponseCallback _callback;
 };

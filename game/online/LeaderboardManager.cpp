@@ -1,8 +1,19 @@
 #include "online/LeaderboardManager.h"
 
+#include <cmath>
+#include <guid.h>
+#include <sstream>
+
+#include "core/profile/SDCloudUserDefaults.h"
+#include "core/services/InternetConnectionChecker.h"
 #include "core/text/TimeUtil.h"
 #include "engine/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Sprite.h"
+#include "online/LeaderboardProtocol.h"
+#include "online/LeaderboardServiceHttp.h"
+#include "online/LeaderboardSettings.h"
 
 const std::string LeaderboardManager::LeaderboardManagerDidLogin = "LeaderboardManagerDidLogin";
 const std::string LeaderboardManager::LeaderboardManagerDidRefreshLeaderboard =
@@ -11,44 +22,234 @@ const std::string LeaderboardManager::LeaderboardManagerDidUpdateMyPlayerData =
     "LeaderboardManagerDidUpdateMyPlayerData";
 
 namespace {
+
 LeaderboardManager*& instanceSlot() {
     static LeaderboardManager* instance = nullptr;
     return instance;
 }
-void post(const std::string& name) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+
+long long wholeSecondsNow() {
+    return static_cast<long long>(std::floor(TimeUtil::nowSeconds()));
 }
+
+std::string newGuidText() {
+    GuidGenerator generator;
+    std::ostringstream text;
+    text << generator.newGuid();
+    return text.str();
+}
+
 } // namespace
 
 LeaderboardManager* LeaderboardManager::getInstance() {
     LeaderboardManager*& slot = instanceSlot();
     if (!slot) {
-        slot = new LeaderboardManager(); // lives until a fresh director forgets it
         static const bool hooked = [] {
-            engine::Director::getInstance()->addCacheHooks("leaderboardManager", nullptr, [] {
-                delete instanceSlot();
-                instanceSlot() = nullptr;
-            });
+            engine::Director::getInstance()->addCacheHooks("leaderboardManager", nullptr,
+                                                           [] { destroyInstance(); });
             return true;
         }();
         (void)hooked;
+        slot = new LeaderboardManager(); // lives until a fresh director forgets it
     }
     return slot;
 }
 
+void LeaderboardManager::destroyInstance() {
+    delete instanceSlot();
+    instanceSlot() = nullptr;
+}
+
+LeaderboardManager::LeaderboardManager() {
+    _myPlayer.ident = SDCloudUserDefaults::getStringForKey(kMyPlayerIdentKey);
+    _myPlayer.name = SDCloudUserDefaults::getStringForKey(kMyPlayerNameKey);
+    _myPlayer.countryCode = SDCloudUserDefaults::getStringForKey(kMyPlayerCountryCodeKey);
+    if (_myPlayer.ident.empty()) {
+        _myPlayer.ident = newGuidText();
+        SDCloudUserDefaults::setStringForKey(_myPlayer.ident, kMyPlayerIdentKey);
+    }
+    if (_myPlayer.name.empty()) _myPlayer.name = LeaderboardPlayer().name;
+    // Only two letters name a flag file: anything else in the store is replaced.
+    if (!LeaderboardProtocol::isValidCountryCode(_myPlayer.countryCode)) {
+        _myPlayer.countryCode = InternetConnectionChecker::getCountryCode();
+        SDCloudUserDefaults::setStringForKey(_myPlayer.countryCode, kMyPlayerCountryCodeKey);
+    }
+    _service = std::make_unique<LeaderboardServiceHttp>(LeaderboardSettings::getBaseUrl(), _myPlayer.ident);
+    _service->delegate = this;
+}
+
+LeaderboardManager::~LeaderboardManager() {
+    if (_service) _service->delegate = nullptr;
+}
+
+void LeaderboardManager::post(const std::string& name) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, this);
+}
+
+void LeaderboardManager::login() {
+    _service->login();
+}
+
 void LeaderboardManager::refreshLeaderboard(bool force) {
-    if (!isLogged()) return;
-    const double now = TimeUtil::nowSeconds();
-    if (!force && _lastRefresh >= 0.0 && now - _lastRefresh < kRefreshInterval) {
+    if (!_service->isLogged() || _isRefreshing) return;
+    const long long age = wholeSecondsNow() - _lastRefreshTime;
+    // A clock set back since the last refresh makes the age negative: that counts as expired.
+    if (_hasData && !force && age >= 0 && age <= kRefreshCacheSeconds) {
         post(LeaderboardManagerDidRefreshLeaderboard);
         return;
     }
-    _lastRefresh = now;
-    ++_refreshes;
+    _hasData = false;
+    _isRefreshing = true;
+    _aroundPlayers.clear();
+    _topPlayer = LeaderboardPlayer();
+    _service->requestPlayerScore(_myPlayer);
+}
+
+void LeaderboardManager::updateMyName(const std::string& name) {
+    _myPlayer.name = name;
+    SDCloudUserDefaults::setStringForKey(name, kMyPlayerNameKey);
+    if (_service->isLogged())
+        _service->updatePlayerData(_myPlayer);
+    else
+        _pendingPlayerData = true;
+    post(LeaderboardManagerDidUpdateMyPlayerData);
+}
+
+void LeaderboardManager::updateMyCountry(const std::string& code) {
+    _myPlayer.countryCode = code;
+    SDCloudUserDefaults::setStringForKey(code, kMyPlayerCountryCodeKey);
+    if (_service->isLogged())
+        _service->updatePlayerData(_myPlayer);
+    else
+        _pendingPlayerData = true;
+    post(LeaderboardManagerDidUpdateMyPlayerData);
+}
+
+void LeaderboardManager::updateMyScore(int score) {
+    if (!_service->isLogged()) {
+        if (score > _pendingScore) _pendingScore = score;
+        return;
+    }
+    if (score <= _myPlayer.score) return;
+    _myPlayer.score = score;
+    _service->updateScore(_myPlayer);
+    _hasData = false;
+}
+
+int LeaderboardManager::getRemainingTimeToLeaderboardReset() {
+    return _service->isLogged() ? _service->getRemainingTimeToLeaderboardReset() : kResetInterval - 1;
+}
+
+TrophyRanks LeaderboardManager::getTrophyRanks() {
+    return _service->isLogged() ? _service->getTrophyRanks() : TrophyRanks();
+}
+
+LeaderboardLastResult LeaderboardManager::getLastResult() {
+    return _service->isLogged() ? _service->getLastResult() : LeaderboardLastResult();
+}
+
+bool LeaderboardManager::mustShowLeaderboardLastResult() {
+    if (!_service->isLogged()) return false;
+    const LeaderboardLastResult result = _service->getLastResult();
+    return result.isPresent() &&
+           result.ident != SDCloudUserDefaults::getStringForKey(kMyPlayerLastResultIdentKey);
+}
+
+void LeaderboardManager::useLastResult() {
+    if (!_service->isLogged()) return;
+    const LeaderboardLastResult result = _service->getLastResult();
+    if (result.isPresent()) SDCloudUserDefaults::setStringForKey(result.ident, kMyPlayerLastResultIdentKey);
+}
+
+engine::Sprite* LeaderboardManager::createCountryFlagSprite(const std::string& code) {
+    // A code is a file name here: only two letters may become one ("/a" would name "/A.png").
+    if (LeaderboardProtocol::isValidCountryCode(code)) {
+        const std::string file = LeaderboardProtocol::upperCase(code) + ".png";
+        if (engine::FileUtils::getInstance()->exists(file)) {
+            if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
+        }
+    }
+    return engine::Sprite::create(kUnknownFlag);
+}
+
+void LeaderboardManager::didLogin(bool success) {
+    if (!success) return;
+    if (_pendingScore != 0) updateMyScore(_pendingScore);
+    if (_pendingPlayerData) _service->updatePlayerData(_myPlayer);
+    post(LeaderboardManagerDidLogin);
+}
+
+void LeaderboardManager::didUpdateScore(LeaderboardPlayer /*player*/, bool success) {
+    if (!success) return;
+    _pendingScore = 0;
+    refreshLeaderboard(false);
+}
+
+void LeaderboardManager::didUpdatePlayerData(LeaderboardPlayer /*player*/, bool /*success*/) {
+    _pendingPlayerData = false;
+}
+
+void LeaderboardManager::endRefresh() {
+    _isRefreshing = false;
     post(LeaderboardManagerDidRefreshLeaderboard);
 }
 
-void LeaderboardManager::didLogin(const std::string& token) {
-    _token = token;
-    post(LeaderboardManagerDidLogin);
+void LeaderboardManager::failRefresh() {
+    // A chain that failed holds nothing of its own: only the countries of the last good one.
+    _topPlayer = LeaderboardPlayer();
+    _aroundPlayers.clear();
+    endRefresh();
+}
+
+void LeaderboardManager::didRequestPlayerScore(LeaderboardPlayer player, bool success) {
+    if (!success) {
+        failRefresh();
+        return;
+    }
+    if (!player.ident.empty() && player.ident == SDCloudUserDefaults::getStringForKey(kMyPlayerIdentKey)) {
+        _myPlayer = player;
+        if (!LeaderboardProtocol::isValidCountryCode(_myPlayer.countryCode))
+            updateMyCountry(InternetConnectionChecker::getCountryCode());
+    }
+    _service->requestTopPlayer();
+}
+
+void LeaderboardManager::didRequestTopPlayer(LeaderboardPlayer player, bool success) {
+    if (!success) {
+        failRefresh();
+        return;
+    }
+    _topPlayer = player;
+    if (_myPlayer.rank >= 1)
+        _service->requestPlayersAroundRank(_myPlayer.rank, kAroundHalfSize);
+    else
+        _service->requestCountries();
+}
+
+void LeaderboardManager::didRequestPlayersAroundRank(std::vector<LeaderboardPlayer> players, bool success) {
+    if (!success) {
+        failRefresh();
+        return;
+    }
+    _aroundPlayers = std::move(players);
+    _service->requestCountries();
+}
+
+void LeaderboardManager::didRequestCountries(std::vector<LeaderboardCountry> countries, bool success) {
+    if (!success) {
+        failRefresh();
+        return;
+    }
+    _countries = std::move(countries);
+    _hasData = true;
+    _lastRefreshTime = wholeSecondsNow();
+    endRefresh();
+}
+
+void LeaderboardManager::didRequestPlayersInRange(std::vector<LeaderboardPlayer> players, bool success) {
+    if (success) {
+        _aroundPlayers = std::move(players);
+        _hasData = true;
+    }
+    endRefresh();
 }

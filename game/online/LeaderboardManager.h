@@ -1,31 +1,97 @@
 #pragma once
-// The own leaderboard service's manager, made on first use and never destroyed. What the
-// start-up needs of it: whether it holds a login token, and the refresh of the cached boards
-// that follows a login. Game thread only.
+// The one object between the leaderboard screens and the own leaderboard service: the local
+// player's identity (a GUID made once and stored, a name, a country code), the login, the
+// refresh chain (own line, top player, the players around the own rank, the country board)
+// with a cache of 119 s, the score and player data held back until a login, and three events,
+// each posted synchronously with the manager as user data. Made on first use, never destroyed
+// (a director reset forgets it). Game thread only.
+#include <memory>
 #include <string>
+#include <vector>
 
-class LeaderboardManager {
+#include "online/ILeaderboardService.h"
+
+namespace engine {
+class Sprite;
+}
+
+class LeaderboardManager : public ILeaderboardServiceDelegate {
 public:
-    static const std::string LeaderboardManagerDidLogin;
-    static const std::string LeaderboardManagerDidRefreshLeaderboard;
-    static const std::string LeaderboardManagerDidUpdateMyPlayerData;
-    static constexpr double kRefreshInterval = 119.0; // s within which an unforced refresh is skipped
+    static const std::string LeaderboardManagerDidLogin;              // a login succeeded, held data sent
+    static const std::string LeaderboardManagerDidRefreshLeaderboard; // a refresh ended or was cached
+    static const std::string LeaderboardManagerDidUpdateMyPlayerData; // name or country changed
+
+    static constexpr const char* kMyPlayerIdentKey = "leaderboardManagerMyPlayerIdent";
+    static constexpr const char* kMyPlayerNameKey = "leaderboardManagerMyPlayerName";
+    static constexpr const char* kMyPlayerCountryCodeKey = "leaderboardManagerMyPlayerCountryCode";
+    static constexpr const char* kMyPlayerLastResultIdentKey = "leaderboardManagerMyPlayerLastResultIdent";
+    static constexpr int kRefreshCacheSeconds = 119; // an unforced refresh within it only posts the event
+    static constexpr int kAroundHalfSize = 25;
+    static constexpr int kResetInterval = 86400;
+    static constexpr const char* kUnknownFlag = "unknownFlag.png";
 
     static LeaderboardManager* getInstance();
+    // Forgets the manager (a director reset does it too); replies still on their way are dropped.
+    static void destroyInstance();
 
-    bool isLogged() const { return !_token.empty(); }
-    // When logged in and no refresh runs: an unforced call within kRefreshInterval of the last
-    // refresh only posts LeaderboardManagerDidRefreshLeaderboard; otherwise the refresh runs
-    // and posts it when done.
+    void login();
+    bool isLogged() { return _service->isLogged(); }
+    bool mustUpdateGame() { return _service->mustUpdateGame(); }
+    // Nothing while logged out or refreshing; the event alone while the data are fresh.
     void refreshLeaderboard(bool force);
-    int getRefreshCount() const { return _refreshes; }
 
-    // Stores the service's login token and posts LeaderboardManagerDidLogin.
-    void didLogin(const std::string& token);
+    void updateMyName(const std::string& name);
+    void updateMyCountry(const std::string& code);
+    void updateMyScore(int score);
+
+    int getLeaderboardResetInterval() const { return kResetInterval; }
+    int getRemainingTimeToLeaderboardReset(); // seconds; 86399 while logged out
+    TrophyRanks getTrophyRanks();             // 1, 2, 3 while logged out
+    LeaderboardLastResult getLastResult();    // empty while logged out
+    bool mustShowLeaderboardLastResult();
+    void useLastResult();
+
+    // The flag of a two-letter code (any case): "<CODE>.png", or "unknownFlag.png" for another
+    // code or a missing image. Autoreleased; null only when neither image exists.
+    static engine::Sprite* createCountryFlagSprite(const std::string& code);
+
+    // What the screens read.
+    bool hasData() const { return _hasData; }
+    bool isRefreshing() const { return _isRefreshing; }
+    const LeaderboardPlayer& myPlayer() const { return _myPlayer; }
+    const LeaderboardPlayer& topPlayer() const { return _topPlayer; }
+    const std::vector<LeaderboardPlayer>& aroundPlayers() const { return _aroundPlayers; }
+    const std::vector<LeaderboardCountry>& countries() const { return _countries; }
+    int pendingScore() const { return _pendingScore; }
+    bool pendingPlayerData() const { return _pendingPlayerData; }
+    ILeaderboardService* service() { return _service.get(); }
+
+    // ILeaderboardServiceDelegate
+    void didLogin(bool success) override;
+    void didUpdateScore(LeaderboardPlayer player, bool success) override;
+    void didUpdatePlayerData(LeaderboardPlayer player, bool success) override;
+    void didRequestPlayerScore(LeaderboardPlayer player, bool success) override;
+    void didRequestTopPlayer(LeaderboardPlayer player, bool success) override;
+    void didRequestPlayersInRange(std::vector<LeaderboardPlayer> players, bool success) override;
+    void didRequestPlayersAroundRank(std::vector<LeaderboardPlayer> players, bool success) override;
+    void didRequestCountries(std::vector<LeaderboardCountry> countries, bool success) override;
+
+    ~LeaderboardManager() override;
 
 private:
-    LeaderboardManager() = default;
-    std::string _token;
-    double _lastRefresh = -1.0; // wall-clock seconds; negative before the first
-    int _refreshes = 0;
+    LeaderboardManager();
+    void post(const std::string& name);
+    void endRefresh();
+    void failRefresh();
+
+    bool _hasData = false;
+    bool _isRefreshing = false;
+    LeaderboardPlayer _myPlayer;
+    LeaderboardPlayer _topPlayer;
+    std::vector<LeaderboardPlayer> _aroundPlayers;
+    std::vector<LeaderboardCountry> _countries;
+    std::unique_ptr<ILeaderboardService> _service;
+    int _pendingScore = 0;
+    bool _pendingPlayerData = false;
+    long long _lastRefreshTime = 0; // wall clock, whole seconds
 };

@@ -13,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "online/LeaderboardManager.h"
 
 void GameTest::SetUp() {
     EngineTest::SetUp();
@@ -34,6 +35,7 @@ void GameTest::TearDown() {
 
 void GameTest::restart() {
     GameManager::destroyInstance();
+    LeaderboardManager::destroyInstance();
     ItemConfig::destroyCatalogues();
     engine::SettingsStore::destroyInstance();
     engine::SettingsStore::open(settingsPath());

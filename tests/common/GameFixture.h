@@ -14,8 +14,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // What a restart leaves: the store re-opened from its file, the profile and the catalogues
-    // forgotten, so the next use reads everything again.
+    // What a restart leaves: the store re-opened from its file, the profile, the catalogues and
+    // the leaderboard manager forgotten, so the next use reads everything again.
     void restart();
 
     std::string writablePath() const; // ends with "/"

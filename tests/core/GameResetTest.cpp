@@ -27,6 +27,8 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 #include "online/GCManagerAndroid.h"
+#include "online/LeaderboardManager.h"
+#include "online/LeaderboardSettings.h"
 #include "play/Box2DHelpers.h"
 #include "rewards/Achievement.h"
 #include "rewards/DailyRewardNode.h"
@@ -122,6 +124,11 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return !GCManagerAndroid::getInstance()->isDeferringAchievements(); }},
         {"daily-reward countdown", [] { DailyRewardNode::setAccumulator(0.5f); },
          [] { return DailyRewardNode::getAccumulator() == 0.0f; }},
+        // The own leaderboard: the base URL set for the run and the manager's held-back score.
+        {"leaderboard settings", [] { LeaderboardSettings::setBaseUrlForRun("https://board.example/"); },
+         [] { return LeaderboardSettings::getBaseUrl().empty(); }},
+        {"leaderboard manager", [] { LeaderboardManager::getInstance()->updateMyScore(40); },
+         [] { return LeaderboardManager::getInstance()->pendingScore() == 0; }},
     };
 
     for (const Service& service : services)

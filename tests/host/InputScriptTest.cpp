@@ -237,7 +237,7 @@ Parsed parse(std::vector<const char*> args) {
 TEST(HostOptions, ParsesEveryOptionInBothLongForms) {
     Parsed p = parse({"--headless", "--frames", "12", "--window=1920x1080", "--script", "s.txt",
                       "--screenshot=a.png", "--assets", "A", "--writable=W", "--demo", "--no-java",
-                      "--language", "pt-br", "--seed=42"});
+                      "--language", "pt-br", "--seed=42", "--leaderboard-url=http://127.0.0.1:8080/lb/"});
     ASSERT_EQ(p.result, host::ParseResult::Run) << p.errors;
     const host::HostOptions& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -253,6 +253,7 @@ TEST(HostOptions, ParsesEveryOptionInBothLongForms) {
     EXPECT_EQ(o.language, "pt-br");
     EXPECT_TRUE(o.hasSeed);
     EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.leaderboardUrl, "http://127.0.0.1:8080/lb/");
 
     EXPECT_EQ(parse({"--frames=10"}).options.frames, 10);
     EXPECT_EQ(parse({}).options.logLevel, engine::LogLevel::Info);
@@ -305,6 +306,7 @@ TEST(HostOptions, RefusesBadValuesSayingWhy) {
         {{"stray"}, "unexpected argument"},
         {{"--screenshot", "/nonexistent-skerrin-folder/shot.png"}, "does not exist"},
         {{"--renderer", "vulkan"}, "neither gl nor software"},
+        {{"--leaderboard-url="}, "needs a URL"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);

@@ -147,18 +147,23 @@ class Server(http.server.ThreadingHTTPServer):
         pass
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
-    args = parser.parse_args()
-    server = Server(("127.0.0.1", 0), Handler)
-    if args.tls:
+def serve(handler, tls=None):
+    """Serves on 127.0.0.1 on a free port, printed first; tls is (CERT, KEY) or None."""
+    server = Server(("127.0.0.1", 0), handler)
+    if tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.tls[0], args.tls[1])
+        context.load_cert_chain(tls[0], tls[1])
         server.socket = context.wrap_socket(server.socket, server_side=True)
     sys.stdout.write("port %d\n" % server.server_address[1])
     sys.stdout.flush()
     server.serve_forever()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    args = parser.parse_args()
+    serve(Handler, args.tls)
 
 
 if __name__ == "__main__":

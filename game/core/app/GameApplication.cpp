@@ -13,6 +13,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "online/LeaderboardSettings.h"
 #include "play/Box2DHelpers.h"
 #include "rewards/DailyReward.h"
 
@@ -62,6 +63,7 @@ bool GameApplication::didFinishLaunching() {
 
     InternetConnectionChecker::checkCountry(false);
     SDCloudUserDefaults::init();
+    LeaderboardSettings::load();
 
     const engine::Size frame = director->getView() ? director->getView()->getFrameSize() : engine::Size();
     engine::FileUtils::getInstance()->setSearchPaths(getSearchPaths());

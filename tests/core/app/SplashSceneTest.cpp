@@ -1,7 +1,11 @@
 // The splash sequence: the logo's timing, the intro video sized to cover the screen, the
 // hand-over to the play scene in menu mode once the video has stopped, the once-per-installation
 // work, the audio settings and the leaderboard's login.
+#include <chrono>
+#include <thread>
+
 #include "common/GameFixture.h"
+#include "common/HttpPeer.h"
 
 #include "core/app/SplashScene.h"
 #include "core/media/SoundManager.h"
@@ -12,6 +16,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/VideoPlayer.h"
 #include "online/LeaderboardManager.h"
+#include "online/LeaderboardSettings.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 
@@ -156,12 +161,22 @@ TEST_F(SplashSceneTest, MutedSettingsSilenceMusicAndEffectsBeforeAnythingPlays) 
 }
 
 TEST_F(SplashSceneTest, ALeaderboardLoginRefreshesTheBoards) {
+    HttpPeer server("leaderboard_peer.py", {"--newcomer-score", "10"});
+    ASSERT_TRUE(server.isRunning());
+    LeaderboardSettings::setBaseUrlForRun(server.url("/"));
     launch();
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchCustomEvent(LeaderboardManager::LeaderboardManagerDidLogin);
-    EXPECT_EQ(LeaderboardManager::getInstance()->getRefreshCount(), 0) << "no token: nothing";
-    LeaderboardManager::getInstance()->didLogin("token");
-    EXPECT_EQ(LeaderboardManager::getInstance()->getRefreshCount(), 1);
+    LeaderboardManager* leaderboard = LeaderboardManager::getInstance();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        LeaderboardManager::LeaderboardManagerDidLogin);
+    EXPECT_FALSE(leaderboard->isRefreshing()) << "not logged in: nothing";
+    leaderboard->login();
+    const auto start = std::chrono::steady_clock::now();
+    while (!leaderboard->hasData() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(leaderboard->hasData()) << "the login's event started the refresh";
+    EXPECT_EQ(leaderboard->myPlayer().score, 10);
 }
 
 } // namespace

@@ -12,29 +12,32 @@ namespace host {
 
 namespace {
 
-constexpr int kQuietBeforeTap = 60;      // frames of the menu before the tap to play
-constexpr int kHoldAfterTap = 30;        // frames from the tap to the finger held down
-constexpr int kPressAgainEvery = 300;    // a pause lets go of every touch
-constexpr int kActionCooldown = 24;      // frames between two swipes
-constexpr int kBuyCooldown = 90;         // frames between two taps on a buy button
-constexpr int kEndingFrames = 300;       // the end-of-run chain after the capture
-constexpr int kBackAgainAfter = 180;     // frames without the loading doors before another back key
-constexpr int kCloseScreenEvery = 120;   // the chain waits for the player: back key at this pace
-constexpr int kEndingCap = 3600;         // a chain that never counts the run: over anyway
-constexpr int kPromptBackEvery = 30;     // frames between back keys on a prompt
-constexpr int kLookAtPopUp = 90;         // frames the daily-reward pop-up stays open
-constexpr int kAfterPopUp = 30;          // frames from the pop-up's close to the tap to play
-constexpr int kPopUpWaitCap = 300;       // a pop-up that does not open or close: play anyway
-constexpr int kClaimPrizeAfter = 150;    // frames of the daily-prize screen before the claim
-constexpr float kSwipe = 0.12f;          // of the view's height, in one frame: far above the threshold
-constexpr float kReachAhead = 0.30f;     // of the view's width: a mine this close ahead
-constexpr float kReachBehind = 0.02f;    // of the view's width
-constexpr float kShotReach = 0.30f;      // of the view's width: a shot this close, coming nearer
-constexpr float kDefaultVehicleX = 0.2f; // of the view's width, when no vehicle is seen
-constexpr int kShopButtonWait = 400;     // frames after a run for a shop button to show
-constexpr int kShopQuiet = 30;           // frames of the open shop before a tap
-constexpr int kShopAfterBuy = 90;        // frames from the buy to the back button
-constexpr int kShopStepCap = 1800;       // a shop step that never completes: given up
+constexpr int kQuietBeforeTap = 60;       // frames of the menu before the tap to play
+constexpr int kHoldAfterTap = 30;         // frames from the tap to the finger held down
+constexpr int kPressAgainEvery = 300;     // a pause lets go of every touch
+constexpr int kActionCooldown = 24;       // frames between two swipes
+constexpr int kBuyCooldown = 90;          // frames between two taps on a buy button
+constexpr int kEndingFrames = 300;        // the end-of-run chain after the capture
+constexpr int kBackAgainAfter = 180;      // frames without the loading doors before another back key
+constexpr int kCloseScreenEvery = 120;    // the chain waits for the player: back key at this pace
+constexpr int kEndingCap = 3600;          // a chain that never counts the run: over anyway
+constexpr int kPromptBackEvery = 30;      // frames between back keys on a prompt
+constexpr int kLookAtPopUp = 90;          // frames the daily-reward pop-up stays open
+constexpr int kAfterPopUp = 30;           // frames from the pop-up's close to the tap to play
+constexpr int kPopUpWaitCap = 300;        // a pop-up that does not open or close: play anyway
+constexpr int kClaimPrizeAfter = 150;     // frames of the daily-prize screen before the claim
+constexpr int kLookAtMissions = 60;       // frames the missions pop-up stays open
+constexpr int kRankScreenBackEvery = 180; // the rewards are in before the next back key
+constexpr int kUnlockTapDelay = 45;       // frames an unlock pop-up shows before its tap
+constexpr float kSwipe = 0.12f;           // of the view's height, in one frame: far above the threshold
+constexpr float kReachAhead = 0.30f;      // of the view's width: a mine this close ahead
+constexpr float kReachBehind = 0.02f;     // of the view's width
+constexpr float kShotReach = 0.30f;       // of the view's width: a shot this close, coming nearer
+constexpr float kDefaultVehicleX = 0.2f;  // of the view's width, when no vehicle is seen
+constexpr int kShopButtonWait = 400;      // frames after a run for a shop button to show
+constexpr int kShopQuiet = 30;            // frames of the open shop before a tap
+constexpr int kShopAfterBuy = 90;         // frames from the buy to the back button
+constexpr int kShopStepCap = 1800;        // a shop step that never completes: given up
 
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -76,6 +79,11 @@ bool isPrompt(const engine::DrawEntry& e) {
 // The day cells' pictures, on the daily-prize screen and on the menu's pop-up.
 bool isDailyRewardCell(const std::string& d) {
     return startsWith(d, "dailyReward");
+}
+
+// A rank's large insignia ("range01Private.png"): only the mission-accomplished screen shows it.
+bool isRankInsignia(const std::string& d) {
+    return startsWith(d, "range") && d.size() > 5 && d[5] >= '0' && d[5] <= '9';
 }
 
 bool isBuyButton(const engine::DrawEntry& e) {
@@ -128,6 +136,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _shots.clear();
     _mines.clear();
     _buyButtons.clear();
+    _unlockButtons.clear();
+    _hasMissionsItem = _rankScreenVisible = _missionsFormShown = false;
     _shopVisible = _hasShopButton = _hasShopBack = false;
     _cardButtons.clear();
     _priceLabels.clear();
@@ -191,6 +201,15 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _shots.push_back(Seen{d, e.getBounds()});
         } else if (isBuyButton(e)) {
             _buyButtons.push_back(Seen{d, e.getBounds()});
+        } else if (d == "formButtonMissions.png") {
+            _hasMissionsItem = true;
+            _missionsItem = e.getBounds();
+        } else if (d == "formSeparator.png") {
+            _missionsFormShown = true;
+        } else if (d == "formUnlockButtonNormal.png") {
+            _unlockButtons.push_back(Seen{d, e.getBounds()});
+        } else if (isRankInsignia(d)) {
+            _rankScreenVisible = true;
         }
     }
 }
@@ -223,30 +242,58 @@ void Autoplay::pressBack(int frame, std::vector<InputEvent>& out) {
     _backPressedAt = frame;
 }
 
-bool Autoplay::visitDailyRewardPopUp(int frame, std::vector<InputEvent>& out) {
-    switch (_popUpVisit) {
+bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, const engine::Rect& item,
+                          bool shown, int lookFrames, int frame, std::vector<InputEvent>& out) {
+    switch (popUp.visit) {
     case PopUpVisit::NotYet:
-        if (!_hasDailyRewardItem) return true;
-        tap(frame, engine::Vec2(_dailyRewardItem.getMidX(), _dailyRewardItem.getMidY()), out);
-        _popUpVisit = PopUpVisit::Opening;
-        _popUpSince = frame;
-        engine::log("autoplay: daily-reward pop-up opened at frame %d", frame);
+        if (!hasItem) return true;
+        tap(frame, engine::Vec2(item.getMidX(), item.getMidY()), out);
+        popUp.visit = PopUpVisit::Opening;
+        popUp.since = frame;
+        engine::log("autoplay: %s pop-up opened at frame %d", name, frame);
         return false;
     case PopUpVisit::Opening:
-        if (frame - _popUpSince >= kPopUpWaitCap ||
-            (_dailyRewardShown && frame - _popUpSince >= kLookAtPopUp)) {
+        if (frame - popUp.since >= kPopUpWaitCap || (shown && frame - popUp.since >= lookFrames)) {
             pressBack(frame, out);
-            _popUpVisit = PopUpVisit::Closing;
-            _popUpSince = frame;
+            popUp.visit = PopUpVisit::Closing;
+            popUp.since = frame;
+            engine::log("autoplay: %s pop-up closed at frame %d", name, frame);
         }
         return false;
     case PopUpVisit::Closing:
-        if (_dailyRewardShown && frame - _popUpSince < kPopUpWaitCap) _popUpSince = frame;
-        if (frame - _popUpSince < kAfterPopUp) return false;
-        _popUpVisit = PopUpVisit::Done;
+        if (shown && frame - popUp.since < kPopUpWaitCap) popUp.since = frame;
+        if (frame - popUp.since < kAfterPopUp) return false;
+        popUp.visit = PopUpVisit::Done;
         return true;
     case PopUpVisit::Done:
         return true;
+    }
+    return true;
+}
+
+bool Autoplay::passMissionsScreen(int frame, std::vector<InputEvent>& out) {
+    if (!_unlockButtons.empty()) {
+        // A person reads each pop-up before tapping it; the next one shows in the same frame.
+        if (_nextUnlockTap < 0) _nextUnlockTap = frame + kUnlockTapDelay;
+        if (_tapEnds < 0 && frame >= _nextUnlockTap) {
+            const engine::Rect& box = _unlockButtons.back().box;
+            tap(frame, engine::Vec2(box.getMidX(), box.getMidY()), out);
+            _nextUnlockTap = frame + kUnlockTapDelay;
+            ++_unlockTaps;
+            engine::log("autoplay: unlock pop-up closed at frame %d", frame);
+        }
+        return true;
+    }
+    _nextUnlockTap = -1;
+    if (!_rankScreenVisible) {
+        _nextScreenBack = -1;
+        return false;
+    }
+    if (_nextScreenBack < 0) _nextScreenBack = frame + kCloseScreenEvery;
+    if (frame >= _nextScreenBack) {
+        pressBack(frame, out);
+        _nextScreenBack = frame + kRankScreenBackEvery;
+        engine::log("autoplay: back key on the mission-accomplished screen at frame %d", frame);
     }
     return true;
 }
@@ -348,7 +395,11 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     switch (_phase) {
     case Phase::StartUp:
         _quietFrames = (_playVisible && !_startUpVisible) ? _quietFrames + 1 : 0;
-        if (_quietFrames >= kQuietBeforeTap && _tapEnds < 0 && visitDailyRewardPopUp(frame, out)) {
+        if (_quietFrames >= kQuietBeforeTap && _tapEnds < 0 &&
+            visitPopUp(_dailyRewardVisit, "daily-reward", _hasDailyRewardItem, _dailyRewardItem,
+                       _dailyRewardShown, kLookAtPopUp, frame, out) &&
+            visitPopUp(_missionsVisit, "missions", _hasMissionsItem, _missionsItem, _missionsFormShown,
+                       kLookAtMissions, frame, out)) {
             _captureStamp = modificationTime(_capturePath);
             if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
             tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
@@ -396,6 +447,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         }
         if (_prizeFrames > 0) engine::log("autoplay: the daily-prize screen has left at frame %d", frame);
         _prizeFrames = 0;
+        if (passMissionsScreen(frame, out) && _endingFrames < kEndingCap) break;
         if (_endingFrames % kCloseScreenEvery == 0 && _endingFrames < kEndingCap && !runCounted()) {
             pressBack(frame, out);
             engine::log("autoplay: back key on an end-of-run screen at frame %d", frame);
@@ -414,12 +466,14 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         break;
     case Phase::Leaving:
         // Something over the game-over screen (a notice) may take the first back key.
-        if (_startUpVisible) {
+        if (!_unlockButtons.empty()) {
+            passMissionsScreen(frame, out);
+        } else if (_startUpVisible) {
             _doorsSeen = true;
         } else if (_doorsSeen) {
             _phase = Phase::StartUp;
             _quietFrames = 0;
-            _popUpVisit = PopUpVisit::NotYet;
+            _dailyRewardVisit = _missionsVisit = MenuPopUp();
         } else if (frame - _backPressedAt >= kBackAgainAfter) {
             pressBack(frame, out);
         }

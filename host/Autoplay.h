@@ -5,7 +5,8 @@
 //   - once the start-up is over (no logo, video or loading doors for a second) it taps the
 //     middle of the screen to play; before that, when the menu shows its daily-reward item, it
 //     opens the daily-reward pop-up with a tap on the item, looks at it for a second and a half
-//     and closes it with the back key;
+//     and closes it with the back key; then it opens the missions pop-up from its item the same
+//     way and closes it with the back key a second later;
 //   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
 //     now and then, since a pause lets go of every touch;
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
@@ -16,8 +17,10 @@
 //     seconds; while the saved profile does not count the run yet, a screen of the chain
 //     waits for the player (the poker game after chips were picked): the back key closes it;
 //     the daily-prize screen, once its letters have popped, is claimed with the back key and
-//     slides out by itself; once the profile counts the run and no prize screen shows, the run
-//     is over;
+//     slides out by itself; the mission-accomplished screen (a rank's large insignia on screen)
+//     waits for the player whether or not the run is counted: the back key at its own pace
+//     (get-it, then next once the rewards are in) and a tap on each unlock pop-up's button; once
+//     the profile counts the run and neither screen shows, the run is over;
 //   - once a run is over it looks for a shop button (the game-over screen's, the menu's),
 //     tapping the top of the screen now and then to close a screen of the chain in the way;
 //     found, it taps it, waits for the shop, taps the first card button whose price the header's
@@ -64,6 +67,7 @@ public:
     int getBuys() const { return _buys; }
     int getShopBuys() const { return _shopBuys; }
     int getShopVisits() const { return _shopVisits; }
+    int getUnlockTaps() const { return _unlockTaps; }
     int getRunStartFrame() const { return _runStart; }
 
 private:
@@ -87,9 +91,19 @@ private:
     void afterRun(int frame, std::vector<InputEvent>& out);
     // The first card button (left to right) whose price the shown balances cover; null if none.
     const engine::Rect* affordableCard() const;
-    // Before the tap to play: the daily-reward pop-up opened and closed; true once that is over
-    // (or the menu has no such item).
-    bool visitDailyRewardPopUp(int frame, std::vector<InputEvent>& out);
+    // Before the tap to play, the daily-reward pop-up and then the missions pop-up, each opened
+    // with a tap on its menu item, looked at and closed with the back key.
+    enum class PopUpVisit { NotYet, Opening, Closing, Done };
+    struct MenuPopUp {
+        PopUpVisit visit = PopUpVisit::NotYet;
+        int since = -1; // frame of the step's touch or key
+    };
+    // One step of a visit; true once it is over (or the menu has no such item). `shown`: the
+    // pop-up shows in the last frame.
+    bool visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, const engine::Rect& item, bool shown,
+                    int lookFrames, int frame, std::vector<InputEvent>& out);
+    // The mission-accomplished screen and its unlock pop-ups: true while the screen shows.
+    bool passMissionsScreen(int frame, std::vector<InputEvent>& out);
 
     engine::Size _view;
     std::string _capturePath;
@@ -116,10 +130,11 @@ private:
     int _shopFrames = 0; // frames in the current shop step
     int _shopQuiet = 0;  // frames the open shop has shown without the doors
     bool _shopDoorsSeen = false;
-    enum class PopUpVisit { NotYet, Opening, Closing, Done };
-    PopUpVisit _popUpVisit = PopUpVisit::NotYet;
-    int _popUpSince = -1; // frame of the step's touch or key
-    int _prizeFrames = 0; // frames the daily-prize screen has shown
+    MenuPopUp _dailyRewardVisit, _missionsVisit;
+    int _prizeFrames = 0;     // frames the daily-prize screen has shown
+    int _nextScreenBack = -1; // the next back key on the mission-accomplished screen
+    int _nextUnlockTap = -1;  // the tap on the unlock pop-up shown; -1 while none shows
+    int _unlockTaps = 0;
 
     // What the last frame showed.
     bool _startUpVisible = false;
@@ -131,6 +146,11 @@ private:
     engine::Rect _dailyRewardItem;
     engine::Rect _vehicle;
     std::vector<Seen> _mines, _shots, _buyButtons;
+    bool _hasMissionsItem = false; // the menu's missions item, and where
+    engine::Rect _missionsItem;
+    bool _missionsFormShown = false; // its separators: the missions pop-up shows
+    bool _rankScreenVisible = false; // a rank's large insignia: the mission-accomplished screen
+    std::vector<Seen> _unlockButtons;
     std::vector<Seen> _lastShots; // the frame before: which way shots move
     bool _shopVisible = false;
     bool _hasShopButton = false, _hasShopBack = false;

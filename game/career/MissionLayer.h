@@ -1,13 +1,19 @@
 #pragma once
-// The dimmed missions pop-up. As yet only its veil: the missions panel it holds is not built,
-// and a tap or the back key closes it. Openers make it with new and init and hand it to the
-// engine's reference counting. Game thread only.
+// The dimmed missions pop-up: the missions form (skip buttons on open missions) over the veil
+// of AutoRemoveLayerColor, which a tap beside the form or the back key closes. The main menu
+// and the shop's header open it. Game thread only.
 #include "core/ui/AutoRemoveLayerColor.h"
+
+class MissionForm;
 
 class MissionLayer : public AutoRemoveLayerColor {
 public:
+    static constexpr int kFormTag = 1;
+
     MissionLayer() = default;
-    static MissionLayer* create(); // autoreleased; null when the veil cannot be made
+    static MissionLayer* create(); // autoreleased; null when the veil or the form cannot be made
     bool init();
     ~MissionLayer() override;
+
+    MissionForm* getForm() const;
 };

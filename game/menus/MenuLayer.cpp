@@ -3,9 +3,11 @@
 #include <new>
 
 #include "career/MilitarRange.h"
+#include "career/MissionLayer.h"
 #include "core/media/SoundManager.h"
 #include "core/profile/DeviceSettings.h"
 #include "core/text/LocalizedString.h"
+#include "core/ui/SpriteOrEmpty.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/InstantActions.h"
@@ -16,6 +18,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "menus/DebugMenu.h"
@@ -73,11 +76,19 @@ bool MenuLayer::init(GameState* state) {
         dailyReward->setPosition(engine::Vec2(0.75f * item.width, 0.5f * size.height));
         dailyReward->setTag(kDailyRewardItemTag);
     }
+    engine::MenuItemSprite* missions =
+        engine::MenuItemSprite::create(spriteOrEmpty(kMissionsItemFrame), spriteOrEmpty(kMissionsItemFrame),
+                                       [this](engine::Ref*) { didTapMissionsItem(); });
+    if (missions) {
+        const engine::Size& item = missions->getContentSize();
+        missions->setPosition(0.75f * item.width, 0.75f * item.height);
+    }
     // Drawn above the layer, the buttons take their touches before the tap to play does.
     if (engine::Menu* buttons = engine::Menu::create()) {
         buttons->setPosition(0.0f, 0.0f);
         if (settings) buttons->addChild(settings, 0, kSettingsItemTag);
         if (dailyReward) buttons->addChild(dailyReward, 0, kDailyRewardItemTag);
+        if (missions) buttons->addChild(missions, 0, kMissionsItemTag);
         addChild(buttons, 1, kButtonsTag);
     }
     DebugMenu::addButton(this);
@@ -115,6 +126,12 @@ void MenuLayer::didTapAndroidBackButton() {
 void MenuLayer::didTapDailyRewardItem() {
     SoundManager::playEffect("buttonOpen.ogg");
     if (DailyRewardLayer* popUp = DailyRewardLayer::create()) addChild(popUp, kPopUpZ);
+}
+
+void MenuLayer::didTapMissionsItem() {
+    if (_started || getChildByTag(kMissionsLayerTag)) return;
+    SoundManager::playEffect("buttonOpen.ogg");
+    if (MissionLayer* missions = MissionLayer::create()) addChild(missions, kPopUpZ, kMissionsLayerTag);
 }
 
 void MenuLayer::didTapMultiplayerItem() {

@@ -1,9 +1,9 @@
 #pragma once
 // The main menu, laid over the idle play layer of a play scene in menu mode (z 5, tag 4). A tap
 // that no button takes starts the run: the menu hides, stops listening, and half a second later
-// asks the play scene to start. Its buttons so far, the settings button in the top-right corner
-// and the daily-reward item at the left edge, sit away from the middle of the screen. Game thread
-// only.
+// asks the play scene to start. Its buttons so far, the settings button in the top-right corner,
+// the daily-reward item at the left edge and the missions item in the bottom-left corner, sit
+// away from the middle of the screen. Game thread only.
 #include "core/ui/AndroidBackButtonDelegate.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
@@ -21,6 +21,9 @@ public:
     static constexpr int kButtonsTag = 1; // the menu of the menu's buttons
     static constexpr int kSettingsItemTag = 1;
     static constexpr int kDailyRewardItemTag = 4;
+    static constexpr int kMissionsItemTag = 5;
+    static constexpr int kMissionsLayerTag = 6; // the missions pop-up, a child of the menu
+    static constexpr const char* kMissionsItemFrame = "formButtonMissions.png";
 
     static MenuLayer* create(GameState* state); // autoreleased; the scene owns the run state
     // Unloads the menu sheet ("menu.plist" frames, "menu.png").
@@ -36,6 +39,8 @@ public:
     void didTapSettingsItem();
     // The daily-reward pop-up over the menu (z 3), with the open sound.
     void didTapDailyRewardItem();
+    // The missions pop-up over the menu (z 3), with the open sound; one at a time.
+    void didTapMissionsItem();
     // Goes to the menu's own pop-ups first (the top-most visible one that takes it); with none
     // open, the quit prompt.
     void didTapAndroidBackButton() override;

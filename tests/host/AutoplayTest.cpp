@@ -445,6 +445,84 @@ TEST(AutoplayRunsOption, CountsRunsFromOneAndRefusesTheRest) {
 
 } // namespace
 
+namespace {
+
+TEST_F(AutoplayTest, OpensAndClosesTheMenusMissionsPopUpBeforeTheTapToPlay) {
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    int itemTap = -1, back = -1, playTap = -1;
+    for (int frame = 0; frame < 400 && playTap < 0; ++frame) {
+        // The pop-up shows its separators from the frame after the tap until the back key.
+        if (itemTap >= 0 && back < 0)
+            draw(last, {{"SeaLayer", "", 0, 0, kW, 300},
+                        {"Sprite", "formButtonMissions.png", 24, 24, 96, 96},
+                        {"Sprite", "formSeparator.png", 240, 400, 560, 4}});
+        else
+            draw(last,
+                 {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "formButtonMissions.png", 24, 24, 96, 96}});
+        autoplay.eventsForFrame(frame, last, events);
+        for (const InputEvent& e : events) {
+            if (e.kind == InputEvent::Kind::KeyBack) back = frame;
+            if (e.kind != InputEvent::Kind::Began || e.touchId != 2) continue;
+            if (itemTap < 0) {
+                itemTap = frame;
+                EXPECT_EQ(e.point, Vec2(72, kH - 72)) << "the item's middle, y down";
+            } else {
+                playTap = frame;
+                EXPECT_EQ(e.point, Vec2(kW / 2, kH / 2));
+            }
+        }
+    }
+    ASSERT_GE(itemTap, 59);
+    EXPECT_GE(back, itemTap + 60) << "the pop-up shows a second";
+    EXPECT_LT(back, itemTap + 120);
+    EXPECT_GT(playTap, back) << "closed before the tap to play";
+    EXPECT_EQ(autoplay.getRunStartFrame(), playTap);
+}
+
+TEST_F(AutoplayTest, PassesTheMissionAccomplishedScreenWithTheBackKeyAndTapsEachUnlockPopUp) {
+    int gamesPlayed = 1;
+    Autoplay autoplay(engine::Size(kW, kH), capture, 1, [&] { return gamesPlayed; });
+    int frame = startRun(autoplay);
+    touchCapture(capture);
+    gamesPlayed = 2; // the bookkeeping is done before the screen opens
+    std::vector<int> backs, taps;
+    bool runOver = false; // taps from then on look for the shop
+    auto play = [&](int frames, std::initializer_list<Picture> pictures) {
+        for (int i = 0; i < frames && !autoplay.isFinished(); ++i, ++frame) {
+            draw(last, pictures);
+            autoplay.eventsForFrame(frame, last, events);
+            for (const InputEvent& e : events) {
+                if (e.kind == InputEvent::Kind::KeyBack) backs.push_back(frame);
+                if (e.kind == InputEvent::Kind::Began && e.touchId == 2 && !runOver) {
+                    taps.push_back(frame);
+                    EXPECT_EQ(e.point, Vec2(500, kH - 340)) << "the button's middle";
+                }
+            }
+        }
+    };
+    // The screen shows for longer than the end of a run takes: never over while it shows.
+    play(700, {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "range03Corporal.png", 100, 300, 160, 160}});
+    EXPECT_FALSE(autoplay.isFinished());
+    ASSERT_GE(backs.size(), 3u);
+    EXPECT_EQ(backs[2] - backs[1], backs[1] - backs[0]);
+    // Two pop-ups, one after the other: a tap on each after it has shown a while, no back key.
+    const size_t backsBefore = backs.size();
+    play(200, {{"SeaLayer", "", 0, 0, kW, 300},
+               {"Sprite", "range03Corporal.png", 100, 300, 160, 160},
+               {"Sprite", "formUnlockButtonNormal.png", 380, 300, 240, 80}});
+    EXPECT_EQ(backs.size(), backsBefore);
+    ASSERT_GE(taps.size(), 2u);
+    EXPECT_GE(taps[1] - taps[0], 40);
+    EXPECT_EQ(autoplay.getUnlockTaps(), static_cast<int>(taps.size()));
+    EXPECT_FALSE(autoplay.isFinished());
+    // Closed: the game-over screen; the run is over.
+    runOver = true;
+    const int runsOver = autoplay.getRunsOver();
+    play(400, {{"SeaLayer", "", 0, 0, kW, 300}});
+    EXPECT_EQ(autoplay.getRunsOver(), runsOver + 1);
+}
+
+} // namespace
 // After the run, a shop button on the game-over screen: into the shop, the first card whose
 // price the header's balances cover, then out by the back button and on as before.
 TEST_F(AutoplayTest, PassesThroughTheShopBuyingTheFirstCardItCanAfford) {

@@ -12,11 +12,17 @@
 #include "engine/base/Value.h"
 #include "kinds/MilitarRangeType.h"
 #include "kinds/VehicleType.h"
+#include "poker/PokerCardHand.h"
 
 class GameState;
 
 class Mission {
 public:
+    // The poker missions' checks: a final hand, a cash-in, a hand paid for. No mission family
+    // checks them yet.
+    void updateWithCards(const std::vector<PokerCardConfig>&, PokerCardHand, int, int) {}
+    void updateBecauseCashInPokerChips() {}
+    void updateBecauseDidPlayWithoutPokerChips() {}
     static constexpr int kMissionsPerRank = 4;
     static constexpr int kFirstUpgradeWeaponMission = 10450;
     static constexpr VehicleType kNoVehicle = static_cast<VehicleType>(-1);

@@ -12,6 +12,12 @@
 // NAME.jpg instead of NAME.png and names it in the metadata. --hue keeps every frame within
 // one colour family around that hue (0-359; -1, a grey family), so the sheets of one stage
 // theme look alike and differ from another theme's.
+//
+// A list line may end with a label ("cardLayoutFlush.png 160 48 FLUSH"): its letters and digits
+// are drawn in the frame, so that pictures that differ only in meaning read in screenshots. Marks
+// before the text: "^" puts it at the top, "_" at the bottom (else the middle); "~" leaves the
+// frame clear with dark letters and "*" clear with white ones (to be tinted), for frames that lie
+// over each other ("cardNumber7.png 140 200 *^7").
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -35,7 +41,10 @@ struct Frame {
     std::string name;
     int width = 0, height = 0; // upright
     bool rotated = false;
-    int x = 0, y = 0; // place in the sheet (top-left)
+    int x = 0, y = 0;  // place in the sheet (top-left)
+    std::string label; // upper-case letters, digits and spaces; empty for none
+    enum class Place { Middle, Top, Bottom } place = Place::Middle;
+    enum class Ground { Painted, ClearDark, ClearWhite } ground = Ground::Painted;
     int storedWidth() const { return rotated ? height : width; }
     int storedHeight() const { return rotated ? width : height; }
 };
@@ -104,6 +113,20 @@ bool readList(const std::string& path, std::vector<Frame>& frames) {
         if (!(fields >> f.name >> f.width >> f.height) || f.width <= 0 || f.height <= 0) {
             std::fprintf(stderr, "sheetgen: %s:%d: expected \"name width height\"\n", path.c_str(), number);
             return false;
+        }
+        std::getline(fields >> std::ws, f.label);
+        for (; !f.label.empty(); f.label.erase(0, 1)) {
+            const char mark = f.label[0];
+            if (mark == '^')
+                f.place = Frame::Place::Top;
+            else if (mark == '_')
+                f.place = Frame::Place::Bottom;
+            else if (mark == '~')
+                f.ground = Frame::Ground::ClearDark;
+            else if (mark == '*')
+                f.ground = Frame::Ground::ClearWhite;
+            else
+                break;
         }
         frames.push_back(f);
     }
@@ -180,8 +203,26 @@ Rgb colourOf(const std::string& name, int hue) {
                static_cast<uint8_t>(64 + ((h >> 16) & 0x7F))};
 }
 
+// One opaque pixel at the upright (ux, uy) of the frame; rotated frames are stored a quarter turn
+// clockwise.
+void put(std::vector<uint8_t>& rgba, int sheetWidth, const Frame& f, int ux, int uy, const Rgb& c) {
+    const int sx = f.rotated ? f.x + (f.height - 1 - uy) : f.x + ux;
+    const int sy = f.rotated ? f.y + ux : f.y + uy;
+    uint8_t* p = &rgba[(static_cast<size_t>(sy) * sheetWidth + sx) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = 255;
+}
+
+void paintLabel(std::vector<uint8_t>& rgba, int sheetWidth, const Frame& f, const Rgb& base);
+
 void paint(std::vector<uint8_t>& rgba, int sheetWidth, const Frame& f, int hue) {
     const Rgb base = colourOf(f.name, hue);
+    if (f.ground != Frame::Ground::Painted) {
+        paintLabel(rgba, sheetWidth, f, base); // the rest stays transparent
+        return;
+    }
     const int band = std::max(1, f.height / 6);
     for (int uy = 0; uy < f.height; ++uy) {
         for (int ux = 0; ux < f.width; ++ux) {
@@ -193,15 +234,63 @@ void paint(std::vector<uint8_t>& rgba, int sheetWidth, const Frame& f, int hue) 
                 c = Rgb{static_cast<uint8_t>((base.r + 255) / 2), static_cast<uint8_t>((base.g + 255) / 2),
                         static_cast<uint8_t>((base.b + 255) / 2)};
             }
-            // Upright (ux, uy) to the sheet; rotated frames are stored a quarter turn clockwise.
-            const int sx = f.rotated ? f.x + (f.height - 1 - uy) : f.x + ux;
-            const int sy = f.rotated ? f.y + ux : f.y + uy;
-            uint8_t* p = &rgba[(static_cast<size_t>(sy) * sheetWidth + sx) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = 255;
+            put(rgba, sheetWidth, f, ux, uy, c);
         }
+    }
+    paintLabel(rgba, sheetWidth, f, base);
+}
+
+// A 5x7 pixel font: seven rows of five bits (the highest bit the leftmost pixel).
+const uint8_t* glyph(char ch) {
+    static const uint8_t kDigits[10][7] = {{14, 17, 19, 21, 25, 17, 14}, {4, 12, 4, 4, 4, 4, 14},
+                                           {14, 17, 1, 2, 4, 8, 31},     {31, 2, 4, 2, 1, 17, 14},
+                                           {2, 6, 10, 18, 31, 2, 2},     {31, 16, 30, 1, 1, 17, 14},
+                                           {6, 8, 16, 30, 17, 17, 14},   {31, 1, 2, 4, 8, 8, 8},
+                                           {14, 17, 17, 14, 17, 17, 14}, {14, 17, 17, 15, 1, 2, 12}};
+    static const uint8_t kLetters[26][7] = {
+        {14, 17, 17, 31, 17, 17, 17}, {30, 17, 17, 30, 17, 17, 30}, {14, 17, 16, 16, 16, 17, 14},
+        {28, 18, 17, 17, 17, 18, 28}, {31, 16, 16, 30, 16, 16, 31}, {31, 16, 16, 30, 16, 16, 16},
+        {14, 17, 16, 23, 17, 17, 15}, {17, 17, 17, 31, 17, 17, 17}, {14, 4, 4, 4, 4, 4, 14},
+        {7, 2, 2, 2, 2, 18, 12},      {17, 18, 20, 24, 20, 18, 17}, {16, 16, 16, 16, 16, 16, 31},
+        {17, 27, 21, 21, 17, 17, 17}, {17, 17, 25, 21, 19, 17, 17}, {14, 17, 17, 17, 17, 17, 14},
+        {30, 17, 17, 30, 16, 16, 16}, {14, 17, 17, 17, 21, 18, 13}, {30, 17, 17, 30, 20, 18, 17},
+        {15, 16, 16, 14, 1, 1, 30},   {31, 4, 4, 4, 4, 4, 4},       {17, 17, 17, 17, 17, 17, 14},
+        {17, 17, 17, 17, 17, 10, 4},  {17, 17, 17, 21, 21, 21, 10}, {17, 17, 10, 4, 10, 17, 17},
+        {17, 17, 10, 4, 4, 4, 4},     {31, 1, 2, 4, 8, 16, 31}};
+    if (ch >= '0' && ch <= '9') return kDigits[ch - '0'];
+    if (ch >= 'A' && ch <= 'Z') return kLetters[ch - 'A'];
+    return nullptr; // a space, or anything else: a gap
+}
+
+// The label in the middle of the upright frame, dark on light frames and light on dark ones, as
+// large as whole pixels allow within most of the frame.
+void paintLabel(std::vector<uint8_t>& rgba, int sheetWidth, const Frame& f, const Rgb& base) {
+    if (f.label.empty()) return;
+    const int cells = static_cast<int>(f.label.size());
+    const int tall = f.place == Frame::Place::Middle ? f.height * 3 / 5 : f.height / 5;
+    const int scale = std::max(1, std::min((f.width * 4 / 5) / (cells * 6), tall / 7));
+    const int textWidth = (cells * 6 - 1) * scale, textHeight = 7 * scale;
+    const int margin = f.height / 12;
+    const int left = (f.width - textWidth) / 2;
+    const int top = f.place == Frame::Place::Top      ? margin
+                    : f.place == Frame::Place::Bottom ? f.height - margin - textHeight
+                                                      : (f.height - textHeight) / 2;
+    const bool light = f.ground == Frame::Ground::ClearDark ||
+                       (f.ground == Frame::Ground::Painted && base.r + base.g + base.b > 3 * 128);
+    const Rgb ink = light ? Rgb{20, 20, 20} : Rgb{245, 245, 245};
+    for (int i = 0; i < cells; ++i) {
+        const uint8_t* rows = glyph(f.label[static_cast<size_t>(i)]);
+        if (!rows) continue;
+        for (int gy = 0; gy < 7; ++gy)
+            for (int gx = 0; gx < 5; ++gx) {
+                if (!(rows[gy] & (16 >> gx))) continue;
+                for (int py = 0; py < scale; ++py)
+                    for (int px = 0; px < scale; ++px) {
+                        const int ux = left + (i * 6 + gx) * scale + px, uy = top + gy * scale + py;
+                        if (ux < 0 || uy < 0 || ux >= f.width || uy >= f.height) continue;
+                        put(rgba, sheetWidth, f, ux, uy, ink);
+                    }
+            }
     }
 }
 

@@ -26,6 +26,8 @@ constexpr int kLookAtPopUp = 90;         // frames the daily-reward pop-up stays
 constexpr int kAfterPopUp = 30;          // frames from the pop-up's close to the tap to play
 constexpr int kPopUpWaitCap = 300;       // a pop-up that does not open or close: play anyway
 constexpr int kClaimPrizeAfter = 150;    // frames of the daily-prize screen before the claim
+constexpr int kPokerTapEvery = 45;       // frames between two taps on the poker screen
+constexpr int kPokerCap = 7200;          // a poker screen that never closes: the back key instead
 constexpr float kSwipe = 0.12f;          // of the view's height, in one frame: far above the threshold
 constexpr float kReachAhead = 0.30f;     // of the view's width: a mine this close ahead
 constexpr float kReachBehind = 0.02f;    // of the view's width
@@ -79,6 +81,15 @@ bool isBuyButton(const engine::DrawEntry& e) {
     return startsWith(d, "armory") && (contains(d, "Buy") || contains(d, "buy"));
 }
 
+// The poker screen's buttons, by their pictures, in the order a player takes them.
+const char* const kPokerButtons[] = {"cardLayoutGetItButton.png", "cardLayoutDealButton.png",
+                                     "cardLayoutDrawButton.png", "cardLayoutCloseButton.png"};
+
+bool isPokerButton(const std::string& d) {
+    return std::any_of(std::begin(kPokerButtons), std::end(kPokerButtons),
+                       [&](const char* b) { return d == b; });
+}
+
 int64_t modificationTime(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
@@ -102,6 +113,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _shots.clear();
     _mines.clear();
     _buyButtons.clear();
+    _pokerVisible = false;
+    _pokerButtons.clear();
     // Every entry counts: the play layer draws most of the run into a picture that the
     // screen shows whole.
     for (size_t i = last.frameStart; i < last.entries.size(); ++i) {
@@ -115,7 +128,10 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         if (e.sourceType == "SeaLayer") _playVisible = true;
         if (isPrompt(e)) _promptVisible = true;
         if (d.empty()) continue;
-        if (isDailyRewardCell(d)) {
+        if (d == "cardLayoutBackgroundBackground.png") _pokerVisible = true;
+        if (isPokerButton(d)) {
+            _pokerButtons.push_back(Seen{d, e.getBounds()});
+        } else if (isDailyRewardCell(d)) {
             _dailyRewardShown = true;
         } else if (startsWith(d, "menuDailyReward")) {
             _dailyRewardItem = e.getBounds();
@@ -188,6 +204,21 @@ bool Autoplay::visitDailyRewardPopUp(int frame, std::vector<InputEvent>& out) {
         return true;
     }
     return true;
+}
+
+void Autoplay::playPoker(int frame, std::vector<InputEvent>& out) {
+    if (_tapEnds >= 0 || frame < _nextPokerTap) return;
+    _nextPokerTap = frame + kPokerTapEvery;
+    // A tap under the screen's touch blockers (a turn, the prize about to show) is swallowed and
+    // made again at the next turn.
+    for (const char* button : kPokerButtons)
+        for (const Seen& seen : _pokerButtons)
+            if (seen.name == button) {
+                tap(frame, engine::Vec2(seen.box.getMidX(), seen.box.getMidY()), out);
+                if (seen.name == kPokerButtons[2]) ++_pokerHands;
+                engine::logDebug("autoplay: poker taps %s at frame %d", button, frame);
+                return;
+            }
 }
 
 void Autoplay::swipe(int frame, float dy, std::vector<InputEvent>& out) {
@@ -335,6 +366,17 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         }
         if (_prizeFrames > 0) engine::log("autoplay: the daily-prize screen has left at frame %d", frame);
         _prizeFrames = 0;
+        if (_pokerVisible && _pokerFrames < kPokerCap) {
+            // The chain waits while poker is played; its back key would cash the chips in.
+            if (_pokerFrames++ == 0) engine::log("autoplay: poker at frame %d", frame);
+            playPoker(frame, out);
+            break;
+        }
+        if (_pokerFrames > 0) {
+            engine::log("autoplay: poker over at frame %d (%d draw taps)", frame, _pokerHands);
+            _pokerFrames = 0;
+            _pokerHands = 0;
+        }
         if (_endingFrames % kCloseScreenEvery == 0 && _endingFrames < kEndingCap && !runCounted()) {
             pressBack(frame, out);
             engine::log("autoplay: back key on an end-of-run screen at frame %d", frame);

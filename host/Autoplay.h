@@ -76,6 +76,9 @@ private:
     // Before the tap to play: the daily-reward pop-up opened and closed; true once that is over
     // (or the menu has no such item).
     bool visitDailyRewardPopUp(int frame, std::vector<InputEvent>& out);
+    // The poker screen of a run with chips: draw, keep what the reveal holds, deal, take the
+    // prize, and close once every chip is played.
+    void playPoker(int frame, std::vector<InputEvent>& out);
 
     engine::Size _view;
     std::string _capturePath;
@@ -98,6 +101,12 @@ private:
     bool _doorsSeen = false;    // the loading doors came after the back key
     int64_t _captureStamp = -1; // the capture's modification time when the run started
     int _jumps = 0, _dives = 0, _buys = 0;
+    // The poker screen's buttons seen in the last frame, by their pictures.
+    bool _pokerVisible = false;
+    std::vector<Seen> _pokerButtons;
+    int _nextPokerTap = 0;
+    int _pokerFrames = 0; // frames of the poker screen in this run's ending
+    int _pokerHands = 0;
     enum class PopUpVisit { NotYet, Opening, Closing, Done };
     PopUpVisit _popUpVisit = PopUpVisit::NotYet;
     int _popUpSince = -1; // frame of the step's touch or key

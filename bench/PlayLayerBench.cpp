@@ -5,6 +5,7 @@
 // cluster bomb's 12 bomblets fly and 12 blasts go off, a cannon ring of 6 whirls and a level-5
 // plasma strikes its lightning chain, over 48 enemies, as a whole frame step ("allocs": heap
 // allocations in that frame, the new blasts' bursts, bolts and halos included).
+// BM_BusiestFrameDrawn: the busiest frame drawn at 1280x720 by each backend (below).
 //
 // BM_Peak*: a fixed load added once to a menu-mode layer (two players, one flyer, one surface
 // enemy, one submarine, 10 parachutists, 78 coins, a prize box and a buoy), left to play out
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "AllocationCounter.h"
@@ -28,7 +30,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "play/Box2DHelpers.h"
 #include "play/GameEntity.h"
@@ -52,18 +56,18 @@ std::string benchFolder() {
     return dir.string() + "/";
 }
 
-void prepareEngine() {
+void prepareEngine(float width = 1024, float height = 768) {
     engine::setLogToStderr(false);
     auto* director = engine::Director::getInstance();
     director->reset();
     engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
+    view->setFrameSize(width, height);
     director->setView(view);
     director->setContentScaleFactor(1.0f);
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(SKERRIN_ASSETS_DIR);
     files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
-    files->setSearchPaths({"sprites/SD", "fonts/SD", "particles", "physics", "config/velmor",
+    files->setSearchPaths({"sprites/SD", "fonts/SD", "particles", "shaders", "physics", "config/velmor",
                            "config/tarnwick", "sounds/android"});
     files->setWritablePath(benchFolder());
     engine::SettingsStore::open(files->getWritablePath() + engine::SettingsStore::kFileName);
@@ -356,8 +360,8 @@ int peakPlayerPellets(bool bulletTime) {
 
 class BusiestRun {
 public:
-    explicit BusiestRun(bool bulletTime) : _bulletTime(bulletTime) {
-        prepareEngine();
+    explicit BusiestRun(bool bulletTime, float width = 1024, float height = 768) : _bulletTime(bulletTime) {
+        prepareEngine(width, height);
         GameManager* profile = GameManager::getInstance();
         profile->setTutorialDone(true);
         profile->_bestDistance = 5000; // the best-score board at entry
@@ -599,8 +603,70 @@ void BM_BusiestBareVisit(benchmark::State& state) {
     run.report(state);
 }
 
+// The busiest frame drawn at 1280x720, side by side: the frame step with its command list
+// executed on the recording backend alone (the floor), then drawn by SDL's software renderer
+// and by OpenGL ES (Mesa's llvmpipe where there is no GPU); arg 1 shows the pause's blurred
+// backdrop instead of the run. Each frame ends with one pixel read back, so the picture is
+// finished when the clock stops.
+void BM_BusiestFrameDrawn(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const bool blurred = state.range(1) != 0;
+    constexpr int kWidth = 1280, kHeight = 720;
+    BusiestRun run(false, kWidth, kHeight);
+    if (!run.ready()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    std::unique_ptr<engine::DrawingBackend> backend;
+    if (kind == 1) {
+        auto software = std::make_unique<engine::SdlBackend>();
+        if (software->createOffscreen(kWidth, kHeight)) backend = std::move(software);
+    } else if (kind == 2) {
+        auto gl = std::make_unique<engine::GlBackend>();
+        if (gl->createOffscreen(kWidth, kHeight)) backend = std::move(gl);
+    }
+    if (kind != 0 && !backend) {
+        state.SkipWithError(kind == 2 ? "no OpenGL ES context" : "no software renderer");
+        return;
+    }
+    auto* director = engine::Director::getInstance();
+    engine::Renderer* renderer = director->getRenderer();
+    if (backend) renderer->attachBackend(backend.get());
+    if (blurred) run.scene()->enableBlur(true);
+    for (int frame = 0; frame < 30; ++frame) { // uploads and compiles before the clock
+        run.topUp();
+        director->step(1.0f / 60.0f);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.topUp();
+        state.ResumeTiming();
+        director->step(1.0f / 60.0f);
+        if (backend) benchmark::DoNotOptimize(backend->readPixel(0, 0));
+    }
+    if (kind == 2)
+        state.counters["glDraws"] = static_cast<engine::GlBackend*>(backend.get())->getLastDrawCalls();
+    state.counters["entries"] = static_cast<double>(renderer->getLastFrame().entries.size());
+    double area = 0; // pixels covered, counted once per entry that covers them: the overdraw
+    for (const engine::DrawEntry& e : renderer->getLastFrame().entries) {
+        if (e.kind == engine::DrawKind::TargetBegin || e.kind == engine::DrawKind::TargetEnd) continue;
+        const engine::Rect r = e.getBounds();
+        area +=
+            double(std::min(r.size.width, float(kWidth))) * double(std::min(r.size.height, float(kHeight)));
+    }
+    state.counters["screens"] = area / (double(kWidth) * kHeight);
+    if (backend) renderer->detachBackend(backend.get());
+    static const char* const kNames[] = {"recording", "software", "gl"};
+    state.SetLabel(std::string(kNames[kind]) + (blurred ? ", pause blur" : ", play"));
+    run.report(state);
+}
+
 } // namespace
 
+BENCHMARK(BM_BusiestFrameDrawn)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(kBusiestFrames / 2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorstWeaponFrame)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakFrameUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakFrameStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,11 @@
 // The per-frame cost of the command list: queueing and executing a frame of
-// 2,000 textured quads on the recording backend (what every frame pays).
+// 2,000 textured quads on the recording backend (what every frame pays), and the
+// same frame drawn by the software renderer and by OpenGL ES.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
 
@@ -77,5 +79,34 @@ void BM_OffscreenFrameOf2000Quads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_OffscreenFrameOf2000Quads)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn by OpenGL ES (Mesa's llvmpipe where there is no GPU); arg 1: one
+// full-screen quad in place of the 2,000. One pixel is read back per frame, so the picture is
+// finished when the clock stops.
+void BM_GlFrameOf2000Quads(benchmark::State& state) {
+    Renderer renderer;
+    GlBackend backend;
+    if (!backend.createOffscreen(1024, 768)) {
+        state.SkipWithError("no OpenGL ES context");
+        return;
+    }
+    renderer.attachBackend(&backend);
+    const bool one = state.range(0) != 0;
+    for (auto _ : state) {
+        renderer.beginFrame();
+        if (one) {
+            QuadCommand q;
+            q.quad = Quad::fromRect(Mat4::IDENTITY, Rect(0, 0, 1024, 768), Color4B(20, 40, 60, 255));
+            renderer.addQuad(q);
+        } else {
+            queueQuads(renderer, 2000, 1);
+        }
+        renderer.endFrame();
+        benchmark::DoNotOptimize(backend.readPixel(0, 0));
+    }
+    renderer.detachBackend(&backend);
+    state.SetItemsProcessed(state.iterations() * (one ? 1 : 2000));
+}
+BENCHMARK(BM_GlFrameOf2000Quads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "play/GameScene.h"
+#include "shop/ShopScene.h"
 
 namespace {
 
@@ -206,18 +207,16 @@ void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchToASceneWithManyTextures)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The same frame loop for the switch to the play scene in menu mode, with its real lists: 163
-// fixed registered sheets and the remaining stages' themes, the preloaded sheets, the sounds of
-// the profile's equipment and the fixed ones; its content built from the real particles, body
-// shapes, shaders and render targets. Besides the counters above: max_frame_at_s, the time from
-// the request of the longest step; over_4ms, the steps longer than 4 ms per switch, each also
-// named on stderr with its time.
-void BM_SwitchToThePlayScene(benchmark::State& state) {
+// One of the game's real switches, cold, from an empty scene, the frame loop as above; besides
+// its counters: max_frame_at_s, the time from the request of the longest step; over_4ms, the
+// steps longer than 4 ms per switch, each also named on stderr with its time.
+template <typename Make, typename Built>
+void timeRealSwitch(benchmark::State& state, const char* what, Make&& make, Built&& built) {
     double maxFrame = 0, maxAt = 0, buildFrame = 0, maxOther = 0, total = 0;
     int64_t steps = 0, over = 0;
     for (auto _ : state) {
         // Every switch starts cold, as the first one after the splash does: no particle
-        // definition, body shape, program or texture cached yet.
+        // definition, body shape, program, layout or texture cached yet.
         prepareEngine();
         engine::FileUtils::getInstance()->setSearchPaths(
             {"sprites/SD", "fonts/SD", "sprites/flags", "ccbi", "localization", "particles", "shaders",
@@ -225,11 +224,11 @@ void BM_SwitchToThePlayScene(benchmark::State& state) {
         auto* director = engine::Director::getInstance();
         director->runWithScene(engine::Scene::create());
         director->step(kStep);
-        GameScene* next = GameScene::create(false, 1, false, nullptr);
-        engine::RefPtr<GameScene> hold(next);
+        auto* next = make();
+        engine::RefPtr<ResourceScene> hold(next);
 
         const TimedSwitch timed = timeSwitch(
-            next, [next] { return next->getGameLayer() != nullptr; }, 4000);
+            next, [&] { return built(next); }, 4000);
         if (timed.refused) {
             state.SkipWithError("the switch was refused");
             break;
@@ -239,7 +238,7 @@ void BM_SwitchToThePlayScene(benchmark::State& state) {
             const bool building = step == timed.buildStep;
             if (seconds > 0.004) {
                 ++over;
-                std::fprintf(stderr, "play scene switch: the step at %.3f s took %.2f ms%s\n",
+                std::fprintf(stderr, "%s switch: the step at %.3f s took %.2f ms%s\n", what,
                              (step + 1) * kStep, seconds * 1e3, building ? " (content built)" : "");
             }
             if (seconds > maxFrame) {
@@ -265,6 +264,27 @@ void BM_SwitchToThePlayScene(benchmark::State& state) {
     state.counters["frames"] = state.iterations() ? static_cast<double>(steps) / state.iterations() : 0.0;
     engine::Director::getInstance()->reset();
 }
+
+// The switch to the play scene in menu mode, with its real lists: 163 fixed registered sheets
+// and the remaining stages' themes, the preloaded sheets, the sounds of the profile's equipment
+// and the fixed ones; its content built from the real particles, body shapes, shaders and
+// render targets.
+void BM_SwitchToThePlayScene(benchmark::State& state) {
+    timeRealSwitch(
+        state, "play scene", [] { return GameScene::create(false, 1, false, nullptr); },
+        [](GameScene* scene) { return scene->getGameLayer() != nullptr; });
+}
 BENCHMARK(BM_SwitchToThePlayScene)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The switch from the menu to the shop: its 113 registered sheets (those without art yet only
+// logged) and 22 voices; its content built in one step: the header, the body with its 57 cards
+// and the measuring card ("ShopItem.ccbi" parsed once, the layout cache holding it for the
+// rest), the back button and the notification queue.
+void BM_SwitchToTheShop(benchmark::State& state) {
+    timeRealSwitch(
+        state, "shop", [] { return ShopScene::create(false); },
+        [](ShopScene* scene) { return scene->getShopLayer() != nullptr; });
+}
+BENCHMARK(BM_SwitchToTheShop)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

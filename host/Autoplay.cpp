@@ -33,6 +33,10 @@ constexpr float kReachAhead = 0.30f;     // of the view's width: a mine this clo
 constexpr float kReachBehind = 0.02f;    // of the view's width
 constexpr float kShotReach = 0.30f;      // of the view's width: a shot this close, coming nearer
 constexpr float kDefaultVehicleX = 0.2f; // of the view's width, when no vehicle is seen
+constexpr int kShopButtonWait = 400;     // frames after a run for a shop button to show
+constexpr int kShopQuiet = 30;           // frames of the open shop before a tap
+constexpr int kShopAfterBuy = 90;        // frames from the buy to the back button
+constexpr int kShopStepCap = 1800;       // a shop step that never completes: given up
 
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -90,6 +94,28 @@ bool isPokerButton(const std::string& d) {
                        [&](const char* b) { return d == b; });
 }
 
+// The shop buttons of the screens around a run: the game-over screen's and the menu's.
+bool isShopButton(const std::string& d) {
+    return d == "formButtonNarrowBlueNormal.png" || d == "menuShop.png";
+}
+
+bool inside(const engine::Rect& box, const engine::Rect& outer) {
+    const engine::Vec2 centre(box.getMidX(), box.getMidY());
+    return centre.x >= outer.getMinX() && centre.x <= outer.getMaxX() && centre.y >= outer.getMinY() &&
+           centre.y <= outer.getMaxY();
+}
+
+// The number a label shows, its separators left out; -1 when it shows no digit.
+long long amountOf(const std::string& text) {
+    long long value = -1;
+    for (char c : text) {
+        if (c < '0' || c > '9') continue;
+        value = (value < 0 ? 0 : value) * 10 + (c - '0');
+        if (value > 1000000000000LL) return value;
+    }
+    return value;
+}
+
 int64_t modificationTime(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
@@ -115,6 +141,13 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _buyButtons.clear();
     _pokerVisible = false;
     _pokerButtons.clear();
+    _shopVisible = _hasShopButton = _hasShopBack = false;
+    _cardButtons.clear();
+    _priceLabels.clear();
+    _coinIcons.clear();
+    _gemIcons.clear();
+    _coinsText.clear();
+    _gemsText.clear();
     // Every entry counts: the play layer draws most of the run into a picture that the
     // screen shows whole.
     for (size_t i = last.frameStart; i < last.entries.size(); ++i) {
@@ -131,7 +164,37 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         if (d == "cardLayoutBackgroundBackground.png") _pokerVisible = true;
         if (isPokerButton(d)) {
             _pokerButtons.push_back(Seen{d, e.getBounds()});
-        } else if (isDailyRewardCell(d)) {
+            continue;
+        }
+        if (e.sourceType == "Label") {
+            if (e.sourceName == "priceLabel") _priceLabels.push_back(Seen{d, e.getBounds()});
+            if (e.sourceName == "coinsLabel") _coinsText = d;
+            if (e.sourceName == "specialCoinsLabel") _gemsText = d;
+            continue;
+        }
+        if (d == "shopBackground.png") {
+            _shopVisible = true;
+            continue;
+        }
+        if (isShopButton(d)) {
+            _shopButton = e.getBounds();
+            _hasShopButton = true;
+            continue;
+        }
+        if (d == "shopButtonSmallNormal.png") {
+            _shopBack = e.getBounds();
+            _hasShopBack = true;
+            continue;
+        }
+        if (d == "shopItemButton.png") {
+            const engine::Rect box = e.getBounds();
+            if (!e.isClippedAway() && box.getMinX() >= 0.0f && box.getMaxX() <= _view.width)
+                _cardButtons.push_back(box);
+            continue;
+        }
+        if (e.sourceName == "coin") _coinIcons.push_back(e.getBounds());
+        if (e.sourceName == "specialCoin") _gemIcons.push_back(e.getBounds());
+        if (isDailyRewardCell(d)) {
             _dailyRewardShown = true;
         } else if (startsWith(d, "menuDailyReward")) {
             _dailyRewardItem = e.getBounds();
@@ -354,6 +417,17 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         break;
     }
     case Phase::Ending:
+        if (_pokerVisible && _pokerFrames < kPokerCap) {
+            // The chain waits while poker is played; its back key would cash the chips in.
+            if (_pokerFrames++ == 0) engine::log("autoplay: poker at frame %d", frame);
+            playPoker(frame, out);
+            break;
+        }
+        if (_pokerFrames > 0) {
+            engine::log("autoplay: poker over at frame %d (%d draw taps)", frame, _pokerHands);
+            _pokerFrames = 0;
+            _pokerHands = 0;
+        }
         ++_endingFrames;
         // The daily-prize screen: claimed once its letters have popped; it leaves by itself.
         if (_dailyRewardShown && _endingFrames < kEndingCap) {
@@ -366,17 +440,6 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         }
         if (_prizeFrames > 0) engine::log("autoplay: the daily-prize screen has left at frame %d", frame);
         _prizeFrames = 0;
-        if (_pokerVisible && _pokerFrames < kPokerCap) {
-            // The chain waits while poker is played; its back key would cash the chips in.
-            if (_pokerFrames++ == 0) engine::log("autoplay: poker at frame %d", frame);
-            playPoker(frame, out);
-            break;
-        }
-        if (_pokerFrames > 0) {
-            engine::log("autoplay: poker over at frame %d (%d draw taps)", frame, _pokerHands);
-            _pokerFrames = 0;
-            _pokerHands = 0;
-        }
         if (_endingFrames % kCloseScreenEvery == 0 && _endingFrames < kEndingCap && !runCounted()) {
             pressBack(frame, out);
             engine::log("autoplay: back key on an end-of-run screen at frame %d", frame);
@@ -385,15 +448,13 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         if (_endingFrames < kEndingCap && (_endingFrames % 10 != 0 || !runCounted())) break;
         _endingFrames = 0;
         ++_runsOver;
-        if (_runsOver >= _runs) {
-            _phase = Phase::Finished;
-            break;
-        }
-        // The game-over screen: back to the menu.
-        _phase = Phase::Leaving;
-        _doorsSeen = false;
-        pressBack(frame, out);
-        engine::log("autoplay: back to the menu at frame %d", frame);
+        _phase = Phase::Shop;
+        _shopStep = ShopStep::FindButton;
+        _shopFrames = 0;
+        visitShop(frame, out);
+        break;
+    case Phase::Shop:
+        visitShop(frame, out);
         break;
     case Phase::Leaving:
         // Something over the game-over screen (a notice) may take the first back key.
@@ -409,6 +470,94 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         break;
     case Phase::Finished:
         break;
+    }
+}
+
+void Autoplay::afterRun(int frame, std::vector<InputEvent>& out) {
+    if (_runsOver >= _runs) {
+        _phase = Phase::Finished;
+        return;
+    }
+    // The game-over screen: back to the menu.
+    _phase = Phase::Leaving;
+    _doorsSeen = false;
+    pressBack(frame, out);
+    engine::log("autoplay: back to the menu at frame %d", frame);
+}
+
+const engine::Rect* Autoplay::affordableCard() const {
+    const long long coins = amountOf(_coinsText), gems = amountOf(_gemsText);
+    const engine::Rect* best = nullptr;
+    for (const engine::Rect& button : _cardButtons) {
+        const Seen* price = nullptr;
+        for (const Seen& label : _priceLabels)
+            if (inside(label.box, button)) price = &label;
+        if (!price) continue; // equipped or available: nothing to buy
+        const bool inCoins = std::any_of(_coinIcons.begin(), _coinIcons.end(),
+                                         [&](const engine::Rect& icon) { return inside(icon, button); });
+        const bool inGems = std::any_of(_gemIcons.begin(), _gemIcons.end(),
+                                        [&](const engine::Rect& icon) { return inside(icon, button); });
+        const long long amount = amountOf(price->name);
+        if (inCoins && (amount < 0 || amount > coins)) continue;
+        if (inGems && (amount < 0 || amount > gems)) continue;
+        if (!best || button.getMinX() < best->getMinX()) best = &button;
+    }
+    return best;
+}
+
+void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
+    ++_shopFrames;
+    auto next = [this](ShopStep step) {
+        _shopStep = step;
+        _shopFrames = 0;
+    };
+    switch (_shopStep) {
+    case ShopStep::FindButton:
+        if (_hasShopButton && !_startUpVisible && _tapEnds < 0) {
+            tap(frame, engine::Vec2(_shopButton.getMidX(), _shopButton.getMidY()), out);
+            engine::log("autoplay: to the shop at frame %d", frame);
+            ++_shopVisits;
+            _shopQuiet = 0;
+            next(ShopStep::WaitForShop);
+        } else if (_shopFrames >= kShopButtonWait) {
+            afterRun(frame, out); // no shop button on the screen the run ended on
+        } else if (_shopFrames % kCloseScreenEvery == 0 && _tapEnds < 0) {
+            // A screen of the chain that waits for a tap (the missions screen) may hide the
+            // game-over screen: a tap where no button lies closes it.
+            tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.9f), out);
+        }
+        break;
+    case ShopStep::WaitForShop:
+        _shopQuiet = (_shopVisible && !_startUpVisible) ? _shopQuiet + 1 : 0;
+        if (_shopQuiet >= kShopQuiet) next(ShopStep::Buy);
+        break;
+    case ShopStep::Buy:
+        if (const engine::Rect* card = affordableCard()) {
+            tap(frame, engine::Vec2(card->getMidX(), card->getMidY()), out);
+            ++_shopBuys;
+            engine::log("autoplay: a card bought in the shop at frame %d", frame);
+        }
+        next(ShopStep::Leave);
+        break;
+    case ShopStep::Leave:
+        if (_shopFrames >= kShopAfterBuy && _hasShopBack && _tapEnds < 0) {
+            tap(frame, engine::Vec2(_shopBack.getMidX(), _shopBack.getMidY()), out);
+            _shopDoorsSeen = false;
+            next(ShopStep::WaitForReturn);
+        }
+        break;
+    case ShopStep::WaitForReturn:
+        if (_startUpVisible) _shopDoorsSeen = true;
+        if (_shopDoorsSeen && !_startUpVisible && !_shopVisible) {
+            engine::log("autoplay: back from the shop at frame %d", frame);
+            afterRun(frame, out);
+            return;
+        }
+        break;
+    }
+    if (_phase == Phase::Shop && _shopStep != ShopStep::FindButton && _shopFrames >= kShopStepCap) {
+        engine::log("autoplay: the shop did not answer by frame %d; going on", frame);
+        afterRun(frame, out);
     }
 }
 

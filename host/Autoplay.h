@@ -18,6 +18,12 @@
 //     the daily-prize screen, once its letters have popped, is claimed with the back key and
 //     slides out by itself; once the profile counts the run and no prize screen shows, the run
 //     is over;
+//   - once a run is over it looks for a shop button (the game-over screen's, the menu's),
+//     tapping the top of the screen now and then to close a screen of the chain in the way;
+//     found, it taps it, waits for the shop, taps the first card button whose price the header's
+//     balances cover (coins or special coins by the icon on the button, no icon: free) and
+//     leaves by the shop's back button, back to the game-over screen; not found in a few
+//     seconds, it goes on without;
 //   - with more runs to play, the game-over screen is up: the back key goes to the menu
 //     (pressed again while the loading doors do not come), and once the doors have opened
 //     on the menu, the tap to play starts the next run;
@@ -56,10 +62,13 @@ public:
     int getJumps() const { return _jumps; }
     int getDives() const { return _dives; }
     int getBuys() const { return _buys; }
+    int getShopBuys() const { return _shopBuys; }
+    int getShopVisits() const { return _shopVisits; }
     int getRunStartFrame() const { return _runStart; }
 
 private:
-    enum class Phase { StartUp, Menu, Running, Ending, Leaving, Finished };
+    enum class Phase { StartUp, Menu, Running, Ending, Shop, Leaving, Finished };
+    enum class ShopStep { FindButton, WaitForShop, Buy, Leave, WaitForReturn };
     struct Seen {
         std::string name;
         engine::Rect box; // points, y up
@@ -73,6 +82,11 @@ private:
     bool captureWritten();
     bool runCounted() const;
     void pressBack(int frame, std::vector<InputEvent>& out);
+    void visitShop(int frame, std::vector<InputEvent>& out);
+    // The run's end once the shop is passed: finished, or the back key towards the menu.
+    void afterRun(int frame, std::vector<InputEvent>& out);
+    // The first card button (left to right) whose price the shown balances cover; null if none.
+    const engine::Rect* affordableCard() const;
     // Before the tap to play: the daily-reward pop-up opened and closed; true once that is over
     // (or the menu has no such item).
     bool visitDailyRewardPopUp(int frame, std::vector<InputEvent>& out);
@@ -100,7 +114,11 @@ private:
     int _backPressedAt = -1;    // the last back key on the way to the menu
     bool _doorsSeen = false;    // the loading doors came after the back key
     int64_t _captureStamp = -1; // the capture's modification time when the run started
-    int _jumps = 0, _dives = 0, _buys = 0;
+    int _jumps = 0, _dives = 0, _buys = 0, _shopBuys = 0, _shopVisits = 0;
+    ShopStep _shopStep = ShopStep::FindButton;
+    int _shopFrames = 0; // frames in the current shop step
+    int _shopQuiet = 0;  // frames the open shop has shown without the doors
+    bool _shopDoorsSeen = false;
     // The poker screen's buttons seen in the last frame, by their pictures.
     bool _pokerVisible = false;
     std::vector<Seen> _pokerButtons;
@@ -123,6 +141,13 @@ private:
     engine::Rect _vehicle;
     std::vector<Seen> _mines, _shots, _buyButtons;
     std::vector<Seen> _lastShots; // the frame before: which way shots move
+    bool _shopVisible = false;
+    bool _hasShopButton = false, _hasShopBack = false;
+    engine::Rect _shopButton, _shopBack;
+    std::vector<engine::Rect> _cardButtons;
+    std::vector<Seen> _priceLabels; // name: the text
+    std::vector<engine::Rect> _coinIcons, _gemIcons;
+    std::string _coinsText, _gemsText; // the header's balances
 };
 
 } // namespace host

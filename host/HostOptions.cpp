@@ -32,6 +32,7 @@ const char* hostUsage() {
            "  --quiet             log errors only (--log-level error)\n"
            "  --demo              show the engine showcase after the game's start-up\n"
            "  --no-java           run without the Java side (bridge calls answer neutrally)\n"
+           "  --renderer NAME     gl or software (default: gl, software where OpenGL ES is missing)\n"
            "  --version           print the version and exit\n"
            "  -h, --help          print this help and exit\n";
 }
@@ -69,6 +70,7 @@ enum OptionId {
     kRuns,
     kLogLevel,
     kQuiet,
+    kRenderer,
 };
 
 const option kLongOptions[] = {
@@ -90,6 +92,7 @@ const option kLongOptions[] = {
     {"runs", required_argument, nullptr, kRuns},
     {"log-level", required_argument, nullptr, kLogLevel},
     {"quiet", no_argument, nullptr, kQuiet},
+    {"renderer", required_argument, nullptr, kRenderer},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -239,6 +242,16 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
             break;
         case kQuiet:
             o.logLevel = engine::LogLevel::Error;
+            break;
+        case kRenderer:
+            if (std::strcmp(optarg, "gl") == 0) {
+                o.renderer = HostRenderer::Gl;
+            } else if (std::strcmp(optarg, "software") == 0) {
+                o.renderer = HostRenderer::Software;
+            } else {
+                std::fprintf(stderr, "skerrin: --renderer: \"%s\" is neither gl nor software\n", optarg);
+                ok = false;
+            }
             break;
         case 'h':
             o.showHelp = true;

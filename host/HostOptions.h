@@ -6,6 +6,10 @@
 
 namespace host {
 
+// What draws the frames: OpenGL ES (a GPU, or Mesa's llvmpipe on the CPU), or SDL's
+// software renderer for machines without OpenGL.
+enum class HostRenderer { Gl, Software };
+
 struct HostOptions {
     bool headless = false;
     int frames = -1; // -1: until the window closes (windowed) or kHeadlessFrames (headless)
@@ -25,6 +29,7 @@ struct HostOptions {
     engine::LogLevel logLevel = engine::LogLevel::Info; // --log-level, --quiet (a later one wins)
     bool hasSeed = false;                               // false: seeded from the clock
     unsigned seed = 0;
+    HostRenderer renderer = HostRenderer::Gl; // software when no OpenGL ES context can be made
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -24,6 +24,7 @@
 
 #include "Autoplay.h"
 #include "DemoScene.h"
+#include "HostBackend.h"
 #include "HostOptions.h"
 #include "InputScript.h"
 #include "ProcessMemory.h"
@@ -218,7 +219,7 @@ struct Host {
     std::string writable; // absolute, with a trailing slash
     std::unique_ptr<host::InputScript> script;
     std::unique_ptr<FILE, int (*)(FILE*)> hashes{nullptr, std::fclose};
-    SdlBackend backend;
+    std::unique_ptr<DrawingBackend> backend; // as --renderer asks (HostBackend)
     bool windowed = false;
     Director* director = nullptr;
     // The game asks to quit from inside a frame: that frame ends, then the loop stops.
@@ -310,14 +311,15 @@ std::optional<int> startEngine(Host& h) {
         return 2;
     }
 
+    if (o.headless) SdlBackend::preferHeadlessVideo();
+    h.backend = host::openBackend(o);
     if (o.headless) {
-        SdlBackend::preferHeadlessVideo();
-        if (!h.backend.createOffscreen(o.width, o.height)) {
+        if (!h.backend) {
             std::fprintf(stderr, "skerrin: no renderer could be made\n");
             return 1;
         }
     } else {
-        h.windowed = h.backend.createWindow("skerrin", o.width, o.height) && hasRealDisplay();
+        h.windowed = h.backend && hasRealDisplay();
         if (!h.windowed) {
             std::fprintf(stderr,
                          "skerrin: can not open a window (no display?); --headless renders off-screen\n");
@@ -325,8 +327,8 @@ std::optional<int> startEngine(Host& h) {
         }
     }
     // Nobody looks at a headless frame until it is read (a screenshot, the game's capture).
-    h.backend.setDrawScreenOnlyWhenRead(o.headless && !o.drawEveryFrame);
-    h.director->getRenderer()->attachBackend(&h.backend);
+    h.backend->setDrawScreenOnlyWhenRead(o.headless && !o.drawEveryFrame);
+    h.director->getRenderer()->attachBackend(h.backend.get());
 
     GLView* view = GLView::create("skerrin");
     view->setFrameSize(float(o.width), float(o.height));
@@ -452,7 +454,7 @@ int finish(Host& h, host::RunSummary& summary, const LoopEnd& end,
     int status = h.quitCode;
     const std::string& screenshot = h.options.screenshotFile;
     if (!screenshot.empty()) {
-        if (h.backend.savePng(screenshot)) {
+        if (h.backend->savePng(screenshot)) {
             log("skerrin: screenshot %s", screenshot.c_str());
         } else {
             logError("skerrin: could not write the screenshot %s", screenshot.c_str());
@@ -473,7 +475,7 @@ int finish(Host& h, host::RunSummary& summary, const LoopEnd& end,
         host::peakResidentMegabytes(), host::heapMegabytes());
     log("skerrin: %d frames, %.2f s of game time, %.2f s of wall time (%.0f frames a second)", end.frames,
         end.gameTime, wall, wall > 0.0 ? end.frames / wall : 0.0);
-    h.director->getRenderer()->detachBackend(&h.backend);
+    h.director->getRenderer()->detachBackend(h.backend.get());
     h.director->reset();
     SettingsStore::destroyInstance();
     // No line for a run that the frame limit cut off before its tap to play.

@@ -22,11 +22,15 @@ RUN_PACKAGES=(
   libpugixml-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libfreetype-dev fonts-dejavu-core
+  # OpenGL ES 2.0 through EGL; Mesa's llvmpipe draws on the CPU where there is no GPU.
+  libepoxy-dev libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format
   python3 openssl
+  # A virtual display: the window's frame rate with Mesa's GLX (README).
+  xvfb xauth
 )
 
 # A JDK (javac, the JNI headers and libjvm) already on the machine is used as it is.

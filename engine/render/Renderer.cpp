@@ -290,6 +290,9 @@ DrawEntry& Renderer::nextEntry(DrawKind kind) {
     e.textureKey.clear();
     e.blend = kAlphaNonPremultiplied;
     e.program = nullptr;
+    e.uniforms.clear();
+    e.textures.clear();
+    e.attributes.clear();
     e.globalZ = 0.0f;
     e.lineWidth = 1.0f;
     e.target = _currentTarget;
@@ -360,6 +363,7 @@ void Renderer::execute() {
             if (q.texture) assignView(e.textureKey, textureFacts(q.texture).key);
             e.blend = q.blend;
             e.program = q.program;
+            recordUniforms(e, q.program);
             e.globalZ = q.globalZ;
             copySource(e, q.source);
             frame.drawCalls += 1;
@@ -389,6 +393,7 @@ void Renderer::execute() {
             _currentCustom = c;
             _customTransform = c->getTransform();
             _boundTexture = nullptr;
+            std::fill(std::begin(_boundUnits), std::end(_boundUnits), nullptr);
             _blend = kAlphaNonPremultiplied;
             _lineWidth = 1.0f;
             _enabledAttribs = 0;
@@ -400,6 +405,7 @@ void Renderer::execute() {
             _inCustom = false;
             _currentCustom = nullptr;
             _boundTexture = nullptr;
+            std::fill(std::begin(_boundUnits), std::end(_boundUnits), nullptr);
             for (AttribPointer& a : _attribs)
                 a = AttribPointer();
             ShaderProgram::clearCurrent();
@@ -492,6 +498,7 @@ RecordedCall* Renderer::recordCall(CallType type) {
 void Renderer::bindTexture(int unit, Texture* texture) {
     if (!checkImmediate("bindTexture")) return;
     if (unit == 0) _boundTexture = texture;
+    if (unit > 0 && unit < static_cast<int>(std::size(_boundUnits))) _boundUnits[unit] = texture;
     RecordedCall* c = recordCall(CallType::BindTexture);
     c->ints[0] = unit;
     c->texture = texture;
@@ -533,24 +540,35 @@ void Renderer::setVertexAttribute(int location, int components, VertexType type,
     _attribs[location] = AttribPointer{components, type, normalized, stride, data};
 }
 
-void Renderer::readVertex(int index, const Mat4& transform, const Color4B& flatColor, Vertex& out) const {
-    // Reads up to four components of one attribute as floats; bytes stay 0..255
-    // unless normalised.
-    auto read = [this, index](int location, float* v) -> int {
-        const AttribPointer& a = _attribs[location];
-        if (!(_enabledAttribs & (1u << location)) || !a.data) return 0;
-        size_t elem = a.type == VertexType::Float ? sizeof(float) : 1;
-        size_t stride = a.stride > 0 ? static_cast<size_t>(a.stride) : elem * a.components;
-        const uint8_t* p = static_cast<const uint8_t*>(a.data) + stride * static_cast<size_t>(index);
-        for (int k = 0; k < a.components; ++k) {
-            if (a.type == VertexType::Float) {
-                std::memcpy(&v[k], p + k * sizeof(float), sizeof(float));
-            } else {
-                v[k] = a.normalized ? p[k] / 255.0f : static_cast<float>(p[k]);
-            }
+int Renderer::readAttribute(int location, int index, float* v) const {
+    // Bytes stay 0..255 unless normalised.
+    const AttribPointer& a = _attribs[location];
+    if (!(_enabledAttribs & (1u << location)) || !a.data) return 0;
+    size_t elem = a.type == VertexType::Float ? sizeof(float) : 1;
+    size_t stride = a.stride > 0 ? static_cast<size_t>(a.stride) : elem * a.components;
+    const uint8_t* p = static_cast<const uint8_t*>(a.data) + stride * static_cast<size_t>(index);
+    for (int k = 0; k < a.components; ++k) {
+        if (a.type == VertexType::Float) {
+            std::memcpy(&v[k], p + k * sizeof(float), sizeof(float));
+        } else {
+            v[k] = a.normalized ? p[k] / 255.0f : static_cast<float>(p[k]);
         }
-        return a.components;
-    };
+    }
+    return a.components;
+}
+
+void Renderer::recordUniforms(DrawEntry& entry, const ShaderProgram* program) {
+    if (!program) return;
+    const int count = program->getUniformCount();
+    for (int location = 0; location < count; ++location) {
+        ShaderProgram::UniformValue value = program->getUniformValue(location);
+        if (value.type != ShaderProgram::UniformValue::Type::None)
+            entry.uniforms.push_back(RecordedUniform{location, value});
+    }
+}
+
+void Renderer::readVertex(int index, const Mat4& transform, const Color4B& flatColor, Vertex& out) const {
+    auto read = [this, index](int location, float* v) { return readAttribute(location, index, v); };
     float v[4] = {0, 0, 0, 1};
     int n = read(kVertexAttribPosition, v);
     out.position = n > 0 ? transform.transformPoint(Vec2(v[0], n > 1 ? v[1] : 0.0f)) : Vec2::ZERO;
@@ -605,10 +623,30 @@ void Renderer::drawArrays(Primitive mode, int first, int count) {
     }
     for (int i = 0; i < count; ++i)
         readVertex(first + i, _customTransform, flat, e.vertices[static_cast<size_t>(i)]);
+    // What only a program of the game's reads: more attributes and texture units.
+    for (int location = kVertexAttribTexCoord + 1; location < static_cast<int>(std::size(_attribs));
+         ++location) {
+        if (!(_enabledAttribs & (1u << location)) || !_attribs[location].data) continue;
+        ExtraAttribute& extra = e.attributes.emplace_back();
+        extra.location = location;
+        extra.components = _attribs[location].components;
+        extra.values.resize(static_cast<size_t>(count) * static_cast<size_t>(extra.components));
+        for (int i = 0; i < count; ++i)
+            readAttribute(location, first + i, &extra.values[static_cast<size_t>(i * extra.components)]);
+    }
+    for (int unit = 1; unit < static_cast<int>(std::size(_boundUnits)); ++unit) {
+        Texture* texture = _boundUnits[unit];
+        if (!texture) continue;
+        BoundTexture& bound = e.textures.emplace_back();
+        bound.unit = unit;
+        bound.texture = texture;
+        assignView(bound.key, textureFacts(texture).key);
+    }
     e.texture = _boundTexture;
     if (_boundTexture) assignView(e.textureKey, textureFacts(_boundTexture).key);
     e.blend = _blend;
     e.program = ShaderProgram::getCurrent();
+    recordUniforms(e, e.program);
     e.globalZ = _currentCustom ? _currentCustom->getGlobalZ() : 0.0f;
     e.lineWidth = _lineWidth;
     if (_currentCustom) copySource(e, _currentCustom->source);

@@ -22,11 +22,11 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace engine {
 
 class Texture; // pixel size, RGBA pixels, key, filtering and wrap
-class ShaderProgram;
 class RenderBackend;
 class RecordingBackend;
 
@@ -148,6 +148,29 @@ enum class DrawKind {
     TargetEnd,   // back to the enclosing target
 };
 
+// A texture a custom draw bound to a unit other than 0 (the water's refraction map).
+struct BoundTexture {
+    int unit = 0;
+    const Texture* texture = nullptr; // valid only while the texture lives
+    std::string key;
+};
+
+// A vertex attribute of a custom draw at a location other than the built-in three, as
+// floats (bytes as the program reads them: 0..1 when normalised).
+struct ExtraAttribute {
+    int location = 0;
+    int components = 0;
+    std::vector<float> values; // `components` per vertex
+};
+
+// A uniform of the entry's program as it was when the entry executed: a program's
+// uniforms change between draws of one frame (a colour per bolt), so the backends read
+// these, not the program.
+struct RecordedUniform {
+    int location = -1;
+    ShaderProgram::UniformValue value;
+};
+
 struct DrawEntry {
     DrawKind kind = DrawKind::Quad;
     Primitive primitive = Primitive::Triangles;
@@ -156,6 +179,9 @@ struct DrawEntry {
     std::string textureKey;
     BlendFunc blend = kAlphaNonPremultiplied;
     const ShaderProgram* program = nullptr;
+    std::vector<RecordedUniform> uniforms;  // the program's uniforms that were set
+    std::vector<BoundTexture> textures;     // custom draws: units 1 and up
+    std::vector<ExtraAttribute> attributes; // custom draws: locations 3 and up, enabled
     float globalZ = 0.0f;
     float lineWidth = 1.0f;
     uint32_t target = 0; // where it draws: 0 the screen, else a render target id
@@ -383,6 +409,9 @@ private:
     bool checkImmediate(const char* what);
     // `flatColor` stands for a colour attribute that is not enabled.
     void readVertex(int index, const Mat4& transform, const Color4B& flatColor, Vertex& out) const;
+    // Up to four components of one enabled attribute of vertex `index` as floats; the count read.
+    int readAttribute(int location, int index, float* v) const;
+    void recordUniforms(DrawEntry& entry, const ShaderProgram* program);
 
     std::unique_ptr<RecordingBackend> _recording;
     std::vector<RenderBackend*> _backends;
@@ -406,6 +435,7 @@ private:
     const CustomCommand* _currentCustom = nullptr;
     Mat4 _customTransform;
     Texture* _boundTexture = nullptr;
+    Texture* _boundUnits[8] = {}; // units 1..7 (0 is _boundTexture)
     BlendFunc _blend = kAlphaNonPremultiplied;
     float _lineWidth = 1.0f;
     uint32_t _enabledAttribs = 0;

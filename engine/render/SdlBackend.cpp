@@ -10,11 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/base/Hash.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Image.h"
+#include "engine/render/PlaceholderArt.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ShaderProgramCache.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureAccess.h"
 
@@ -56,56 +55,11 @@ uint8_t toByte(float f) {
     return static_cast<uint8_t>(f * 255.0f + 0.5f);
 }
 
-Color4B placeholderColor(const std::string& label) {
-    // A placeholder's colour depends only on its label.
-    uint32_t h = fnv1a32(label);
-    // Mid-bright colours, so the outline and the text stay readable.
-    return Color4B(static_cast<uint8_t>(64 + (h & 0x7f)), static_cast<uint8_t>(64 + ((h >> 8) & 0x7f)),
-                   static_cast<uint8_t>(64 + ((h >> 16) & 0x7f)), 255);
-}
-
-// A 3x5 pixel font for placeholder labels: five rows of three bits, top row first.
-uint16_t glyphFor(char c) {
-    static const struct {
-        char c;
-        uint16_t bits;
-    } kGlyphs[] = {
-#define G(ch, a, b, c2, d, e) {ch, static_cast<uint16_t>((a << 12) | (b << 9) | (c2 << 6) | (d << 3) | e)}
-        G('A', 2, 5, 7, 5, 5), G('B', 6, 5, 6, 5, 6), G('C', 3, 4, 4, 4, 3), G('D', 6, 5, 5, 5, 6),
-        G('E', 7, 4, 6, 4, 7), G('F', 7, 4, 6, 4, 4), G('G', 3, 4, 5, 5, 3), G('H', 5, 5, 7, 5, 5),
-        G('I', 7, 2, 2, 2, 7), G('J', 1, 1, 1, 5, 2), G('K', 5, 5, 6, 5, 5), G('L', 4, 4, 4, 4, 7),
-        G('M', 5, 7, 7, 5, 5), G('N', 6, 5, 5, 5, 5), G('O', 2, 5, 5, 5, 2), G('P', 6, 5, 6, 4, 4),
-        G('Q', 2, 5, 5, 6, 3), G('R', 6, 5, 6, 5, 5), G('S', 3, 4, 2, 1, 6), G('T', 7, 2, 2, 2, 2),
-        G('U', 5, 5, 5, 5, 7), G('V', 5, 5, 5, 5, 2), G('W', 5, 5, 7, 7, 5), G('X', 5, 5, 2, 5, 5),
-        G('Y', 5, 5, 2, 2, 2), G('Z', 7, 1, 2, 4, 7), G('0', 7, 5, 5, 5, 7), G('1', 2, 6, 2, 2, 7),
-        G('2', 6, 1, 2, 4, 7), G('3', 6, 1, 2, 1, 6), G('4', 5, 5, 7, 1, 1), G('5', 7, 4, 6, 1, 6),
-        G('6', 3, 4, 7, 5, 7), G('7', 7, 1, 2, 2, 2), G('8', 7, 5, 7, 5, 7), G('9', 7, 5, 7, 1, 6),
-        G('.', 0, 0, 0, 0, 2), G('-', 0, 0, 7, 0, 0), G('_', 0, 0, 0, 0, 7), G('/', 1, 1, 2, 4, 4),
-#undef G
-    };
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    for (const auto& g : kGlyphs) {
-        if (g.c == c) return g.bits;
-    }
-    return 0;
-}
-
-// The TargetEnd closing the span that starts at `begin`, or the last entry.
-size_t spanEndOf(const RecordedFrame& frame, size_t begin) {
-    int depth = 0;
-    for (size_t i = begin; i < frame.entries.size(); ++i) {
-        if (frame.entries[i].kind == DrawKind::TargetBegin) ++depth;
-        if (frame.entries[i].kind == DrawKind::TargetEnd && --depth == 0) return i;
-    }
-    return frame.entries.size() - 1;
-}
-
 } // namespace
 
-SdlBackend::SdlBackend() : _kept(new RecordedFrame()), _scratch(new Scratch()) {}
+SdlBackend::SdlBackend() : _scratch(new Scratch()) {}
 
 SdlBackend::~SdlBackend() {
-    dropKeptSpans();
     destroy();
 }
 
@@ -227,7 +181,6 @@ SdlBackend::Target* SdlBackend::targetFor(uint32_t id, int width, int height) {
 }
 
 void SdlBackend::bindTarget(uint32_t id) {
-    _currentTarget = id;
     if (id == 0) {
         selectScreen();
         _currentHeight = _height;
@@ -339,7 +292,7 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
     // A render texture's picture lives in its target.
     if (!e.textureKey.empty()) {
         for (auto& [id, t] : _targets) {
-            if (t.key == e.textureKey) return id == _currentTarget ? nullptr : t.texture;
+            if (t.key == e.textureKey) return id == getCurrentTarget() ? nullptr : t.texture;
         }
     }
     if (!e.texture) return nullptr;
@@ -349,9 +302,7 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
     auto found = _textures.find(key); // no string made per draw
     if (found == _textures.end()) found = _textures.emplace(std::string(key), Uploaded()).first;
     Uploaded& u = found->second;
-    bool stale =
-        u.texture && (u.owner != e.texture || u.generation != facts.generation || u.pixels != facts.pixels ||
-                      u.width != facts.width || u.height != facts.height);
+    const bool stale = u.texture && !u.stamp.isOf(e.texture, facts);
     if (stale) {
         SDL_DestroyTexture(u.texture);
         u.texture = nullptr;
@@ -366,11 +317,7 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
             return nullptr;
         }
         SDL_UpdateTexture(u.texture, nullptr, facts.pixels, facts.width * 4);
-        u.owner = e.texture;
-        u.pixels = facts.pixels;
-        u.generation = facts.generation;
-        u.width = facts.width;
-        u.height = facts.height;
+        u.stamp.set(e.texture, facts);
         u.nearest = !facts.nearest; // forces the scale mode below
         ++_uploads;
     }
@@ -379,7 +326,7 @@ SDL_Texture* SdlBackend::textureFor(const DrawEntry& e, bool* repeat) {
         SDL_SetTextureScaleMode(u.texture, facts.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     u.repeat = facts.repeat;
-    u.lastUsed = _frames;
+    u.lastUsed = getFrameCount();
     *repeat = facts.repeat;
     return u.texture;
 }
@@ -394,14 +341,14 @@ void SdlBackend::forgetTexture(const std::string& key) {
 void SdlBackend::releaseRenderTarget(uint32_t id) {
     auto it = _targets.find(id);
     if (it == _targets.end()) return;
-    if (_currentTarget == id) bindTarget(0);
+    if (getCurrentTarget() == id) selectTarget(0);
     SDL_DestroyTexture(it->second.texture);
     _targets.erase(it);
 }
 
 void SdlBackend::evictUnused() {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (_frames - it->second.lastUsed > kEvictAfterFrames) {
+        if (getFrameCount() - it->second.lastUsed > kEvictAfterFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = _textures.erase(it);
         } else {
@@ -412,35 +359,6 @@ void SdlBackend::evictUnused() {
 
 // --- Drawing ----------------------------------------------------------------------
 
-void SdlBackend::setDrawScreenOnlyWhenRead(bool on) {
-    if (!on) drawUndrawnScreen();
-    _drawScreenWhenRead = on;
-}
-
-void SdlBackend::renderFrame(const RecordedFrame& frame) {
-    if (!_renderer) return;
-    _undrawn = nullptr;
-    _skippedSpans.clear();
-    noteBuiltinPrograms();
-    if (frameNeedsKeptSpans(frame)) drawKeptSpans();
-    if (!_drawScreenWhenRead || _window || screenNeedsTargetsInOrder(frame)) {
-        renderFrom(frame, frame.frameStart);
-        return;
-    }
-    ++_frames;
-    ++_screensSkipped;
-    noteBuiltinPrograms();
-    _deferSpans = true;
-    drawEntries(frame, frame.frameStart, Pass::TargetsOnly);
-    _deferSpans = false;
-    keepSkippedSpans(frame);
-    _undrawn = &frame;
-    _undrawnStart = frame.frameStart;
-    _undrawnSize = frame.entries.size();
-    _undrawnNumber = frame.frameNumber;
-    evictUnused();
-}
-
 bool SdlBackend::readsTexture(const DrawEntry& e) const {
     if (e.textureKey.empty() || e.kind == DrawKind::TargetBegin || e.kind == DrawKind::TargetEnd)
         return false;
@@ -449,240 +367,56 @@ bool SdlBackend::readsTexture(const DrawEntry& e) const {
              e.blend.destination == BlendFactor::Zero);
 }
 
-// True when the frame's order of drawing matters: a screen entry shows a render target
-// that the frame draws again after it (drawn later, the screen would show the newer
-// content), or a render target shows another one drawn in the same frame.
-bool SdlBackend::screenNeedsTargetsInOrder(const RecordedFrame& frame) const {
-    std::vector<TargetSeen>& seen = _targetsSeen;
-    seen.clear();
-    for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
-        const DrawEntry& e = frame.entries[i];
-        if (e.kind != DrawKind::TargetBegin || e.textureKey.empty()) continue;
-        auto it = std::find_if(seen.begin(), seen.end(),
-                               [&](const TargetSeen& t) { return *t.key == e.textureKey; });
-        if (it == seen.end())
-            seen.push_back(TargetSeen{&e.textureKey, i});
-        else
-            it->index = i;
-    }
-    if (seen.empty()) return false;
-    for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
-        const DrawEntry& e = frame.entries[i];
-        if (!readsTexture(e)) continue;
-        for (const TargetSeen& t : seen) {
-            if ((e.target != 0 || t.index > i) && *t.key == e.textureKey) return true;
-        }
-    }
-    return false;
-}
-
-SdlBackend::TargetUse& SdlBackend::useOf(uint32_t id, const std::string& key) {
-    for (TargetUse& u : _targetUses) {
-        if (u.id == id) {
-            if (u.key != key) u.key = key;
-            return u;
-        }
-    }
-    _targetUses.emplace_back();
-    _targetUses.back().id = id;
-    _targetUses.back().key = key;
-    return _targetUses.back();
-}
-
-void SdlBackend::keepSkippedSpans(const RecordedFrame& frame) {
-    dropKeptSpans();
-    for (const SkippedSpan& span : _skippedSpans) {
-        const size_t end = spanEndOf(frame, span.begin);
-        for (size_t i = span.begin; i <= end; ++i) {
-            DrawEntry& copy = _kept->entries.next();
-            copy = frame.entries[i];
-            if (copy.texture) {
-                Texture* texture = const_cast<Texture*>(copy.texture);
-                texture->retain();
-                _keptTextures.push_back(texture);
-            }
-        }
-        _keptIds.push_back(span.id);
-        if (_keptKeys.size() < _keptIds.size()) _keptKeys.emplace_back();
-        _keptKeys[_keptIds.size() - 1] = frame.entries[span.begin].textureKey;
-    }
-}
-
-void SdlBackend::dropKeptSpans() {
-    for (Texture* texture : _keptTextures)
-        texture->release();
-    _keptTextures.clear();
-    _keptIds.clear();
-    _kept->clear();
-}
-
-void SdlBackend::drawKeptSpans() {
-    if (_keptIds.empty()) return;
-    drawEntries(*_kept, 0, Pass::TargetsOnly);
-    dropKeptSpans();
-}
-
-// True when the kept spans must be drawn before this frame: it shows one of their
-// targets before clearing it, or leaves one of them as it is for later frames.
-bool SdlBackend::frameNeedsKeptSpans(const RecordedFrame& frame) const {
-    if (_keptIds.empty()) return false;
-    uint64_t cleared = 0; // bit k: kept target k cleared so far in this frame
-    const size_t kept = std::min<size_t>(_keptIds.size(), 64);
-    for (size_t i = frame.frameStart; i < frame.entries.size(); ++i) {
-        const DrawEntry& e = frame.entries[i];
-        if (e.kind == DrawKind::TargetBegin) {
-            for (size_t k = 0; k < kept; ++k)
-                if (e.clear && _keptIds[k] == e.targetId) cleared |= uint64_t(1) << k;
-            continue;
-        }
-        if (!readsTexture(e)) continue;
-        for (size_t k = 0; k < kept; ++k) {
-            if (!(cleared & (uint64_t(1) << k)) && _keptKeys[k] == e.textureKey) return true;
-        }
-    }
-    return kept < _keptIds.size() || cleared != (kept == 64 ? ~uint64_t(0) : (uint64_t(1) << kept) - 1);
-}
-
-void SdlBackend::drawUndrawnScreen() {
-    if (!_undrawn) return;
-    const RecordedFrame& frame = *_undrawn;
-    _undrawn = nullptr;
-    if (frame.frameNumber != _undrawnNumber || frame.entries.size() != _undrawnSize ||
-        frame.frameStart != _undrawnStart) {
-        if (!_warnedLostScreen) log("SdlBackend: the last frame's record is gone; its screen stays undrawn");
-        _warnedLostScreen = true;
-        drawKeptSpans();
-        return;
-    }
-    --_screensSkipped;
-    drawScreen(frame, _undrawnStart, Pass::ScreenOnly); // the skipped spans too
-    _skippedSpans.clear();
-    dropKeptSpans();
-}
-
-void SdlBackend::noteBuiltinPrograms() {
-    // Names made once: the look-up allocates nothing per frame.
-    static const std::string kNames[] = {
-        ShaderProgramCache::kPositionTextureColor, ShaderProgramCache::kPositionTexture,
-        ShaderProgramCache::kPositionColor, ShaderProgramCache::kPositionUniformColor,
-        ShaderProgramCache::kPositionTextureUniformColor};
-    static_assert(std::size(kNames) == sizeof(_builtinPrograms) / sizeof(_builtinPrograms[0]),
-                  "one slot per built-in");
-    ShaderProgramCache* cache = ShaderProgramCache::getInstance();
-    for (size_t i = 0; i < std::size(kNames); ++i)
-        _builtinPrograms[i] = cache->getProgram(kNames[i]);
-}
-
 bool SdlBackend::isBuiltinProgram(const ShaderProgram* program) const {
-    if (!program) return true;
-    return std::find(std::begin(_builtinPrograms), std::end(_builtinPrograms), program) !=
-           std::end(_builtinPrograms);
+    return !program || program->isBuiltin();
 }
 
-void SdlBackend::renderFrom(const RecordedFrame& frame, size_t first) {
-    if (!_renderer) return;
-    ++_frames;
-    drawScreen(frame, first, Pass::Everything);
-    evictUnused();
-}
-
-void SdlBackend::drawScreen(const RecordedFrame& frame, size_t first, Pass pass) {
-    ++_screensDrawn;
-    noteBuiltinPrograms();
-    bindTarget(0);
+void SdlBackend::beginScreen() {
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
-    drawEntries(frame, first, pass);
-    if (_window) {
-        SDL_SetRenderTarget(_renderer, nullptr);
-        SDL_RenderCopy(_renderer, _screen, nullptr, nullptr);
-        SDL_RenderPresent(_renderer);
-    }
+}
+
+void SdlBackend::presentScreen() {
+    if (!_window) return;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderCopy(_renderer, _screen, nullptr, nullptr);
+    SDL_RenderPresent(_renderer);
 }
 
 void SdlBackend::renderOutsideFrame(const RecordedFrame& frame, size_t first) {
-    if (!_renderer) return;
-    // Its record replaced the last frame's: that screen can no longer be drawn.
-    if (_undrawn) _undrawnSize = SIZE_MAX;
-    _undrawn = nullptr;
-    _skippedSpans.clear();
-    noteBuiltinPrograms();
-    drawKeptSpans(); // what this draw may show of the last frame
-    drawEntries(frame, first, Pass::TargetsOnly);
+    DrawingBackend::renderOutsideFrame(frame, first);
     if (_window) SDL_SetRenderTarget(_renderer, nullptr);
 }
 
-void SdlBackend::drawEntries(const RecordedFrame& frame, size_t first, Pass pass) {
-    const bool screen = pass != Pass::TargetsOnly;
-    std::vector<uint32_t>& stack = _targetStack;
-    stack.clear();
-    bindTarget(0);
-    _clipOn = false;
-    for (size_t i = first; i < frame.entries.size(); ++i) {
-        const DrawEntry& e = frame.entries[i];
-        switch (e.kind) {
-        case DrawKind::TargetBegin: {
-            if (pass == Pass::ScreenOnly) {
-                // Only the spans the frame left undrawn; the others were drawn with it.
-                if (std::none_of(_skippedSpans.begin(), _skippedSpans.end(),
-                                 [i](const SkippedSpan& span) { return span.begin == i; })) {
-                    i = spanEndOf(frame, i);
-                    break;
-                }
-            } else if (_deferSpans && e.targetId != 0) {
-                TargetUse& use = useOf(e.targetId, e.textureKey);
-                const bool everyFrame = e.clear && use.lastCleared + 1 == _frames;
-                if (e.clear) use.lastCleared = _frames;
-                if (everyFrame) {
-                    _skippedSpans.push_back(SkippedSpan{i, e.targetId});
-                    i = spanEndOf(frame, i);
-                    break;
-                }
-            } else if (pass == Pass::Everything && e.clear && e.targetId != 0) {
-                useOf(e.targetId, e.textureKey).lastCleared = _frames;
-            }
-            int w = static_cast<int>(e.targetSize.width), h = static_cast<int>(e.targetSize.height);
-            if (w <= 0 || h <= 0 || e.targetId == 0) break;
-            Target* t = targetFor(e.targetId, w, h);
-            if (!t) break;
-            t->key = e.textureKey;
-            stack.push_back(_currentTarget);
-            bindTarget(e.targetId);
-            if (e.clear) {
-                // A clear fills the whole target whatever the scissor, like a fresh render texture.
-                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(_renderer, toByte(e.clearColor.r), toByte(e.clearColor.g),
-                                       toByte(e.clearColor.b), toByte(e.clearColor.a));
-                SDL_RenderClear(_renderer);
-            }
-            break;
-        }
-        case DrawKind::TargetEnd:
-            if (stack.empty() || e.targetId != _currentTarget) break;
-            bindTarget(stack.back());
-            stack.pop_back();
-            break;
-        case DrawKind::Quad:
-        case DrawKind::Placeholder:
-        case DrawKind::Geometry:
-            if (e.isClippedAway()) break;
-            if (!screen && _currentTarget == 0) break; // outside a frame only targets are drawn
-            if (e.target != _currentTarget) break;     // its target failed to be made
-            applyScissor(e);
-            if (e.kind == DrawKind::Quad)
-                drawQuad(e);
-            else if (e.kind == DrawKind::Placeholder)
-                drawPlaceholder(e);
-            else
-                drawGeometry(e);
-            break;
-        }
-    }
+bool SdlBackend::openTarget(const DrawEntry& e) {
+    Target* t =
+        targetFor(e.targetId, static_cast<int>(e.targetSize.width), static_cast<int>(e.targetSize.height));
+    if (!t) return false;
+    t->key = e.textureKey;
+    return true;
+}
+
+void SdlBackend::clearTarget(const Color4F& c) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
+    SDL_RenderClear(_renderer);
+}
+
+void SdlBackend::drawItem(const DrawEntry& e) {
+    applyScissor(e);
+    if (e.kind == DrawKind::Quad)
+        drawQuad(e);
+    else if (e.kind == DrawKind::Placeholder)
+        drawPlaceholder(e);
+    else
+        drawGeometry(e);
+}
+
+void SdlBackend::finishEntries() {
     SDL_RenderSetClipRect(_renderer, nullptr);
     _clipOn = false;
-    bindTarget(0);
 }
 
 void SdlBackend::drawQuad(const DrawEntry& e) {
@@ -969,18 +703,6 @@ Color4B SdlBackend::readPixel(int x, int y) {
     SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_RGBA32, p, 4);
     if (!_surface) SDL_SetRenderTarget(_renderer, nullptr);
     return Color4B(p[0], p[1], p[2], p[3]);
-}
-
-bool SdlBackend::savePng(const std::string& path) {
-    if (!_renderer) {
-        log("SdlBackend: nothing rendered to save as %s", path.c_str());
-        return false;
-    }
-    std::vector<uint8_t> pixels = readPixels(); // logs its own failure
-    if (pixels.empty()) return false;
-    // Encoded in memory and renamed over whole: a reader never sees half a picture, and a
-    // short write leaves the old one.
-    return Image::writePixels(pixels.data(), _width, _height, path);
 }
 
 } // namespace engine

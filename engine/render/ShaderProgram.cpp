@@ -9,6 +9,7 @@ namespace engine {
 
 namespace {
 ShaderProgram* g_current = nullptr;
+uint32_t g_lastId = 0; // programs are made on the game thread only
 } // namespace
 
 ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile,
@@ -24,7 +25,9 @@ ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile,
         }
         sources[i] = files->readText(path);
     }
-    return createWithSources(sources[0], sources[1]);
+    ShaderProgram* program = createWithSources(sources[0], sources[1]);
+    if (program) program->setName(vertexFile + " + " + fragmentFile);
+    return program;
 }
 
 ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource,
@@ -38,6 +41,7 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::initWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
+    _id = ++g_lastId;
     _vertexSource = vertexSource;
     _fragmentSource = fragmentSource;
     return true;
@@ -116,6 +120,16 @@ void ShaderProgram::setUniformVec2(int location, float x, float y) {
         u->type = UniformValue::Type::Vec2;
         u->f[0] = x;
         u->f[1] = y;
+        ++u->sets;
+    }
+}
+
+void ShaderProgram::setUniformVec3(int location, float x, float y, float z) {
+    if (UniformValue* u = slot(location, "setUniformVec3")) {
+        u->type = UniformValue::Type::Vec3;
+        u->f[0] = x;
+        u->f[1] = y;
+        u->f[2] = z;
         ++u->sets;
     }
 }

@@ -8,8 +8,9 @@ namespace engine {
 
 namespace {
 
-// Kept for the record: nothing compiles them, but tests and tools can read what
-// each program is meant to do.
+// GLSL ES 1.00, compiled by the OpenGL backend; the SDL backend draws what they
+// say (texture x colour) without them. Fragment shaders of GLSL ES name a default
+// float precision; desktop GLSL has no GL_ES and skips it.
 const char* const kVertexPositionTextureColor = R"(attribute vec4 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
@@ -22,7 +23,10 @@ void main() {
     v_texCoord = a_texCoord;
 }
 )";
-const char* const kFragmentPositionTextureColor = R"(varying vec4 v_color;
+const char* const kFragmentPositionTextureColor = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec4 v_color;
 varying vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord); }
@@ -36,7 +40,10 @@ void main() {
     v_texCoord = a_texCoord;
 }
 )";
-const char* const kFragmentPositionTexture = R"(varying vec2 v_texCoord;
+const char* const kFragmentPositionTexture = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }
 )";
@@ -49,17 +56,26 @@ void main() {
     v_color = a_color;
 }
 )";
-const char* const kFragmentPositionColor = R"(varying vec4 v_color;
+const char* const kFragmentPositionColor = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec4 v_color;
 void main() { gl_FragColor = v_color; }
 )";
 const char* const kVertexPosition = R"(attribute vec4 a_position;
 uniform mat4 u_mvp;
 void main() { gl_Position = u_mvp * a_position; }
 )";
-const char* const kFragmentUniformColor = R"(uniform vec4 u_color;
+const char* const kFragmentUniformColor = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+uniform vec4 u_color;
 void main() { gl_FragColor = u_color; }
 )";
-const char* const kFragmentTextureUniformColor = R"(varying vec2 v_texCoord;
+const char* const kFragmentTextureUniformColor = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
 void main() { gl_FragColor = u_color * texture2D(u_texture, v_texCoord); }
@@ -97,6 +113,8 @@ void ShaderProgramCache::loadBuiltins() {
     for (const Builtin& b : kBuiltins) {
         ShaderProgram* p = ShaderProgram::createWithSources(b.vertex, b.fragment);
         if (!p) continue;
+        p->setName(b.name);
+        p->setBuiltin();
         p->link();
         p->updateUniforms();
         _programs[b.name] = p;

@@ -21,4 +21,25 @@ struct TextureFacts {
 
 TextureFacts textureFacts(const Texture* texture);
 
+// What a backend uploaded of a texture. The upload is stale once the key names another
+// texture object or the pixels were replaced.
+struct UploadStamp {
+    const void* owner = nullptr; // identity of what was uploaded
+    const uint8_t* pixels = nullptr;
+    uint32_t generation = 0;
+    int width = 0, height = 0;
+
+    bool isOf(const Texture* texture, const TextureFacts& facts) const {
+        return owner == texture && pixels == facts.pixels && generation == facts.generation &&
+               width == facts.width && height == facts.height;
+    }
+    void set(const Texture* texture, const TextureFacts& facts) {
+        owner = texture;
+        pixels = facts.pixels;
+        generation = facts.generation;
+        width = facts.width;
+        height = facts.height;
+    }
+};
+
 } // namespace engine

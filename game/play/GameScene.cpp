@@ -1,6 +1,7 @@
 #include "play/GameScene.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "career/Mission.h"
@@ -204,6 +205,9 @@ void GameScene::loadShaders() {
         if (row.colour) program->bindAttribLocation(engine::ShaderProgram::kAttributeColor, 1);
         program->link();
         program->updateUniforms();
+        // The greyed stage previews: no saturation, the value kept.
+        if (std::strcmp(row.name, "shaderHSV") == 0)
+            program->setUniformVec3(program->getUniformLocation("u_hsv"), 0.0f, 0.0f, 1.0f);
         cache->addProgram(program, row.name);
     }
 }
@@ -242,9 +246,16 @@ void GameScene::createRenderTargets() {
     };
     blurPassH = makePass("shaderBlurH");
     blurPassV = makePass("shaderBlurV");
+    // Both passes read a half-size picture: one texel is 1 / its size.
+    for (const char* name : {"shaderBlurH", "shaderBlurV"}) {
+        if (engine::ShaderProgram* blur = cache->getProgram(name))
+            blur->setUniformVec2(blur->getUniformLocation("u_texelSize"), 1.0f / std::max(1, halfWidth),
+                                 1.0f / std::max(1, halfHeight));
+    }
     blurSprite = nullptr;
-    if (blurPassV && blurPassV->getSprite()) {
-        blurSprite = engine::Sprite::createWithTexture(blurPassV->getSprite()->getTexture());
+    // The backdrop shows the first target again: it ends up holding both passes (enableBlur).
+    if (blurPassH && blurPassH->getSprite()) {
+        blurSprite = engine::Sprite::createWithTexture(blurPassH->getSprite()->getTexture());
         if (blurSprite) {
             blurSprite->setPosition(0.0f, 0.0f);
             blurSprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
@@ -379,6 +390,10 @@ void GameScene::enableBlur(bool on) {
     blurPassV->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     if (engine::Sprite* sprite = blurPassH->getSprite()) sprite->visit(renderer, engine::Mat4::IDENTITY, 0);
     blurPassV->end();
+    // The vertical pass, back into the first target: the backdrop shows it, blurred both ways.
+    blurPassH->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    if (engine::Sprite* sprite = blurPassV->getSprite()) sprite->visit(renderer, engine::Mat4::IDENTITY, 0);
+    blurPassH->end();
     blurCapturing = false;
     blurEnabled = true;
     ++_blurRenders;

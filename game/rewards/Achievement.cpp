@@ -91,6 +91,7 @@ void Achievement::didPurchaseVehicle() {}
 void Achievement::didPurchaseGadget() {}
 void Achievement::didEquipGadget() {}
 void Achievement::didUpgradeWeapon() {}
+void Achievement::didWasteMoney() {}
 
 void Achievement::didGameStart(GameState*) {}
 void Achievement::didFinishGame(GameState*) {}

@@ -1,9 +1,10 @@
 #pragma once
 // The achievement hooks. The catalogue calls the first five after a purchase, an equip or an
-// upgrade; the run state calls the run hooks after it has recorded a kill, a dodge, a submarine
-// kill or player 1's weapon load; the coins call didPickMoney when they reach the HUD; the play
-// scene calls the start, end and tutorial hooks. Each runs the checks of its achievements; the
-// callers use no result. Game thread only.
+// upgrade, and the shop calls didWasteMoney once a price is paid; the run state calls the run
+// hooks after it has recorded a kill, a dodge, a submarine kill or player 1's weapon load; the
+// coins call didPickMoney when they reach the HUD; the play scene calls the start, end and
+// tutorial hooks. Each runs the checks of its achievements; the callers use no result. Game
+// thread only.
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     static void didPurchaseGadget();
     static void didEquipGadget();
     static void didUpgradeWeapon();
+    // Coins or special coins were spent (the shop's purchases and upgrades): the checks on the
+    // spent totals.
+    static void didWasteMoney();
 
     static void didKill(GameState* state);
     static void didDodge(GameState* state);

@@ -28,11 +28,6 @@ const engine::Color3B kCoinsColor(255, 243, 47);
 const engine::Color3B kSpecialCoinsColor(149, 203, 38);
 const engine::Color3B kRankColor(224, 208, 232);
 
-engine::Size frameSize(const char* frame) {
-    const engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
-    return f ? f->getOriginalSize() : engine::Size();
-}
-
 // A button panel: only its icon and label show, the frame gives its size and touch area.
 engine::MenuItemSprite* makeButtonPanel(const engine::MenuItem::Callback& callback) {
     engine::Sprite* normal = spriteOrEmpty(kButtonFrame);
@@ -66,7 +61,7 @@ HeaderLayer* HeaderLayer::create() {
 }
 
 float HeaderLayer::getDefaultHeight() {
-    return frameSize(kBackgroundFrame).height;
+    return spriteFrameSize(kBackgroundFrame).height;
 }
 
 bool HeaderLayer::init() {
@@ -87,8 +82,8 @@ bool HeaderLayer::init() {
 
     // From the window's right edge leftwards, every panel centred on the bar.
     const float y = window.height - 0.5f * headerHeight;
-    const engine::Size displaySize = frameSize(kDisplayFrame);
-    const engine::Size buttonSize = frameSize(kButtonFrame);
+    const engine::Size displaySize = spriteFrameSize(kDisplayFrame);
+    const engine::Size buttonSize = spriteFrameSize(kButtonFrame);
     const float x1 = window.width - 0.6f * displaySize.width;
     const float x2 = x1 - 0.5f * displaySize.width - 0.35f * displaySize.width;
     const float x3 = x2 - 0.45f * displaySize.width - 0.5f * buttonSize.width;
@@ -116,10 +111,17 @@ bool HeaderLayer::init() {
     menu->addChild(_rankButton);
 
     coinsLabel = decoratePanel(_coinsPanel, spriteOrEmpty("formCoin.png"), kIconScale, 0.6f, "");
-    if (coinsLabel) coinsLabel->setColor(kCoinsColor);
+    // Named, so that a reader of the drawn frame (the host's autoplay) can tell the balances.
+    if (coinsLabel) {
+        coinsLabel->setColor(kCoinsColor);
+        coinsLabel->setName("coinsLabel");
+    }
     specialCoinsLabel =
         decoratePanel(_specialCoinsPanel, spriteOrEmpty("formSpecialCoin.png"), kIconScale, 0.6f, "");
-    if (specialCoinsLabel) specialCoinsLabel->setColor(kSpecialCoinsColor);
+    if (specialCoinsLabel) {
+        specialCoinsLabel->setColor(kSpecialCoinsColor);
+        specialCoinsLabel->setName("specialCoinsLabel");
+    }
     multiplierLabel =
         decoratePanel(_multiplierButton, spriteOrEmpty("formMultiplier.png"), kIconScale, 0.65f, "130%");
 

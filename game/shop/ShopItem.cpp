@@ -7,15 +7,21 @@
 #include <new>
 
 #include "catalogue/AvatarConfig.h"
+#include "catalogue/GadgetConfig.h"
 #include "catalogue/ItemConfig.h"
 #include "catalogue/VehicleConfig.h"
 #include "catalogue/WeaponConfig.h"
 #include "core/media/ParticleManager.h"
 #include "core/media/SoundManager.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "core/scenes/SceneManager.h"
+#include "core/services/GAHelper.h"
 #include "core/text/LocalizedString.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/LabelFitting.h"
 #include "core/ui/LayoutReaderHelper.h"
+#include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -26,6 +32,9 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "play/effects/Sfx.h"
+#include "rewards/Achievement.h"
+#include "shop/ShopItemDelegate.h"
+#include "shop/ShopScene.h"
 
 namespace {
 
@@ -315,7 +324,162 @@ void ShopItem::setShopForwarding(bool forwarding) {
     refresh();
 }
 
-void ShopItem::didTapButton() {}
+namespace {
+
+// a + b for a spent total, held at the largest int rather than wrapping round.
+int addSpent(int total, int amount) {
+    return amount > 0 && total > INT_MAX - amount ? INT_MAX : total + amount;
+}
+
+bool anySlotFree(const GameManager* profile) {
+    return profile->_gadget1 == 0 || profile->_gadget2 == 0 || profile->_gadget3 == 0 ||
+           profile->_gadget4 == 0;
+}
+
+const char* kindName(const ItemConfig* item) {
+    switch (item->kind) {
+    case ItemKind::Avatar:
+        return "Avatar";
+    case ItemKind::Vehicle:
+        return "Vehicle";
+    case ItemKind::Gadget:
+        return "Gadget";
+    case ItemKind::Weapon:
+        return "Weapon";
+    }
+    return "";
+}
+
+} // namespace
+
+void ShopItem::didTapButton() {
+    if (!config) return;
+    engine::RefPtr<ShopItem> hold(this); // a report may take the card off its host
+    if (shopForwarding) {
+        SoundManager::playEffect("buttonOpen.ogg");
+        if (ShopScene* shop = ShopScene::create(false)) {
+            shop->itemToShow = config;
+            SceneManager::getInstance()->loadAndReplaceNextScene(shop);
+        }
+        return;
+    }
+
+    GameManager* profile = GameManager::getInstance();
+    const bool wasLocked = config->isLocked();
+    const bool slotFree = anySlotFree(profile);
+
+    if (config->isPurchased()) {
+        GadgetConfig* gadget = config->asGadget();
+        if (config->isEquipped()) {
+            // An avatar or a vehicle comes off only when another goes on.
+            if (!gadget) return;
+            gadget->setIsEquipped(false);
+            if (delegate) delegate->didUnequipGadget(gadget->type);
+            SoundManager::playEffect("buttonClose.ogg");
+            return;
+        }
+        if (gadget && !slotFree) {
+            if (auto* shop = dynamic_cast<ShopScene*>(engine::Director::getInstance()->getRunningScene()))
+                shop->showCurrentGadgetsFormWithGadgetReplacement(gadget->type);
+            SoundManager::playEffect("buttonOpen.ogg");
+            return;
+        }
+        SoundManager::playEffect("buttonOpen.ogg");
+        equip();
+        runShineAnimation();
+        return;
+    }
+
+    WeaponConfig* weapon = config->asWeapon();
+    if (weapon && weapon->level >= WeaponConfig::kMaxLevel) return; // nothing left to buy
+    const ItemPrice price = weapon ? weapon->getNextUpgradePrice() : config->getPrice();
+    if (profile->_money < price.coins) {
+        if (delegate) delegate->didNotEnoughCoins();
+        return;
+    }
+    if (profile->_specialCoins < price.gems) {
+        if (delegate) delegate->didNotEnoughSpecialCoins();
+        return;
+    }
+
+    // The item, the price paid and the equipment that follows reach the store together: a
+    // purchase is never kept unpaid, nor paid and lost.
+    SDCloudUserDefaults::Batch batch;
+    bool toEquip = false;
+    int previousLevel = 0;
+    bool changed[3] = {false, false, false};
+    if (weapon) {
+        previousLevel = weapon->level;
+        changed[0] = weapon->getNextUpgradeFirePower() != weapon->getFirePower();
+        changed[1] = weapon->getNextUpgradeFireRate() != weapon->getFireRate();
+        changed[2] = weapon->getNextUpgradeMaxAmmo() != weapon->getMaxAmmo();
+        weapon->upgrade();
+    } else {
+        config->setIsPurchased(true);
+        toEquip = !config->isGadget() || slotFree;
+    }
+
+    profile->_money -= price.coins;
+    profile->_moneySpent = addSpent(profile->_moneySpent, price.coins);
+    profile->_specialCoins -= price.gems;
+    profile->_specialCoinsSpent = addSpent(profile->_specialCoinsSpent, price.gems);
+    profile->save();
+
+    loadConfig(config);
+    if (weapon) {
+        // After the reload, which sets the special value's colour for the new level.
+        for (int i = 0; i < 4; ++i) {
+            if (i < 3 ? !changed[i] : previousLevel != WeaponConfig::kMaxLevel - 1) continue;
+            engine::Label* value = labelAt(kDamageValueTag + i);
+            value->setColor(kUpgradeColor);
+            value->runAction(engine::TintTo::create(1.0f, Color3B::WHITE));
+        }
+        runSparklesAnimation(spriteAt(kStar1Tag + previousLevel)->getPosition());
+    }
+    SoundManager::playEffect("buttonBuy.ogg");
+    Achievement::didWasteMoney();
+
+    if (weapon) {
+        char itemId[96];
+        std::snprintf(itemId, sizeof itemId, "%s_%d", weapon->key.c_str(), weapon->level);
+        GAHelper::addResourceEvent(GAResourceType::Sink, "Coin", price.coins, "Weapon", itemId);
+        GAHelper::addResourceEvent(GAResourceType::Sink, "Gem", price.gems, "Weapon", itemId);
+        GAHelper::addResourceEvent(GAResourceType::Source, "Weapon", 1, "Purchase", itemId);
+    } else {
+        const std::string kind = kindName(config);
+        const std::string itemType = wasLocked ? "Unlock" : kind;
+        GAHelper::addResourceEvent(GAResourceType::Sink, "Coin", price.coins, itemType, config->key);
+        GAHelper::addResourceEvent(GAResourceType::Sink, "Gem", price.gems, itemType, config->key);
+        GAHelper::addResourceEvent(GAResourceType::Source, kind, 1, "Purchase", config->key);
+    }
+
+    if (delegate) {
+        if (const AvatarConfig* avatar = config->asAvatar())
+            delegate->didBuyAvatar(avatar->type);
+        else if (const VehicleConfig* vehicle = config->asVehicle())
+            delegate->didBuyVehicle(vehicle->type);
+        else if (const GadgetConfig* gadget = config->asGadget())
+            delegate->didBuyGadget(gadget->type);
+        else if (weapon)
+            delegate->didUpgradeWeapon(weapon->type);
+    }
+    if (toEquip) equip();
+    runShineAnimation();
+}
+
+void ShopItem::equip() {
+    config->setIsEquipped(true);
+    if (AvatarConfig* avatar = config->asAvatar()) {
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(kSelectVoiceDelay),
+            engine::CallFunc::create([avatar] { avatar->playRandomSelectSound(); })));
+        if (delegate) delegate->didEquipAvatar(avatar->type);
+    } else if (const VehicleConfig* vehicle = config->asVehicle()) {
+        if (delegate) delegate->didEquipVehicle(vehicle->type);
+    } else if (const GadgetConfig* gadget = config->asGadget()) {
+        if (delegate) delegate->didEquipGadget(gadget->type);
+    }
+}
 
 void ShopItem::setButtonPrice(ItemPrice price, const std::string& action) {
     engine::Label* actionLabel = getButtonActionLabel();

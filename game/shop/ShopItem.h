@@ -61,6 +61,7 @@ public:
     };
     static constexpr int kBlinkActionTag = 1;
     static constexpr const char* kLayoutFile = "ShopItem.ccbi";
+    static constexpr float kSelectVoiceDelay = 0.35f; // s from an avatar's equip to its voice
 
     // Autoreleased, showing nothing meaningful until loadConfig. Null, with one log line, when
     // the layout is missing or lacks one of its tagged children.
@@ -77,8 +78,11 @@ public:
     void refresh(); // loadConfig(config), when an item is loaded
     // In forwarding mode the button reads "MISSION_GET_IT"; a change reloads the card.
     void setShopForwarding(bool forwarding);
-    // The button's callback. Buying, upgrading and equipping are not built yet: a tap does
-    // nothing.
+    // The button's callback: buys the item (a weapon: its next level) when the balances cover
+    // its price (coins checked first, an equal balance is enough), equips what is owned, takes
+    // an equipped gadget off, or opens the shop's replacement layer when an owned gadget finds
+    // the four slots full; then reports to the delegate. A purchase is one batch of the store:
+    // the owned flag or level, the balances and spent totals, and the equipment that follows.
     void didTapButton();
 
     // Button states; each ends with fitButtonLabels().
@@ -160,6 +164,8 @@ protected:
     ShopItem() = default;
 
 private:
+    // On: an avatar or vehicle for player 1, a gadget into the first empty slot; reported.
+    void equip();
     void showWeapon(WeaponConfig* weapon);
     void showLock(const ItemConfig* item);
     void showTextButton(const char* textKey, const engine::Color3B& color);

@@ -202,7 +202,7 @@ TEST_F(AutoplayTest, FinishesAfterTheGameCapturesTheEndOfTheRun) {
     std::filesystem::last_write_time(capture,
                                      std::filesystem::last_write_time(capture) + std::chrono::seconds(5));
     bool lifted = false;
-    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+    for (int i = 0; i < 1000 && !autoplay.isFinished(); ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         lifted = lifted || has(events, InputEvent::Kind::Ended, 0);
     }
@@ -248,7 +248,7 @@ TEST_F(AutoplayTest, WithMoreRunsToPlayGoesBackToTheMenuAndTapsToPlayAgain) {
     draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
     touchCapture(capture);
     int backAt = -1;
-    for (int i = 0; i < 400 && backAt < 0; ++i, ++frame) {
+    for (int i = 0; i < 1000 && backAt < 0; ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         if (has(events, InputEvent::Kind::KeyBack, 0)) backAt = frame;
     }
@@ -286,7 +286,7 @@ TEST_F(AutoplayTest, WithMoreRunsToPlayGoesBackToTheMenuAndTapsToPlayAgain) {
     for (int i = 0; i < 100; ++i, ++frame)
         autoplay.eventsForFrame(frame, last, events);
     touchCapture(capture);
-    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+    for (int i = 0; i < 1000 && !autoplay.isFinished(); ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
     }
@@ -336,7 +336,7 @@ TEST_F(AutoplayTest, OneRunEndsWithoutTheBackKey) {
     int frame = startRun(autoplay);
     draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
     touchCapture(capture);
-    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+    for (int i = 0; i < 1000 && !autoplay.isFinished(); ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
     }
@@ -398,7 +398,7 @@ TEST_F(AutoplayTest, TheDailyPrizeScreenIsClaimedOnceAndTheRunEndsWhenItHasLeft)
     }
     EXPECT_EQ(backs.size(), 1u) << "one claim while the screen slides out by itself";
     draw(last, {{"SeaLayer", "", 0, 0, kW, 300}});
-    for (int i = 0; i < 400 && !autoplay.isFinished(); ++i, ++frame) {
+    for (int i = 0; i < 1000 && !autoplay.isFinished(); ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
     }
@@ -444,3 +444,56 @@ TEST(AutoplayRunsOption, CountsRunsFromOneAndRefusesTheRest) {
 }
 
 } // namespace
+
+// After the run, a shop button on the game-over screen: into the shop, the first card whose
+// price the header's balances cover, then out by the back button and on as before.
+TEST_F(AutoplayTest, PassesThroughTheShopBuyingTheFirstCardItCanAfford) {
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    int frame = startRun(autoplay);
+    touchCapture(capture);
+    auto firstTap = [&](int frames, std::initializer_list<Picture> pictures) -> Vec2 {
+        draw(last, pictures);
+        for (int i = 0; i < frames; ++i, ++frame) {
+            autoplay.eventsForFrame(frame, last, events);
+            for (const InputEvent& e : events)
+                if (e.touchId == 2 && e.kind == InputEvent::Kind::Began) return e.point;
+        }
+        return Vec2(-1.0f, -1.0f);
+    };
+    EXPECT_EQ(firstTap(1000, {{"Sprite", "formButtonNarrowBlueNormal.png", 400, 100, 160, 80}}),
+              Vec2(480.0f, kH - 140.0f));
+    EXPECT_EQ(autoplay.getShopVisits(), 1);
+
+    // Left to right: 500 coins (short), 20 special coins (short), 3 special coins, free.
+    const Vec2 bought = firstTap(200, {{"Sprite", "shopBackground.png", 0, 0, kW, kH},
+                                       {"Label", "333", 800, 700, 60, 30, "coinsLabel"},
+                                       {"Label", "3", 600, 700, 20, 30, "specialCoinsLabel"},
+                                       {"Sprite", "shopItemButton.png", 10, 100, 200, 80},
+                                       {"Sprite", "formCoin.png", 20, 110, 30, 30, "coin"},
+                                       {"Label", "500", 60, 110, 60, 30, "priceLabel"},
+                                       {"Sprite", "shopItemButton.png", 250, 100, 200, 80},
+                                       {"Sprite", "formSpecialCoin.png", 260, 110, 30, 30, "specialCoin"},
+                                       {"Label", "20", 300, 110, 60, 30, "priceLabel"},
+                                       {"Sprite", "shopItemButton.png", 500, 100, 200, 80},
+                                       {"Sprite", "formSpecialCoin.png", 510, 110, 30, 30, "specialCoin"},
+                                       {"Label", "3", 550, 110, 30, 30, "priceLabel"},
+                                       {"Sprite", "shopItemButton.png", 750, 100, 200, 80},
+                                       {"Label", "Free", 800, 110, 60, 30, "priceLabel"},
+                                       {"Sprite", "shopButtonSmallNormal.png", 0, 700, 120, 68}});
+    EXPECT_EQ(bought, Vec2(600.0f, kH - 140.0f)) << "the leftmost it can pay";
+    EXPECT_EQ(autoplay.getShopBuys(), 1);
+    EXPECT_EQ(firstTap(200, {{"Sprite", "shopBackground.png", 0, 0, kW, kH},
+                             {"Sprite", "shopButtonSmallNormal.png", 0, 700, 120, 68}}),
+              Vec2(60.0f, kH - 734.0f))
+        << "out by the back button";
+
+    // The doors, then the game-over screen again: the run is over.
+    draw(last, {{"Sprite", "loadingDoor1.png", 0, 0, 512, 768}});
+    for (int i = 0; i < 30; ++i, ++frame)
+        autoplay.eventsForFrame(frame, last, events);
+    EXPECT_FALSE(autoplay.isFinished());
+    draw(last, {{"Sprite", "formButtonNarrowBlueNormal.png", 400, 100, 160, 80}});
+    autoplay.eventsForFrame(frame++, last, events);
+    EXPECT_TRUE(autoplay.isFinished());
+    EXPECT_EQ(autoplay.getRunsOver(), 1);
+}

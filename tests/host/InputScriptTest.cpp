@@ -271,6 +271,10 @@ TEST(HostOptions, ParsesEveryOptionInBothLongForms) {
     EXPECT_EQ(parse({"--help"}).result, host::ParseResult::Exit);
     EXPECT_TRUE(parse({"-h"}).options.showHelp);
     EXPECT_TRUE(parse({"--version"}).options.showVersion);
+
+    EXPECT_EQ(defaults.options.renderer, host::HostRenderer::Gl);
+    EXPECT_EQ(parse({"--renderer", "software"}).options.renderer, host::HostRenderer::Software);
+    EXPECT_EQ(parse({"--renderer=gl"}).options.renderer, host::HostRenderer::Gl);
 }
 
 TEST(HostOptions, RefusesBadValuesSayingWhy) {
@@ -300,6 +304,7 @@ TEST(HostOptions, RefusesBadValuesSayingWhy) {
         {{"--headless=yes"}, "--headless=yes takes no value"},
         {{"stray"}, "unexpected argument"},
         {{"--screenshot", "/nonexistent-skerrin-folder/shot.png"}, "does not exist"},
+        {{"--renderer", "vulkan"}, "neither gl nor software"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);

@@ -1,0 +1,132 @@
+#pragma once
+// Draws the executed frame with OpenGL ES 2.0: in a window through SDL's GL context,
+// or headless through EGL with no display (Mesa's surfaceless platform; its llvmpipe
+// driver rasterises on the CPU when there is no GPU). Entry points come from libepoxy.
+//
+// Every program runs as written: the engine's built-ins and the game's own, compiled
+// from their GLSL ES 1.00 sources on first use, with the uniforms, extra attributes and
+// texture units their draws recorded. A program that does not compile or link is
+// logged once, naming it and its log, and its draws use the built-in texture x colour
+// program. Blend pairs are applied exactly (glBlendFunc). The screen is drawn into a
+// texture of its own, so a frame can be read back after a window showed it.
+//
+// Draws that share their program, texture, blend and scissor go to the GPU together.
+// Game thread only; each call makes this backend's context current.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawingBackend.h"
+#include "engine/render/TextureAccess.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class GlBackend : public DrawingBackend {
+public:
+    GlBackend();
+    ~GlBackend() override;
+
+    // One of the two, once. False (one log line saying why) when no context can be made.
+    bool createOffscreen(int width, int height);
+    bool createWindow(const std::string& title, int width, int height);
+    bool isOffscreen() const override { return _ready && !_window; }
+    bool isReady() const override { return _ready; }
+    int getWidth() const override { return _width; }
+    int getHeight() const override { return _height; }
+    // The driver's name ("llvmpipe (LLVM ...)"); empty before a context exists.
+    const std::string& getRendererName() const { return _rendererName; }
+
+    void renderFrame(const RecordedFrame& frame) override;
+    void renderOutsideFrame(const RecordedFrame& frame, size_t first) override;
+    void releaseRenderTarget(uint32_t id) override;
+    void forgetTexture(const std::string& key) override;
+    void flushDeferred() override;
+
+    Color4B readPixel(int x, int y) override;
+    std::vector<uint8_t> readPixels() override;
+
+    // Uploads held and made (tests check re-uploads); GPU draw calls of the last drawn frame.
+    size_t getUploadedTextureCount() const { return _textures.size(); }
+    uint64_t getUploadCount() const { return _uploads; }
+    int getLastDrawCalls() const { return _lastDrawCalls; }
+
+protected:
+    void prepareFrame() override;
+    void beginScreen() override;
+    void presentScreen() override;
+    bool openTarget(const DrawEntry& begin) override;
+    void bindTarget(uint32_t id) override;
+    void clearTarget(const Color4F& color) override;
+    void drawItem(const DrawEntry& entry) override;
+    void finishEntries() override;
+    void frameFinished() override;
+
+private:
+    struct Context;  // EGL or SDL's GL context
+    struct Compiled; // a program's GL copy
+    struct Uploaded {
+        unsigned texture = 0;
+        UploadStamp stamp;
+        bool nearest = false, repeat = false;
+        uint64_t lastUsed = 0;
+    };
+    struct Target {
+        unsigned framebuffer = 0, texture = 0;
+        int width = 0, height = 0;
+        std::string key;
+        bool nearest = false, repeat = false;
+    };
+    struct Batch; // vertices waiting for one draw call
+
+    bool makeCurrent();
+    bool setUp(int width, int height);
+    void destroy();
+    Target* makeTarget(Target& t, int width, int height);
+    unsigned textureFor(const Texture* texture, const std::string& key, bool* drawable);
+    void setSampling(unsigned texture, bool nearest, bool repeat, bool* nowNearest, bool* nowRepeat);
+    Compiled* compiled(const ShaderProgram* program);
+    Compiled* fallbackProgram(); // the built-in texture x colour program
+    static const ShaderProgram* builtin(const char* name);
+    bool compile(Compiled& c, const ShaderProgram& program);
+    void setScissor(const DrawEntry& entry);
+    void applyBlend(const BlendFunc& blend);
+    // What every draw call sets: scissor, blend, the program with its matrix (for a view of
+    // this size, 0: the bound target's) and its sampler on unit 0.
+    void applyDrawState(const Compiled& program, const BlendFunc& blend, bool scissorOn, const int* scissor,
+                        int viewWidth = 0, int viewHeight = 0);
+    // Vertices (GlVertex from the start of `data`, what follows is the caller's) into the
+    // streamed buffer, the three built-in attributes pointed at them.
+    void uploadVertices(const void* data, size_t bytes);
+    void flush();
+    void drawQuad(const DrawEntry& entry);
+    void drawPlaceholder(const DrawEntry& entry);
+    void drawGeometry(const DrawEntry& entry);
+    void drawWithOwnProgram(const DrawEntry& entry);
+    void evictUnused();
+
+    std::unique_ptr<Context> _context;
+    SDL_Window* _window = nullptr;
+    bool _ready = false;
+    int _width = 0, _height = 0;
+    std::string _rendererName;
+
+    Target _screen; // id 0
+    std::map<uint32_t, Target> _targets;
+    int _viewWidth = 0, _viewHeight = 0; // the bound target's size
+    std::map<std::string, Uploaded, std::less<>> _textures;
+    std::unordered_map<uint32_t, std::unique_ptr<Compiled>> _programs; // by ShaderProgram id
+    const ShaderProgram* _fallbackSource = nullptr;
+    unsigned _white = 0;
+    unsigned _buffer = 0; // streamed vertices
+    int _maxAttributes = 8;
+    std::unique_ptr<Batch> _batch;
+    uint64_t _uploads = 0;
+    int _drawCalls = 0, _lastDrawCalls = 0;
+};
+
+} // namespace engine

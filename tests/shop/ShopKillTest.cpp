@@ -1,0 +1,122 @@
+// A process killed at random instants while it buys a gadget in the shop: the stored file must
+// hold the gadget owned, in its slot, with its price paid, or none of the three, never a mix.
+#include "ShopFixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "catalogue/GadgetConfig.h"
+#include "core/profile/GameManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
+#include "engine/platform/PropertyList.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "shop/ShopItem.h"
+
+namespace {
+
+constexpr int kCoins = 5000;
+constexpr int kSpecialCoins = 50;
+
+class ShopKillTest : public ShopTest {
+protected:
+    engine::ValueMap readSettings() {
+        engine::SettingsStore::destroyInstance();
+        engine::ValueMap values;
+        std::string error, text;
+        if (FILE* f = std::fopen(settingsPath().c_str(), "rb")) {
+            char buffer[8192];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+                text.append(buffer, n);
+            std::fclose(f);
+        }
+        EXPECT_TRUE(engine::PropertyList::parseMap(text.data(), text.size(), values, settingsPath(), &error))
+            << "the settings file must parse: " << error;
+        return values;
+    }
+};
+
+// The child buys the gadget (into the empty first slot), reports, then sells it back in one
+// batch, and again, until it is killed.
+TEST_F(ShopKillTest, AKilledPurchaseLeavesTheItemOwnedAndPaidOrNeither) {
+    GadgetConfig* gadget = nullptr;
+    for (GadgetConfig* each : GadgetConfig::getGadgets())
+        if (!each->isPurchased()) gadget = each;
+    ASSERT_NE(gadget, nullptr);
+    const GadgetType type = gadget->type;
+    const std::string owned = gadget->getKeyPurchase();
+    const ItemPrice price = gadget->getPrice();
+    ASSERT_FALSE(price.isFree());
+    GameManager* profile = GameManager::getInstance();
+    profile->_money = kCoins;
+    profile->_specialCoins = kSpecialCoins;
+    profile->save();
+
+    std::mt19937 draw(45u);
+    std::uniform_int_distribution<int> extraMicroseconds(0, 3000);
+    int bought = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        restart();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            GameManager* child = GameManager::getInstance();
+            GadgetConfig* item = GadgetConfig::getGadget(type);
+            ShopItem* card = ShopItem::create();
+            if (!card) ::_exit(1);
+            card->retain();
+            for (int n = 0;; ++n) {
+                if (!item->isPurchased()) {
+                    card->loadConfig(item);
+                    card->didTapButton();
+                }
+                if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(1);
+                SDCloudUserDefaults::Batch batch;
+                item->setIsEquipped(false);
+                item->setIsPurchased(false);
+                child->_money += price.coins;
+                child->_moneySpent -= price.coins;
+                child->_specialCoins += price.gems;
+                child->_specialCoinsSpent -= price.gems;
+                child->save();
+            }
+        }
+        ::close(fds[1]);
+        int value = 0;
+        if (::read(fds[0], &value, sizeof value) != sizeof value) ADD_FAILURE() << "the child never bought";
+        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds(draw)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const engine::ValueMap file = readSettings();
+        const bool isOwned = engine::valueForKey(file, owned).asBool();
+        bought += isOwned ? 1 : 0;
+        EXPECT_EQ(engine::valueForKey(file, "gameManagerGadget1").asInt(),
+                  isOwned ? static_cast<int>(type) : 0);
+        EXPECT_EQ(engine::valueForKey(file, "gameManagerMoney").asInt(),
+                  kCoins - (isOwned ? price.coins : 0));
+        EXPECT_EQ(engine::valueForKey(file, "gameManagerMoneySpent").asInt(), isOwned ? price.coins : 0);
+        EXPECT_EQ(engine::valueForKey(file, "gameManagerSpecialCoins").asInt(),
+                  kSpecialCoins - (isOwned ? price.gems : 0));
+        EXPECT_EQ(engine::valueForKey(file, "gameManagerSpecialCoinsSpent").asInt(),
+                  isOwned ? price.gems : 0);
+        if (HasFailure()) break;
+    }
+    // Both ends were reached: the kills fell inside purchases and inside the sales back.
+    EXPECT_GT(bought, 0);
+    EXPECT_LT(bought, 300);
+}
+
+} // namespace

@@ -117,7 +117,6 @@ void Achievement::didLoadWeapon(GameState*) {}
 void Achievement::didPickMoney(GameState*) {}
 void Achievement::didPickPokerChip(GameState*) {}
 void Achievement::didPlayPoker() {}
-void Achievement::didWasteMoney() {}
 void Achievement::didDestroyBox(GameState*) {}
 void Achievement::didDestroyFriendBuoy(GameState*) {}
 void Achievement::didTouchHelicopter() {}

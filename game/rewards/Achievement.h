@@ -48,8 +48,7 @@ public:
     // A coin, or a coin of a banknote, reached the HUD.
     static void didPickMoney(GameState* state);
     static void didPickPokerChip(GameState* state);
-    static void didPlayPoker();  // a final poker hand was counted
-    static void didWasteMoney(); // coins or special coins were spent
+    static void didPlayPoker(); // a final poker hand was counted
     static void didDestroyBox(GameState* state);
     static void didDestroyFriendBuoy(GameState* state);
     // Player 1's soldier touched a helicopter for the first time in the run.

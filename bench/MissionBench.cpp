@@ -15,7 +15,10 @@
 #include "career/Mission.h"
 #include "core/services/RandomSource.h"
 #include "kinds/GadgetType.h"
+#include "kinds/GameEntityType.h"
+#include "kinds/GunType.h"
 #include "play/GameState.h"
+#include "play/Kill.h"
 
 namespace {
 
@@ -46,5 +49,33 @@ void BM_MissionFramePass(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MissionFramePass)->ArgName("counting")->Arg(0)->Arg(1);
+
+// The combat families that count the run's kill records each frame (every weapon of the avatar,
+// two projectile types, kills in one stage, kills while flying) late in a long run: "kills" kill
+// records, none of them made by the avatar's last weapon, so nothing is accomplished.
+void BM_CombatMissionFramePass(benchmark::State& state) {
+    bench::GameFolder::get();
+    seedRandom(1);
+    GameState run(1);
+    run.missions = {Mission::getMission(10750, 1, 10), Mission::getMission(10171, 2, 10),
+                    Mission::getMission(10581, 3, 10), Mission::getMission(10620, 4, 10)};
+    for (Mission* mission : run.missions)
+        mission->updateWithGameState(&run); // the scene-load pass
+    run.runStarted = true;
+    Kill kill;
+    kill.entityType = GameEntityType::EnemyBoat;
+    kill.gunType = GunType::Pistol;
+    run.kills.assign(static_cast<size_t>(state.range(0)), kill);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = bench::allocationCount.load();
+        for (Mission* mission : run.missions)
+            mission->updateWithGameState(&run);
+        allocations += bench::allocationCount.load() - before;
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CombatMissionFramePass)->ArgName("kills")->Arg(50)->Arg(500);
 
 } // namespace

@@ -12,6 +12,12 @@
 // over the iterations.
 // BM_Busiest*: the busiest frame of a run, every kind of play object at the most a run shows
 // at once, held there frame after frame (see kPeakEnemies and the tables beside it).
+// BM_AchievementHooksFrame: the busiest frame's loop with the achievement hooks of its shots,
+// kills, dodges, coins, a jump and a dive: /0 the hooks empty (they return at once), /1 the
+// checks run and every remaining count changes, /2 the checks run and no count changes. The ratio
+// is /1 over /0; "hooks_us" the time of the hook calls alone (with the counts they raise), the
+// steadier part of it; "hookAllocs" what they allocate (the kills' and dodges' records among them
+// in /0 and /1; nothing at all in /2).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,6 +46,7 @@
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "player/Character.h"
+#include "rewards/Achievement.h"
 #include "world/enemies/Enemy.h"
 #include "world/enemies/EnemyHelicopter.h"
 #include "world/enemies/EnemySoldier.h"
@@ -68,7 +75,7 @@ void prepareEngine(float width = 1024, float height = 768) {
     files->setResourceRoot(SKERRIN_ASSETS_DIR);
     files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);
     files->setSearchPaths({"sprites/SD", "fonts/SD", "particles", "shaders", "physics", "config/velmor",
-                           "config/tarnwick", "sounds/android"});
+                           "config/tarnwick", "sounds/android", "localization"});
     files->setWritablePath(benchFolder());
     engine::SettingsStore::open(files->getWritablePath() + engine::SettingsStore::kFileName);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sfx.plist");
@@ -554,6 +561,94 @@ void BM_BusiestFrameUpdate(benchmark::State& state) {
     run.report(state);
 }
 
+// A frame's worth of the busiest run's hook calls: its counts raised as the play objects raise
+// them, then each hook as its caller calls it. Without `raise`, only the hooks.
+constexpr int kHookShots = 12;
+constexpr int kHookKills = 6;
+constexpr int kHookDodges = 6;
+constexpr int kHookCoins = 10;
+
+void runFrameHooks(GameState* state, bool raise) {
+    GameManager* profile = GameManager::getInstance();
+    for (int i = 0; i < kHookShots; ++i) {
+        if (raise) ++state->playerShotMisses;
+        Achievement::didShot(state);
+    }
+    for (int i = 0; i < kHookKills; ++i) {
+        if (raise) {
+            Kill kill;
+            kill.entityType = GameEntityType::EnemyParachutist;
+            kill.gunType = GunType::SpreadGunCartridge;
+            state->addKill(kill);
+        } else {
+            Achievement::didKill(state);
+        }
+    }
+    for (int i = 0; i < kHookDodges; ++i) {
+        if (raise) {
+            Dodge dodge;
+            dodge.entityType = GameEntityType::EnemyJetpack;
+            state->addDodge(dodge);
+        } else {
+            Achievement::didDodge(state);
+        }
+    }
+    for (int i = 0; i < kHookCoins; ++i) {
+        if (raise) {
+            ++profile->_money;
+            ++state->coins;
+        }
+        Achievement::didPickMoney(state);
+    }
+    if (raise) ++state->jumps;
+    Achievement::didJump(state);
+    if (raise) ++state->dives;
+    Achievement::didDive(state);
+}
+
+void BM_AchievementHooksFrame(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    BusiestRun run(false);
+    if (!run.ready()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    GameState* runState = run.scene()->getGameState();
+    Achievement::getAchievements(); // built at start-up in the game
+    // The hooks' run goals out of reach, as in most frames: no accomplish step in the loop.
+    runState->gadgets.fill(GadgetType::None);
+    const float dt = 1.0f / 60.0f;
+    run.layer()->unscheduleUpdate();
+    auto* director = engine::Director::getInstance();
+    long allocations = 0, hookAllocations = 0;
+    std::chrono::steady_clock::duration hookTime{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->step(1.0f / 60.0f);
+        run.topUp();
+        Achievement::setHooksEnabled(mode != 0);
+        const long before = bench::allocationCount.load();
+        state.ResumeTiming();
+        run.layer()->update(dt);
+        const long hooksFrom = bench::allocationCount.load();
+        const auto hooksStart = std::chrono::steady_clock::now();
+        runFrameHooks(runState, mode != 2);
+        const auto hooksEnd = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        const long after = bench::allocationCount.load();
+        hookTime += hooksEnd - hooksStart;
+        allocations += after - before;
+        hookAllocations += after - hooksFrom;
+        Achievement::setHooksEnabled(true);
+        state.ResumeTiming();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(allocations) / frames;
+    state.counters["hookAllocs"] = static_cast<double>(hookAllocations) / frames;
+    state.counters["hooks_us"] = std::chrono::duration<double, std::micro>(hookTime).count() / frames;
+    run.report(state);
+}
+
 // The whole game-thread frame step at the peak (updates, actions, the play layer's two-pass
 // visit into the command list), and beside it the bare visit of the same tree after each frame:
 // "bareVisit" its time, "ratio" the frame step over it.
@@ -673,6 +768,12 @@ BENCHMARK(BM_PeakFrameStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakBareVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestFrameUpdate)->Arg(0)->Arg(1)->Iterations(kBusiestFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestFrameStep)->Arg(0)->Arg(1)->Iterations(kBusiestFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AchievementHooksFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(kBusiestFrames)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestBareVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntryPreWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerEntry)->Unit(benchmark::kMicrosecond);

@@ -12,19 +12,16 @@
 #include "engine/base/Value.h"
 #include "kinds/MilitarRangeType.h"
 #include "kinds/VehicleType.h"
+#include "poker/PokerCardConfig.h"
 #include "poker/PokerCardHand.h"
 
 class GameState;
 
 class Mission {
 public:
-    // The poker missions' checks: a final hand, a cash-in, a hand paid for. No mission family
-    // checks them yet.
-    void updateWithCards(const std::vector<PokerCardConfig>&, PokerCardHand, int, int) {}
-    void updateBecauseCashInPokerChips() {}
-    void updateBecauseDidPlayWithoutPokerChips() {}
     static constexpr int kMissionsPerRank = 4;
     static constexpr int kFirstUpgradeWeaponMission = 10450;
+    static constexpr int kPlayWithoutPokerChipsMission = 20024;
     static constexpr VehicleType kNoVehicle = static_cast<VehicleType>(-1);
     // Posted with the mission as user data when it becomes accomplished.
     static const std::string MissionAccomplishedNotification;
@@ -48,6 +45,16 @@ public:
     // Unless accomplished or without a check, runs the check on the run: at scene load, every
     // frame of a started run and once in the end-of-run bookkeeping.
     void updateWithGameState(GameState* state);
+    // The poker game's news, told to every mission of the current rank. After each finished hand:
+    // its cards, their evaluation, the hands played in this poker game and how many of them were
+    // winning (both counting this one); a card mission whose hand is met is accomplished, every
+    // other mission does nothing.
+    void updateWithCards(const std::vector<PokerCardConfig>& cards, PokerCardHand hand, int handsPlayed,
+                         int winningHands);
+    // Chips cashed in: no mission reacts to it.
+    void updateBecauseCashInPokerChips() {}
+    // A hand paid with coins or special coins: accomplishes the mission of playing without chips.
+    void updateBecauseDidPlayWithoutPokerChips();
     // Stores the flag, shows the plain text, posts MissionAccomplishedNotification (its listeners
     // run before this returns) and tells the achievements.
     void didAccomplish();

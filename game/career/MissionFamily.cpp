@@ -5,12 +5,19 @@
 #include <cmath>
 
 #include "career/Mission.h"
+#include "catalogue/AvatarConfig.h"
 #include "catalogue/GadgetConfig.h"
+#include "catalogue/VehicleConfig.h"
 #include "catalogue/WeaponConfig.h"
 #include "core/text/LocalizedString.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "kinds/AvatarType.h"
 #include "kinds/GadgetType.h"
+#include "kinds/GameEntityType.h"
+#include "kinds/GunType.h"
+#include "kinds/LevelType.h"
+#include "kinds/VehicleType.h"
 #include "kinds/WeaponType.h"
 #include "play/GameState.h"
 
@@ -21,20 +28,38 @@ MissionFamilyTable familyTable(std::size_t index) {
     using Table = MissionFamilyTable (*)();
     static constexpr Table kTables[] = {
         moneyDistanceAndStageFamilies,
+        combatFamilies,
+        movementFamilies,
+        equipmentFamilies,
+        eliteModeFamilies,
+        cardFamilies,
     };
     return index < sizeof kTables / sizeof kTables[0] ? kTables[index]() : MissionFamilyTable{nullptr, 0};
+}
+
+// The during-run guard and its stricter forms: outside play the text goes plain and the held
+// values reset.
+bool inPlay(const MissionFamily& family, Mission& mission, MissionHeld& held, const GameState& run,
+            bool alsoNeeded) {
+    if (run.runStarted && !run.gameEnded && alsoNeeded) return true;
+    mission.showBaseText();
+    if (family.resetHeld) family.resetHeld(held, run);
+    return false;
 }
 
 bool guardLetsTestRun(const MissionFamily& family, Mission& mission, MissionHeld& held,
                       const GameState& run) {
     switch (family.guard) {
     case MissionGuard::DuringRun:
-        if (run.runStarted && !run.gameEnded) return true;
-        mission.showBaseText();
-        if (family.resetHeld) family.resetHeld(held, run);
-        return false;
+        return inPlay(family, mission, held, run, true);
+    case MissionGuard::Elite:
+        return inPlay(family, mission, held, run, run.isCrazyModeEnabled());
+    case MissionGuard::InCave:
+        return inPlay(family, mission, held, run, run.getCurrentLevel() == LevelType::Cave);
     case MissionGuard::Start:
         return run.runStarted;
+    case MissionGuard::StartInElite:
+        return run.runStarted && run.isCrazyModeEnabled();
     case MissionGuard::EndOfRun:
         return run.gameEnded;
     case MissionGuard::None:
@@ -101,13 +126,15 @@ void readStartValue(Mission& mission, bool floats) {
     }
 }
 
-std::string catalogueName(bool magnet) {
-    if (magnet) {
-        const GadgetConfig* gadget = GadgetConfig::getGadget(GadgetType::Magnet);
-        return gadget ? gadget->name : std::string();
-    }
-    const WeaponConfig* pistol = WeaponConfig::getWeapon(WeaponType::Pistol);
-    return pistol ? pistol->name : std::string();
+// A catalogue item's name; empty when there is no such item.
+template <typename Item> std::string nameOf(const Item* item) {
+    return item ? item->name : std::string();
+}
+
+std::string enemyName(const MissionGoal& goal) {
+    if (!goal.nameKey) return std::string();
+    if (mission_rules::truncatedCount(goal.target) == 1) return LocalizedString(goal.nameKey);
+    return LocalizedString(std::string(goal.nameKey).append("_PLURAL").c_str());
 }
 
 TextFormat::Arg textArg(MissionTextArg kind, const Mission& mission, const MissionGoal& goal) {
@@ -123,9 +150,23 @@ TextFormat::Arg textArg(MissionTextArg kind, const Mission& mission, const Missi
     case MissionTextArg::Limit:
         return goal.limit;
     case MissionTextArg::MagnetName:
-        return catalogueName(true);
+        return nameOf(GadgetConfig::getGadget(GadgetType::Magnet));
     case MissionTextArg::PistolName:
-        return catalogueName(false);
+        return nameOf(WeaponConfig::getWeapon(WeaponType::Pistol));
+    case MissionTextArg::NameKey:
+        return goal.nameKey ? LocalizedString(goal.nameKey) : std::string();
+    case MissionTextArg::EnemyName:
+        return enemyName(goal);
+    case MissionTextArg::VehicleName:
+        return nameOf(VehicleConfig::getVehicle(static_cast<VehicleType>(goal.parameter)));
+    case MissionTextArg::WeaponName:
+        return nameOf(WeaponConfig::getWeapon(static_cast<WeaponType>(goal.parameter)));
+    case MissionTextArg::GadgetName:
+        return nameOf(GadgetConfig::getGadget(static_cast<GadgetType>(goal.parameter)));
+    case MissionTextArg::AvatarName:
+        return nameOf(AvatarConfig::getAvatar(static_cast<AvatarType>(goal.parameter)));
+    case MissionTextArg::EliteModeName:
+        return LocalizedString("MENU_CRAZY_MODE");
     case MissionTextArg::None:
         break;
     }
@@ -176,6 +217,62 @@ bool onlyPistolLoads(const GameState& run) {
     return run.getNumLoadedWeapons() == run.getNumLoadedWeapons(WeaponType::Pistol);
 }
 
+void distanceWithoutHurt(Mission& mission, const GameState& run, MissionHeld& held, const MissionGoal&) {
+    const int lives = run.lives[0];
+    if (lives < held.seen) held.start = run.distance;
+    held.seen = lives;
+    countDown(mission, truncatedCount(static_cast<double>(mission.floatTarget) -
+                                      (static_cast<double>(run.distance) - static_cast<double>(held.start))));
+}
+
+void resetHurtStretch(MissionHeld& held, const GameState& run) {
+    held.start = 0.0f;
+    held.seen = run.maxLives;
+}
+
+void coinsInARun(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
+    countDown(mission, mission.intTarget - run.coins);
+}
+
+void killsInARun(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
+    countDown(mission, mission.intTarget - run.getNumKills());
+}
+
+void killsOfAKind(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal& goal) {
+    countDown(mission,
+              mission.intTarget - run.getNumKillsByEntity(static_cast<GameEntityType>(goal.parameter)));
+}
+
+namespace {
+int killsWith(const GameState& run, int gunType) {
+    return gunType == 0 ? 0 : run.getNumKillsWithWeapon(static_cast<GunType>(gunType));
+}
+} // namespace
+
+void killsWithGuns(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal& goal) {
+    countDown(mission, mission.intTarget - killsWith(run, goal.parameter) - killsWith(run, goal.limit));
+}
+
+void killsInBulletTime(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
+    countDown(mission, mission.intTarget - run.getNumKillsInBulletTime());
+}
+
+void fishCaught(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
+    countDown(mission, mission.intTarget - run.fishCaught);
+}
+
+void comboReached(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
+    if (run.getMaxCombo() >= mission.intTarget) mission.didAccomplish();
+}
+
+void reachStage(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
+    if (run.getCurrentLevelNumber() == mission.intTarget) mission.didAccomplish();
+}
+
+void reachStageUnhurt(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
+    if (run.getNumHits() == 0 && run.getCurrentLevelNumber() >= mission.intTarget) mission.didAccomplish();
+}
+
 } // namespace mission_rules
 
 void Mission::buildFamily() {
@@ -216,8 +313,23 @@ void Mission::buildFamily() {
             updateTextWithLeft(
                 mission_rules::truncatedCount(static_cast<double>(floatTarget) - startFloatValue));
     }
+    if (family->build) family->build(*this, *goal);
 
+    if (!family->check && !family->runAmount) return; // the poker game checks the card families
     condition = [this, family, goal, held = family->initial](GameState* run) mutable {
         if (run) runMissionFamily(*family, *goal, *this, held, *run);
     };
+}
+
+void Mission::updateWithCards(const std::vector<PokerCardConfig>& cards, PokerCardHand hand, int handsPlayed,
+                              int winningHands) {
+    if (accomplished) return;
+    const MissionGoal* goal = nullptr;
+    const MissionFamily* family = findMissionFamily(type, &goal);
+    if (!family || !family->cards) return;
+    family->cards(*this, PokerHandResult{cards, hand, handsPlayed, winningHands});
+}
+
+void Mission::updateBecauseDidPlayWithoutPokerChips() {
+    if (!accomplished && type == kPlayWithoutPokerChipsMission) didAccomplish();
 }

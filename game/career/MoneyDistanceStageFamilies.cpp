@@ -21,10 +21,6 @@ int metresLeft(const Mission& mission, double travelled) {
 
 // --- Money ---
 
-void coinsInARun(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
-    countDown(mission, mission.intTarget - run.coins);
-}
-
 double runCoins(const GameState& run) {
     return run.coins;
 }
@@ -74,19 +70,6 @@ void resetStretch(MissionHeld& held, const GameState&) {
     held.seen = 0;
 }
 
-// A hit starts the stretch again; a life won back (a health pack, a reborn) does not.
-void distanceWithoutHurt(Mission& mission, const GameState& run, MissionHeld& held, const MissionGoal&) {
-    const int lives = run.lives[0];
-    if (lives < held.seen) held.start = run.distance;
-    held.seen = lives;
-    countDown(mission, metresLeft(mission, static_cast<double>(run.distance) - held.start));
-}
-
-void resetHurtStretch(MissionHeld& held, const GameState& run) {
-    held.start = 0.0f;
-    held.seen = run.maxLives;
-}
-
 void distanceWithThePistolOnly(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
     if (onlyPistolLoads(run))
         countDown(mission, metresLeft(mission, run.distance));
@@ -103,16 +86,8 @@ void distanceWithoutKillingBoats(Mission& mission, const GameState& run, Mission
 
 // --- Stages, time and speed ---
 
-void reachStage(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
-    if (run.getCurrentLevelNumber() == mission.intTarget) mission.didAccomplish();
-}
-
 void reachStageWithThePistolOnly(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
     if (run.getCurrentLevelNumber() >= mission.intTarget && onlyPistolLoads(run)) mission.didAccomplish();
-}
-
-void reachStageUnhurt(Mission& mission, const GameState& run, MissionHeld&, const MissionGoal&) {
-    if (run.getNumHits() == 0 && run.getCurrentLevelNumber() >= mission.intTarget) mission.didAccomplish();
 }
 
 // Through the target stage without a hit: the hits are noted when it begins and compared when the

@@ -13,6 +13,7 @@
 #include "play/GameState.h"
 #include "play/scenery/LevelParallaxLayer.h"
 #include "play/scenery/StageTransition.h"
+#include "rewards/Achievement.h"
 
 namespace {
 constexpr float kMissionsDelay = 0.25f;
@@ -48,6 +49,7 @@ void GameLayerTransitions::startCaveEntry() {
 
 void GameLayerTransitions::startCaveExit(LevelType theme, int stageNumber) {
     LevelParallaxLayer* background = StageTransition::startCaveExit(&_layer, theme);
+    if (GameState* begun = _layer.getGameState()) Achievement::didReachStage(begun);
 
     if (stageNumber > 0) {
         GameScene* scene = _layer.getGameScene();

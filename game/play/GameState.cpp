@@ -144,8 +144,9 @@ void GameState::loadWeapon(WeaponType type, int player) {
     weapons[slot] = config;
     const int maxAmmo = config->getMaxAmmo();
     ammo[slot] = maxAmmo == -1 ? -1 : static_cast<int>((1.0f + ammoBonus) * static_cast<float>(maxAmmo));
-    if (slot == 0) Achievement::didLoadWeapon(this);
+    // Recorded before the check, so the load that reaches a goal counts towards it.
     loadedWeapons.push_back(type);
+    if (slot == 0) Achievement::didLoadWeapon(this);
 }
 
 int GameState::getNumLoadedWeapons(WeaponType type) const {

@@ -6,6 +6,7 @@
 
 #include "career/MilitarRange.h"
 #include "career/Mission.h"
+#include "career/MissionLayer.h"
 #include "catalogue/AvatarConfig.h"
 #include "catalogue/WeaponConfig.h"
 #include "core/media/ParticleManager.h"
@@ -43,6 +44,7 @@
 #include "poker/PokerLayerDelegate.h"
 #include "poker/PokerPrize.h"
 #include "rewards/Achievement.h"
+#include "rewards/MultiplierLayer.h"
 #include "shop/HeaderLayer.h"
 #include "world/pickups/Coin.h"
 #include "world/pickups/PowerUp.h"
@@ -698,11 +700,12 @@ void PokerLayer::didTapAndroidBackButton() {
 }
 
 void PokerLayer::didTapMissionsButton() {
-    // The missions pop-up is not built yet; the rank panel only sounds.
+    if (MissionLayer* missions = MissionLayer::create()) addChild(missions, kPopUpZ);
     SoundManager::playEffect("buttonOpen.ogg");
 }
 
 void PokerLayer::didTapMultiplierButton() {
+    if (MultiplierLayer* multiplier = MultiplierLayer::create()) addChild(multiplier, kPopUpZ);
     SoundManager::playEffect("buttonOpen.ogg");
 }
 

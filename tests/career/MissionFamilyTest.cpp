@@ -18,40 +18,8 @@
 
 namespace {
 
-enum class Pass { SceneLoad, Play, EndOfRun };
-
-class MissionFamilyTest : public CareerTest {
+class MissionFamilyTest : public FamilyTest {
 protected:
-    // A fresh object for the id, read from the store as it stands.
-    static Mission* fresh(int id) {
-        Mission::destroyMissions();
-        return Mission::getMission(id, 1, 2);
-    }
-    // One pass over the run: the scene-load pass sees a run not started, the end-of-run pass one
-    // whose game-over flag is set.
-    static void pass(Mission* mission, GameState& run, Pass which) {
-        run.runStarted = which != Pass::SceneLoad;
-        run.gameEnded = which == Pass::EndOfRun;
-        mission->updateWithGameState(&run);
-    }
-    // The first record of the chain with that stage number.
-    static void toStage(GameState& run, int number) {
-        for (const auto& level : run.levels) {
-            if (level->number != number) continue;
-            run.currentLevel = level.get();
-            return;
-        }
-        FAIL() << "no stage " << number;
-    }
-    // The cave just before the stage with that number.
-    static void toCaveBefore(GameState& run, int number) {
-        for (size_t i = 1; i < run.levels.size(); ++i) {
-            if (run.levels[i]->number != number) continue;
-            run.currentLevel = run.levels[i - 1].get();
-            return;
-        }
-        FAIL() << "no stage " << number;
-    }
     static int storedTotal(const std::string& key) {
         return engine::SettingsStore::getInstance()->getInt(key);
     }
@@ -227,24 +195,6 @@ TEST_F(MissionFamilyTest, ADamagedStoredTotalCountsAsNothing) {
     EXPECT_EQ(money->getText(), "Collect 5000 coins in total (5000 left)");
 }
 
-// One step of a run: a change to the run, then one pass; what the mission shows afterwards.
-struct Step {
-    const char* what;
-    void (*change)(GameState&);
-    Pass pass;
-    bool accomplished;
-    int left;
-};
-struct EdgeCase {
-    int id;
-    std::vector<Step> steps;
-};
-void kNothing(GameState&) {}
-// The step starts from a new run state, which has had its scene-load pass and is 1000 m in.
-void kNewRun(GameState& run) {
-    run.distance = 1000.0f;
-}
-
 TEST_F(MissionFamilyTest, MoneyDistanceAndStageFamiliesOnTheirEdges) {
     const EdgeCase cases[] = {
         {10070, // 3000 m without a hit
@@ -271,7 +221,8 @@ TEST_F(MissionFamilyTest, MoneyDistanceAndStageFamiliesOnTheirEdges) {
            },
            Pass::Play, false, 0},
           {"6000 m", [](GameState& r) { r.distance = 6000.0f; }, Pass::Play, false, 0},
-          {"next run, 1000 m", kNewRun, Pass::Play, false, 4000}}},
+          {"next run, 1000 m", [](GameState& r) { r.distance = 1000.0f; }, Pass::Play, false, 4000, nullptr,
+           true}}},
         {10470, // stage 2
          {{"the cave before stage 2", [](GameState& r) { toCaveBefore(r, 2); }, Pass::Play, false, 0},
           {"stage 2", [](GameState& r) { toStage(r, 2); }, Pass::Play, true, 0}}},
@@ -337,21 +288,8 @@ TEST_F(MissionFamilyTest, MoneyDistanceAndStageFamiliesOnTheirEdges) {
         {10531,
          {{"60 s in all", [](GameState& r) { r.timeAcceleratingTotal = 60.0f; }, Pass::Play, true, 0}}},
     };
-    for (const EdgeCase& c : cases) {
-        SDCloudUserDefaults::setBoolForKey(false, accomplishedKey(c.id));
-        Mission* mission = fresh(c.id);
-        auto run = std::make_unique<GameState>(1);
-        for (const Step& step : c.steps) {
-            if (step.change == kNewRun) {
-                run = std::make_unique<GameState>(1);
-                pass(mission, *run, Pass::SceneLoad);
-            }
-            step.change(*run);
-            pass(mission, *run, step.pass);
-            EXPECT_EQ(mission->isAccomplished(), step.accomplished) << c.id << ": " << step.what;
-            EXPECT_EQ(mission->left, step.left) << c.id << ": " << step.what;
-        }
-    }
+    for (const EdgeCase& c : cases)
+        play(c);
 }
 
 TEST_F(MissionFamilyTest, AccumulatedDistanceIsAFloatTotalShownFromTheNextBuild) {
@@ -389,7 +327,7 @@ TEST_F(MissionFamilyTest, TextsCarryTheirArgumentsInOrder) {
     EXPECT_FLOAT_EQ(fresh(10053)->floatTarget, 90000.0f);
     EXPECT_EQ(fresh(10800)->iconKind, 14);
     // A mission outside the family tables has no text, no icon and no check.
-    const Mission* none = fresh(10150);
+    const Mission* none = fresh(10175);
     EXPECT_EQ(none->getText(), "");
     EXPECT_EQ(none->getIcon(), "");
     EXPECT_FALSE(none->condition);

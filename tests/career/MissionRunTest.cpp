@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/SettingsStore.h"
 #include "play/PlayLayerFixture.h"
+#include "world/markers/Fish.h"
 
 namespace {
 
@@ -84,6 +85,39 @@ TEST_F(MissionRunTest, TheRunsTotalsAreStoredOnceAtItsEndAndKept) {
     restart(); // what the file holds
     EXPECT_EQ(engine::SettingsStore::getInstance()->getInt("Mission10010Aux"), 300);
     EXPECT_FLOAT_EQ(engine::SettingsStore::getInstance()->getFloat("Mission10050Aux"), 1200.5f);
+}
+
+// Rank 39 holds the elite fish mission among three others that are no fish missions: in an
+// elite run its fish glow and can be caught, and twenty of them accomplish it.
+TEST_F(MissionRunTest, TheEliteFishMissionMakesFishCatchable) {
+    for (MilitarRange* rank : MilitarRange::getRanges())
+        rank->setRewarded(rank->level < 39);
+    scene = GameScene::create(true, 1, true, nullptr);
+    ASSERT_NE(scene, nullptr);
+    engine::Director::getInstance()->runWithScene(scene);
+    scene->loadScene();
+    layer = scene->getGameLayer();
+    state = scene->getGameState();
+    driveByHand();
+    ASSERT_TRUE(state->isCrazyModeEnabled());
+    const std::vector<Mission*> missions = state->getMissions();
+    ASSERT_EQ(missions.size(), 4u);
+    ASSERT_EQ(missions[3]->id, 10850);
+
+    auto* fish = dynamic_cast<Fish*>(GameEntity::create(GameEntityType::Fish));
+    ASSERT_NE(fish, nullptr);
+    EXPECT_TRUE(fish->isCatchable());
+
+    state->runStarted = true;
+    state->fishCaught = 19;
+    layer->update(1.0f / 60.0f);
+    EXPECT_EQ(missions[3]->left, 1);
+    state->fishCaught = 20;
+    layer->update(1.0f / 60.0f);
+    EXPECT_TRUE(missions[3]->isAccomplished());
+    auto* later = dynamic_cast<Fish*>(GameEntity::create(GameEntityType::Fish));
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->isCatchable()) << "no open fish mission is left";
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <cstddef>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "CareerFixture.h"
 #include "career/MilitarRange.h"
 #include "career/Mission.h"
+#include "career/MissionFamily.h"
 #include "engine/Director.h"
 #include "play/GameState.h"
 
@@ -208,6 +212,48 @@ TEST_F(MissionTest, TheImportTakesAccomplishedFlagsWithBothWordsAnywhere) {
     EXPECT_TRUE(SDCloudUserDefaults::getBoolForKey("AccomplishedMission10080"));
     EXPECT_FALSE(isStored("Mission10160Rewarded"));
     EXPECT_FALSE(isStored("Mission10160Aux"));
+}
+
+} // namespace
+
+namespace {
+
+// Every mission of the roster is built from exactly one family row, with an icon and a text in
+// which no strings key is left raw and no format was refused.
+TEST_F(MissionTest, EveryRosterMissionBuildsFromExactlyOneFamily) {
+    const MissionFamilyTable tables[] = {moneyDistanceAndStageFamilies(),
+                                         combatFamilies(),
+                                         movementFamilies(),
+                                         equipmentFamilies(),
+                                         eliteModeFamilies(),
+                                         cardFamilies()};
+    std::map<int, int> rows; // id -> family rows that hold it
+    for (const MissionFamilyTable& table : tables)
+        for (std::size_t r = 0; r < table.count; ++r)
+            for (const MissionGoal& goal : table.rows[r].goals)
+                if (goal.id != 0) ++rows[goal.id];
+
+    std::set<int> seen;
+    for (int rank = 1; rank <= 40; ++rank) {
+        for (const Mission* mission : Mission::getMissions(static_cast<MilitarRangeType>(rank))) {
+            seen.insert(mission->id);
+            EXPECT_EQ(rows[mission->id], 1) << mission->id;
+            EXPECT_FALSE(mission->getIconNotAccomplished().empty()) << mission->id;
+            const std::string& text = mission->getText();
+            EXPECT_FALSE(mission->getBaseText().empty()) << mission->id;
+            for (const char* raw :
+                 {"MISSION_", "ENEMY_", "WEAPON_", "VEHICLE_", "GADGET_", "AVATAR_", "MENU_", "%"})
+                EXPECT_EQ(text.find(raw), std::string::npos) << mission->id << ": " << text;
+            const bool hasCheck = static_cast<bool>(mission->condition);
+            EXPECT_EQ(hasCheck, mission->id < 20000 || mission->id == 20021 || mission->id == 20022 ||
+                                    mission->id == 20029)
+                << mission->id;
+        }
+    }
+    EXPECT_EQ(seen.size(), 160u);
+    EXPECT_EQ(rows.size(), 160u) << "the tables hold only roster ids";
+    EXPECT_FALSE(logContains("does not fit")) << "a refused format";
+    EXPECT_FALSE(logContains("refused"));
 }
 
 } // namespace

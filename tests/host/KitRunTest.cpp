@@ -15,17 +15,16 @@
 
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Autoplay.h"
+#include "InProcessPlay.h"
 #include "MissingFrames.h"
 #include "catalogue/AvatarConfig.h"
 #include "catalogue/VehicleConfig.h"
@@ -35,10 +34,7 @@
 #include "core/scenes/SceneManager.h"
 #include "core/services/RandomSource.h"
 #include "engine/Director.h"
-#include "engine/actions/Scheduler.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/platform/TextureCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "play/GameLayer.h"
@@ -212,8 +208,8 @@ protected:
         for (int frame = 0; frame < 4 * kRunFrames; ++frame) {
             autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
             for (const host::InputEvent& e : events)
-                inject(e);
-            waitForBackgroundLoads();
+                inprocess::inject(view(), e);
+            inprocess::waitForBackgroundLoads();
             step();
             seen.frames = frame + 1;
             if (autoplay.isFinished()) break;
@@ -264,36 +260,6 @@ protected:
         if (!pickUp) return;
         layer.addEntity(pickUp);
         pickUp->setPosition(soldier->getPosition());
-    }
-
-    // As the host does: a frame waits for the texture loads asked before it.
-    static void waitForBackgroundLoads() {
-        Director* director = Director::getInstance();
-        engine::TextureCache* cache = director->getTextureCache();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (cache->getPendingAsyncCount() > director->getScheduler()->getGameThreadQueueSize() &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-    void inject(const host::InputEvent& e) {
-        switch (e.kind) {
-        case host::InputEvent::Kind::Began:
-            view()->injectTouchBegan(e.touchId, e.point);
-            break;
-        case host::InputEvent::Kind::Moved:
-            view()->injectTouchMoved(e.touchId, e.point);
-            break;
-        case host::InputEvent::Kind::Ended:
-            view()->injectTouchEnded(e.touchId, e.point);
-            break;
-        case host::InputEvent::Kind::Cancelled:
-            view()->injectTouchCancelled(e.touchId, e.point);
-            break;
-        case host::InputEvent::Kind::KeyBack:
-            view()->injectKeyReleased(engine::KeyCode::Back);
-            break;
-        }
     }
 
     void expectNoFaultLogged(const Kit& kit) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "career/MissionLayer.h"
 #include "common/ScreenFixture.h"
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
@@ -18,6 +19,7 @@
 #include "poker/PokerCardHand.h"
 #include "poker/PokerLayer.h"
 #include "poker/PokerLayerDelegate.h"
+#include "rewards/MultiplierLayer.h"
 
 namespace {
 
@@ -537,6 +539,21 @@ TEST_F(PokerLayerTest, TheFacesShowTheirNumberSuitAndColour) {
     engine::RefPtr<engine::Node> joker(layer->createFrontNode(Card::joker()));
     ASSERT_EQ(joker->getChildrenCount(), 2u) << "no number for a joker";
     EXPECT_EQ(frameOf(joker->getChildren().at(1)), cache->getSpriteFrameByName("cardJoker.png"));
+}
+
+TEST_F(PokerLayerTest, TheHeadersPanelsOpenTheirPopUpsOverTheScreen) {
+    PokerLayer* layer = open(0);
+    ASSERT_NE(layer, nullptr);
+    layer->didTapMissionsButton();
+    layer->didTapMultiplierButton();
+    int missions = 0, multiplier = 0;
+    for (engine::Node* child : layer->getChildren()) {
+        if (dynamic_cast<MissionLayer*>(child)) missions += child->getLocalZOrder() == PokerLayer::kPopUpZ;
+        if (dynamic_cast<MultiplierLayer*>(child))
+            multiplier += child->getLocalZOrder() == PokerLayer::kPopUpZ;
+    }
+    EXPECT_EQ(missions, 1);
+    EXPECT_EQ(multiplier, 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/profile/GameManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "rewards/Achievement.h"
 #include "rewards/DailyReward.h"
 
 namespace {
@@ -234,6 +235,10 @@ TEST_F(DailyRewardTest, ThePrizeItsTypeAndTheFlagLandTogether) {
         GameManager::getInstance()->_money = 100;
         GameManager::getInstance()->_specialCoins = 5;
         GameManager::getInstance()->save();
+        // The achievements built as at start-up, the level-5 one held already: the claim's
+        // batch is the last write of the claim.
+        store().setBool("Achievement10210Accomplished", true);
+        Achievement::getAchievements();
         store().flush();
 
         DailyReward::reward();

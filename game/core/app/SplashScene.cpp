@@ -90,6 +90,9 @@ void SplashScene::onEnter() {
     _entered = true;
     resetDailyRewardOnce();
     loadOldSaveData();
+    // The achievements are built here, on what was just imported, so no run frame pays for the
+    // table and its first evaluations.
+    Achievement::getAchievements();
 
     if (!isMusicEnabled()) SoundManager::setBackgroundMusicVolume(0.0f);
     if (!isSoundFxEnabled()) SoundManager::setEffectsVolume(0.0f);

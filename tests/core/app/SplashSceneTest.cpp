@@ -136,6 +136,17 @@ TEST_F(SplashSceneTest, TheFirstLaunchResetsTheDailyRewardAndASecondDoesNothingA
     EXPECT_TRUE(logContains("Old save data already loaded"));
 }
 
+TEST_F(SplashSceneTest, TheAchievementsAreBuiltOnTheImportedProfile) {
+    writeOldSave("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+                 "<key>gameManagerGamesPlayed</key><integer>30</integer>\n"
+                 "</dict></plist>\n");
+    launch();
+    // Built at the splash, silently: no run frame builds the table.
+    EXPECT_TRUE(SDCloudUserDefaults::getBoolForKey("Achievement10000Accomplished"));
+    EXPECT_TRUE(SDCloudUserDefaults::getBoolForKey("Achievement10001Accomplished"));
+    EXPECT_FALSE(SDCloudUserDefaults::getBoolForKey("Achievement10002Accomplished"));
+}
+
 TEST_F(SplashSceneTest, MutedSettingsSilenceMusicAndEffectsBeforeAnythingPlays) {
     setMusicEnabled(false);
     setSoundFxEnabled(false);

@@ -29,6 +29,8 @@ constexpr int kClaimPrizeAfter = 150;     // frames of the daily-prize screen be
 constexpr int kLookAtMissions = 60;       // frames the missions pop-up stays open
 constexpr int kRankScreenBackEvery = 180; // the rewards are in before the next back key
 constexpr int kUnlockTapDelay = 45;       // frames an unlock pop-up shows before its tap
+constexpr int kPokerTapEvery = 45;        // frames between two taps on the poker screen
+constexpr int kPokerCap = 7200;           // a poker screen that never closes: the back key instead
 constexpr float kSwipe = 0.12f;           // of the view's height, in one frame: far above the threshold
 constexpr float kReachAhead = 0.30f;      // of the view's width: a mine this close ahead
 constexpr float kReachBehind = 0.02f;     // of the view's width
@@ -91,6 +93,15 @@ bool isBuyButton(const engine::DrawEntry& e) {
     return startsWith(d, "armory") && (contains(d, "Buy") || contains(d, "buy"));
 }
 
+// The poker screen's buttons, by their pictures, in the order a player takes them.
+const char* const kPokerButtons[] = {"cardLayoutGetItButton.png", "cardLayoutDealButton.png",
+                                     "cardLayoutDrawButton.png", "cardLayoutCloseButton.png"};
+
+bool isPokerButton(const std::string& d) {
+    return std::any_of(std::begin(kPokerButtons), std::end(kPokerButtons),
+                       [&](const char* b) { return d == b; });
+}
+
 // The shop buttons of the screens around a run: the game-over screen's and the menu's.
 bool isShopButton(const std::string& d) {
     return d == "formButtonNarrowBlueNormal.png" || d == "menuShop.png";
@@ -138,6 +149,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _buyButtons.clear();
     _unlockButtons.clear();
     _hasMissionsItem = _rankScreenVisible = _missionsFormShown = false;
+    _pokerVisible = false;
+    _pokerButtons.clear();
     _shopVisible = _hasShopButton = _hasShopBack = false;
     _cardButtons.clear();
     _priceLabels.clear();
@@ -158,6 +171,11 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         if (e.sourceType == "SeaLayer") _playVisible = true;
         if (isPrompt(e)) _promptVisible = true;
         if (d.empty()) continue;
+        if (d == "cardLayoutBackgroundBackground.png") _pokerVisible = true;
+        if (isPokerButton(d)) {
+            _pokerButtons.push_back(Seen{d, e.getBounds()});
+            continue;
+        }
         if (e.sourceType == "Label") {
             if (e.sourceName == "priceLabel") _priceLabels.push_back(Seen{d, e.getBounds()});
             if (e.sourceName == "coinsLabel") _coinsText = d;
@@ -298,6 +316,21 @@ bool Autoplay::passMissionsScreen(int frame, std::vector<InputEvent>& out) {
     return true;
 }
 
+void Autoplay::playPoker(int frame, std::vector<InputEvent>& out) {
+    if (_tapEnds >= 0 || frame < _nextPokerTap) return;
+    _nextPokerTap = frame + kPokerTapEvery;
+    // A tap under the screen's touch blockers (a turn, the prize about to show) is swallowed and
+    // made again at the next turn.
+    for (const char* button : kPokerButtons)
+        for (const Seen& seen : _pokerButtons)
+            if (seen.name == button) {
+                tap(frame, engine::Vec2(seen.box.getMidX(), seen.box.getMidY()), out);
+                if (seen.name == kPokerButtons[2]) ++_pokerHands;
+                engine::logDebug("autoplay: poker taps %s at frame %d", button, frame);
+                return;
+            }
+}
+
 void Autoplay::swipe(int frame, float dy, std::vector<InputEvent>& out) {
     // Touch 1 goes down in the middle of the screen's right half and moves next frame.
     _swipeStep = 0;
@@ -435,6 +468,17 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         break;
     }
     case Phase::Ending:
+        if (_pokerVisible && _pokerFrames < kPokerCap) {
+            // The chain waits while poker is played; its back key would cash the chips in.
+            if (_pokerFrames++ == 0) engine::log("autoplay: poker at frame %d", frame);
+            playPoker(frame, out);
+            break;
+        }
+        if (_pokerFrames > 0) {
+            engine::log("autoplay: poker over at frame %d (%d draw taps)", frame, _pokerHands);
+            _pokerFrames = 0;
+            _pokerHands = 0;
+        }
         ++_endingFrames;
         // The daily-prize screen: claimed once its letters have popped; it leaves by itself.
         if (_dailyRewardShown && _endingFrames < kEndingCap) {

@@ -104,6 +104,9 @@ private:
                     int lookFrames, int frame, std::vector<InputEvent>& out);
     // The mission-accomplished screen and its unlock pop-ups: true while the screen shows.
     bool passMissionsScreen(int frame, std::vector<InputEvent>& out);
+    // The poker screen of a run with chips: draw, keep what the reveal holds, deal, take the
+    // prize, and close once every chip is played.
+    void playPoker(int frame, std::vector<InputEvent>& out);
 
     engine::Size _view;
     std::string _capturePath;
@@ -135,6 +138,12 @@ private:
     int _nextScreenBack = -1; // the next back key on the mission-accomplished screen
     int _nextUnlockTap = -1;  // the tap on the unlock pop-up shown; -1 while none shows
     int _unlockTaps = 0;
+    // The poker screen's buttons seen in the last frame, by their pictures.
+    bool _pokerVisible = false;
+    std::vector<Seen> _pokerButtons;
+    int _nextPokerTap = 0;
+    int _pokerFrames = 0; // frames of the poker screen in this run's ending
+    int _pokerHands = 0;
 
     // What the last frame showed.
     bool _startUpVisible = false;

@@ -69,7 +69,12 @@ protected:
         return "";
     }
     void closeScreen(GameScene* scene) {
-        if (auto* poker = childOfType<PokerLayer>(scene)) return poker->close();
+        if (auto* poker = childOfType<PokerLayer>(scene)) {
+            // The close button once the screen has slid in, then its 0.7 s slide-out.
+            advance(0.8);
+            poker->didTapBackItem();
+            return advance(0.8);
+        }
         if (auto* prize = childOfType<DailyRewardAccomplishedLayer>(scene)) {
             // The claim, the prize shown for 2 s, the slide out.
             prize->didTapAndroidBackButton();

@@ -147,6 +147,42 @@ void placeholder(cairo_t* cr, const std::string& name, double w, double h) {
     }
 }
 
+// A frame whose list line gives a label: the label's text on a plain card, or alone on a clear
+// frame, in the middle, at the top or at the bottom.
+void labelled(cairo_t* cr, const std::string& label, double w, double h) {
+    enum class Place { Middle, Top, Bottom } place = Place::Middle;
+    enum class Ground { Painted, ClearDark, ClearWhite } ground = Ground::Painted;
+    size_t at = 0;
+    for (; at < label.size(); ++at) {
+        const char mark = label[at];
+        if (mark == '^')
+            place = Place::Top;
+        else if (mark == '_')
+            place = Place::Bottom;
+        else if (mark == '~')
+            ground = Ground::ClearDark;
+        else if (mark == '*')
+            ground = Ground::ClearWhite;
+        else
+            break;
+    }
+    const std::string text = label.substr(at);
+    if (ground == Ground::Painted) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        fill(cr, hex(0xf4f1e8));
+        cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+        set(cr, hex(0x5a5f69));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    const double band = place == Place::Middle ? h * 0.5 : h * 0.22;
+    const double y = place == Place::Top      ? h * 0.04
+                     : place == Place::Bottom ? h * 0.96 - band
+                                              : (h - band) / 2;
+    const double shade = ground == Ground::ClearWhite ? 1.0 : 0.1;
+    drawLabel(cr, text, 3, y, w - 6, band, shade, shade, ground == Ground::ClearWhite ? 1.0 : 0.15);
+}
+
 } // namespace
 
 std::string familyOf(const std::string& name) {
@@ -186,7 +222,7 @@ void drawLabel(cairo_t* cr, const std::string& text, double x, double y, double 
     cairo_restore(cr);
 }
 
-std::string drawFrame(cairo_t* cr, const std::string& name, int width, int height) {
+std::string drawFrame(cairo_t* cr, const std::string& name, int width, int height, const std::string& label) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
@@ -196,10 +232,12 @@ std::string drawFrame(cairo_t* cr, const std::string& name, int width, int heigh
     const Rule* r = ruleOf(name);
     if (r)
         r->paint(cr, stem(name), width, height);
+    else if (!label.empty())
+        labelled(cr, label, width, height);
     else
         placeholder(cr, name, width, height);
     cairo_restore(cr);
-    return r ? r->family : kPlaceholder;
+    return r ? r->family : label.empty() ? kPlaceholder : kLabelled;
 }
 
 std::vector<uint8_t> straightRgba(cairo_surface_t* surface) {
@@ -226,13 +264,13 @@ std::vector<uint8_t> straightRgba(cairo_surface_t* surface) {
     return out;
 }
 
-Picture render(const std::string& name, int width, int height) {
+Picture render(const std::string& name, int width, int height, const std::string& label) {
     Picture picture;
     picture.width = width;
     picture.height = height;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
-    picture.family = drawFrame(cr, name, width, height);
+    picture.family = drawFrame(cr, name, width, height, label);
     cairo_destroy(cr);
     picture.rgba = straightRgba(surface);
     cairo_surface_destroy(surface);

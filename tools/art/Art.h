@@ -15,10 +15,15 @@ namespace art {
 
 // The family name reported for a frame that no family draws.
 inline constexpr const char* kPlaceholder = "placeholder";
+// The family reported for a frame no family draws that shows its list line's label.
+inline constexpr const char* kLabelled = "labelled";
 
 // Draws the frame called `name` into (0,0)-(width,height) of `cr`, which is cleared to transparent
-// first; returns the family that drew it, or kPlaceholder.
-std::string drawFrame(cairo_t* cr, const std::string& name, int width, int height);
+// first; returns the family that drew it, or kPlaceholder. A frame no family draws shows `label`
+// when one is given (its marks: "^" top, "_" bottom, "~" clear with dark letters, "*" clear with
+// white ones), else its name; a labelled frame reports kLabelled.
+std::string drawFrame(cairo_t* cr, const std::string& name, int width, int height,
+                      const std::string& label = {});
 
 // The family that would draw `name`, without drawing.
 std::string familyOf(const std::string& name);
@@ -34,7 +39,7 @@ struct Picture {
     std::vector<uint8_t> rgba;
     std::string family;
 };
-Picture render(const std::string& name, int width, int height);
+Picture render(const std::string& name, int width, int height, const std::string& label = {});
 
 // Straight RGBA from a cairo ARGB32 surface (premultiplied, native order).
 std::vector<uint8_t> straightRgba(cairo_surface_t* surface);

@@ -10,6 +10,12 @@
 // lines starting with "#" are skipped. --rotate stores frames taller than wide a
 // quarter turn clockwise (marked "rotated"), as sheet packers do. --jpg writes
 // NAME.jpg instead of NAME.png and names it in the metadata.
+//
+// A list line may end with a label ("cardLayoutFlush.png 160 48 FLUSH"): a frame that no family
+// draws shows it in place of its name, so that pictures that differ only in meaning read in
+// screenshots. Marks before the text: "^" puts it at the top, "_" at the bottom (else the
+// middle); "~" leaves the frame clear with dark letters and "*" clear with white ones (to be
+// tinted), for frames that lie over each other ("cardNumber7.png 140 200 *^7").
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -34,7 +40,8 @@ struct Frame {
     std::string name;
     int width = 0, height = 0; // upright
     bool rotated = false;
-    int x = 0, y = 0; // place in the sheet (top-left)
+    int x = 0, y = 0;  // place in the sheet (top-left)
+    std::string label; // the list line's label with its marks; empty for none
     int storedWidth() const { return rotated ? height : width; }
     int storedHeight() const { return rotated ? width : height; }
 };
@@ -99,6 +106,7 @@ bool readList(const std::string& path, std::vector<Frame>& frames) {
             std::fprintf(stderr, "sheetgen: %s:%d: expected \"name width height\"\n", path.c_str(), number);
             return false;
         }
+        std::getline(fields >> std::ws, f.label);
         frames.push_back(f);
     }
     return true;
@@ -191,7 +199,7 @@ int main(int argc, char** argv) {
     std::string report;
     int placeholders = 0;
     for (const Frame& f : frames) {
-        const art::Picture picture = art::render(f.name, f.width, f.height);
+        const art::Picture picture = art::render(f.name, f.width, f.height, f.label);
         place(rgba, options.width, f, picture);
         extrude(rgba, options.width, height, f);
         report += f.name + " " + picture.family + "\n";

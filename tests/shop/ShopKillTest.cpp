@@ -58,7 +58,9 @@ TEST_F(ShopKillTest, AKilledPurchaseLeavesTheItemOwnedAndPaidOrNeither) {
     profile->save();
 
     std::mt19937 draw(45u);
-    std::uniform_int_distribution<int> extraMicroseconds(0, 3000);
+    // Kills spread over several buy-and-sell rounds of the child, however slow a build makes
+    // one round (a sanitizer's is several milliseconds), so both ends are met.
+    std::uniform_int_distribution<int> extraMicroseconds(0, 20000);
     int bought = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));

@@ -25,6 +25,7 @@ constexpr int kPromptBackEvery = 30;      // frames between back keys on a promp
 constexpr int kLookAtPopUp = 90;          // frames the daily-reward pop-up stays open
 constexpr int kAfterPopUp = 30;           // frames from the pop-up's close to the tap to play
 constexpr int kPopUpWaitCap = 300;        // a pop-up that does not open or close: play anyway
+constexpr int kClipSettles = 30;          // frames from the options button to the rows at rest
 constexpr int kClaimPrizeAfter = 150;     // frames of the daily-prize screen before the claim
 constexpr int kLookAtMissions = 60;       // frames the missions pop-up stays open
 constexpr int kRankScreenBackEvery = 180; // the rewards are in before the next back key
@@ -149,6 +150,9 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _buyButtons.clear();
     _unlockButtons.clear();
     _hasMissionsItem = _rankScreenVisible = _missionsFormShown = false;
+    _hasOptions = _hasSettingsItem = _hasMultiplayerItem = _settingsShown = false;
+    _hasSelectPlayer1 = _hasSelectPlayer2 = _hasPlayLabel = false;
+    _carouselFrames.clear();
     _pokerVisible = false;
     _pokerButtons.clear();
     _shopVisible = _hasShopButton = _hasShopBack = false;
@@ -176,7 +180,13 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _pokerButtons.push_back(Seen{d, e.getBounds()});
             continue;
         }
+        if (e.sourceName == "settingsPanel") _settingsShown = true;
         if (e.sourceType == "Label") {
+            if (e.sourceName == "selectPlayer1Label")
+                _hasSelectPlayer1 = true, _selectPlayer1 = e.getBounds();
+            if (e.sourceName == "selectPlayer2Label")
+                _hasSelectPlayer2 = true, _selectPlayer2 = e.getBounds();
+            if (e.sourceName == "playLabel") _hasPlayLabel = true, _playLabel = e.getBounds();
             if (e.sourceName == "priceLabel") _priceLabels.push_back(Seen{d, e.getBounds()});
             if (e.sourceName == "coinsLabel") _coinsText = d;
             if (e.sourceName == "specialCoinsLabel") _gemsText = d;
@@ -204,11 +214,25 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         }
         if (e.sourceName == "coin") _coinIcons.push_back(e.getBounds());
         if (e.sourceName == "specialCoin") _gemIcons.push_back(e.getBounds());
+        // The clip's rows count only where they show: the closed clip lies above the screen.
+        const bool onScreen = e.getBounds().getMidY() < _view.height && e.getBounds().getMidY() > 0.0f;
         if (isDailyRewardCell(d)) {
             _dailyRewardShown = true;
         } else if (startsWith(d, "menuDailyReward")) {
-            _dailyRewardItem = e.getBounds();
-            _hasDailyRewardItem = true;
+            if (onScreen) {
+                _dailyRewardItem = e.getBounds();
+                _hasDailyRewardItem = true;
+            }
+        } else if (d == "menuOptions.png") {
+            _hasOptions = true;
+            _optionsButton = e.getBounds();
+        } else if (d == "menuSettings.png") {
+            if (onScreen) _hasSettingsItem = true, _settingsItem = e.getBounds();
+        } else if (d == "menuMultiplayer.png") {
+            if (onScreen) _hasMultiplayerItem = true, _multiplayerItem = e.getBounds();
+        } else if (d == "avatarPreviewFrame.png") {
+            if (!e.isClippedAway() && e.getBounds().size.height >= 60.0f)
+                _carouselFrames.push_back(e.getBounds());
         } else if (startsWith(d, "vehicle")) {
             const engine::Rect box = e.getBounds();
             _vehicle = _hasVehicle ? _vehicle.unionWithRect(box) : box;
@@ -219,9 +243,11 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _shots.push_back(Seen{d, e.getBounds()});
         } else if (isBuyButton(e)) {
             _buyButtons.push_back(Seen{d, e.getBounds()});
-        } else if (d == "formButtonMissions.png") {
-            _hasMissionsItem = true;
-            _missionsItem = e.getBounds();
+        } else if (d == "formButtonMissions.png" || d == "menuMissions.png") {
+            if (onScreen) {
+                _hasMissionsItem = true;
+                _missionsItem = e.getBounds();
+            }
         } else if (d == "formSeparator.png") {
             _missionsFormShown = true;
         } else if (d == "formUnlockButtonNormal.png") {
@@ -230,6 +256,16 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _rankScreenVisible = true;
         }
     }
+}
+
+void Autoplay::beginRun(int frame, engine::Vec2 pointYUp, std::vector<InputEvent>& out, const char* what) {
+    _captureStamp = modificationTime(_capturePath);
+    if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
+    tap(frame, pointYUp, out);
+    _phase = Phase::Menu;
+    _runStart = frame;
+    _firstMenu = false;
+    engine::log("autoplay: %s at frame %d", what, frame);
 }
 
 bool Autoplay::runCounted() const {
@@ -264,7 +300,8 @@ bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, cons
                           bool shown, int lookFrames, int frame, std::vector<InputEvent>& out) {
     switch (popUp.visit) {
     case PopUpVisit::NotYet:
-        if (!hasItem) return true;
+        if (!hasItem) return openClipFor(popUp, frame, out);
+        if (popUp.since >= 0 && frame - popUp.since < kClipSettles) return false; // the clip still drops
         tap(frame, engine::Vec2(item.getMidX(), item.getMidY()), out);
         popUp.visit = PopUpVisit::Opening;
         popUp.since = frame;
@@ -272,7 +309,7 @@ bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, cons
         return false;
     case PopUpVisit::Opening:
         if (frame - popUp.since >= kPopUpWaitCap || (shown && frame - popUp.since >= lookFrames)) {
-            pressBack(frame, out);
+            tapBeside(frame, out);
             popUp.visit = PopUpVisit::Closing;
             popUp.since = frame;
             engine::log("autoplay: %s pop-up closed at frame %d", name, frame);
@@ -427,18 +464,27 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
 
     switch (_phase) {
     case Phase::StartUp:
+        if (menuShopUnderWay()) {
+            // Away from the menu (the shop, the doors): the visit goes on by itself.
+            visitMenuShop(frame, out);
+            _quietFrames = 0;
+            break;
+        }
+        if (twoPlayerSetUpUnderWay()) {
+            // Over the paused, blurred play scene: the sea is not drawn.
+            if (_tapEnds < 0) setUpTwoPlayers(frame, out);
+            break;
+        }
         _quietFrames = (_playVisible && !_startUpVisible) ? _quietFrames + 1 : 0;
         if (_quietFrames >= kQuietBeforeTap && _tapEnds < 0 &&
+            visitPopUp(_settingsVisit, "settings", _hasSettingsItem, _settingsItem, _settingsShown,
+                       kLookAtMissions, frame, out) &&
             visitPopUp(_dailyRewardVisit, "daily-reward", _hasDailyRewardItem, _dailyRewardItem,
                        _dailyRewardShown, kLookAtPopUp, frame, out) &&
             visitPopUp(_missionsVisit, "missions", _hasMissionsItem, _missionsItem, _missionsFormShown,
-                       kLookAtMissions, frame, out)) {
-            _captureStamp = modificationTime(_capturePath);
-            if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
-            tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
-            _phase = Phase::Menu;
-            _runStart = frame;
-            engine::log("autoplay: tap to play at frame %d", frame);
+                       kLookAtMissions, frame, out) &&
+            visitMenuShop(frame, out) && setUpTwoPlayers(frame, out)) {
+            beginRun(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out, "tap to play");
         }
         break;
     case Phase::Menu:
@@ -517,7 +563,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         } else if (_doorsSeen) {
             _phase = Phase::StartUp;
             _quietFrames = 0;
-            _dailyRewardVisit = _missionsVisit = MenuPopUp();
+            _settingsVisit = _dailyRewardVisit = _missionsVisit = MenuPopUp();
         } else if (frame - _backPressedAt >= kBackAgainAfter) {
             pressBack(frame, out);
         }

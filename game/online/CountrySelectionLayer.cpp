@@ -1,5 +1,6 @@
 #include "online/CountrySelectionLayer.h"
 
+#include "engine/events/TouchListener.h"
 #include "online/CountrySelectionForm.h"
 
 bool CountrySelectionLayer::init() {

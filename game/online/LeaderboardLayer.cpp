@@ -1,5 +1,6 @@
 #include "online/LeaderboardLayer.h"
 
+#include "engine/events/TouchListener.h"
 #include "online/LeaderboardCountryForm.h"
 #include "online/LeaderboardForm.h"
 

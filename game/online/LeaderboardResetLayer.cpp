@@ -1,5 +1,6 @@
 #include "online/LeaderboardResetLayer.h"
 
+#include "engine/events/TouchListener.h"
 #include "online/LeaderboardResetForm.h"
 
 bool LeaderboardResetLayer::init() {

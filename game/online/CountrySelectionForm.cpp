@@ -17,8 +17,6 @@
 #include "online/LeaderboardNodes.h"
 
 namespace {
-constexpr float kListMarginY = 0.55f; // of a flag's height
-
 // A flag's picture, or null (and no log line) when the code has no image.
 engine::Sprite* flagPicture(const std::string& file) {
     return engine::FileUtils::getInstance()->exists(file) ? engine::Sprite::create(file) : nullptr;
@@ -49,17 +47,9 @@ void CountrySelectionForm::buildGrid() {
     if (!placeholder) return;
     engine::Size flag;
     if (engine::Sprite* sample = flagPicture(kSampleFlag)) flag = sample->getContentSize();
-    const engine::Size frame = placeholder->getContentSize();
-    const engine::Vec2 centre = placeholder->getPosition();
-    removeChild(placeholder, true);
-    ScrollLayer* list = engine::createRef(new (std::nothrow) ScrollLayer());
+    ScrollLayer* list = LeaderboardNodes::replaceWithList(this, kScrollLayerTag,
+                                                          placeholder->getContentSize().width, flag.height);
     if (!list) return;
-    list->setScrollSize(frame);
-    list->setIsVerticalScroll(true);
-    list->setPosition(centre - engine::Vec2(frame.width / 2.0f, frame.height / 2.0f));
-    list->setScrollMargin(engine::Vec2(frame.width * 0.5f, flag.height * kListMarginY));
-    list->setScrollPadding(flag.height);
-    addChild(list, 1, kScrollLayerTag);
 
     // Four flags span the list's width, the outer ones on its edges.
     const float spacing = (list->getScrollSize().width - kColumns * flag.width) / (kColumns - 1) + flag.width;

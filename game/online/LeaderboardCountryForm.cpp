@@ -21,10 +21,6 @@
 
 using LeaderboardNodes::setText;
 
-namespace {
-constexpr float kListMarginY = 0.55f; // of the row distance
-} // namespace
-
 LeaderboardCountryForm* LeaderboardCountryForm::create(const std::string& screenName, float width) {
     return engine::createRef(new (std::nothrow) LeaderboardCountryForm(), [&](LeaderboardCountryForm* form) {
         if (!form->engine::Node::init() || !LayoutReaderHelper::readNodeFromFile(kLayoutFile, form))
@@ -70,22 +66,14 @@ void LeaderboardCountryForm::configure(const std::string& /*screenName*/, float 
 }
 
 void LeaderboardCountryForm::buildList() {
-    engine::Node* placeholder = getChildByTag(kScrollLayerTag);
+    const engine::Node* placeholder = getChildByTag(kScrollLayerTag);
     if (!placeholder) return;
     float rowHeight = 0.0f;
     if (LeaderboardCountryRow* sample = LeaderboardCountryRow::create(LeaderboardCountry{"", 0, 0, 0, 0}))
         rowHeight = sample->getContentSize().height;
-    const engine::Size frame = placeholder->getContentSize();
-    ScrollLayer* list = engine::createRef(new (std::nothrow) ScrollLayer());
-    if (list) {
-        list->setScrollSize(frame);
-        list->setIsVerticalScroll(true);
-        list->setPosition(placeholder->getPosition() - engine::Vec2(frame.width / 2.0f, frame.height / 2.0f));
-        list->setScrollMargin(engine::Vec2(frame.width * 0.5f, rowHeight * _widening * kListMarginY));
-        list->setScrollPadding(rowHeight * _widening);
-    }
-    removeChild(placeholder, true);
-    if (list) addChild(list, 1, kScrollLayerTag);
+    // The list keeps the placeholder's size; only the rows' distance follows the widening.
+    LeaderboardNodes::replaceWithList(this, kScrollLayerTag, placeholder->getContentSize().width,
+                                      rowHeight * _widening);
 }
 
 void LeaderboardCountryForm::showSpinner() {
@@ -96,11 +84,7 @@ void LeaderboardCountryForm::showSpinner() {
 
 void LeaderboardCountryForm::refreshLeaderboard() {
     showSpinner();
-    LeaderboardManager* manager = LeaderboardManager::getInstance();
-    if (manager->isLogged())
-        manager->refreshLeaderboard(false);
-    else
-        manager->login();
+    LeaderboardNodes::askForData();
 }
 
 void LeaderboardCountryForm::didLogin() {

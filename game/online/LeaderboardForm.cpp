@@ -28,7 +28,6 @@ using LeaderboardNodes::setText;
 namespace {
 constexpr int kFixedRowTags[] = {LeaderboardForm::kRowTopTag, LeaderboardForm::kRowFirstTag,
                                  LeaderboardForm::kRowSecondTag, LeaderboardForm::kRowThirdTag};
-constexpr float kListMarginY = 0.55f; // of the row height
 } // namespace
 
 LeaderboardForm* LeaderboardForm::create(const std::string& screenName, float width) {
@@ -74,7 +73,7 @@ void LeaderboardForm::configure(const std::string& /*screenName*/, float width) 
         spinner->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
         addChild(spinner, kSpinnerZ, kSpinnerTag);
     }
-    buildList(r);
+    placeFixedRows(buildList(r));
     listen();
     showSpinner();
     runAction(engine::Sequence::create(engine::DelayTime::create(kFirstRefreshDelay),
@@ -92,25 +91,14 @@ void LeaderboardForm::widen(float width) {
         child->setPositionX(child->getPositionX() * r);
 }
 
-void LeaderboardForm::buildList(float r) {
-    engine::Node* placeholder = getChildByTag(kScrollLayerTag);
-    if (!placeholder) return;
+float LeaderboardForm::buildList(float r) {
+    const engine::Node* placeholder = getChildByTag(kScrollLayerTag);
+    if (!placeholder) return 0.0f;
     float rowHeight = 0.0f;
     if (LeaderboardRow* sample = LeaderboardRow::create(0.0f)) rowHeight = sample->getContentSize().height;
-    const engine::Size frame = placeholder->getContentSize();
-    const float listWidth = frame.width * r;
-
-    ScrollLayer* list = engine::createRef(new (std::nothrow) ScrollLayer());
-    if (list) {
-        list->setScrollSize(engine::Size(listWidth, frame.height));
-        list->setIsVerticalScroll(true);
-        list->setPosition(placeholder->getPosition() - engine::Vec2(listWidth / 2.0f, frame.height / 2.0f));
-        list->setScrollMargin(engine::Vec2(listWidth * 0.5f, rowHeight * kListMarginY));
-        list->setScrollPadding(rowHeight);
-    }
-    removeChild(placeholder, true);
-    if (list) addChild(list, 1, kScrollLayerTag);
-    placeFixedRows(listWidth);
+    const float listWidth = placeholder->getContentSize().width * r;
+    LeaderboardNodes::replaceWithList(this, kScrollLayerTag, listWidth, rowHeight);
+    return listWidth;
 }
 
 void LeaderboardForm::placeFixedRows(float rowWidth) {
@@ -137,11 +125,7 @@ void LeaderboardForm::listen() {
 
 void LeaderboardForm::refreshLeaderboard() {
     showSpinner();
-    LeaderboardManager* manager = LeaderboardManager::getInstance();
-    if (manager->isLogged())
-        manager->refreshLeaderboard(false);
-    else
-        manager->login();
+    LeaderboardNodes::askForData();
 }
 
 void LeaderboardForm::didLogin() {

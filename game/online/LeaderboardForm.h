@@ -87,7 +87,7 @@ protected:
 
 private:
     void widen(float width);
-    void buildList(float r);
+    float buildList(float r); // the list's width
     void placeFixedRows(float rowWidth);
     void listen();
 

@@ -1,5 +1,9 @@
 #include "online/LeaderboardNodes.h"
 
+#include <algorithm>
+#include <new>
+
+#include "core/ui/ScrollLayer.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
@@ -27,6 +31,36 @@ engine::Sprite* replaceWithFlag(engine::Node* parent, int tag, const std::string
     parent->removeChild(placeholder, true);
     parent->addChild(flag, 0, tag);
     return flag;
+}
+
+void fitToBox(engine::Label* label, const engine::Node* box) {
+    if (label && box && label->getContentSize().width > 0.0f)
+        label->setScale(std::min(1.0f, box->getContentSize().width / label->getContentSize().width));
+}
+
+ScrollLayer* replaceWithList(engine::Node* parent, int tag, float width, float rowDistance) {
+    engine::Node* placeholder = parent ? parent->getChildByTag(tag) : nullptr;
+    if (!placeholder) return nullptr;
+    const float height = placeholder->getContentSize().height;
+    const engine::Vec2 centre = placeholder->getPosition();
+    parent->removeChild(placeholder, true);
+    ScrollLayer* list = engine::createRef(new (std::nothrow) ScrollLayer());
+    if (!list) return nullptr;
+    list->setScrollSize(engine::Size(width, height));
+    list->setIsVerticalScroll(true);
+    list->setPosition(centre - engine::Vec2(width / 2.0f, height / 2.0f));
+    list->setScrollMargin(engine::Vec2(width * 0.5f, rowDistance * 0.55f));
+    list->setScrollPadding(rowDistance);
+    parent->addChild(list, 1, tag);
+    return list;
+}
+
+void askForData() {
+    LeaderboardManager* manager = LeaderboardManager::getInstance();
+    if (manager->isLogged())
+        manager->refreshLeaderboard(false);
+    else
+        manager->login();
 }
 
 void listen(engine::Node* node, const std::string& event, std::function<void()> handler) {

@@ -1,6 +1,5 @@
 #include "online/LeaderboardResume.h"
 
-#include <algorithm>
 #include <new>
 
 #include "core/text/LocalizedString.h"
@@ -104,10 +103,8 @@ void LeaderboardResume::refresh() {
         setText(container, kValue3Tag, NumberFormat::formatInteger(me.value3));
         setText(container, kScoreTag, valueOrDash(me.score));
         setText(container, kRankTag, valueOrDash(me.rank));
-        engine::Label* name = LeaderboardNodes::labelOf(container, kNameTag);
-        const engine::Node* box = container->getChildByTag(kNameBoxTag);
-        if (name && box && name->getContentSize().width > 0.0f)
-            name->setScale(std::min(1.0f, box->getContentSize().width / name->getContentSize().width));
+        LeaderboardNodes::fitToBox(LeaderboardNodes::labelOf(container, kNameTag),
+                                   container->getChildByTag(kNameBoxTag));
         return;
     }
     if (container) container->setVisible(false);

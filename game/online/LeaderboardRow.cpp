@@ -1,6 +1,5 @@
 #include "online/LeaderboardRow.h"
 
-#include <algorithm>
 #include <new>
 
 #include "core/text/NumberFormat.h"
@@ -56,10 +55,7 @@ void LeaderboardRow::setPlayer(LeaderboardPlayer player) {
 
     LeaderboardNodes::replaceWithFlag(this, kFlagTag, player.countryCode, _flagScale);
 
-    engine::Label* name = labelOf(this, kNameTag);
-    const engine::Node* box = getChildByTag(kNameBoxTag);
-    if (name && box && name->getContentSize().width > 0.0f)
-        name->setScale(std::min(1.0f, box->getContentSize().width / name->getContentSize().width));
+    LeaderboardNodes::fitToBox(labelOf(this, kNameTag), getChildByTag(kNameBoxTag));
 
     if (auto* trophy = dynamic_cast<engine::Sprite*>(getChildByTag(kTrophyTag))) {
         const char* frame = LeaderboardNodes::trophyFrame(manager->getTrophyRanks().trophyFor(player.rank));

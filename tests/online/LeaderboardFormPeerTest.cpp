@@ -38,8 +38,8 @@ protected:
 };
 
 TEST_F(LeaderboardFormPeerTest, TheServersPlayersFillTheBoardWithTheOwnRowHighlighted) {
-    ASSERT_TRUE(startServer({"--player", "p1|Ann|US|900", "--player", "p2|Bob|fr|300", "--player", "p3|Cy|JP|100",
-                             "--newcomer-score", "500", "--trophies", "1|2|10"}));
+    ASSERT_TRUE(startServer({"--player", "p1|Ann|US|900", "--player", "p2|Bob|fr|300", "--player",
+                             "p3|Cy|JP|100", "--newcomer-score", "500", "--trophies", "1|2|10"}));
     LeaderboardForm* form = addForm();
     ASSERT_NE(form, nullptr);
     ScrollLayer* list = form->getScrollLayer();
@@ -52,11 +52,13 @@ TEST_F(LeaderboardFormPeerTest, TheServersPlayersFillTheBoardWithTheOwnRowHighli
     const auto rows = list->getChildrenInScroll();
     const char* names[] = {"Ann", "New player", "Bob", "Cy"};
     for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(dynamic_cast<engine::Label*>(rows.at(i)->getChildByTag(LeaderboardRow::kNameTag))->getString(),
-                  names[i]);
+        EXPECT_EQ(
+            dynamic_cast<engine::Label*>(rows.at(i)->getChildByTag(LeaderboardRow::kNameTag))->getString(),
+            names[i]);
         EXPECT_EQ(rows.at(i)->getChildByTag(LeaderboardRow::kHighlightTag)->isVisible(), i == 1) << i;
     }
-    EXPECT_EQ(dynamic_cast<engine::Label*>(rows.at(1)->getChildByTag(LeaderboardRow::kRankTag))->getString(), "2");
+    EXPECT_EQ(dynamic_cast<engine::Label*>(rows.at(1)->getChildByTag(LeaderboardRow::kRankTag))->getString(),
+              "2");
     EXPECT_TRUE(list->isRelaxing()) << "scrolled to the own row";
 }
 

@@ -5,6 +5,7 @@
 #include "core/text/LocalizedString.h"
 #include "core/ui/ScrollLayer.h"
 #include "core/ui/Spinner.h"
+#include "engine/base/Ref.h"
 #include "engine/events/TouchListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -120,11 +121,11 @@ TEST_F(LeaderboardLayerTest, ThePopUpShowsBothBoardsFromOneChainAndClosesOnATap)
     board->countries = {country("ES", 1, 310), country("FR", 2, 204), country("US", 3, 150),
                         country("JP", 4, 90), country("BR", 5, 12)};
     loginNow();
-    auto* popUp = engine::createRef(new LeaderboardLayer());
-    ASSERT_NE(popUp, nullptr);
-    scene()->addChild(popUp);
-    const auto players = childrenOf<LeaderboardForm>(popUp);
-    const auto countries = childrenOf<LeaderboardCountryForm>(popUp);
+    engine::RefPtr<LeaderboardLayer> popUp(engine::createRef(new LeaderboardLayer()));
+    ASSERT_NE(popUp.get(), nullptr);
+    scene()->addChild(popUp.get());
+    const auto players = childrenOf<LeaderboardForm>(popUp.get());
+    const auto countries = childrenOf<LeaderboardCountryForm>(popUp.get());
     ASSERT_EQ(players.size(), 1u);
     ASSERT_EQ(countries.size(), 1u);
     const engine::Size window = popUp->getContentSize();
@@ -144,6 +145,12 @@ TEST_F(LeaderboardLayerTest, ThePopUpShowsBothBoardsFromOneChainAndClosesOnATap)
     tapAt(engine::Vec2(20, 20));
     advance(0.1);
     EXPECT_EQ(popUp->getParent(), nullptr);
+    // Gone with the pop-up, the boards hear no more events.
+    popUp.reset();
+    advance(0.1);
+    manager()->refreshLeaderboard(true);
+    settle();
+    EXPECT_EQ(board->chains, 2);
 }
 
 } // namespace

@@ -70,9 +70,9 @@ TEST_F(LeaderboardResetTest, ThePopUpTurnsItsRaysUntilTouched) {
     board->lastResult = {"period-9", 1, 98765};
     manager()->updateMyCountry("BR");
     loginNow();
-    auto* popUp = engine::createRef(new LeaderboardResetLayer());
-    ASSERT_NE(popUp, nullptr);
-    scene()->addChild(popUp);
+    engine::RefPtr<LeaderboardResetLayer> popUp(engine::createRef(new LeaderboardResetLayer()));
+    ASSERT_NE(popUp.get(), nullptr);
+    scene()->addChild(popUp.get());
     ASSERT_EQ(popUp->getChildrenCount(), 1u);
     auto* form = dynamic_cast<LeaderboardResetForm*>(popUp->getChildren().at(0));
     ASSERT_NE(form, nullptr);

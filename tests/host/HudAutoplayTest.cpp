@@ -47,15 +47,19 @@ struct HudSeen {
 
 HudSeen look(const RecordedFrame& frame) {
     HudSeen seen;
-    seen.hearts = countWhere(frame, [](const DrawEntry& e) { return startsWith(e.sourceDetail, "guiHeart"); });
+    seen.hearts =
+        countWhere(frame, [](const DrawEntry& e) { return startsWith(e.sourceDetail, "guiHeart"); });
     seen.digits = countWhere(frame, [](const DrawEntry& e) {
-        return e.sourceType == "Label" && (startsWith(e.sourceName, "distance") || startsWith(e.sourceName, "coins"));
+        return e.sourceType == "Label" &&
+               (startsWith(e.sourceName, "distance") || startsWith(e.sourceName, "coins"));
     });
     seen.bar = countWhere(frame, [](const DrawEntry& e) { return e.sourceName == "ammoBackground"; });
     seen.avatar = countWhere(frame, [](const DrawEntry& e) { return e.sourceName == "avatar"; });
     seen.coinIcon = countWhere(frame, [](const DrawEntry& e) { return e.sourceName == "coinIcon"; });
-    seen.strip = countWhere(frame, [](const DrawEntry& e) { return startsWith(e.sourceDetail, "missionIcon"); });
-    seen.pause = countWhere(frame, [](const DrawEntry& e) { return e.sourceDetail == "guiPauseButtonOff.png"; });
+    seen.strip =
+        countWhere(frame, [](const DrawEntry& e) { return startsWith(e.sourceDetail, "missionIcon"); });
+    seen.pause =
+        countWhere(frame, [](const DrawEntry& e) { return e.sourceDetail == "guiPauseButtonOff.png"; });
     return seen;
 }
 
@@ -67,7 +71,8 @@ TEST_F(HudAutoplayTest, ThePlayedRunDrawsTheHudItsFeedbackAndLeavesItAboveTheScr
     Director* director = Director::getInstance();
     director->runWithScene(engine::Scene::create());
     step();
-    ASSERT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(GameScene::create(false, 1, false, nullptr)));
+    ASSERT_TRUE(
+        SceneManager::getInstance()->loadAndReplaceNextScene(GameScene::create(false, 1, false, nullptr)));
     host::Autoplay autoplay(director->getWindowSize(), writablePath() + "screenshot.png", 1,
                             [] { return GameManager::getInstance()->_gamesPlayed; });
     const float height = director->getWindowSize().height;
@@ -109,10 +114,10 @@ TEST_F(HudAutoplayTest, ThePlayedRunDrawsTheHudItsFeedbackAndLeavesItAboveTheScr
                 ++pickedPowerUps;
                 lastPowerUpFrame = frame;
             }
-            if (frame - lastPowerUpFrame == 20 &&
-                countWhere(last, [](const DrawEntry& e) {
-                    return startsWith(e.sourceDetail, "powerUpIcon") && e.sourceTag == -1;
-                }) > 0)
+            if (frame - lastPowerUpFrame == 20 && countWhere(last, [](const DrawEntry& e) {
+                                                      return startsWith(e.sourceDetail, "powerUpIcon") &&
+                                                             e.sourceTag == -1;
+                                                  }) > 0)
                 ++flights;
             if (run->lastBonusLetter != lastLetter) {
                 lastLetter = run->lastBonusLetter;
@@ -121,8 +126,9 @@ TEST_F(HudAutoplayTest, ThePlayedRunDrawsTheHudItsFeedbackAndLeavesItAboveTheScr
                     lastLetterFrame = frame;
                 }
             }
-            if (frame - lastLetterFrame == 45 &&
-                countWhere(last, [](const DrawEntry& e) { return startsWith(e.sourceDetail, "bonusLetter"); }) >= 6)
+            if (frame - lastLetterFrame == 45 && countWhere(last, [](const DrawEntry& e) {
+                                                     return startsWith(e.sourceDetail, "bonusLetter");
+                                                 }) >= 6)
                 ++letterRows;
             if (run->getCurrentLevelNumber() > stage) {
                 stage = run->getCurrentLevelNumber();
@@ -151,8 +157,8 @@ TEST_F(HudAutoplayTest, ThePlayedRunDrawsTheHudItsFeedbackAndLeavesItAboveTheScr
     EXPECT_EQ(letterRows, pickedLetters);
     EXPECT_GT(framesAbove, 0);
     EXPECT_EQ(framesAboveWithHudOnScreen, 0);
-    std::printf("HUD in view %d frames; power-ups %d, letters %d, stages %d; above the screen %d frames\n", inView,
-                pickedPowerUps, pickedLetters, stages, framesAbove);
+    std::printf("HUD in view %d frames; power-ups %d, letters %d, stages %d; above the screen %d frames\n",
+                inView, pickedPowerUps, pickedLetters, stages, framesAbove);
 }
 
 } // namespace

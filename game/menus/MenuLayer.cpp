@@ -35,6 +35,7 @@
 #include "menus/SettingsLayer.h"
 #include "menus/Skerrin2PromoLayer.h"
 #include "online/GCManager.h"
+#include "online/LeaderboardLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "poker/PokerLayer.h"
@@ -389,9 +390,8 @@ void MenuLayer::didTapMultiplayerItem() {
 // --- Handlers no item is bound to ----------------------------------------------------------------
 
 void MenuLayer::didTapRankingItem() {
-    // The leaderboard pop-up is not built yet: only the sound and the clip raised.
     SoundManager::playEffect("buttonOpen.ogg");
-    openScreen(nullptr);
+    openScreen(engine::createRef(new (std::nothrow) LeaderboardLayer()));
 }
 
 void MenuLayer::didTapLeaderboardItem() {

@@ -1,6 +1,5 @@
 #include "menus/MultiplayerMenuNode.h"
 
-#include <climits>
 #include <new>
 
 #include "career/MilitarRange.h"
@@ -11,7 +10,6 @@
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
 #include "core/scenes/SceneManager.h"
-#include "core/services/GAHelper.h"
 #include "core/text/LocalizedString.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/LayoutReaderHelper.h"
@@ -28,6 +26,7 @@
 #include "engine/scene/Sprite.h"
 #include "play/GameScene.h"
 #include "rewards/Achievement.h"
+#include "shop/ItemPurchase.h"
 
 namespace {
 
@@ -40,24 +39,6 @@ const engine::Color3B kConfirmedButtonColor(166, 166, 166);
 
 constexpr const char* kFrame = "avatarPreviewFrame.png";
 constexpr const char* kHighlight = "formRowSelected.png";
-
-int addSpent(int total, int amount) {
-    return amount > 0 && total > INT_MAX - amount ? INT_MAX : total + amount;
-}
-
-const char* kindName(const ItemConfig* item) {
-    switch (item->kind) {
-    case ItemKind::Avatar:
-        return "Avatar";
-    case ItemKind::Vehicle:
-        return "Vehicle";
-    case ItemKind::Gadget:
-        return "Gadget";
-    case ItemKind::Weapon:
-        return "Weapon";
-    }
-    return "";
-}
 
 template <typename List, typename Type> int indexOfType(const List& list, Type type) {
     for (size_t i = 0; i < list.size(); ++i)
@@ -345,19 +326,12 @@ void MultiplayerMenuNode::buy(ItemConfig* item) {
         // The owned flag and the price paid reach the store together.
         SDCloudUserDefaults::Batch batch;
         item->setIsPurchased(true);
-        profile->_money -= price.coins;
-        profile->_moneySpent = addSpent(profile->_moneySpent, price.coins);
-        profile->_specialCoins -= price.gems;
-        profile->_specialCoinsSpent = addSpent(profile->_specialCoinsSpent, price.gems);
+        ItemPurchase::pay(profile, price);
         profile->save();
     }
     SoundManager::playEffect("buttonBuy.ogg");
     Achievement::didWasteMoney();
-    const std::string kind = kindName(item);
-    const std::string itemType = wasLocked ? "Unlock" : kind;
-    GAHelper::addResourceEvent(GAResourceType::Sink, "Coin", price.coins, itemType, item->key);
-    GAHelper::addResourceEvent(GAResourceType::Sink, "Gem", price.gems, itemType, item->key);
-    GAHelper::addResourceEvent(GAResourceType::Source, kind, 1, "Purchase", item->key);
+    ItemPurchase::reportItemBought(item, price, wasLocked);
     updateScrollItems();
 }
 

@@ -196,13 +196,15 @@ TEST_F(MultiplayerLayerTest, AnAvatarOutsideTheCatalogueLeavesItsCarouselOnTheFi
 TEST_F(MultiplayerLayerTest, TheBackButtonAndTheBackKeyCloseTheScreen) {
     open();
     ASSERT_NE(layer, nullptr);
+    engine::RefPtr<MultiplayerLayer> held(layer);
     const size_t closes = countPlays("buttonClose.ogg");
     tapNode(layer->getBackItem());
-    EXPECT_EQ(layer->getParent(), nullptr);
+    EXPECT_EQ(held->getParent(), nullptr);
     EXPECT_EQ(countPlays("buttonClose.ogg"), closes + 1);
     open();
+    held = layer;
     backKey();
-    EXPECT_EQ(layer->getParent(), nullptr);
+    EXPECT_EQ(held->getParent(), nullptr);
 }
 
 TEST_F(MultiplayerLayerTest, ATapOnTheEntryBesideTheCentredOneMovesTheCarousel) {

@@ -35,11 +35,13 @@ TEST_F(Skerrin2PromoLayerTest, OffAsTheGameShipsAndOnceARunWhenSwitchedOn) {
     EXPECT_FLOAT_EQ(banner->getChildByTag(Skerrin2PromoLayer::kMenuTag)->getScale(), 1.0f);
 
     // Back equals close: the layer goes.
+    engine::RefPtr<Skerrin2PromoLayer> held(banner);
     backKey();
-    EXPECT_EQ(banner->getParent(), nullptr);
+    EXPECT_EQ(held->getParent(), nullptr);
     ASSERT_NE(banner = show(), nullptr);
+    held = banner;
     tapNode(item(banner, Skerrin2PromoLayer::kCloseTag));
-    EXPECT_EQ(banner->getParent(), nullptr);
+    EXPECT_EQ(held->getParent(), nullptr);
 }
 
 TEST_F(Skerrin2PromoLayerTest, ATapOnTheBannerKeepsItUpAndEndsThePromotionForGood) {

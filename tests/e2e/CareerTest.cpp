@@ -6,7 +6,9 @@
 // its end the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "play/GameScene.h"
@@ -73,17 +76,22 @@ protected:
 
     // Plays `runs` runs with the autoplay, as the host does; counts each mission's and
     // achievement's announcements. False when they did not all end within the cap.
-    bool play(int runs, std::map<int, int>& missions, std::map<int, int>& achievements) {
+    // `eachFrame` runs before each frame's touches. The screens the autoplay came to, in order,
+    // land in _screens.
+    bool play(int runs, std::map<int, int>& missions, std::map<int, int>& achievements,
+              const std::function<void()>& eachFrame = {}) {
         Director* director = Director::getInstance();
         engine::Scene* heard = nullptr; // the scene the listeners are on
         host::Autoplay autoplay(director->getWindowSize(), writablePath() + "screenshot.png", runs,
                                 [] { return GameManager::getInstance()->_gamesPlayed; });
+        autoplay.setScreenHook([this](const char* screen) { _screens.emplace_back(screen); });
         std::vector<host::InputEvent> events;
         for (int frame = 0; frame < kFramesPerRunCap * runs && !autoplay.isFinished(); ++frame) {
             if (engine::Scene* scene = director->getRunningScene(); scene && scene != heard) {
                 heard = scene;
                 listen(scene, missions, achievements);
             }
+            if (eachFrame) eachFrame();
             autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
             for (const host::InputEvent& e : events)
                 inprocess::inject(view(), e);
@@ -116,6 +124,7 @@ protected:
     }
 
     int _shopBuys = 0;
+    std::vector<std::string> _screens;
 };
 
 TEST_F(CareerTest, TheProfileReadBackHoldsTheSumOfTheRunsAndEachRewardOnce) {
@@ -180,6 +189,63 @@ TEST_F(CareerTest, ATwoPlayerRunFromTheMenuPlaysToItsEnd) {
     EXPECT_EQ(countLogLines("Run starts: 2 players"), 1);
     EXPECT_EQ(runLines(logLines()).size(), 1u);
     EXPECT_EQ(GameManager::getInstance()->_gamesPlayed, 1);
+}
+
+// A saved profile at rank 2 with its four missions accomplished and a daily prize waiting
+// (today's word complete, an hour before the clock starts): the run's end brings poker (a chip
+// is in the run's hands), the daily prize and the promotion with its unlock pop-ups one after
+// the other, then the game-over screen; each pays once.
+TEST_F(CareerTest, PokerTheDailyPrizeAndARankUpAtOneEnd) {
+    constexpr double kStart = 1800000000.0;
+    setTimeZone("UTC0");
+    setWallClock(kStart);
+    std::string state = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const char* key : {"MilitarRange1Rewarded", "Mission10160Accomplished", "Mission10090Accomplished",
+                            "Mission10450Accomplished", "Mission10030Accomplished", "OldDailyRewardReset"})
+        state += std::string("\t<key>") + key + "</key>\n\t<true/>\n";
+    state += "\t<key>DailyRewardLastLetterPicked</key>\n\t<integer>27</integer>\n"
+             "\t<key>DailyRewardLevel</key>\n\t<integer>1</integer>\n"
+             "\t<key>DailyRewardNextLetter</key>\n\t<integer>0</integer>\n"
+             "\t<key>DailyRewardRewarded</key>\n\t<false/>\n"
+             "\t<key>DailyRewardTimeLastLetterPickedString</key>\n\t<string>" +
+             std::to_string(static_cast<long long>(kStart) - 3600) + "</string>\n</dict>\n</plist>\n";
+    engine::SettingsStore::destroyInstance();
+    writeFile("settings.plist", state);
+    restart();
+    ASSERT_EQ(MilitarRange::getCurrentRange()->level, 2);
+    ASSERT_NO_FATAL_FAILURE(openMenu(1));
+    const int coinsBefore = GameManager::getInstance()->_money;
+
+    std::map<int, int> missions, achievements;
+    ASSERT_TRUE(play(1, missions, achievements, [] {
+        auto* scene = dynamic_cast<GameScene*>(Director::getInstance()->getRunningScene());
+        GameState* run = scene ? scene->getGameState() : nullptr;
+        if (run && run->runStarted && !run->gameEnded && run->pokerChipsToPlay == 0)
+            run->pokerChipsToPlay = 1;
+    }));
+    // The end's screens, from the run on, in the order they came.
+    const auto runAt = std::find(_screens.begin(), _screens.end(), "run");
+    ASSERT_NE(runAt, _screens.end());
+    std::vector<std::string> end;
+    for (auto it = runAt + 1; it != _screens.end(); ++it)
+        if (end.empty() || end.back() != *it) end.push_back(*it);
+    const std::vector<std::string> expected = {"poker", "daily-prize", "mission-accomplished", "unlock"};
+    std::vector<std::string> seen;
+    for (const std::string& screen : end)
+        if (std::find(expected.begin(), expected.end(), screen) != expected.end() &&
+            std::find(seen.begin(), seen.end(), screen) == seen.end())
+            seen.push_back(screen);
+    EXPECT_EQ(seen, expected);
+    ASSERT_NE(std::find(end.begin(), end.end(), "game-over"), end.end());
+    EXPECT_GT(std::find(end.begin(), end.end(), "game-over"), std::find(end.begin(), end.end(), "unlock"));
+
+    EXPECT_EQ(countLogLines("Run over:"), 1);
+    restart();
+    EXPECT_EQ(GameManager::getInstance()->_gamesPlayed, 1);
+    EXPECT_EQ(MilitarRange::getCurrentRange()->level, 3) << "promoted once";
+    EXPECT_TRUE(engine::SettingsStore::getInstance()->getBool("DailyRewardRewarded", false));
+    EXPECT_GT(GameManager::getInstance()->_money, coinsBefore);
+    EXPECT_EQ(GameManager::getInstance()->_pokerGames, 1);
 }
 
 } // namespace

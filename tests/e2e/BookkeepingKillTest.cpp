@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -16,8 +15,6 @@
 #include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
-#include "engine/platform/PropertyList.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
@@ -28,24 +25,7 @@ constexpr int kDistance = 1234; // metres a run
 constexpr int kCoins = 56;
 constexpr float kRunTime = 78.0f;
 
-class BookkeepingKillTest : public GameTest {
-protected:
-    engine::ValueMap readSettings() {
-        engine::SettingsStore::destroyInstance();
-        engine::ValueMap values;
-        std::string error, text;
-        if (FILE* f = std::fopen(settingsPath().c_str(), "rb")) {
-            char buffer[8192];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-                text.append(buffer, n);
-            std::fclose(f);
-        }
-        EXPECT_TRUE(engine::PropertyList::parseMap(text.data(), text.size(), values, settingsPath(), &error))
-            << "the settings file must parse: " << error;
-        return values;
-    }
-};
+using BookkeepingKillTest = GameTest;
 
 TEST_F(BookkeepingKillTest, AKilledBookkeepingLeavesEveryAcknowledgedRunCountedWhole) {
     GameManager::getInstance()->setTutorialDone(true);
@@ -59,7 +39,7 @@ TEST_F(BookkeepingKillTest, AKilledBookkeepingLeavesEveryAcknowledgedRunCountedW
         ASSERT_EQ(::pipe(fds), 0);
         restart();
         // What the file held before this child.
-        const engine::ValueMap start = readSettings();
+        const engine::ValueMap start = readStoredSettings();
         const int gamesBefore = engine::valueForKey(start, "gameManagerGamesPlayed").asInt();
         restart();
         const pid_t pid = ::fork();
@@ -93,7 +73,7 @@ TEST_F(BookkeepingKillTest, AKilledBookkeepingLeavesEveryAcknowledgedRunCountedW
         ::close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        const engine::ValueMap file = readSettings();
+        const engine::ValueMap file = readStoredSettings();
         const int games = engine::valueForKey(file, "gameManagerGamesPlayed").asInt() - gamesBefore;
         reachedTwo += games >= 2 ? 1 : 0;
         EXPECT_GE(games, acknowledged) << "a run whose bookkeeping returned is lost";

@@ -41,6 +41,7 @@ constexpr Rule kRules[] = {
     {"specialCoin", "money", drawMoney},
     {"pokerChip", "money", drawMoney},
     {"guiSpecialCoin", "money", drawMoney},
+    {"guiCoin", "money", drawMoney},
     {"formCoin", "money", drawMoney},
     {"formSpecialCoin", "money", drawMoney},
     {"formPokerChip", "money", drawMoney},

@@ -384,7 +384,7 @@ void Autoplay::steer(int frame, std::vector<InputEvent>& out) {
         }
     }
     engine::Vec2 item;
-    if (_armory.tapWanted(item) && _tapEnds < 0) {
+    if (_armory.tapWanted(frame, item) && _tapEnds < 0) {
         tap(frame, item, out);
         ++_buys;
     }

@@ -44,7 +44,7 @@ void ArmoryAutoplay::see(const engine::DrawEntry& e) {
     }
 }
 
-bool ArmoryAutoplay::tapWanted(engine::Vec2& point) {
+bool ArmoryAutoplay::tapWanted(int frame, engine::Vec2& point) {
     if (_items.empty()) {
         if (++_hiddenFrames >= kGoneAfter) {
             _shownFrames = 0;
@@ -64,7 +64,7 @@ bool ArmoryAutoplay::tapWanted(engine::Vec2& point) {
             _videoUsed = true;
             ++_videoTaps;
             point = centre(_video);
-            engine::log("autoplay: armory video item tapped");
+            engine::log("autoplay: armory video item tapped at frame %d", frame);
             return true;
         }
         // Its tag hangs below it: a coin on the tag means a price.
@@ -73,13 +73,13 @@ bool ArmoryAutoplay::tapWanted(engine::Vec2& point) {
                 icon.getMaxY() <= pack->box.getMinY() + 1.0f)
                 return false;
         point = centre(pack->box);
-        engine::log("autoplay: armory free health pack tapped");
+        engine::log("autoplay: armory free health pack tapped at frame %d", frame);
         return true;
     }
     if (_armories++ % kBuyEvery != 0) return false;
     const Item& item = _items[(_armories / kBuyEvery) % _items.size()];
     point = centre(item.box);
-    engine::log("autoplay: armory item %s tapped", item.name.c_str());
+    engine::log("autoplay: armory item %s tapped at frame %d", item.name.c_str(), frame);
     return true;
 }
 

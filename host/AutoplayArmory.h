@@ -23,7 +23,7 @@ public:
     void beginFrame();                     // before the entries of a frame
     void see(const engine::DrawEntry& e); // every entry with a picture
     // The point to tap this frame (y up), if any; counts the tap.
-    bool tapWanted(engine::Vec2& point);
+    bool tapWanted(int frame, engine::Vec2& point);
     void newRun() { _videoUsed = false; }
     int getVideoTaps() const { return _videoTaps; }
 

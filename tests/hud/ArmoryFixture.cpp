@@ -1,0 +1,43 @@
+#include "hud/ArmoryFixture.h"
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+
+namespace {
+// The tag is the item's child that shows "formButtonPrice.png".
+const engine::Node* priceTag(const engine::Node* item) {
+    for (engine::Node* child : item->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getSpriteFrame() && sprite->getSpriteFrame()->getName() == "formButtonPrice.png")
+            return sprite;
+    }
+    return nullptr;
+}
+} // namespace
+
+std::string ArmoryTest::tagText(const engine::Node* item) {
+    const engine::Node* tag = item ? priceTag(item) : nullptr;
+    if (!tag) return "<no tag>";
+    for (engine::Node* child : tag->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) return label->getString();
+    return "";
+}
+
+std::string ArmoryTest::tagIcon(const engine::Node* item) {
+    const engine::Node* tag = item ? priceTag(item) : nullptr;
+    if (!tag) return "<no tag>";
+    for (engine::Node* child : tag->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getSpriteFrame()) return sprite->getSpriteFrame()->getName();
+    }
+    return "";
+}
+
+size_t ArmoryTest::countPlays(const std::string& file) {
+    size_t n = 0;
+    for (const auto& entry : engine::AudioEngine::getLog())
+        n += entry.call == "play" && entry.file == file;
+    return n;
+}

@@ -121,7 +121,9 @@ void TutorialLayer::start() {
 
 void TutorialLayer::report(const char* text) {
     if (!text) return;
-    GAHelper::addDesignEvent(text, static_cast<int>(_stepTime));
+    _lastReport = text;
+    _lastReportSeconds = static_cast<int>(_stepTime);
+    GAHelper::addDesignEvent(text, _lastReportSeconds);
     _stepTime = 0.0f;
 }
 

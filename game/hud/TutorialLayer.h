@@ -12,6 +12,7 @@
 // The layer makes its markers on the play layer and is their delegate; it holds them and clears
 // their delegates when it leaves the scene, so a marker that outlives it calls nobody.
 // Game thread only.
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -49,6 +50,9 @@ public:
     void showPrompt(TutorialPromptType type);
     int getStep() const { return _step; } // 0 before start, 1 to 9
     float getStepTime() const { return _stepTime; }
+    // The last analytics report: its text and whole seconds; "" before the first.
+    const std::string& getLastReport() const { return _lastReport; }
+    int getLastReportSeconds() const { return _lastReportSeconds; }
 
     void update(float dt) override;
     void onExit() override;
@@ -83,4 +87,6 @@ private:
     std::vector<engine::RefPtr<BullsEye>> _bullsEyes;
     int _step = 0;
     float _stepTime = 0.0f; // s since the last analytics report
+    std::string _lastReport;
+    int _lastReportSeconds = 0;
 };

@@ -71,17 +71,14 @@ constexpr float kReminderHaloScale = 8.0f;
 
 float brakeHold = 0.0f; // s; one for the program
 
-void resetBrakeHold() {
-    brakeHold = 0.0f;
-}
-
-void registerBrakeHoldReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Director::getInstance()->addCacheHooks("tutorialBrakeHold", nullptr, [] {
-        resetBrakeHold();
-    });
+// A fresh director is a fresh game: the hold goes back to 0 (registered at the first write).
+void storeBrakeHold(float seconds) {
+    static const bool registered = [] {
+        engine::Director::getInstance()->addCacheHooks("tutorialBrakeHold", nullptr, [] { brakeHold = 0.0f; });
+        return true;
+    }();
+    (void)registered;
+    brakeHold = seconds;
 }
 
 Character* firstCharacter() {
@@ -104,7 +101,6 @@ TutorialLayer* TutorialLayer::create() {
 bool TutorialLayer::init() {
     if (!engine::Layer::init()) return false;
     SpriteFrameCacheHelper::addSpriteFramesWithFile("tutorial.plist", false);
-    registerBrakeHoldReset();
     _step = 0;
     _stepTime = 0.0f;
     scheduleUpdate();
@@ -113,6 +109,10 @@ bool TutorialLayer::init() {
 
 float TutorialLayer::getBrakeHoldTime() {
     return brakeHold;
+}
+
+void TutorialLayer::setBrakeHoldTime(float seconds) {
+    storeBrakeHold(seconds);
 }
 
 void TutorialLayer::start() {
@@ -360,12 +360,12 @@ void TutorialLayer::updateBrake(float dt) {
     setColour(getGesture(), colour);
     setColour(getPromptLabel(), colour);
     if (!pressing) {
-        brakeHold = 0.0f;
+        storeBrakeHold(0.0f);
         return;
     }
-    brakeHold += dt;
+    storeBrakeHold(brakeHold + dt);
     if (brakeHold <= kBrakeReminderSeconds) return;
-    brakeHold = 0.0f;
+    storeBrakeHold(0.0f);
     showBrakeReminder();
 }
 

@@ -76,6 +76,7 @@ public:
     // How long the accelerate touch has been held in the brake step: one value for the program,
     // back to 0 with a fresh director.
     static float getBrakeHoldTime();
+    static void setBrakeHoldTime(float seconds);
 
 private:
     void updateAccelerate();

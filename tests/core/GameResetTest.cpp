@@ -26,6 +26,7 @@
 #include "engine/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
+#include "hud/TutorialLayer.h"
 #include "online/GCManagerAndroid.h"
 #include "online/LeaderboardManager.h"
 #include "online/LeaderboardSettings.h"
@@ -129,6 +130,9 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return LeaderboardSettings::getBaseUrl().empty(); }},
         {"leaderboard manager", [] { LeaderboardManager::getInstance()->updateMyScore(40); },
          [] { return LeaderboardManager::getInstance()->pendingScore() == 0; }},
+        // The tutorial's brake-hold time, one for the program.
+        {"tutorial brake hold", [] { TutorialLayer::setBrakeHoldTime(2.5f); },
+         [] { return TutorialLayer::getBrakeHoldTime() == 0.0f; }},
     };
 
     for (const Service& service : services)

@@ -35,6 +35,7 @@ constexpr Rule kRules[] = {
     {"pokerChipRisingSun", "effect", drawEffect},
     {"powerUpRisingSun", "effect", drawEffect},
     {"armoryRisingSun", "effect", drawEffect},
+    {"tutorialHalo", "effect", drawEffect},
     {"shamrockRisingSun", "effect", drawEffect},
     {"aura", "effect", drawEffect},
     {"coin", "money", drawMoney},

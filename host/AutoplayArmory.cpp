@@ -7,9 +7,9 @@ namespace host {
 
 namespace {
 
-constexpr int kTapAfter = 60;    // frames an armory shows before its tap
-constexpr int kGoneAfter = 30;   // frames without items: the armory has left
-constexpr int kBuyEvery = 3;     // one armory in so many gets a purchase
+constexpr int kTapAfter = 60;  // frames an armory shows before its tap
+constexpr int kGoneAfter = 30; // frames without items: the armory has left
+constexpr int kBuyEvery = 3;   // one armory in so many gets a purchase
 constexpr const char* kHealthPack = "armoryIconHealthPack.png";
 
 bool startsWith(const std::string& s, const char* prefix) {

@@ -20,7 +20,7 @@ namespace host {
 
 class ArmoryAutoplay {
 public:
-    void beginFrame();                     // before the entries of a frame
+    void beginFrame();                    // before the entries of a frame
     void see(const engine::DrawEntry& e); // every entry with a picture
     // The point to tap this frame (y up), if any; counts the tap.
     bool tapWanted(int frame, engine::Vec2& point);

@@ -152,8 +152,9 @@ void setCoinsOrGems(ArmoryMenuItem* item, Price price) {
 }
 
 engine::Action* pulseForever(float scale) {
-    return engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleBy::create(kItemPulseSeconds, scale), engine::ScaleBy::create(kItemPulseSeconds, 1.0f / scale)));
+    return engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleBy::create(kItemPulseSeconds, scale),
+                                 engine::ScaleBy::create(kItemPulseSeconds, 1.0f / scale)));
 }
 
 int playerIndex(int player) {
@@ -253,15 +254,16 @@ void ArmoryLayer::addWeaponItems(GameState& state) {
         if (!item) continue;
         const engine::Size size = item->getContentSize();
         for (int i = 0; i < 5; ++i) {
-            engine::Sprite* star =
-                engine::Sprite::createWithSpriteFrameName(i < weapon->level ? "armoryStarOn.png" : "armoryStarOff.png");
+            engine::Sprite* star = engine::Sprite::createWithSpriteFrameName(
+                i < weapon->level ? "armoryStarOn.png" : "armoryStarOff.png");
             if (!star) continue;
             star->setScale(0.5f);
             if (i < 3) {
                 star->setPosition(size.width * (0.25f + 0.25f * i), size.height * 1.15f);
             } else {
                 const float starHeight = star->getContentSize().height * star->getScale();
-                star->setPosition(size.width * (i == 3 ? 0.375f : 0.625f), size.height * 1.15f + 0.7f * starHeight);
+                star->setPosition(size.width * (i == 3 ? 0.375f : 0.625f),
+                                  size.height * 1.15f + 0.7f * starHeight);
             }
             item->addChild(star, 5 - i);
         }
@@ -308,8 +310,10 @@ void ArmoryLayer::addVideoItem() {
     engine::Sprite* pressed = engine::Sprite::createWithSpriteFrameName("formVideoIcon.png");
     if (!normal || !pressed) return;
     pressed->setBlendFunc(engine::kAdditive);
-    engine::MenuItemSprite* item = engine::MenuItemSprite::create(
-        normal, pressed, [this](engine::Ref* sender) { didTapVideoItem(static_cast<engine::MenuItem*>(sender)); });
+    engine::MenuItemSprite* item =
+        engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref* sender) {
+            didTapVideoItem(static_cast<engine::MenuItem*>(sender));
+        });
     if (!item) return;
     // As large as the health pack, its pictures centred in it.
     ArmoryMenuItem* pack = getItem(GameEntityType::PowerUpHealthPack);
@@ -441,8 +445,9 @@ void ArmoryLayer::startCountdown() {
                                                          engine::CallFunc::create([this] { close(); }));
     countdown->setTag(kCountdownActionTag);
     node->runAction(countdown);
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(1.0f), engine::CallFunc::create([] { SoundManager::playEffect("ticTac.ogg"); }))));
+    node->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                 engine::CallFunc::create([] { SoundManager::playEffect("ticTac.ogg"); }))));
 }
 
 void ArmoryLayer::attachListeners() {
@@ -454,10 +459,8 @@ void ArmoryLayer::attachListeners() {
         {&AdHelper::AdHelperVideoCancelledNotification, &ArmoryLayer::videoDidCancel},
     };
     for (const auto& [name, handler] : events) {
-        engine::RefPtr<engine::CustomEventListener> listener(
-            engine::CustomEventListener::create(*name, [this, handler = handler](engine::CustomEvent*) {
-                (this->*handler)();
-            }));
+        engine::RefPtr<engine::CustomEventListener> listener(engine::CustomEventListener::create(
+            *name, [this, handler = handler](engine::CustomEvent*) { (this->*handler)(); }));
         if (!listener) continue;
         dispatcher->addListener(listener.get(), this);
         _listeners.push_back(listener);
@@ -570,7 +573,8 @@ void ArmoryLayer::didTapArmoryItem(ArmoryMenuItem* item) {
     const engine::Vec2 world = item->getParent()->convertToWorldSpace(item->getPosition());
     GameLayer* layer = GameState::getGameLayer();
     if (layer) {
-        if (engine::Sprite* copy = engine::Sprite::createWithSpriteFrameName(PowerUp::getLargeIconFrameName(type))) {
+        if (engine::Sprite* copy =
+                engine::Sprite::createWithSpriteFrameName(PowerUp::getLargeIconFrameName(type))) {
             copy->setBlendFunc(engine::kAdditive);
             copy->setPosition(world);
             copy->setScale(item->getScale());

@@ -13,8 +13,8 @@ public:
 
     GameEntityType getType() const { return static_cast<GameEntityType>(getTag()); }
 
-    int coinPrice = 0;        // coins charged when bought
-    int specialCoinPrice = 0; // special coins charged when bought
+    int coinPrice = 0;           // coins charged when bought
+    int specialCoinPrice = 0;    // special coins charged when bought
     bool usesStoredItem = false; // buying spends a stored load or an advance ticket instead
 
 protected:

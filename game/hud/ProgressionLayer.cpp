@@ -25,19 +25,19 @@ struct PreviewRow {
     const char* frame;
 };
 constexpr PreviewRow kPreviews[] = {
-    {LevelType::Jungle, "levelPreviewIconJungle.png"},     {LevelType::Volcano, "levelPreviewIconVolcano.png"},
-    {LevelType::Snow, "levelPreviewIconSnow.png"},         {LevelType::Tempest, "levelPreviewIconTempest.png"},
-    {LevelType::Sunset, "levelPreviewIconSunset.png"},     {LevelType::Japan, "levelPreviewIconJapan.png"},
-    {LevelType::Chaos, "levelPreviewIconChaos.png"},       {LevelType::Carnival, "levelPreviewIconCarnival.png"},
-    {LevelType::China, "levelPreviewIconChina.png"},       {LevelType::Egypt, "levelPreviewIconEgypt.png"},
+    {LevelType::Jungle, "levelPreviewIconJungle.png"}, {LevelType::Volcano, "levelPreviewIconVolcano.png"},
+    {LevelType::Snow, "levelPreviewIconSnow.png"},     {LevelType::Tempest, "levelPreviewIconTempest.png"},
+    {LevelType::Sunset, "levelPreviewIconSunset.png"}, {LevelType::Japan, "levelPreviewIconJapan.png"},
+    {LevelType::Chaos, "levelPreviewIconChaos.png"},   {LevelType::Carnival, "levelPreviewIconCarnival.png"},
+    {LevelType::China, "levelPreviewIconChina.png"},   {LevelType::Egypt, "levelPreviewIconEgypt.png"},
 };
 
 constexpr const char* kLinkFrame = "levelPreviewCompletionFrame.png";
-constexpr float kStripHeight = 5.4f;     // m below the layer's middle
-constexpr float kMarkerDrop = 2.6f;      // m below the strip
+constexpr float kStripHeight = 5.4f; // m below the layer's middle
+constexpr float kMarkerDrop = 2.6f;  // m below the strip
 constexpr float kMarkerScale = 0.6f;
 constexpr float kFrameScale = 4.0f / 3.0f;
-constexpr float kStageGap = 200.0f;      // m between two stages: the cave
+constexpr float kStageGap = 200.0f; // m between two stages: the cave
 constexpr float kBlinkSeconds = 0.35f;
 
 float frameWidth(const char* name) {
@@ -47,7 +47,8 @@ float frameWidth(const char* name) {
 
 // The length of the current stage, whatever its number.
 float currentLength(const GameState& state) {
-    return static_cast<float>(state.getCurrentLevelRemainingDistance() + state.getCurrentLevelTravelledDistance());
+    return static_cast<float>(state.getCurrentLevelRemainingDistance() +
+                              state.getCurrentLevelTravelledDistance());
 }
 
 } // namespace
@@ -125,9 +126,12 @@ bool ProgressionLayer::init() {
         if (frame) {
             frame->setPosition(x, y);
             addChild(frame, 1, kPreviewTagBase + k);
-            const std::string name = played || k <= best ? getSpriteName(type) : "levelPreviewIconUnknown.png";
-            if (engine::Sprite* picture = name.empty() ? nullptr : engine::Sprite::createWithSpriteFrameName(name)) {
-                picture->setPosition(frame->getContentSize().width / 2.0f, frame->getContentSize().height / 2.0f);
+            const std::string name =
+                played || k <= best ? getSpriteName(type) : "levelPreviewIconUnknown.png";
+            if (engine::Sprite* picture =
+                    name.empty() ? nullptr : engine::Sprite::createWithSpriteFrameName(name)) {
+                picture->setPosition(frame->getContentSize().width / 2.0f,
+                                     frame->getContentSize().height / 2.0f);
                 if (!played && k <= best && greyed) picture->setProgram(greyed);
                 frame->addChild(picture, 0, kPictureTag);
             }
@@ -148,7 +152,8 @@ bool ProgressionLayer::init() {
         // A stage without a length (one measured by time) shows its bar full.
         const float length = static_cast<float>(state->getLevelDistance(c));
         if (length > 0.0f)
-            bar->setScaleX(std::clamp((length - state->getCurrentLevelRemainingDistance()) / length, 0.0f, 1.0f));
+            bar->setScaleX(
+                std::clamp((length - state->getCurrentLevelRemainingDistance()) / length, 0.0f, 1.0f));
         engine::Action* blink = engine::RepeatForever::create(engine::Sequence::create(
             engine::FadeTo::create(kBlinkSeconds, 128), engine::FadeTo::create(kBlinkSeconds, 255)));
         blink->setTag(kBarBlinkActionTag);

@@ -37,22 +37,33 @@ struct PromptRow {
     const char* gesture; // "" for none
 };
 constexpr PromptRow kPrompts[] = {
-    {"TUTORIAL_ACCELERATE", "tutorialPressHold.png"}, {"TUTORIAL_BRAKE", "tutorialPressHold.png"},
-    {"TUTORIAL_JUMP", "tutorialSwipeUp.png"},         {"TUTORIAL_DIVE", "tutorialSwipeDown.png"},
-    {"TUTORIAL_SHOOT", ""},                           {"TUTORIAL_FINISH", "tutorialOk.png"},
+    {"TUTORIAL_ACCELERATE", "tutorialPressHold.png"},
+    {"TUTORIAL_BRAKE", "tutorialPressHold.png"},
+    {"TUTORIAL_JUMP", "tutorialSwipeUp.png"},
+    {"TUTORIAL_DIVE", "tutorialSwipeDown.png"},
+    {"TUTORIAL_SHOOT", ""},
+    {"TUTORIAL_FINISH", "tutorialOk.png"},
 };
 
 // The analytics text reported when a step begins; null for the steps that report nothing.
 const char* stepReport(int step) {
     switch (step) {
-    case 1: return "Tutorial:gameplay:00Start";
-    case 2: return "Tutorial:gameplay:01Accelerate";
-    case 3: return "Tutorial:gameplay:02Brake";
-    case 4: return "Tutorial:gameplay:03Jump";
-    case 5: return "Tutorial:gameplay:04Dive";
-    case 8: return "Tutorial:gameplay:05Shoot";
-    case 9: return "Tutorial:gameplay:06End";
-    default: return nullptr;
+    case 1:
+        return "Tutorial:gameplay:00Start";
+    case 2:
+        return "Tutorial:gameplay:01Accelerate";
+    case 3:
+        return "Tutorial:gameplay:02Brake";
+    case 4:
+        return "Tutorial:gameplay:03Jump";
+    case 5:
+        return "Tutorial:gameplay:04Dive";
+    case 8:
+        return "Tutorial:gameplay:05Shoot";
+    case 9:
+        return "Tutorial:gameplay:06End";
+    default:
+        return nullptr;
     }
 }
 
@@ -74,7 +85,8 @@ float brakeHold = 0.0f; // s; one for the program
 // A fresh director is a fresh game: the hold goes back to 0 (registered at the first write).
 void storeBrakeHold(float seconds) {
     static const bool registered = [] {
-        engine::Director::getInstance()->addCacheHooks("tutorialBrakeHold", nullptr, [] { brakeHold = 0.0f; });
+        engine::Director::getInstance()->addCacheHooks("tutorialBrakeHold", nullptr,
+                                                       [] { brakeHold = 0.0f; });
         return true;
     }();
     (void)registered;
@@ -159,7 +171,8 @@ void TutorialLayer::nextStep() {
         showPrompt(TutorialPromptType::Finish);
         if (layer) {
             if (PowerUp* load = PowerUp::create(GameEntityType::PowerUpHeavyMachineGun)) {
-                const float left = layer->getMinLimitGamePositionX(), right = layer->getMaxLimitGamePositionX();
+                const float left = layer->getMinLimitGamePositionX(),
+                            right = layer->getMaxLimitGamePositionX();
                 const float sea = SeaLayer::getDefaultHeight(), height = layer->getContentSize().height;
                 load->setPosition(left + 0.75f * (right - left), sea + 0.4f * (height - sea));
                 layer->addEntity(load);
@@ -172,7 +185,8 @@ void TutorialLayer::nextStep() {
     default: {
         if (GameScene* scene = GameState::getGameScene()) scene->didFinishTutorial();
         removeChildByTag(kPromptNodeTag, true);
-        runAction(engine::Sequence::create(engine::DelayTime::create(kRemoveAfter), engine::RemoveSelf::create()));
+        runAction(
+            engine::Sequence::create(engine::DelayTime::create(kRemoveAfter), engine::RemoveSelf::create()));
         return;
     }
     }
@@ -226,8 +240,8 @@ void TutorialLayer::showPrompt(TutorialPromptType type) {
 
     const engine::Size layer = getContentSize();
     node->setPosition(layer.width / 2.0f, layer.height + size.height / 2.0f);
-    node->runAction(engine::EaseBackOut::create(
-        engine::MoveTo::create(kSlideIn, engine::Vec2(layer.width / 2.0f, layer.height - size.height / 2.0f))));
+    node->runAction(engine::EaseBackOut::create(engine::MoveTo::create(
+        kSlideIn, engine::Vec2(layer.width / 2.0f, layer.height - size.height / 2.0f))));
     if (!gesture) return;
 
     const float h = gesture->getContentSize().height;
@@ -266,21 +280,23 @@ void TutorialLayer::showPrompt(TutorialPromptType type) {
     }
     case TutorialPromptType::Jump: {
         engine::Sprite* arrow = gesture;
-        gesture->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::CallFunc::create([arrow, rest, h] {
-                arrow->setPosition(rest - engine::Vec2(0.0f, h));
-                arrow->setOpacity(255);
-            }),
-            engine::EaseExponentialIn::create(engine::Spawn::create(
-                engine::MoveBy::create(kGestureMove, engine::Vec2(0.0f, h)), engine::FadeOut::create(kGestureFade))),
-            engine::DelayTime::create(kGesturePause))));
+        gesture->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::CallFunc::create([arrow, rest, h] {
+                                         arrow->setPosition(rest - engine::Vec2(0.0f, h));
+                                         arrow->setOpacity(255);
+                                     }),
+                                     engine::EaseExponentialIn::create(engine::Spawn::create(
+                                         engine::MoveBy::create(kGestureMove, engine::Vec2(0.0f, h)),
+                                         engine::FadeOut::create(kGestureFade))),
+                                     engine::DelayTime::create(kGesturePause))));
         break;
     }
     case TutorialPromptType::Dive: {
         engine::Sprite* arrow = gesture;
         gesture->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::EaseExponentialIn::create(engine::Spawn::create(
-                engine::MoveBy::create(kGestureMove, engine::Vec2(0.0f, -h)), engine::FadeOut::create(kGestureFade))),
+            engine::EaseExponentialIn::create(
+                engine::Spawn::create(engine::MoveBy::create(kGestureMove, engine::Vec2(0.0f, -h)),
+                                      engine::FadeOut::create(kGestureFade))),
             engine::DelayTime::create(kGesturePause), engine::CallFunc::create([arrow, h] {
                 arrow->setPosition(arrow->getPosition() + engine::Vec2(0.0f, h));
                 arrow->setOpacity(255);
@@ -376,7 +392,8 @@ void TutorialLayer::showBrakeReminder() {
     engine::Label* prompt = getPromptLabel();
     const float promptHeight = prompt ? prompt->getContentSize().height : 0.0f;
 
-    engine::Label* label = engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString("TUTORIAL_BRAKE"));
+    engine::Label* label =
+        engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString("TUTORIAL_BRAKE"));
     engine::Node* reminder = engine::Node::create();
     if (label && reminder) {
         label->setColor(kReminder);

@@ -32,11 +32,11 @@ class TutorialLayer : public engine::Layer, public BuoyDelegate, public BullsEye
 public:
     static constexpr int kNumSteps = 9;
     static constexpr int kPromptNodeTag = 1;
-    static constexpr int kPromptTag = 2;      // in the prompt node
-    static constexpr int kGestureTag = 3;     // in the prompt node
-    static constexpr int kHaloTag = 4;        // in the accelerate prompt's hand
-    static constexpr int kDemoActionTag = 1;  // the hand's demonstration
-    static constexpr int kReminderTag = 6;    // the brake reminders, on the layer
+    static constexpr int kPromptTag = 2;     // in the prompt node
+    static constexpr int kGestureTag = 3;    // in the prompt node
+    static constexpr int kHaloTag = 4;       // in the accelerate prompt's hand
+    static constexpr int kDemoActionTag = 1; // the hand's demonstration
+    static constexpr int kReminderTag = 6;   // the brake reminders, on the layer
     static constexpr float kBrakeReminderSeconds = 3.0f;
 
     TutorialLayer() = default;

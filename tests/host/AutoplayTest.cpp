@@ -1,7 +1,7 @@
 // The autoplay's touches from what a frame drew: the tap to play once the start-up is over,
 // the held run button, a swipe up for a mine ahead, a swipe down for a shot coming, the
-// armory's items and the tutorial's gestures, the end once the game's capture is written, and with more runs to play the
-// back key to the menu and the tap to play again; the menu's daily-reward pop-up visited before
+// armory's items and the tutorial's gestures, the end once the game's capture is written, and with more runs
+// to play the back key to the menu and the tap to play again; the menu's daily-reward pop-up visited before
 // the tap to play, and the daily-prize screen claimed with the back key.
 #include <gtest/gtest.h>
 
@@ -186,7 +186,8 @@ std::vector<Vec2> showArmory(Autoplay& autoplay, int& frame, int frames, Recorde
         draw(last, pictures);
         autoplay.eventsForFrame(frame, last, events);
         for (const InputEvent& e : events)
-            if (e.touchId == 2 && e.kind == InputEvent::Kind::Began) taps.push_back(Vec2(e.point.x, kH - e.point.y));
+            if (e.touchId == 2 && e.kind == InputEvent::Kind::Began)
+                taps.push_back(Vec2(e.point.x, kH - e.point.y));
     }
     return taps;
 }

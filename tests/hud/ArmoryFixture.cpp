@@ -10,7 +10,8 @@ namespace {
 const engine::Node* priceTag(const engine::Node* item) {
     for (engine::Node* child : item->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
-        if (sprite && sprite->getSpriteFrame() && sprite->getSpriteFrame()->getName() == "formButtonPrice.png")
+        if (sprite && sprite->getSpriteFrame() &&
+            sprite->getSpriteFrame()->getName() == "formButtonPrice.png")
             return sprite;
     }
     return nullptr;

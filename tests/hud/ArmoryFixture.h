@@ -14,7 +14,8 @@ class ArmoryTest : public PlayLayerTest {
 protected:
     void SetUp() override {
         PlayLayerTest::SetUp();
-        for (const char* sheet : {"armory.plist", "entity.plist", "form.plist", "gui.plist", "levelPreview.plist", "nextScore.plist"})
+        for (const char* sheet : {"armory.plist", "entity.plist", "form.plist", "gui.plist",
+                                  "levelPreview.plist", "nextScore.plist"})
             SpriteFrameCacheHelper::addSpriteFramesWithFile(sheet, false);
         profile()->_gamesPlayed = 3;
     }

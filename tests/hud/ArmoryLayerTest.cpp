@@ -108,10 +108,10 @@ TEST_F(ArmoryLayerTest, WeaponLoadsAreFreeStoredOrPricedByHowManyWereBought) {
 
     struct Case {
         const char* name;
-        int bought;     // loads of the first weapon bought before
-        int stored;     // its stored free loads
-        bool gadget;    // the free-first-weapon gadget
-        bool advances;  // the loads bought were advances
+        int bought;    // loads of the first weapon bought before
+        int stored;    // its stored free loads
+        bool gadget;   // the free-first-weapon gadget
+        bool advances; // the loads bought were advances
         const char* icon;
         const char* text;
         int coins;
@@ -199,7 +199,8 @@ TEST_F(ArmoryLayerTest, TwoPlayersShareTheScreenWithoutAdvanceStripOrVideo) {
     auto hasBar = [](const ArmoryLayer* a) {
         for (engine::Node* child : a->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            if (sprite && sprite->getSpriteFrame() && sprite->getSpriteFrame()->getName() == "armoryVerticalBar.png")
+            if (sprite && sprite->getSpriteFrame() &&
+                sprite->getSpriteFrame()->getName() == "armoryVerticalBar.png")
                 return true;
         }
         return false;
@@ -235,7 +236,7 @@ TEST_F(ArmoryLayerTest, ATapTheBalancesDoNotCoverDoesNothing) {
     profile()->_money = 10;
     profile()->_specialCoins = 6;
     ArmoryLayer* a = open();
-    a->didTapArmoryItem(a->getItem(weapon(0)->powerUpType));                   // 11 coins
+    a->didTapArmoryItem(a->getItem(weapon(0)->powerUpType));         // 11 coins
     a->didTapArmoryItem(a->getItem(GameEntityType::PowerUpAdvance)); // 7 gems
     EXPECT_EQ(profile()->_money, 10);
     EXPECT_EQ(profile()->_specialCoins, 6);

@@ -51,8 +51,8 @@ protected:
         state->currentLevel->travelled = travelled;
     }
     void scoreToBeat(int metres, bool own = false) {
-        state->scoresToBeat = {UserScore(own ? UserScoreType::Local : UserScoreType::GameServices, own ? "" : "f1",
-                                         own ? "Me" : "Ana", own, metres)};
+        state->scoresToBeat = {UserScore(own ? UserScoreType::Local : UserScoreType::GameServices,
+                                         own ? "" : "f1", own ? "Me" : "Ana", own, metres)};
     }
     static std::string frameOf(const engine::Node* node) {
         auto* sprite = dynamic_cast<const engine::Sprite*>(node);
@@ -98,7 +98,8 @@ TEST_F(ProgressionLayerTest, StagesAreLitGreyedOrUnknownAndTheCurrentBarBlinks) 
 TEST_F(ProgressionLayerTest, AStageWithoutLengthShowsItsBarFull) {
     chain(3, 2, 0.0f, 0.0f);
     ProgressionLayer* strip = ProgressionLayer::create();
-    engine::Node* bar = strip->getChildByTag(ProgressionLayer::kLinkTagBase + 2)->getChildByTag(ProgressionLayer::kBarTag);
+    engine::Node* bar =
+        strip->getChildByTag(ProgressionLayer::kLinkTagBase + 2)->getChildByTag(ProgressionLayer::kBarTag);
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->getScaleX(), 1.0f);
 }

@@ -45,27 +45,19 @@ constexpr PromptRow kPrompts[] = {
     {"TUTORIAL_FINISH", "tutorialOk.png"},
 };
 
-// The analytics text reported when a step begins; null for the steps that report nothing.
-const char* stepReport(int step) {
-    switch (step) {
-    case 1:
-        return "Tutorial:gameplay:00Start";
-    case 2:
-        return "Tutorial:gameplay:01Accelerate";
-    case 3:
-        return "Tutorial:gameplay:02Brake";
-    case 4:
-        return "Tutorial:gameplay:03Jump";
-    case 5:
-        return "Tutorial:gameplay:04Dive";
-    case 8:
-        return "Tutorial:gameplay:05Shoot";
-    case 9:
-        return "Tutorial:gameplay:06End";
-    default:
-        return nullptr;
-    }
-}
+// The analytics text reported when a step begins, by step; null for the steps that report nothing.
+const char* const kStepReports[] = {
+    nullptr,
+    "Tutorial:gameplay:00Start",
+    "Tutorial:gameplay:01Accelerate",
+    "Tutorial:gameplay:02Brake",
+    "Tutorial:gameplay:03Jump",
+    "Tutorial:gameplay:04Dive",
+    nullptr,
+    nullptr,
+    "Tutorial:gameplay:05Shoot",
+    "Tutorial:gameplay:06End",
+};
 
 constexpr float kPressedAngle = -30.0f; // degrees: the hand pressing
 constexpr float kHandTurn = 0.35f;
@@ -142,7 +134,7 @@ void TutorialLayer::report(const char* text) {
 void TutorialLayer::nextStep() {
     if (_step >= kNumSteps) return;
     ++_step;
-    report(stepReport(_step));
+    report(kStepReports[_step]);
     GameLayer* layer = GameState::getGameLayer();
     switch (_step) {
     case 1:

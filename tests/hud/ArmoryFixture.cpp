@@ -6,17 +6,18 @@
 #include "engine/scene/SpriteFrame.h"
 
 namespace {
-// The tag is the item's child that shows "formButtonPrice.png".
 const engine::Node* priceTag(const engine::Node* item) {
-    for (engine::Node* child : item->getChildren()) {
+    return ArmoryTest::childWithFrame(item, "formButtonPrice.png");
+}
+} // namespace
+
+const engine::Node* ArmoryTest::childWithFrame(const engine::Node* parent, const std::string& frame) {
+    for (engine::Node* child : parent->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
-        if (sprite && sprite->getSpriteFrame() &&
-            sprite->getSpriteFrame()->getName() == "formButtonPrice.png")
-            return sprite;
+        if (sprite && sprite->getSpriteFrame() && sprite->getSpriteFrame()->getName() == frame) return sprite;
     }
     return nullptr;
 }
-} // namespace
 
 std::string ArmoryTest::tagText(const engine::Node* item) {
     const engine::Node* tag = item ? priceTag(item) : nullptr;

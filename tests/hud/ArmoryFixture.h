@@ -50,4 +50,6 @@ protected:
     // The icon of a price tag ("guiCoin.png", "guiSpecialCoin.png"), "" for a free tag.
     static std::string tagIcon(const engine::Node* item);
     static size_t countPlays(const std::string& file);
+    // The parent's first child sprite showing the frame; null when there is none.
+    static const engine::Node* childWithFrame(const engine::Node* parent, const std::string& frame);
 };

@@ -196,17 +196,8 @@ TEST_F(ArmoryLayerTest, TwoPlayersShareTheScreenWithoutAdvanceStripOrVideo) {
     EXPECT_FLOAT_EQ(second->getItems()[0]->getPositionX(), second->getContentSize().width * 0.75f - d * 1.5f);
     EXPECT_TRUE(first->getWallet()->special);
     EXPECT_FALSE(second->getWallet()->special);
-    auto hasBar = [](const ArmoryLayer* a) {
-        for (engine::Node* child : a->getChildren()) {
-            auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            if (sprite && sprite->getSpriteFrame() &&
-                sprite->getSpriteFrame()->getName() == "armoryVerticalBar.png")
-                return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(hasBar(first)) << "player 2 is alive";
-    EXPECT_FALSE(hasBar(second));
+    EXPECT_NE(childWithFrame(first, "armoryVerticalBar.png"), nullptr) << "player 2 is alive";
+    EXPECT_EQ(childWithFrame(second, "armoryVerticalBar.png"), nullptr);
 }
 
 TEST_F(ArmoryLayerTest, APurchasePaysLoadsRecordsAndLeaves) {

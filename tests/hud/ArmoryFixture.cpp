@@ -5,12 +5,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 
-namespace {
-const engine::Node* priceTag(const engine::Node* item) {
-    return ArmoryTest::childWithFrame(item, "formButtonPrice.png");
-}
-} // namespace
-
 const engine::Node* ArmoryTest::childWithFrame(const engine::Node* parent, const std::string& frame) {
     for (engine::Node* child : parent->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
@@ -20,7 +14,7 @@ const engine::Node* ArmoryTest::childWithFrame(const engine::Node* parent, const
 }
 
 std::string ArmoryTest::tagText(const engine::Node* item) {
-    const engine::Node* tag = item ? priceTag(item) : nullptr;
+    const engine::Node* tag = item ? childWithFrame(item, "formButtonPrice.png") : nullptr;
     if (!tag) return "<no tag>";
     for (engine::Node* child : tag->getChildren())
         if (auto* label = dynamic_cast<engine::Label*>(child)) return label->getString();
@@ -28,7 +22,7 @@ std::string ArmoryTest::tagText(const engine::Node* item) {
 }
 
 std::string ArmoryTest::tagIcon(const engine::Node* item) {
-    const engine::Node* tag = item ? priceTag(item) : nullptr;
+    const engine::Node* tag = item ? childWithFrame(item, "formButtonPrice.png") : nullptr;
     if (!tag) return "<no tag>";
     for (engine::Node* child : tag->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);

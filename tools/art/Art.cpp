@@ -74,6 +74,7 @@ constexpr Rule kRules[] = {
     {"shopButton", "button", drawButton},
     {"statsButton", "button", drawButton},
     {"shopBackground", "form", drawForm},
+    {"formTrophyRays", "effect", drawEffect}, // white, for the period result to tint
     {"formTrophy", "icon", drawIcon},
     {"formCloseIcon", "icon", drawIcon},
     {"formNotification", "icon", drawIcon},

@@ -1,6 +1,7 @@
 # A scripted run past the tutorial and the first game (whose free revive waits for ever) that
 # nobody steers: the run ends by itself, the back key pays the mission-accomplished screen's
-# reward and its button leads to the game-over screen, whose shop button opens the shop; the header's multiplier button there opens the multiplier pop-up.
+# reward and its button leads to the game-over screen, whose shop button opens the shop; the
+# header's multiplier button there opens the multiplier pop-up.
 # The screenshot (popup.png in the test's folder, for a person to look at) shows its value.
 include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})

@@ -357,11 +357,14 @@ std::optional<int> startEngine(Host& h) {
 
 // Step 3: as on a phone, the Java side runs in the same process and loads libgame itself.
 // Headless, the ads' stand-in loads and plays its videos at once, and each frame waits for the
-// ad events asked before it (waitForAds), so a rewarded video ends in the same frame on any machine.
+// ad events asked before it (waitForAds), so a rewarded video ends in the same frame on any machine;
+// and the connection counts as there, so the offers that need one (the video revive, the doubled
+// coins) come the same way whatever network the machine has.
 void startJavaSide(Host& h) {
     if (h.options.noJava) return;
     std::vector<std::string> options;
-    if (!h.windowed) options = {"-Dskerrin.ads.loadMillis=0", "-Dskerrin.ads.playMillis=0"};
+    if (!h.windowed)
+        options = {"-Dskerrin.ads.loadMillis=0", "-Dskerrin.ads.playMillis=0", "-Dskerrin.online=true"};
     h.javaRunning = JavaVMLauncher::start(SKERRIN_JAVA_CLASSES_DIR, SKERRIN_GAME_LIBRARY_DIR, options);
     if (h.javaRunning)
         log("skerrin: Java side running");

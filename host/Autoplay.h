@@ -6,15 +6,16 @@
 //     middle of the screen to play; before that, when the menu shows its options button, it
 //     drops the options clip and opens the settings pop-up from its row, looks at it and closes
 //     it with a tap beside it; then the daily-reward pop-up (a second and a half) and the
-//     missions pop-up (a second) the same way; on the first menu of the process it also enters
-//     the shop by the menu's shop button and leaves it by the shop's back button, and, when the
-//     clip has the two-player row, sets up two players (player 1 on his profile's avatar and
+//     missions pop-up (a second) the same way; on the first menu of the process, when the clip
+//     has the two-player row (rank level 3), it also enters the shop by the menu's shop button
+//     and leaves it by the shop's back button, and sets up two players (player 1 on his profile's avatar and
 //     vehicle, player 2 on the next ones of his carousels) and plays that two-player run;
 //   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
 //     now and then, since a pause lets go of every touch;
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
 //   - a shot or bomb coming close: a fast swipe down, a dive;
-//   - an armory's buy button on screen: a tap on it;
+//   - an armory on screen: what AutoplayArmory.h says (the free revive, the video once a run,
+//     an item now and then); the tutorial's gestures: what AutoplayTutorial.h says;
 //   - the game's own end-of-run capture ("screenshot.png" in the writable folder, rewritten
 //     at each run's end) means the run is lost: it lets the end-of-run chain run for a few
 //     seconds; while the saved profile does not count the run yet, a screen of the chain
@@ -42,6 +43,8 @@
 #include <string>
 #include <vector>
 
+#include "AutoplayArmory.h"
+#include "AutoplayTutorial.h"
 #include "InputScript.h"
 #include "engine/base/Geometry.h"
 
@@ -74,6 +77,11 @@ public:
     int getRunStartFrame() const { return _runStart; }
     bool playedTwoPlayers() const { return _twoPlayer.step == TwoPlayerStep::Played; }
 
+    // Heard each time the autoplay comes to a screen it acts on, with the screen's name
+    // ("menu", "run", "armory", "poker", "shop", ...), from eventsForFrame, while the last
+    // frame (the one it looked at) shows it. The host takes its pictures here.
+    void setScreenHook(std::function<void(const char* screen)> hook) { _screenHook = std::move(hook); }
+
 private:
     enum class Phase { StartUp, Menu, Running, Ending, Shop, Leaving, Finished };
     enum class ShopStep { FindButton, WaitForShop, Buy, Leave, WaitForReturn };
@@ -83,6 +91,8 @@ private:
     };
 
     void look(const engine::RecordedFrame& last);
+    // The autoplay is at `screen`: one log line and the screen hook.
+    void enter(const char* screen, int frame);
     void tap(int frame, engine::Vec2 pointYUp, std::vector<InputEvent>& out);
     void swipe(int frame, float dy, std::vector<InputEvent>& out);
     void steer(int frame, std::vector<InputEvent>& out);
@@ -109,7 +119,8 @@ private:
     // The menu's own visits (host/AutoplayMenu.cpp). The options clip is dropped first when the
     // row is not on screen; false while a visit needs more frames.
     bool openClipFor(MenuPopUp& popUp, int frame, std::vector<InputEvent>& out);
-    // The shop by the menu's shop button, on the first menu of the process: true once over.
+    // The shop by the menu's shop button, on the first menu of the process when the clip has its
+    // two-player row: true once over.
     bool visitMenuShop(int frame, std::vector<InputEvent>& out);
     bool menuShopUnderWay() const;
     // The two-player setup on the first menu, when the clip has its row: true when there is
@@ -133,6 +144,7 @@ private:
     std::string _capturePath;
     int _runs;
     std::function<int()> _gamesPlayed;
+    std::function<void(const char*)> _screenHook;
     int _gamesPlayedAtStart = 0; // what the profile counted at the tap to play
     int _runsOver = 0;
     Phase _phase = Phase::StartUp;
@@ -144,7 +156,6 @@ private:
     int _swipeStep = -1; // 0: touch 1 down, 1: moved, then lifted
     float _swipeDy = 0.0f;
     int _nextAction = 0; // no new swipe before this frame
-    int _nextBuy = 0;
     int _endingFrames = 0;
     int _backPressedAt = -1;    // the last back key on the way to the menu
     bool _doorsSeen = false;    // the loading doors came after the back key
@@ -175,10 +186,11 @@ private:
         int since = -1;
         int began = -1;
     } _twoPlayer;
-    bool _firstMenu = true;   // no run begun yet in this process
-    int _prizeFrames = 0;     // frames the daily-prize screen has shown
-    int _nextScreenBack = -1; // the next back key on the mission-accomplished screen
-    int _nextUnlockTap = -1;  // the tap on the unlock pop-up shown; -1 while none shows
+    bool _firstMenu = true;           // no run begun yet in this process
+    bool _multiplayerRowSeen = false; // the clip has shown its two-player row: a profile at rank 3
+    int _prizeFrames = 0;             // frames the daily-prize screen has shown
+    int _nextScreenBack = -1;         // the next back key on the mission-accomplished screen
+    int _nextUnlockTap = -1;          // the tap on the unlock pop-up shown; -1 while none shows
     int _unlockTaps = 0;
     // The poker screen's buttons seen in the last frame, by their pictures.
     bool _pokerVisible = false;
@@ -196,7 +208,9 @@ private:
     bool _hasDailyRewardItem = false;
     engine::Rect _dailyRewardItem;
     engine::Rect _vehicle;
-    std::vector<Seen> _mines, _shots, _buyButtons;
+    std::vector<Seen> _mines, _shots;
+    ArmoryAutoplay _armory;
+    TutorialAutoplay _tutorial;
     bool _hasMissionsItem = false; // the menu's missions item, and where
     engine::Rect _missionsItem;
     bool _hasOptions = false, _hasSettingsItem = false, _hasMultiplayerItem = false;

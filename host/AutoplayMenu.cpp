@@ -81,7 +81,7 @@ bool Autoplay::visitMenuShop(int frame, std::vector<InputEvent>& out) {
     }
     switch (_menuShop) {
     case MenuShopStep::NotYet:
-        if (!_firstMenu || !_hasShopButton || !_hasOptions) {
+        if (!_firstMenu || !_hasShopButton || !_hasOptions || !_multiplayerRowSeen) {
             _menuShop = MenuShopStep::Done;
             return true;
         }
@@ -117,7 +117,7 @@ bool Autoplay::setUpTwoPlayers(int frame, std::vector<InputEvent>& out) {
     TwoPlayerSetUp& s = _twoPlayer;
     if (s.step == TwoPlayerStep::Done || s.step == TwoPlayerStep::Played) return true;
     if (s.step == TwoPlayerStep::NotYet) {
-        if (!_firstMenu || !_hasOptions) {
+        if (!_firstMenu || !_hasOptions || !_multiplayerRowSeen) {
             s.step = TwoPlayerStep::Done;
             return true;
         }

@@ -90,6 +90,7 @@ constexpr Rule kRules[] = {
     {"range", "insignia", drawInsignia},
     {"achievement", "medal", drawMedal},
     {"mission", "medal", drawMedal},
+    {"uniform", "uniform", drawUniform},
 };
 
 std::string stem(const std::string& name) {

@@ -13,7 +13,6 @@ class AchievementRow : public engine::Node {
 public:
     static constexpr int kIconTag = 1;
     static constexpr int kTextTag = 2;
-    static constexpr const char* kUnitFrame = "missionIcon01Accomplished.png"; // the unit of measure
 
     // Autoreleased, or null when the achievement is null. A size with a width or height of 0 or
     // less takes the default size. Achievements live for the process; the row keeps a pointer.

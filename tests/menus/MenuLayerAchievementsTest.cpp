@@ -33,6 +33,7 @@ TEST_F(MenuLayerAchievementsTest, TheItemOpensTheScreenOverTheMenuAndTheBackKeyC
     for (engine::Node* child : menu->getChildren())
         if (auto* found = dynamic_cast<AchievementLayer*>(child)) screen = found;
     ASSERT_NE(screen, nullptr);
+    const engine::RefPtr<AchievementLayer> kept(screen); // looked at once it has gone
     EXPECT_EQ(screen->getLocalZOrder(), 3);
     bool opened = false;
     for (const auto& entry : engine::AudioEngine::getLog())

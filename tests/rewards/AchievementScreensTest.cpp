@@ -1,6 +1,7 @@
 // The achievements screen: the uniform covering the screen, 72 medals on 7 rows dimmed while not
 // accomplished, the slide in and out, the back key, and a medal's card that any tap closes.
 #include <cmath>
+#include <vector>
 
 #include "career/MilitarRange.h"
 #include "common/ScreenFixture.h"
@@ -27,12 +28,15 @@ protected:
         for (int i = 1; i <= 41; ++i)
             useSheets({("range" + std::to_string(i) + ".plist").c_str()});
     }
+    // Kept by the test too, so it can be looked at once it has left the scene.
     AchievementLayer* open() {
         AchievementLayer* screen = AchievementLayer::create();
         EXPECT_NE(screen, nullptr);
         if (screen) scene()->addChild(screen, 3);
+        _kept.emplace_back(screen);
         return screen;
     }
+    std::vector<engine::RefPtr<AchievementLayer>> _kept;
     static std::vector<engine::MenuItemSprite*> medalsOf(AchievementLayer* screen) {
         std::vector<engine::MenuItemSprite*> medals;
         if (engine::Menu* menu = screen->getMedals())

@@ -40,6 +40,7 @@ constexpr int kShopButtonWait = 400;      // frames after a run for a shop butto
 constexpr int kShopQuiet = 30;            // frames of the open shop before a tap
 constexpr int kShopAfterBuy = 90;         // frames from the buy to the back button
 constexpr int kShopStepCap = 1800;        // a shop step that never completes: given up
+constexpr int kRunSettled = 600;          // frames from the tap to play to the run's picture
 
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -274,6 +275,7 @@ bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, cons
         return false;
     case PopUpVisit::Opening:
         if (frame - popUp.since >= kPopUpWaitCap || (shown && frame - popUp.since >= lookFrames)) {
+            if (shown) enter(name, frame);
             pressBack(frame, out);
             popUp.visit = PopUpVisit::Closing;
             popUp.since = frame;
@@ -291,8 +293,14 @@ bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, cons
     return true;
 }
 
+void Autoplay::enter(const char* screen, int frame) {
+    engine::log("autoplay: screen %s at frame %d", screen, frame);
+    if (_screenHook) _screenHook(screen);
+}
+
 bool Autoplay::passRewardScreens(int frame, std::vector<InputEvent>& out) {
     const AutoplayRewards::Step step = _rewards.step(frame);
+    if (step.screen) enter(step.screen, frame);
     if (step.tap) tap(frame, step.point, out);
     if (step.back) pressBack(frame, out);
     return step.done;
@@ -303,6 +311,7 @@ bool Autoplay::passMissionsScreen(int frame, std::vector<InputEvent>& out) {
         // A person reads each pop-up before tapping it; the next one shows in the same frame.
         if (_nextUnlockTap < 0) _nextUnlockTap = frame + kUnlockTapDelay;
         if (_tapEnds < 0 && frame >= _nextUnlockTap) {
+            enter("unlock", frame);
             const engine::Rect& box = _unlockButtons.back().box;
             tap(frame, engine::Vec2(box.getMidX(), box.getMidY()), out);
             _nextUnlockTap = frame + kUnlockTapDelay;
@@ -318,6 +327,7 @@ bool Autoplay::passMissionsScreen(int frame, std::vector<InputEvent>& out) {
     }
     if (_nextScreenBack < 0) _nextScreenBack = frame + kCloseScreenEvery;
     if (frame >= _nextScreenBack) {
+        enter("mission-accomplished", frame);
         pressBack(frame, out);
         _nextScreenBack = frame + kRankScreenBackEvery;
         engine::log("autoplay: back key on the mission-accomplished screen at frame %d", frame);
@@ -393,6 +403,7 @@ void Autoplay::steer(int frame, std::vector<InputEvent>& out) {
         }
     }
     if (_tapEnds < 0 && frame >= _nextBuy && !_buyButtons.empty()) {
+        enter("armory", frame);
         const engine::Rect& box = _buyButtons.front().box;
         tap(frame, engine::Vec2(box.getMidX(), box.getMidY()), out);
         _nextBuy = frame + kBuyCooldown;
@@ -437,6 +448,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     switch (_phase) {
     case Phase::StartUp:
         _quietFrames = (_playVisible && !_startUpVisible) ? _quietFrames + 1 : 0;
+        if (_quietFrames == kQuietBeforeTap) enter("menu", frame);
         if (_quietFrames >= kQuietBeforeTap && _tapEnds < 0 &&
             visitPopUp(_dailyRewardVisit, "daily-reward", _hasDailyRewardItem, _dailyRewardItem,
                        _dailyRewardShown, kLookAtPopUp, frame, out) &&
@@ -467,6 +479,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             out.push_back(InputEvent{frame, InputEvent::Kind::Ended, 0, hold});
             _holdSince = -1;
         }
+        if (frame == _runStart + kRunSettled) enter("run", frame);
         steer(frame, out);
         if (frame % 10 == 0 && captureWritten()) {
             engine::log("autoplay: the run is over at frame %d (%d jumps, %d dives, %d buys)", frame, _jumps,
@@ -481,6 +494,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         if (_pokerVisible && _pokerFrames < kPokerCap) {
             // The chain waits while poker is played; its back key would cash the chips in.
             if (_pokerFrames++ == 0) engine::log("autoplay: poker at frame %d", frame);
+            if (_pokerFrames == kPokerTapEvery) enter("poker", frame);
             playPoker(frame, out);
             break;
         }
@@ -494,6 +508,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         if (_dailyRewardShown && _endingFrames < kEndingCap) {
             // Once, and again only should the screen still wait long after.
             if (++_prizeFrames % (2 * kEndingFrames) == kClaimPrizeAfter) {
+                enter("daily-prize", frame);
                 pressBack(frame, out);
                 engine::log("autoplay: back key claims the daily prize at frame %d", frame);
             }
@@ -579,6 +594,7 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
     switch (_shopStep) {
     case ShopStep::FindButton:
         if (_hasShopButton && !_startUpVisible && _tapEnds < 0) {
+            enter("game-over", frame);
             tap(frame, engine::Vec2(_shopButton.getMidX(), _shopButton.getMidY()), out);
             engine::log("autoplay: to the shop at frame %d", frame);
             ++_shopVisits;
@@ -597,6 +613,7 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
         if (_shopQuiet >= kShopQuiet) next(ShopStep::Buy);
         break;
     case ShopStep::Buy:
+        enter("shop", frame);
         if (const engine::Rect* card = affordableCard()) {
             tap(frame, engine::Vec2(card->getMidX(), card->getMidY()), out);
             ++_shopBuys;

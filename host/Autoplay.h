@@ -72,6 +72,11 @@ public:
     int getUnlockTaps() const { return _unlockTaps; }
     int getRunStartFrame() const { return _runStart; }
 
+    // Heard each time the autoplay comes to a screen it acts on, with the screen's name
+    // ("menu", "run", "armory", "poker", "shop", ...), from eventsForFrame, while the last
+    // frame (the one it looked at) shows it. The host takes its pictures here.
+    void setScreenHook(std::function<void(const char* screen)> hook) { _screenHook = std::move(hook); }
+
 private:
     enum class Phase { StartUp, Menu, Running, Ending, Shop, Leaving, Finished };
     enum class ShopStep { FindButton, WaitForShop, Buy, Leave, WaitForReturn };
@@ -81,6 +86,8 @@ private:
     };
 
     void look(const engine::RecordedFrame& last);
+    // The autoplay is at `screen`: one log line and the screen hook.
+    void enter(const char* screen, int frame);
     void tap(int frame, engine::Vec2 pointYUp, std::vector<InputEvent>& out);
     void swipe(int frame, float dy, std::vector<InputEvent>& out);
     void steer(int frame, std::vector<InputEvent>& out);
@@ -116,6 +123,7 @@ private:
     std::string _capturePath;
     int _runs;
     std::function<int()> _gamesPlayed;
+    std::function<void(const char*)> _screenHook;
     int _gamesPlayedAtStart = 0; // what the profile counted at the tap to play
     int _runsOver = 0;
     Phase _phase = Phase::StartUp;

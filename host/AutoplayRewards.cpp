@@ -78,6 +78,7 @@ AutoplayRewards::Step AutoplayRewards::step(int frame) {
         break;
     case Stage::Uniform:
         if (_uniform && _hasMedal && waited >= kLook) {
+            s.screen = "achievements";
             s.tap = true;
             s.point = middle(_medal);
             go(Stage::Card, frame, "achievement card opened");
@@ -88,6 +89,7 @@ AutoplayRewards::Step AutoplayRewards::step(int frame) {
         break;
     case Stage::Card:
         if ((_card && waited >= kLook) || waited >= kWaitCap) {
+            if (_card) s.screen = "achievement-card";
             s.back = true;
             go(Stage::CardClosing, frame, "achievement card closed");
         }
@@ -123,6 +125,7 @@ AutoplayRewards::Step AutoplayRewards::step(int frame) {
         break;
     case Stage::Statistics:
         if ((_statistics && waited >= kLook) || waited >= kWaitCap) {
+            if (_statistics) s.screen = "statistics";
             s.back = true;
             go(Stage::Closing, frame, "statistics screen closed");
         }

@@ -19,7 +19,8 @@ public:
         bool done = false; // the pass is over (or the menu has none of its items)
         bool tap = false;
         bool back = false;
-        engine::Vec2 point; // the tap's point, y up
+        engine::Vec2 point;           // the tap's point, y up
+        const char* screen = nullptr; // a screen looked at in the last frame: its name
     };
 
     // Before a frame is looked at.

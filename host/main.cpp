@@ -29,6 +29,7 @@
 #include "InputScript.h"
 #include "ProcessMemory.h"
 #include "RunSummary.h"
+#include "ScreenPictures.h"
 #include "engine/Director.h"
 #include "engine/actions/Scheduler.h"
 #include "engine/base/Log.h"
@@ -226,6 +227,7 @@ struct Host {
     // The game asks to quit from inside a frame: that frame ends, then the loop stops.
     bool quitRequested = false;
     int quitCode = 0;
+    std::unique_ptr<host::ScreenPictures> pictures; // with --screens
 };
 
 // What the frame loop leaves for the summary.
@@ -235,6 +237,7 @@ struct LoopEnd {
     bool runOver = false;  // the autoplay saw its last run end
     int lastLineFrame = 0; // where the last summary line printed in the loop left off
     int runsPrinted = 0;
+    int runsOver = 0;
     bool lastRunStarted = true; // false: the limit cut the last run off before its tap to play
 };
 
@@ -276,6 +279,13 @@ std::optional<int> readOptions(int argc, char** argv, Host& h) {
         std::fprintf(stderr, "skerrin: --script %s: %s\n", o.scriptFile.c_str(),
                      scriptError.empty() ? "refused (the lines above say why)" : scriptError.c_str());
         return 2;
+    }
+    if (!o.screensDir.empty()) {
+        if (!makeWritableFolder(o.screensDir, why)) {
+            std::fprintf(stderr, "skerrin: --screens %s: %s\n", o.screensDir.c_str(), why.c_str());
+            return 2;
+        }
+        h.pictures = std::make_unique<host::ScreenPictures>(o.screensDir);
     }
     if (!o.frameHashesFile.empty()) {
         h.hashes.reset(std::fopen(o.frameHashesFile.c_str(), "w"));
@@ -382,6 +392,15 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
     const std::string settingsPath = h.writable + "settings.plist";
     host::Autoplay autoplay(Size(float(o.width), float(o.height)), h.writable + "screenshot.png", o.runs,
                             [settingsPath] { return gamesPlayedIn(settingsPath); });
+    if (h.pictures) {
+        // Reading the pixels draws the frame the autoplay looked at; the frame hashes stay as they are.
+        autoplay.setScreenHook([&h](const char* screen) {
+            if (h.pictures->has(screen)) return;
+            const std::vector<uint8_t> pixels = h.backend->readPixels();
+            if (!h.pictures->take(screen, pixels.data(), h.backend->getWidth(), h.backend->getHeight()))
+                logWarning("skerrin: could not write the picture of the %s screen", screen);
+        });
+    }
     std::vector<host::InputEvent> events;
     std::vector<host::InputEvent> autoEvents;
     LoopEnd end;
@@ -444,6 +463,7 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
     end.frames = frame;
     end.gameTime = director->getTotalTime();
     end.runOver = autoplay.isFinished();
+    end.runsOver = autoplay.getRunsOver();
     end.lastRunStarted = end.runsPrinted == 0 || autoplay.getRunStartFrame() >= end.lastLineFrame;
     return end;
 }
@@ -471,18 +491,33 @@ int finish(Host& h, host::RunSummary& summary, const LoopEnd& end,
             status = 1;
         }
     }
+    if (h.pictures) {
+        const std::string sheet = withSlash(h.options.screensDir) + "screens.png";
+        if (h.pictures->writeSheet(sheet)) {
+            log("skerrin: %zu screens in %s", h.pictures->getScreens().size(), sheet.c_str());
+        } else if (!h.pictures->getScreens().empty()) {
+            logError("skerrin: could not write the contact sheet %s", sheet.c_str());
+            status = 1;
+        }
+    }
     const auto now = std::chrono::steady_clock::now();
     const double wall = std::chrono::duration<double>(now - wallStart).count();
     log("skerrin: resident %.1f MB at the last frame, peak %.1f MB (heap %.1f MB)", host::residentMegabytes(),
         host::peakResidentMegabytes(), host::heapMegabytes());
     log("skerrin: %d frames, %.2f s of game time, %.2f s of wall time (%.0f frames a second)", end.frames,
         end.gameTime, wall, wall > 0.0 ? end.frames / wall : 0.0);
+    const host::CareerFigures career =
+        h.options.autoplay ? host::readCareer(end.runsOver) : host::CareerFigures();
     h.director->getRenderer()->detachBackend(h.backend.get());
     h.director->reset();
     SettingsStore::destroyInstance();
     // No line for a run that the frame limit cut off before its tap to play.
     if (h.options.autoplay && end.lastRunStarted) {
         std::printf("%s\n", summary.takeLine(end.runOver, end.frames, end.gameTime, now).c_str());
+        std::fflush(stdout);
+    }
+    if (h.options.autoplay) {
+        std::printf("%s\n", host::formatCareerLine(career).c_str());
         std::fflush(stdout);
     }
     return status;

@@ -16,7 +16,6 @@ constexpr int kQuietBeforeTap = 60;       // frames of the menu before the tap t
 constexpr int kHoldAfterTap = 30;         // frames from the tap to the finger held down
 constexpr int kPressAgainEvery = 300;     // a pause lets go of every touch
 constexpr int kActionCooldown = 24;       // frames between two swipes
-constexpr int kBuyCooldown = 90;          // frames between two taps on a buy button
 constexpr int kEndingFrames = 300;        // the end-of-run chain after the capture
 constexpr int kBackAgainAfter = 180;      // frames without the loading doors before another back key
 constexpr int kCloseScreenEvery = 120;    // the chain waits for the player: back key at this pace
@@ -36,6 +35,7 @@ constexpr float kReachAhead = 0.30f;      // of the view's width: a mine this cl
 constexpr float kReachBehind = 0.02f;     // of the view's width
 constexpr float kShotReach = 0.30f;       // of the view's width: a shot this close, coming nearer
 constexpr float kDefaultVehicleX = 0.2f;  // of the view's width, when no vehicle is seen
+constexpr float kTargetBehind = 0.2f;     // of the view's width: a tutorial target this far behind
 constexpr int kShopButtonWait = 400;      // frames after a run for a shop button to show
 constexpr int kShopQuiet = 30;            // frames of the open shop before a tap
 constexpr int kShopAfterBuy = 90;         // frames from the buy to the back button
@@ -87,11 +87,6 @@ bool isDailyRewardCell(const std::string& d) {
 // A rank's large insignia ("range01Private.png"): only the mission-accomplished screen shows it.
 bool isRankInsignia(const std::string& d) {
     return startsWith(d, "range") && d.size() > 5 && d[5] >= '0' && d[5] <= '9';
-}
-
-bool isBuyButton(const engine::DrawEntry& e) {
-    const std::string& d = e.sourceDetail;
-    return startsWith(d, "armory") && (contains(d, "Buy") || contains(d, "buy"));
 }
 
 // The poker screen's buttons, by their pictures, in the order a player takes them.
@@ -147,7 +142,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _lastShots.swap(_shots);
     _shots.clear();
     _mines.clear();
-    _buyButtons.clear();
+    _armory.beginFrame();
+    _tutorial.beginFrame();
     _unlockButtons.clear();
     _hasMissionsItem = _rankScreenVisible = _missionsFormShown = false;
     _pokerVisible = false;
@@ -174,6 +170,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         if (e.sourceType == "SeaLayer") _playVisible = true;
         if (isPrompt(e)) _promptVisible = true;
         if (d.empty()) continue;
+        _armory.see(e);
+        _tutorial.see(e);
         if (d == "cardLayoutBackgroundBackground.png") _pokerVisible = true;
         if (isPokerButton(d)) {
             _pokerButtons.push_back(Seen{d, e.getBounds()});
@@ -220,8 +218,6 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _mines.push_back(Seen{d, e.getBounds()});
         } else if (isShot(d)) {
             _shots.push_back(Seen{d, e.getBounds()});
-        } else if (isBuyButton(e)) {
-            _buyButtons.push_back(Seen{d, e.getBounds()});
         } else if (d == "formButtonMissions.png") {
             _hasMissionsItem = true;
             _missionsItem = e.getBounds();
@@ -233,6 +229,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _rankScreenVisible = true;
         }
     }
+    _tutorial.endFrame();
 }
 
 bool Autoplay::runCounted() const {
@@ -371,6 +368,9 @@ void Autoplay::steer(int frame, std::vector<InputEvent>& out) {
     if (_swipeStep < 0 && frame >= _nextAction) {
         bool jump = std::any_of(_mines.begin(), _mines.end(), [&](const Seen& s) { return close(s.box); });
         bool dive = false;
+        // The tutorial's swipe arrows ask for a jump or a dive.
+        if (_tutorial.swipeWanted() < 0) jump = true;
+        if (_tutorial.swipeWanted() > 0) dive = true;
         // A shot coming: nearer the vehicle than the nearest picture of its name the frame
         // before, and close. Bombs fall from above, shots come from either side.
         const engine::Vec2 centre = _hasVehicle ? engine::Vec2(_vehicle.getMidX(), _vehicle.getMidY())
@@ -402,11 +402,10 @@ void Autoplay::steer(int frame, std::vector<InputEvent>& out) {
             ++_dives;
         }
     }
-    if (_tapEnds < 0 && frame >= _nextBuy && !_buyButtons.empty()) {
+    engine::Vec2 item;
+    if (_armory.tapWanted(frame, item) && _tapEnds < 0) {
         enter("armory", frame);
-        const engine::Rect& box = _buyButtons.front().box;
-        tap(frame, engine::Vec2(box.getMidX(), box.getMidY()), out);
-        _nextBuy = frame + kBuyCooldown;
+        tap(frame, item, out);
         ++_buys;
     }
 }
@@ -460,6 +459,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
             _phase = Phase::Menu;
             _runStart = frame;
+            _armory.newRun();
             engine::log("autoplay: tap to play at frame %d", frame);
         }
         break;
@@ -472,7 +472,12 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     case Phase::Running: {
         // The run button: a finger held low in the middle; lifted and pressed again now and then.
         const engine::Vec2 hold(_view.width * 0.5f, _view.height * 0.8f);
-        if (_holdSince < 0) {
+        const float vehicleX = _hasVehicle ? _vehicle.getMidX() : _view.width * kDefaultVehicleX;
+        if (_tutorial.letGo() || _tutorial.targetLeftOf(vehicleX - _view.width * kTargetBehind)) {
+            // The tutorial's brake, or its target far behind: the finger stays up.
+            if (_holdSince >= 0) out.push_back(InputEvent{frame, InputEvent::Kind::Ended, 0, hold});
+            _holdSince = -1;
+        } else if (_holdSince < 0) {
             out.push_back(InputEvent{frame, InputEvent::Kind::Began, 0, hold});
             _holdSince = frame;
         } else if (frame - _holdSince >= kPressAgainEvery) {

@@ -12,7 +12,8 @@
 //     now and then, since a pause lets go of every touch;
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
 //   - a shot or bomb coming close: a fast swipe down, a dive;
-//   - an armory's buy button on screen: a tap on it;
+//   - an armory on screen: what AutoplayArmory.h says (the free revive, the video once a run,
+//     an item now and then); the tutorial's gestures: what AutoplayTutorial.h says;
 //   - the game's own end-of-run capture ("screenshot.png" in the writable folder, rewritten
 //     at each run's end) means the run is lost: it lets the end-of-run chain run for a few
 //     seconds; while the saved profile does not count the run yet, a screen of the chain
@@ -40,6 +41,8 @@
 #include <string>
 #include <vector>
 
+#include "AutoplayArmory.h"
+#include "AutoplayTutorial.h"
 #include "AutoplayRewards.h"
 #include "InputScript.h"
 #include "engine/base/Geometry.h"
@@ -135,7 +138,6 @@ private:
     int _swipeStep = -1; // 0: touch 1 down, 1: moved, then lifted
     float _swipeDy = 0.0f;
     int _nextAction = 0; // no new swipe before this frame
-    int _nextBuy = 0;
     int _endingFrames = 0;
     int _backPressedAt = -1;    // the last back key on the way to the menu
     bool _doorsSeen = false;    // the loading doors came after the back key
@@ -167,7 +169,9 @@ private:
     bool _hasDailyRewardItem = false;
     engine::Rect _dailyRewardItem;
     engine::Rect _vehicle;
-    std::vector<Seen> _mines, _shots, _buyButtons;
+    std::vector<Seen> _mines, _shots;
+    ArmoryAutoplay _armory;
+    TutorialAutoplay _tutorial;
     bool _hasMissionsItem = false; // the menu's missions item, and where
     engine::Rect _missionsItem;
     bool _missionsFormShown = false; // its separators: the missions pop-up shows

@@ -43,6 +43,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
+#include "game/bridge/JavaCallHelpers.h"
 #include "game/core/app/ApplicationEntry.h"
 #include "game/core/services/RandomSource.h"
 #include "game/core/text/TimeUtil.h"
@@ -58,6 +59,8 @@ constexpr float kFixedDt = 1.0f / 60.0f;
 // the same times.
 constexpr double kSeededEpoch = 1800000000.0;
 constexpr auto kLoadWait = std::chrono::seconds(10);
+constexpr const char* kAdsClass = "com.brastovelin.utils.AdMobHelper";
+constexpr int kAdsWaitMillis = 10000;
 
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -223,6 +226,7 @@ struct Host {
     std::unique_ptr<FILE, int (*)(FILE*)> hashes{nullptr, std::fclose};
     std::unique_ptr<DrawingBackend> backend; // as --renderer asks (HostBackend)
     bool windowed = false;
+    bool javaRunning = false;
     Director* director = nullptr;
     // The game asks to quit from inside a frame: that frame ends, then the loop stops.
     bool quitRequested = false;
@@ -352,12 +356,27 @@ std::optional<int> startEngine(Host& h) {
 }
 
 // Step 3: as on a phone, the Java side runs in the same process and loads libgame itself.
-void startJavaSide(const Host& h) {
+// Headless, the ads' stand-in loads and plays its videos at once, and each frame waits for the
+// ad events asked before it (waitForAds), so a rewarded video ends in the same frame on any machine;
+// and the connection counts as there, so the offers that need one (the video revive, the doubled
+// coins) come the same way whatever network the machine has.
+void startJavaSide(Host& h) {
     if (h.options.noJava) return;
-    if (JavaVMLauncher::start(SKERRIN_JAVA_CLASSES_DIR, SKERRIN_GAME_LIBRARY_DIR))
+    std::vector<std::string> options;
+    if (!h.windowed)
+        options = {"-Dskerrin.ads.loadMillis=0", "-Dskerrin.ads.playMillis=0", "-Dskerrin.online=true"};
+    h.javaRunning = JavaVMLauncher::start(SKERRIN_JAVA_CLASSES_DIR, SKERRIN_GAME_LIBRARY_DIR, options);
+    if (h.javaRunning)
         log("skerrin: Java side running");
     else
         logWarning("skerrin: going on without the Java side");
+}
+
+// The ad events the Java side's ads thread still has to post reach the game before the frame.
+void waitForAds(const Host& h) {
+    if (!h.javaRunning) return;
+    if (!JavaCallHelpers::jniCommonBoolCall("waitUntilIdle", kAdsClass, kAdsWaitMillis))
+        logWarning("skerrin: the ads' thread is still busy after %d ms; going on", kAdsWaitMillis);
 }
 
 // Step 4: the game's clock, its entry point and launch, the demo when asked, the quit hook.
@@ -442,6 +461,7 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
             if (dt > 0.1f) dt = 0.1f; // a stall (debugger, window drag) is not a time jump
         } else {
             waitForBackgroundLoads(director);
+            waitForAds(h);
         }
         director->step(dt);
         summary.observe();

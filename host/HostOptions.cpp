@@ -35,6 +35,8 @@ const char* hostUsage() {
            "  --renderer NAME     gl or software (default: gl, software where OpenGL ES is missing)\n"
            "  --leaderboard-url URL  the own leaderboard's base URL for this run (https, or http\n"
            "                      to this machine, ending in \"/\"; default: leaderboard.plist)\n"
+           "  --frame-times FILE  write each frame's game-thread time, phase by phase, and a summary\n"
+           "  --decode-ahead on|off  decode registered sheets in the background (default: on)\n"
            "  --version           print the version and exit\n"
            "  -h, --help          print this help and exit\n";
 }
@@ -74,6 +76,8 @@ enum OptionId {
     kQuiet,
     kRenderer,
     kLeaderboardUrl,
+    kFrameTimes,
+    kDecodeAhead,
 };
 
 const option kLongOptions[] = {
@@ -97,6 +101,8 @@ const option kLongOptions[] = {
     {"quiet", no_argument, nullptr, kQuiet},
     {"renderer", required_argument, nullptr, kRenderer},
     {"leaderboard-url", required_argument, nullptr, kLeaderboardUrl},
+    {"frame-times", required_argument, nullptr, kFrameTimes},
+    {"decode-ahead", required_argument, nullptr, kDecodeAhead},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -233,6 +239,17 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
             break;
         case kFrameHashes:
             ok = readPath(name, optarg, o.frameHashesFile);
+            break;
+        case kFrameTimes:
+            ok = readPath(name, optarg, o.frameTimesFile);
+            break;
+        case kDecodeAhead:
+            if (std::strcmp(optarg, "on") == 0 || std::strcmp(optarg, "off") == 0) {
+                o.decodeAhead = std::strcmp(optarg, "on") == 0;
+            } else {
+                std::fprintf(stderr, "skerrin: --decode-ahead: \"%s\" is neither on nor off\n", optarg);
+                ok = false;
+            }
             break;
         case kRuns:
             ok = readNumber(name, optarg, 1, kMaxRuns, number);

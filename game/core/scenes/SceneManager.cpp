@@ -17,7 +17,14 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/AnimationCache.h"
+#include "engine/scene/BitmapFontCache.h"
 #include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+
+const char* const kFonts[] = {"fontSmall.fnt", "fontMedium.fnt", "fontLarge.fnt", "fontCombo.fnt"};
+
+} // namespace
 
 SceneManager* SceneManager::getInstance() {
     static SceneManager* instance = new SceneManager();
@@ -118,6 +125,9 @@ void SceneManager::startLoading() {
     if (!_switching || !_nextScene) return;
     engine::AnimationCache::getInstance()->purge();
     engine::Director::getInstance()->purgeCachedData();
+    // Every screen writes with the game's fonts: their pages are decoded ahead from now on.
+    for (const char* font : kFonts)
+        engine::BitmapFontCache::getInstance().prefetchPages(font);
     for (const std::string& name : _nextScene->getPreloadTextureFilenames()) {
         _pendingTextures.insert(name);
         _readPreloads.push_back(ReadSheet{name, {}, {}});

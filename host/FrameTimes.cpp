@@ -7,7 +7,7 @@ namespace host {
 bool FrameTimes::open(const std::string& path) {
     _file.reset(std::fopen(path.c_str(), "w"));
     if (!_file) return false;
-    std::fputs("# frame total swap update queue visit draw after release decodes pace cause\n", _file.get());
+    std::fputs("# frame total swap update queue visit draw after release decodes late pace cause\n", _file.get());
     return true;
 }
 
@@ -23,14 +23,15 @@ const char* FrameTimes::causeOf(const engine::Director::StepTimes& step, uint64_
     return longest->first;
 }
 
-void FrameTimes::record(int frame, const engine::Director::StepTimes& step, uint64_t decodes, double paceMs) {
+void FrameTimes::record(int frame, const engine::Director::StepTimes& step, uint64_t decodes, uint64_t late,
+                        double paceMs) {
     if (!_file) return;
     const double total = step.total();
     const bool over = total > kBudgetMs;
-    const char* cause = over ? causeOf(step, decodes) : "-";
-    std::fprintf(_file.get(), "%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %llu %.3f %s\n", frame, total, step.swap,
-                 step.update, step.queue, step.visit, step.draw, step.after, step.release,
-                 static_cast<unsigned long long>(decodes), paceMs, cause);
+    const char* cause = over ? causeOf(step, decodes + late) : "-";
+    std::fprintf(_file.get(), "%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %llu %llu %.3f %s\n", frame, total,
+                 step.swap, step.update, step.queue, step.visit, step.draw, step.after, step.release,
+                 static_cast<unsigned long long>(decodes), static_cast<unsigned long long>(late), paceMs, cause);
     ++_frames;
     if (over) {
         ++_over;
@@ -39,7 +40,7 @@ void FrameTimes::record(int frame, const engine::Director::StepTimes& step, uint
     if (total > _longest) {
         _longest = total;
         _longestFrame = frame;
-        _longestCause = causeOf(step, decodes);
+        _longestCause = causeOf(step, decodes + late);
     }
 }
 

@@ -438,11 +438,13 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
             waitForBackgroundLoads(director);
             paceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitStart).count();
         }
-        const uint64_t decodesBefore = director->getTextureCache()->getDecodesOnGameThread();
+        TextureCache* textures = director->getTextureCache();
+        const uint64_t decodesBefore = textures->getDecodesOnGameThread();
+        const uint64_t lateBefore = textures->getLateDecodesAhead();
         director->step(dt);
         if (h.frameTimes.isOpen())
-            h.frameTimes.record(frame, director->getLastStepTimes(),
-                                director->getTextureCache()->getDecodesOnGameThread() - decodesBefore, paceMs);
+            h.frameTimes.record(frame, director->getLastStepTimes(), textures->getDecodesOnGameThread() - decodesBefore,
+                                textures->getLateDecodesAhead() - lateBefore, paceMs);
         summary.observe();
         if (h.hashes)
             std::fprintf(h.hashes.get(), "%d %016llx\n", frame,

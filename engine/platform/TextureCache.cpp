@@ -310,7 +310,10 @@ TextureCache::PrefetchPtr TextureCache::pickPrefetch(std::unique_lock<std::mutex
 DecodedPixels TextureCache::takePrefetched(const PrefetchPtr& prefetch, bool onGameThread) {
     std::unique_lock<std::mutex> lock(_mutex);
     if (prefetch->state == Prefetch::State::Decoding) {
-        if (onGameThread) logDebug("TextureCache: waiting for the background decode of %s", prefetch->path.c_str());
+        if (onGameThread) {
+            ++_lateDecodesAhead;
+            logTiming("TextureCache: waiting for the background decode of %s", prefetch->path.c_str());
+        }
         _prefetchDone.wait(lock, [&] { return _stopping || prefetch->state != Prefetch::State::Decoding; });
     }
     if (prefetch->state == Prefetch::State::Done) {
@@ -325,8 +328,8 @@ DecodedPixels TextureCache::takePrefetched(const PrefetchPtr& prefetch, bool onG
     prefetch->state = Prefetch::State::Taken;
     lock.unlock();
     if (onGameThread) {
-        ++_decodesOnGameThread;
-        logDebug("TextureCache: decoding %s on the game thread (not decoded ahead yet)", prefetch->path.c_str());
+        ++_lateDecodesAhead;
+        logTiming("TextureCache: decoding %s on the game thread (not decoded ahead yet)", prefetch->path.c_str());
     }
     return Image::decodeFile(prefetch->path);
 }

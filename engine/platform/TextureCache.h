@@ -71,8 +71,12 @@ public:
     // Loader jobs whose result is not posted to the game thread yet (any thread).
     size_t getLoadsInProgress() const;
 
-    // Files decoded on the game thread (addImage) since the process began.
+    // Files decoded on the game thread (addImage) that nobody had asked to decode ahead,
+    // since the process began: the same for a seeded run every time.
     uint64_t getDecodesOnGameThread() const { return _decodesOnGameThread; }
+    // Files asked ahead whose first use came before they were decoded: it waited for the
+    // prefetcher or decoded them itself. Depends on the machine's speed.
+    uint64_t getLateDecodesAhead() const { return _lateDecodesAhead; }
 
     enum class PrefetchOrder { InTurn, First };
     // Decodes the file ahead on the prefetcher. A file cached, requested or asked
@@ -140,6 +144,7 @@ private:
     std::unordered_map<std::string, PrefetchPtr> _prefetches;
     uint64_t _nextId = 1;
     uint64_t _decodesOnGameThread = 0;
+    uint64_t _lateDecodesAhead = 0;
     bool _decodeAhead = true;
 
     // Shared with the loader thread.

@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 600; // uploads and programs unused this long are dropped
+constexpr int kEvictionsPerFrame = 2;        // uploads dropped at most a frame
 constexpr GLuint kPosition = kVertexAttribPosition;
 constexpr GLuint kColor = kVertexAttribColor;
 constexpr GLuint kTexCoord = kVertexAttribTexCoord;
@@ -580,10 +581,13 @@ void GlBackend::forgetTexture(const std::string& key) {
 
 void GlBackend::evictUnused() {
     const uint64_t now = getFrameCount();
-    for (auto it = _textures.begin(); it != _textures.end();) {
+    // A scene's sheets all go stale in the same frame: a few a frame, so that no frame frees them all.
+    int evicted = 0;
+    for (auto it = _textures.begin(); it != _textures.end() && evicted < kEvictionsPerFrame;) {
         if (now - it->second.lastUsed > kEvictAfterFrames) {
             glDeleteTextures(1, &it->second.texture);
             it = _textures.erase(it);
+            ++evicted;
         } else {
             ++it;
         }

@@ -1,6 +1,7 @@
 #include "core/scenes/SceneManager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ void SceneManager::forgetSwitch() {
     _waitingWorkDone = false;
     _readPreloads.clear();
     _nextPreloadRead = 0;
+    _nextFont = 0;
     ++_switchNumber;
     _holdNextScene.reset(); // last: releasing it may destroy the scene, which calls back here
 }
@@ -82,6 +84,7 @@ bool SceneManager::loadAndReplaceNextScene(ResourceScene* scene) {
     _waitingWorkDone = false;
     _readPreloads.clear();
     _nextPreloadRead = 0;
+    _nextFont = 0;
     ++_switchNumber;
     _nextScene = scene;
     _holdNextScene = scene;
@@ -125,9 +128,6 @@ void SceneManager::startLoading() {
     if (!_switching || !_nextScene) return;
     engine::AnimationCache::getInstance()->purge();
     engine::Director::getInstance()->purgeCachedData();
-    // Every screen writes with the game's fonts: their pages are decoded ahead from now on.
-    for (const char* font : kFonts)
-        engine::BitmapFontCache::getInstance().prefetchPages(font);
     for (const std::string& name : _nextScene->getPreloadTextureFilenames()) {
         _pendingTextures.insert(name);
         _readPreloads.push_back(ReadSheet{name, {}, {}});
@@ -157,6 +157,11 @@ void SceneManager::startLoading() {
 void SceneManager::runWaitingWork() {
     if (!_switching || !_nextScene || _waitingWorkDone) return;
     bool more = _nextScene->loadWhileWaiting();
+    // Every screen writes with the game's fonts: one a frame is read and its pages decoded ahead.
+    if (_nextFont < std::size(kFonts)) {
+        engine::BitmapFontCache::getInstance().prefetchPages(kFonts[_nextFont++]);
+        more = more || _nextFont < std::size(kFonts);
+    }
     if (_nextPreloadRead < _readPreloads.size()) {
         ReadSheet& read = _readPreloads[_nextPreloadRead++];
         read.path = engine::FileUtils::getInstance()->fullPathFor(read.name + ".plist");

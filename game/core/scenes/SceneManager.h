@@ -74,7 +74,7 @@ public:
     static constexpr int kPollActionTag = 10;
     static constexpr int kSheetActionTag = 11;
     static constexpr int kWaitingWorkActionTag = 12;
-    static constexpr size_t kSheetsPerFrame = 16;
+    static constexpr size_t kSheetsPerFrame = 6; // a sheet list is read in about 0.1 ms a sheet
     static constexpr float kReplaceDelay = 0.25f; // doors closed -> loading starts
     static constexpr float kPollInterval = 0.25f;
 
@@ -109,5 +109,6 @@ private:
     };
     std::vector<ReadSheet> _readPreloads; // the preloaded sheets in list order, read while waiting
     size_t _nextPreloadRead = 0;
+    size_t _nextFont = 0; // the next of the game's fonts to read during the wait
     uint64_t _switchNumber = 0; // tags the async completions of one switch
 };

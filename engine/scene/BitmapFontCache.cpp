@@ -3,7 +3,6 @@
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/TextureCache.h"
 
 namespace engine {
 
@@ -33,16 +32,6 @@ BitmapFont* BitmapFontCache::getFont(const std::string& fntFile) {
 
 void BitmapFontCache::purge() {
     _fonts.clear();
-}
-
-void BitmapFontCache::prefetchPages(const std::string& fntFile) {
-    BitmapFont* font = getFont(fntFile);
-    if (!font) return;
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    for (int page = 0; page < BitmapFont::kMaxPages; ++page) {
-        const std::string& file = font->getPageFile(page);
-        if (!file.empty()) textures->prefetchImage(file, TextureCache::PrefetchOrder::First);
-    }
 }
 
 } // namespace engine

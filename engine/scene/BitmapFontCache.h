@@ -17,9 +17,6 @@ public:
     // The font of that file, parsed once; null (one log line) when missing or unreadable.
     BitmapFont* getFont(const std::string& fntFile);
     void purge();
-    // Parses the font (as getFont) and has the texture cache decode its page pictures
-    // ahead, so that the first label made with it finds them ready.
-    void prefetchPages(const std::string& fntFile);
     size_t size() const { return _fonts.size(); }
 
 private:

@@ -269,7 +269,7 @@ bool GameScene::loadWhileWaiting() {
     // What the build draws at once (the sea, the menu or the HUD), loaded in the background
     // beside the definitions below.
     static const std::vector<std::string> kBuildTextures = {"refraction.png", "menu.png", "rangeMini.png",
-                                                            "fontSmall.fnt", "fontMedium.fnt"};
+                                                            "fontSmall.png", "fontMedium.png"};
     const bool texturesPending = _buildTextures.loadWhileWaiting(kBuildTextures);
     return loadDefinitionsWhileWaiting() || texturesPending;
 }

@@ -13,8 +13,8 @@
 
 class BuildTextureLoader {
 public:
-    // The first call asks the texture cache for every file (a ".fnt" name stands for its
-    // page pictures); true until all of them have arrived, found or not.
+    // The first call asks the texture cache for every picture; true until all of them have
+    // arrived, found or not.
     bool loadWhileWaiting(const std::vector<std::string>& files);
     // After the build: the textures held until then go back to the cache's keeping.
     void release();

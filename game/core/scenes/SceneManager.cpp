@@ -1,7 +1,6 @@
 #include "core/scenes/SceneManager.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/AnimationCache.h"
-#include "engine/scene/BitmapFontCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 
-const char* const kFonts[] = {"fontSmall.fnt", "fontMedium.fnt", "fontLarge.fnt", "fontCombo.fnt"};
+// The page pictures of the game's fonts (each font has one, beside its ".fnt").
+const char* const kFontPages[] = {"fontSmall.png", "fontMedium.png", "fontLarge.png", "fontCombo.png"};
 
 } // namespace
 
@@ -51,7 +50,6 @@ void SceneManager::forgetSwitch() {
     _waitingWorkDone = false;
     _readPreloads.clear();
     _nextPreloadRead = 0;
-    _nextFont = 0;
     ++_switchNumber;
     _holdNextScene.reset(); // last: releasing it may destroy the scene, which calls back here
 }
@@ -84,7 +82,6 @@ bool SceneManager::loadAndReplaceNextScene(ResourceScene* scene) {
     _waitingWorkDone = false;
     _readPreloads.clear();
     _nextPreloadRead = 0;
-    _nextFont = 0;
     ++_switchNumber;
     _nextScene = scene;
     _holdNextScene = scene;
@@ -128,6 +125,10 @@ void SceneManager::startLoading() {
     if (!_switching || !_nextScene) return;
     engine::AnimationCache::getInstance()->purge();
     engine::Director::getInstance()->purgeCachedData();
+    // Every screen writes with the game's fonts: their pages are decoded ahead from now on.
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    for (const char* page : kFontPages)
+        textures->prefetchImage(page, engine::TextureCache::PrefetchOrder::First);
     for (const std::string& name : _nextScene->getPreloadTextureFilenames()) {
         _pendingTextures.insert(name);
         _readPreloads.push_back(ReadSheet{name, {}, {}});
@@ -157,11 +158,7 @@ void SceneManager::startLoading() {
 void SceneManager::runWaitingWork() {
     if (!_switching || !_nextScene || _waitingWorkDone) return;
     bool more = _nextScene->loadWhileWaiting();
-    // Every screen writes with the game's fonts: one a frame is read and its pages decoded ahead.
-    if (_nextFont < std::size(kFonts)) {
-        engine::BitmapFontCache::getInstance().prefetchPages(kFonts[_nextFont++]);
-        more = more || _nextFont < std::size(kFonts);
-    }
+
     if (_nextPreloadRead < _readPreloads.size()) {
         ReadSheet& read = _readPreloads[_nextPreloadRead++];
         read.path = engine::FileUtils::getInstance()->fullPathFor(read.name + ".plist");

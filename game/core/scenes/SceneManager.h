@@ -109,6 +109,5 @@ private:
     };
     std::vector<ReadSheet> _readPreloads; // the preloaded sheets in list order, read while waiting
     size_t _nextPreloadRead = 0;
-    size_t _nextFont = 0; // the next of the game's fonts to read during the wait
     uint64_t _switchNumber = 0; // tags the async completions of one switch
 };

@@ -70,6 +70,7 @@ constexpr Rule kRules[] = {
     {"shopButton", "button", drawButton},
     {"statsButton", "button", drawButton},
     {"shopBackground", "form", drawForm},
+    {"formTrophyRays", "effect", drawEffect}, // white, for the period result to tint
     {"formTrophy", "icon", drawIcon},
     {"formCloseIcon", "icon", drawIcon},
     {"formNotification", "icon", drawIcon},
@@ -90,6 +91,9 @@ constexpr Rule kRules[] = {
     {"range", "insignia", drawInsignia},
     {"achievement", "medal", drawMedal},
     {"mission", "medal", drawMedal},
+    // The run HUD, after the gui frames claimed above.
+    {"gui", "hud", drawHud},
+    {"nextScore", "hud", drawHud},
 };
 
 std::string stem(const std::string& name) {

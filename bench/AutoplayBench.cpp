@@ -1,7 +1,7 @@
 // A whole autoplayed run of the program, headless, seeded: the host's frame loop as a ratio to
 // real time (game time over wall time), with the screen drawn only when read (the default),
-// to the run's game over; and the start of one with every frame drawn off-screen. The figures are the host's own (its loop,
-// not the start-up of the process), read from its last log line.
+// to the run's game over; and the start of one with every frame drawn off-screen. The figures are the host's
+// own (its loop, not the start-up of the process), read from its last log line.
 //
 // Counters: frames_per_second, x_real_time (game time / wall time of the loop), frames, game_s,
 // wall_s (the loop), run_over (1 when the run reached its game over), peak_mb (the process's

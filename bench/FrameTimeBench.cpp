@@ -37,15 +37,16 @@ FrameFigures playRun(const std::string& renderer) {
     const std::string file = (std::filesystem::temp_directory_path() /
                               ("skerrin-frame-times-" + std::to_string(::getpid()) + "-" + renderer + ".txt"))
                                  .string();
-    const bool ran = bench::runHost("--renderer " + renderer + " --frame-times " + file, [&](const char* line) {
-        int f = 0;
-        double game = 0.0, wall = 0.0, fps = 0.0;
-        if (std::sscanf(line, "skerrin: %d frames, %lf s of game time, %lf s of wall time (%lf", &f, &game,
-                        &wall, &fps) == 4) {
-            figures.gameTime = game;
-            figures.wall = wall;
-        }
-    });
+    const bool ran =
+        bench::runHost("--renderer " + renderer + " --frame-times " + file, [&](const char* line) {
+            int f = 0;
+            double game = 0.0, wall = 0.0, fps = 0.0;
+            if (std::sscanf(line, "skerrin: %d frames, %lf s of game time, %lf s of wall time (%lf", &f,
+                            &game, &wall, &fps) == 4) {
+                figures.gameTime = game;
+                figures.wall = wall;
+            }
+        });
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {

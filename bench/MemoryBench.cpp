@@ -32,12 +32,11 @@ MemoryFigures playMinutes(int minutes) {
         bench::runHost("--runs 1000000 --frames " + std::to_string(minutes * 3600), [&](const char* line) {
             double resident = 0.0, heap = 0.0, peak = 0.0;
             int mark = 0;
-            const bool afterRun =
-                std::sscanf(line, "skerrin: resident %lf MB after run %d (heap %lf MB)", &resident, &mark,
-                            &heap) == 3;
+            const bool afterRun = std::sscanf(line, "skerrin: resident %lf MB after run %d (heap %lf MB)",
+                                              &resident, &mark, &heap) == 3;
             const bool atMinute =
-                !afterRun && std::sscanf(line, "skerrin: resident %lf MB at minute %d (heap %lf MB)", &resident,
-                                         &mark, &heap) == 3;
+                !afterRun && std::sscanf(line, "skerrin: resident %lf MB at minute %d (heap %lf MB)",
+                                         &resident, &mark, &heap) == 3;
             if (afterRun && mark == 1) {
                 firstRunOver = true;
                 figures.afterFirstRun = resident;
@@ -47,8 +46,8 @@ MemoryFigures playMinutes(int minutes) {
                 figures.heapMax = std::max(figures.heapMax, heap);
             }
             if (atMinute && mark == minutes) figures.tenthMinute = resident;
-            if (std::sscanf(line, "skerrin: resident %lf MB at the last frame, peak %lf MB", &resident, &peak) ==
-                2)
+            if (std::sscanf(line, "skerrin: resident %lf MB at the last frame, peak %lf MB", &resident,
+                            &peak) == 2)
                 figures.peak = peak;
             if (std::strncmp(line, "run: over", 9) == 0) ++figures.runs;
         });

@@ -7,7 +7,8 @@ namespace host {
 bool FrameTimes::open(const std::string& path) {
     _file.reset(std::fopen(path.c_str(), "w"));
     if (!_file) return false;
-    std::fputs("# frame total swap update queue visit draw after release decodes late pace cause\n", _file.get());
+    std::fputs("# frame total swap update queue visit draw after release decodes late pace cause\n",
+               _file.get());
     return true;
 }
 
@@ -31,7 +32,8 @@ void FrameTimes::record(int frame, const engine::Director::StepTimes& step, uint
     const char* cause = over ? causeOf(step, decodes + late) : "-";
     std::fprintf(_file.get(), "%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %llu %llu %.3f %s\n", frame, total,
                  step.swap, step.update, step.queue, step.visit, step.draw, step.after, step.release,
-                 static_cast<unsigned long long>(decodes), static_cast<unsigned long long>(late), paceMs, cause);
+                 static_cast<unsigned long long>(decodes), static_cast<unsigned long long>(late), paceMs,
+                 cause);
     ++_frames;
     if (over) {
         ++_over;

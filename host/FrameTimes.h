@@ -10,9 +10,9 @@
 // total is the director's step (swap .. release); decodes counts the textures decoded on the
 // game thread in that step that nobody had asked to decode ahead (a seeded run's are the same
 // every time), late those asked ahead but not decoded yet at their first use (the step waited or
-// decoded them; this depends on the machine's speed); pace is the headless host's wait for background loads before the
-// step (it keeps seeded runs exact; a window never waits there), reported apart. cause names
-// the phase that took longest, or "decode" when a texture was decoded (or waited for) in it.
+// decoded them; this depends on the machine's speed); pace is the headless host's wait for background loads
+// before the step (it keeps seeded runs exact; a window never waits there), reported apart. cause names the
+// phase that took longest, or "decode" when a texture was decoded (or waited for) in it.
 #include <cstdint>
 #include <cstdio>
 #include <map>

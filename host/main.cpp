@@ -292,7 +292,8 @@ std::optional<int> readOptions(int argc, char** argv, Host& h) {
         }
     }
     if (!o.frameTimesFile.empty() && !h.frameTimes.open(o.frameTimesFile)) {
-        std::fprintf(stderr, "skerrin: --frame-times %s: %s\n", o.frameTimesFile.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "skerrin: --frame-times %s: %s\n", o.frameTimesFile.c_str(),
+                     std::strerror(errno));
         return 2;
     }
     return std::nullopt;
@@ -436,14 +437,16 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
         } else {
             const auto waitStart = std::chrono::steady_clock::now();
             waitForBackgroundLoads(director);
-            paceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitStart).count();
+            paceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitStart)
+                         .count();
         }
         TextureCache* textures = director->getTextureCache();
         const uint64_t decodesBefore = textures->getDecodesOnGameThread();
         const uint64_t lateBefore = textures->getLateDecodesAhead();
         director->step(dt);
         if (h.frameTimes.isOpen())
-            h.frameTimes.record(frame, director->getLastStepTimes(), textures->getDecodesOnGameThread() - decodesBefore,
+            h.frameTimes.record(frame, director->getLastStepTimes(),
+                                textures->getDecodesOnGameThread() - decodesBefore,
                                 textures->getLateDecodesAhead() - lateBefore, paceMs);
         summary.observe();
         if (h.hashes)

@@ -182,7 +182,8 @@ void TextureCache::prefetchImage(const std::string& file, PrefetchOrder order) {
 
 void TextureCache::queueFirst(PrefetchPtr prefetch) {
     // After the files asked First before it, ahead of all the others.
-    auto at = std::find_if(_prefetchQueue.begin(), _prefetchQueue.end(), [](const PrefetchPtr& p) { return !p->first; });
+    auto at = std::find_if(_prefetchQueue.begin(), _prefetchQueue.end(),
+                           [](const PrefetchPtr& p) { return !p->first; });
     _prefetchQueue.insert(at, std::move(prefetch));
 }
 
@@ -198,9 +199,10 @@ void TextureCache::dropPrefetches() {
             }
             prefetch.state = Prefetch::State::Taken; // the prefetcher skips or discards it
         }
-        _prefetchQueue.erase(std::remove_if(_prefetchQueue.begin(), _prefetchQueue.end(),
-                                            [](const PrefetchPtr& p) { return p->state == Prefetch::State::Taken; }),
-                             _prefetchQueue.end());
+        _prefetchQueue.erase(
+            std::remove_if(_prefetchQueue.begin(), _prefetchQueue.end(),
+                           [](const PrefetchPtr& p) { return p->state == Prefetch::State::Taken; }),
+            _prefetchQueue.end());
     }
     _prefetches.clear();
     // Many megabytes: given back to the system off the game thread, like a texture's pixels.
@@ -290,9 +292,10 @@ TextureCache::PrefetchPtr TextureCache::pickPrefetch(std::unique_lock<std::mutex
         }
         if (_stopping) return nullptr;
     }
-    _prefetchQueue.erase(std::remove_if(_prefetchQueue.begin(), _prefetchQueue.end(),
-                                        [](const PrefetchPtr& p) { return p->state != Prefetch::State::Waiting; }),
-                         _prefetchQueue.end());
+    _prefetchQueue.erase(
+        std::remove_if(_prefetchQueue.begin(), _prefetchQueue.end(),
+                       [](const PrefetchPtr& p) { return p->state != Prefetch::State::Waiting; }),
+        _prefetchQueue.end());
     if (_prefetchQueue.empty()) return nullptr;
     auto next = _prefetchQueue.begin();
     if (!(*next)->first) {
@@ -329,7 +332,8 @@ DecodedPixels TextureCache::takePrefetched(const PrefetchPtr& prefetch, bool onG
     lock.unlock();
     if (onGameThread) {
         ++_lateDecodesAhead;
-        logTiming("TextureCache: decoding %s on the game thread (not decoded ahead yet)", prefetch->path.c_str());
+        logTiming("TextureCache: decoding %s on the game thread (not decoded ahead yet)",
+                  prefetch->path.c_str());
     }
     return Image::decodeFile(prefetch->path);
 }
@@ -349,7 +353,8 @@ void TextureCache::loaderMain() {
             epoch = _epoch;
         }
         auto pixels = std::make_shared<DecodedPixels>();
-        if (job.decode) *pixels = job.prefetch ? takePrefetched(job.prefetch, false) : Image::decodeFile(job.path);
+        if (job.decode)
+            *pixels = job.prefetch ? takePrefetched(job.prefetch, false) : Image::decodeFile(job.path);
         job.prefetch.reset();
         {
             // Checked under the lock so that nothing is posted once reset has begun.

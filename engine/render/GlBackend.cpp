@@ -22,7 +22,7 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 600; // uploads and programs unused this long are dropped
-constexpr int kEvictionsPerFrame = 2;        // uploads dropped at most a frame
+constexpr int kEvictionsPerFrame = 2;       // uploads dropped at most a frame
 constexpr GLuint kPosition = kVertexAttribPosition;
 constexpr GLuint kColor = kVertexAttribColor;
 constexpr GLuint kTexCoord = kVertexAttribTexCoord;

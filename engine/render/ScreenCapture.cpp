@@ -150,7 +150,8 @@ void ScreenCapture::writerMain() {
             _jobs.pop_front();
         }
         // A failed write logs its one line.
-        const bool ok = !job.rgba.empty() && Image::writePixels(job.rgba.data(), job.width, job.height, job.path);
+        const bool ok =
+            !job.rgba.empty() && Image::writePixels(job.rgba.data(), job.width, job.height, job.path);
         releasePixelsInBackground(std::move(job.rgba));
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -178,7 +179,8 @@ void ScreenCapture::finishWrite(uint64_t id, bool ok) {
     _writing.erase(it);
     if (ok) {
         // The next load of this path must read the new picture.
-        if (TextureCache* cache = Director::getInstance()->getTextureCache()) cache->removeTextureForKey(r.path);
+        if (TextureCache* cache = Director::getInstance()->getTextureCache())
+            cache->removeTextureForKey(r.path);
         Director::getInstance()->getRenderer()->forgetTexture(r.path);
     }
     CaptureCallback callback = std::move(r.callback);

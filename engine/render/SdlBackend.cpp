@@ -30,7 +30,7 @@ struct SdlBackend::Scratch {
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 600; // uploads unused this long are dropped
-constexpr int kEvictionsPerFrame = 2;        // at most this many a frame
+constexpr int kEvictionsPerFrame = 2;       // at most this many a frame
 
 // SDL has no general blend equation in its software renderer, so every pair maps
 // to the nearest of its fixed modes; the recorded frame keeps the exact pair.

@@ -138,8 +138,8 @@ engine::Node* ShopScene::getTutorialLayer() const {
 bool ShopScene::loadWhileWaiting() {
     // What the shop's first screen draws: its own sheets, the cards' and the header's.
     static const std::vector<std::string> kBuildTextures = {
-        "shop.png",   "form.png", "rangeMini.png",  "armory.png",     "gadget01.png",
-        "gadget02.png", "sfx.png", "fontSmall.png", "fontMedium.png",
+        "shop.png",     "form.png", "rangeMini.png", "armory.png",     "gadget01.png",
+        "gadget02.png", "sfx.png",  "fontSmall.png", "fontMedium.png",
     };
     return _buildTextures.loadWhileWaiting(kBuildTextures);
 }
@@ -177,7 +177,7 @@ void ShopScene::loadScene() {
         back->setPosition(0.55f * buttonWidth, window.height - 0.5f * headerHeight);
         menu->addChild(back);
         if (engine::Label* label =
-                engine::Label::createWithBitmapFont("fontMedium.png", LocalizedString("SHOP_BACK"))) {
+                engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString("SHOP_BACK"))) {
             label->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
             const float labelWidth = label->getContentSize().width;
             label->setScale(
@@ -280,7 +280,7 @@ void ShopScene::didUpgradeWeapon(WeaponType) {
     const float bannerScale = std::min(0.5f * window.width, 1.0f);
     banner->setScale(bannerScale);
     if (engine::Label* label = engine::Label::createWithBitmapFont(
-            "fontMedium.png", LocalizedString("TUTORIAL_WEAPON_UPGRADE_BOUGHT"))) {
+            "fontMedium.fnt", LocalizedString("TUTORIAL_WEAPON_UPGRADE_BOUGHT"))) {
         label->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
         label->setScale(0.7f / bannerScale);
         label->setMaxLineWidth(0.9f * banner->getContentSize().width);

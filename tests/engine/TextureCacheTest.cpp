@@ -270,7 +270,8 @@ bool decodedAheadWithin(size_t bytes, double seconds = 10.0) {
 }
 
 Color4B gradient(int x, int y) {
-    return Color4B(static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 8), 90, static_cast<uint8_t>(255 - x));
+    return Color4B(static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 8), 90,
+                   static_cast<uint8_t>(255 - x));
 }
 
 } // namespace

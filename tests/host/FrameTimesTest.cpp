@@ -50,7 +50,8 @@ TEST_F(FrameTimesTest, OneLinePerFrameAndASummaryOfTheFramesOverTheBudgetByCause
     EXPECT_EQ(lines[2], "1 7.000 0.000 6.000 0.000 0.500 0.500 0.000 0.000 0 0 9.000 update");
     EXPECT_EQ(lines[4], "3 5.000 0.000 0.500 0.000 4.000 0.500 0.000 0.000 1 0 0.000 decode");
     EXPECT_EQ(lines[5], "4 1.500 0.000 0.500 0.000 0.500 0.500 0.000 0.000 0 1 0.000 -");
-    EXPECT_EQ(lines[6], "# frames 5, over 4 ms: 3 (decode 1, draw 1, update 1), longest 13.500 ms at frame 2 (draw)");
+    EXPECT_EQ(lines[6],
+              "# frames 5, over 4 ms: 3 (decode 1, draw 1, update 1), longest 13.500 ms at frame 2 (draw)");
 }
 
 TEST_F(FrameTimesTest, ARunWithNoFramesStillEndsWithItsSummaryAndAFolderThatIsNotThereFails) {

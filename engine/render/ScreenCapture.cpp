@@ -118,7 +118,16 @@ void ScreenCapture::writePending() {
             jobs.push_back(std::move(job));
         }
         _reading.clear();
-        ensureWriter();
+        if (!ensureWriter()) {
+            // A forked child of a process that had a writer starts no thread: it writes here.
+            for (WriteJob& job : jobs) {
+                const bool ok =
+                    !job.rgba.empty() && Image::writePixels(job.rgba.data(), job.width, job.height, job.path);
+                std::lock_guard<std::mutex> lock(_mutex);
+                _written.push_back(Written{job.id, ok});
+            }
+            jobs.clear();
+        }
         {
             std::lock_guard<std::mutex> lock(_mutex);
             for (WriteJob& job : jobs) {
@@ -132,12 +141,14 @@ void ScreenCapture::writePending() {
     deliverFinished();
 }
 
-void ScreenCapture::ensureWriter() {
+bool ScreenCapture::ensureWriter() {
     const int process = static_cast<int>(::getpid());
-    if (_writerProcess == process) return;
+    if (_writerProcess == process) return true;
+    if (_writerProcess != 0) return false; // forked: threads are not to be started there
     _writerProcess = process;
     // Lives as long as the process, like this object; it sleeps while there is nothing to write.
     std::thread([this] { writerMain(); }).detach();
+    return true;
 }
 
 void ScreenCapture::writerMain() {

@@ -68,7 +68,7 @@ private:
     void writePending(); // after the frame is rendered
     std::vector<uint8_t> readFrame(int& width, int& height, std::unique_ptr<SdlBackend>& oneOff,
                                    bool& rasterised);
-    void ensureWriter();
+    bool ensureWriter(); // false in a forked child: it writes on the game thread
     void writerMain();
     void deliverFinished(); // the callbacks of the writes finished so far
     void finishWrite(uint64_t id, bool ok);

@@ -158,6 +158,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _gemIcons.clear();
     _coinsText.clear();
     _gemsText.clear();
+    _hasShareItem = _hasDuplicateItem = _hintShown = _shareImageShown = _pauseShown = false;
     // Every entry counts: the play layer draws most of the run into a picture that the
     // screen shows whole.
     for (size_t i = last.frameStart; i < last.entries.size(); ++i) {
@@ -170,6 +171,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         }
         if (e.sourceType == "SeaLayer") _playVisible = true;
         if (isPrompt(e)) _promptVisible = true;
+        lookAtScreens(e);
         if (d.empty()) continue;
         if (d == "cardLayoutBackgroundBackground.png") _pokerVisible = true;
         if (isPokerButton(d)) {
@@ -230,6 +232,10 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _rankScreenVisible = true;
         }
     }
+    const engine::Vec2 shopCentre(_shopButton.getMidX(), _shopButton.getMidY());
+    _shopStill = _hasShopButton && _shopSeenLast && shopCentre == _lastShopCentre ? _shopStill + 1 : 0;
+    _shopSeenLast = _hasShopButton;
+    _lastShopCentre = shopCentre;
 }
 
 bool Autoplay::runCounted() const {
@@ -437,6 +443,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
             tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
             _phase = Phase::Menu;
+            _pauseStep = PauseStep::NotYet;
             _runStart = frame;
             engine::log("autoplay: tap to play at frame %d", frame);
         }
@@ -450,6 +457,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     case Phase::Running: {
         // The run button: a finger held low in the middle; lifted and pressed again now and then.
         const engine::Vec2 hold(_view.width * 0.5f, _view.height * 0.8f);
+        if (pauseOnce(frame, out)) break;
         if (_holdSince < 0) {
             out.push_back(InputEvent{frame, InputEvent::Kind::Began, 0, hold});
             _holdSince = frame;
@@ -503,6 +511,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         _phase = Phase::Shop;
         _shopStep = ShopStep::FindButton;
         _shopFrames = 0;
+        startGameOverPass();
         visitShop(frame, out);
         break;
     case Phase::Shop:
@@ -567,6 +576,10 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
     };
     switch (_shopStep) {
     case ShopStep::FindButton:
+        if (!passGameOver(frame, out)) {
+            _shopFrames = 0;
+            break;
+        }
         if (_hasShopButton && !_startUpVisible && _tapEnds < 0) {
             tap(frame, engine::Vec2(_shopButton.getMidX(), _shopButton.getMidY()), out);
             engine::log("autoplay: to the shop at frame %d", frame);

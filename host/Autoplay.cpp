@@ -37,6 +37,7 @@ constexpr float kReachBehind = 0.02f;     // of the view's width
 constexpr float kShotReach = 0.30f;       // of the view's width: a shot this close, coming nearer
 constexpr float kDefaultVehicleX = 0.2f;  // of the view's width, when no vehicle is seen
 constexpr int kShopButtonWait = 400;      // frames after a run for a shop button to show
+constexpr int kShopButtonStill = 10;      // frames it stays put first: the screen has slid in
 constexpr int kShopQuiet = 30;            // frames of the open shop before a tap
 constexpr int kShopAfterBuy = 90;         // frames from the buy to the back button
 constexpr int kShopStepCap = 1800;        // a shop step that never completes: given up
@@ -580,7 +581,7 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
             _shopFrames = 0;
             break;
         }
-        if (_hasShopButton && !_startUpVisible && _tapEnds < 0) {
+        if (_hasShopButton && _shopStill >= kShopButtonStill && !_startUpVisible && _tapEnds < 0) {
             tap(frame, engine::Vec2(_shopButton.getMidX(), _shopButton.getMidY()), out);
             engine::log("autoplay: to the shop at frame %d", frame);
             ++_shopVisits;

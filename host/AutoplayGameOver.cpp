@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kGameOverSettle = 120;    // frames the shop button stays put: the slides and the hint are in
 constexpr int kGameOverWaitCap = 600;   // frames without a settled game-over screen: on to the shop
+constexpr int kNoGameOver = 30;         // frames without its shop button: no game-over screen
 constexpr int kLookAtShareImage = 60;   // frames the share image stays open
 constexpr int kAfterShareImage = 45;    // frames from its back key to the shop
 constexpr int kOfferWaitCap = 30000;    // the offer's end: a wait times out at 15 s, a video plays on the wall clock
@@ -49,8 +50,8 @@ bool Autoplay::passGameOver(int frame, std::vector<InputEvent>& out) {
     switch (_gameOverStep) {
     case GameOverStep::Settle:
         if (_startUpVisible || _tapEnds >= 0) break;
-        if (_gameOverFrames >= kGameOverWaitCap) {
-            next(GameOverStep::Done);
+        if (_gameOverFrames >= kGameOverWaitCap || (!_hasShopButton && _gameOverFrames >= kNoGameOver)) {
+            next(GameOverStep::Done); // no game-over screen (yet): the shop visit looks on its own
         } else if (_shopStill >= kGameOverSettle) {
             if (_hintShown) {
                 engine::log("autoplay: the upgrade hint points at the shop at frame %d", frame);

@@ -35,6 +35,14 @@ GameScene* GameOverTest::runFinishedRun(int players, bool elite) {
     return _scene;
 }
 
+GameScene* GameOverTest::runRun(int players, bool elite) {
+    _scene = GameScene::create(false, players, elite, nullptr);
+    EXPECT_NE(_scene, nullptr);
+    engine::Director::getInstance()->runWithScene(_scene);
+    step();
+    return _scene;
+}
+
 GameState* GameOverTest::state() const {
     return _scene ? _scene->getGameState() : nullptr;
 }

@@ -25,6 +25,8 @@ protected:
 
     // A play scene with a finished run of that many players, running; its state to set up.
     GameScene* runFinishedRun(int players = 1, bool elite = false);
+    // A play scene with a run under way (not started by the clock: the test drives it).
+    GameScene* runRun(int players = 1, bool elite = false);
     GameState* state() const;
     GameScene* scene() const { return _scene; }
     // The screen as the play scene adds it (z 5, no tag), one frame later.

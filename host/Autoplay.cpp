@@ -616,7 +616,8 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
         break;
     case ShopStep::WaitForReturn:
         if (_startUpVisible) _shopDoorsSeen = true;
-        if (_shopDoorsSeen && !_startUpVisible && !_shopVisible) {
+        // Back on the game-over screen once it has slid in again.
+        if (_shopDoorsSeen && !_startUpVisible && !_shopVisible && _shopStill >= kShopButtonStill) {
             engine::log("autoplay: back from the shop at frame %d", frame);
             afterRun(frame, out);
             return;

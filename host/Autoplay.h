@@ -51,7 +51,7 @@
 namespace engine {
 struct DrawEntry;
 struct RecordedFrame;
-}
+} // namespace engine
 
 namespace host {
 

@@ -9,15 +9,16 @@ namespace host {
 
 namespace {
 
-constexpr int kGameOverSettle = 120;    // frames the shop button stays put: the slides and the hint are in
-constexpr int kGameOverWaitCap = 600;   // frames without a settled game-over screen: on to the shop
-constexpr int kNoGameOver = 30;         // frames without its shop button: no game-over screen
-constexpr int kLookAtShareImage = 60;   // frames the share image stays open
-constexpr int kAfterShareImage = 45;    // frames from its back key to the shop
-constexpr int kOfferWaitCap = 30000;    // the offer's end: a wait times out at 15 s, a video plays on the wall clock
-constexpr int kPauseAfterStart = 600;   // frames into the run before the pause
-constexpr int kPauseShowCap = 60;       // frames for the pause screen to show after the back key
-constexpr int kLookAtPause = 45;        // frames the pause screen stays up
+constexpr int kGameOverSettle = 120;  // frames the shop button stays put: the slides and the hint are in
+constexpr int kGameOverWaitCap = 600; // frames without a settled game-over screen: on to the shop
+constexpr int kNoGameOver = 30;       // frames without its shop button: no game-over screen
+constexpr int kLookAtShareImage = 60; // frames the share image stays open
+constexpr int kAfterShareImage = 45;  // frames from its back key to the shop
+constexpr int kOfferWaitCap =
+    30000; // the offer's end: a wait times out at 15 s, a video plays on the wall clock
+constexpr int kPauseAfterStart = 600; // frames into the run before the pause
+constexpr int kPauseShowCap = 60;     // frames for the pause screen to show after the back key
+constexpr int kLookAtPause = 45;      // frames the pause screen stays up
 
 } // namespace
 
@@ -46,7 +47,9 @@ bool Autoplay::passGameOver(int frame, std::vector<InputEvent>& out) {
         _gameOverStep = step;
         _gameOverFrames = 0;
     };
-    auto tapOn = [&](const engine::Rect& box) { tap(frame, engine::Vec2(box.getMidX(), box.getMidY()), out); };
+    auto tapOn = [&](const engine::Rect& box) {
+        tap(frame, engine::Vec2(box.getMidX(), box.getMidY()), out);
+    };
     switch (_gameOverStep) {
     case GameOverStep::Settle:
         if (_startUpVisible || _tapEnds >= 0) break;
@@ -73,7 +76,8 @@ bool Autoplay::passGameOver(int frame, std::vector<InputEvent>& out) {
         if (_hasShareItem && !_hasDuplicateItem) {
             engine::log("autoplay: the double-coins offer is over at frame %d", frame);
             next(GameOverStep::WaitForShare);
-        } else if (_gameOverFrames >= kOfferWaitCap || (!_hasDuplicateItem && _gameOverFrames > kAfterShareImage)) {
+        } else if (_gameOverFrames >= kOfferWaitCap ||
+                   (!_hasDuplicateItem && _gameOverFrames > kAfterShareImage)) {
             next(GameOverStep::Done);
         }
         break;

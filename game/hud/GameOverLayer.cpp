@@ -20,8 +20,8 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"
-#include "engine/events/TouchListener.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/TouchListener.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
@@ -64,7 +64,8 @@ GameOverLayer* GameOverLayer::create(GameState* state) {
 }
 
 GameOverLayer::~GameOverLayer() {
-    if (_missionListener) engine::Director::getInstance()->getEventDispatcher()->removeListener(_missionListener.get());
+    if (_missionListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeListener(_missionListener.get());
 }
 
 bool GameOverLayer::init(GameState* state) {
@@ -76,7 +77,8 @@ bool GameOverLayer::init(GameState* state) {
 
     // A missing layout leaves the panel out (the reader has logged it); the buttons still work.
     GameOverStats* stats = state ? GameOverStats::create(state) : nullptr;
-    const engine::Size panel = stats ? stats->getContentSize() : engine::Size(0.45f * screen.width, 0.8f * screen.height);
+    const engine::Size panel =
+        stats ? stats->getContentSize() : engine::Size(0.45f * screen.width, 0.8f * screen.height);
     const float scale = panel.height > 0.0f ? std::min(0.9f * screen.height / panel.height, 1.0f) : 1.0f;
     if (stats) {
         stats->setScale(scale);
@@ -107,8 +109,8 @@ bool GameOverLayer::init(GameState* state) {
         stats->setPositionX(stats->getPositionX() - screen.width);
         stats->updateCoins(false);
     }
-    _missionListener = engine::CustomEventListener::create(Mission::MissionAccomplishedNotification,
-                                                           [this](engine::CustomEvent*) { didAccomplishMission(); });
+    _missionListener = engine::CustomEventListener::create(
+        Mission::MissionAccomplishedNotification, [this](engine::CustomEvent*) { didAccomplishMission(); });
     engine::Director::getInstance()->getEventDispatcher()->addListener(_missionListener.get(), this);
     return true;
 }
@@ -132,13 +134,15 @@ void GameOverLayer::addButtons(engine::Menu* menu) {
     };
     for (const Button& b : buttons) {
         auto action = b.action;
-        engine::MenuItemSprite* item = engine::MenuItemSprite::create(
-            spriteOrEmpty(b.normal), spriteOrEmpty(b.selected), [this, action](engine::Ref*) { (this->*action)(); });
+        engine::MenuItemSprite* item =
+            engine::MenuItemSprite::create(spriteOrEmpty(b.normal), spriteOrEmpty(b.selected),
+                                           [this, action](engine::Ref*) { (this->*action)(); });
         if (!item) continue;
         menu->addChild(item, 0, b.tag);
         *b.slot = item;
         if (!b.caption) continue;
-        engine::Label* caption = engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString(b.caption));
+        engine::Label* caption =
+            engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString(b.caption));
         if (!caption) continue;
         caption->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
         const float width = caption->getContentSize().width;
@@ -164,17 +168,20 @@ void GameOverLayer::place(float s) {
     for (engine::Node* each : {ranking, missions})
         if (each) each->setPosition(formAt);
 
+    // The bar spans the form and fills the height the panel leaves under it; the buttons are
+    // placed on that span, so they stay apart even without the bar's artwork.
+    const float bw = formSize.width * s * 0.94f;
+    const float bh = panel.height * s - 0.95f * formSize.height * s;
     engine::Sprite* bar = getBar();
     const engine::Size barSize = bar->getContentSize();
-    const float sx = barSize.width > 0.0f ? formSize.width * s * 0.94f / barSize.width : 1.0f;
-    const float sy =
-        barSize.height > 0.0f ? (panel.height * s - 0.95f * formSize.height * s) / barSize.height : 1.0f;
-    bar->setScaleX(sx);
-    bar->setScaleY(sy);
-    const engine::Vec2 barAt(formAt.x, panelAt.y - 0.49f * panel.height * s + 0.5f * barSize.height * sy);
+    const float sx = barSize.width > 0.0f ? bw / barSize.width : 1.0f;
+    if (barSize.width > 0.0f && barSize.height > 0.0f) {
+        bar->setScaleX(sx);
+        bar->setScaleY(bh / barSize.height);
+    }
+    const engine::Vec2 barAt(formAt.x, panelAt.y - 0.49f * panel.height * s + 0.5f * bh);
     bar->setPosition(barAt);
 
-    const float bw = barSize.width * sx, bh = barSize.height * sy;
     const engine::Vec2 home = barAt + engine::Vec2(-0.36f * bw, -0.05f * bh);
     const std::pair<engine::MenuItemSprite*, engine::Vec2> places[] = {
         {_homeButton, home},
@@ -288,7 +295,8 @@ void GameOverLayer::showHint(int row) {
     if (_shopButton) {
         lift(_shopButton, menu, 1.0f);
         engine::ScaleBy* grow = engine::ScaleBy::create(1.0f, 1.15f);
-        _shopButton->runAction(engine::RepeatForever::create(engine::Sequence::create(grow, grow->reverse())));
+        _shopButton->runAction(
+            engine::RepeatForever::create(engine::Sequence::create(grow, grow->reverse())));
     }
 
     engine::Sprite* panel = spriteOrEmpty("statsButtonBackground.png");
@@ -297,8 +305,8 @@ void GameOverLayer::showHint(int row) {
     const float panelScale = width > 0.0f ? 0.4f * screen.width / width : 1.0f;
     panel->setScale(panelScale);
     panel->setPosition(-0.75f * screen.width, 0.5f * screen.height);
-    if (engine::Label* label =
-            engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString("TUTORIAL_BUY_WEAPON_UPGRADE"))) {
+    if (engine::Label* label = engine::Label::createWithBitmapFont(
+            "fontMedium.fnt", LocalizedString("TUTORIAL_BUY_WEAPON_UPGRADE"))) {
         label->setMaxLineWidth(0.9f * width);
         label->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
         label->setScale(0.6f / panelScale);

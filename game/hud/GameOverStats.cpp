@@ -117,8 +117,7 @@ void GameOverStats::fillFigures() {
     if (engine::Label* cash = getLabel(kCashTitleTag)) {
         cash->setString(LocalizedString("GAME_OVER_CASH"));
         const float width = cash->getContentSize().width;
-        if (width > 0.0f)
-            cash->setScale(std::min(cash->getScale(), 0.2f * getContentSize().width / width));
+        if (width > 0.0f) cash->setScale(std::min(cash->getScale(), 0.2f * getContentSize().width / width));
     }
     for (int tag : {20, 21})
         if (engine::Node* hidden = getChildByTag(tag)) hidden->setVisible(false);
@@ -138,7 +137,8 @@ void GameOverStats::addThumbnail() {
     engine::MenuItemSprite* item = getShareItem();
     engine::Sprite* picture = nullptr;
     // A missing or unreadable file is logged by the texture cache and leaves no thumbnail.
-    if (!gameState->screenshotPath.empty() && menu && item) picture = engine::Sprite::create(gameState->screenshotPath);
+    if (!gameState->screenshotPath.empty() && menu && item)
+        picture = ShareImageLayer::createPicture(gameState->screenshotPath);
     if (!picture) {
         enableShareImageItem(false);
         return;
@@ -214,9 +214,8 @@ void GameOverStats::addPreview() {
 void GameOverStats::listen() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     auto on = [&](int slot, const std::string& name, void (GameOverStats::*handler)()) {
-        _listeners[slot] = engine::CustomEventListener::create(name, [this, handler](engine::CustomEvent*) {
-            (this->*handler)();
-        });
+        _listeners[slot] = engine::CustomEventListener::create(
+            name, [this, handler](engine::CustomEvent*) { (this->*handler)(); });
         dispatcher->addListener(_listeners[slot].get(), this);
     };
     on(0, AdHelper::AdHelperReceivedOffersNotification, &GameOverStats::videoDidRequest);

@@ -52,20 +52,22 @@ bool PauseLayer::init() {
     const Button buttons[] = {
         {"formButtonHomeNormal.png", "formButtonHomeSelected.png", nullptr, &PauseLayer::didTapBackToMenuItem,
          &_backToMenuButton},
-        {"formButtonNarrowNormal.png", "formButtonNarrowSelected.png", "PAUSE_RESTART", &PauseLayer::didTapRestartItem,
-         &_restartButton},
+        {"formButtonNarrowNormal.png", "formButtonNarrowSelected.png", "PAUSE_RESTART",
+         &PauseLayer::didTapRestartItem, &_restartButton},
         {"formButtonNarrowGreenNormal.png", "formButtonNarrowGreenSelected.png", "PAUSE_RESUME",
          &PauseLayer::didTapResumeItem, &_resumeButton},
     };
     for (const Button& b : buttons) {
         auto action = b.action;
-        engine::MenuItemSprite* item = engine::MenuItemSprite::create(
-            spriteOrEmpty(b.normal), spriteOrEmpty(b.selected), [this, action](engine::Ref*) { (this->*action)(); });
+        engine::MenuItemSprite* item =
+            engine::MenuItemSprite::create(spriteOrEmpty(b.normal), spriteOrEmpty(b.selected),
+                                           [this, action](engine::Ref*) { (this->*action)(); });
         if (!item) continue;
         menu->addChild(item);
         *b.slot = item;
         if (!b.caption) continue;
-        engine::Label* caption = engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString(b.caption));
+        engine::Label* caption =
+            engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString(b.caption));
         if (!caption) continue;
         caption->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
         const float width = caption->getContentSize().width;
@@ -80,18 +82,20 @@ void PauseLayer::place(MissionForm* form) {
     engine::Sprite* bar = getBar();
     const float fw = form->getContentSize().width;
     const engine::Size barSize = bar->getContentSize();
-    // The bar spans the form; its height stays the artwork's.
-    const float sx = barSize.width > 0.0f ? 0.94f * fw / barSize.width : 1.0f, sy = 1.0f;
+    // The bar spans the form (its height stays the artwork's); the buttons are placed on that
+    // span, so they stay apart even without the bar's artwork.
+    const float span = 0.94f * fw; // the bar's width times its scale x
+    const float sx = barSize.width > 0.0f ? span / barSize.width : 1.0f, sy = 1.0f;
     bar->setScaleX(sx);
     bar->setScaleY(sy);
     const float rh = _restartButton ? _restartButton->getContentSize().height : 0.0f;
-    const float bw = barSize.width, bh = barSize.height;
+    const float bh = barSize.height;
     const engine::Vec2 barAt(0.5f * fw, 0.5f * bh - 1.1f * rh);
     bar->setPosition(barAt);
-    const engine::Vec2 home = barAt + engine::Vec2(-0.36f * bw * sx, 0.6f * rh - 0.5f * bh);
+    const engine::Vec2 home = barAt + engine::Vec2(-0.36f * span, 0.6f * rh - 0.5f * bh);
     if (_backToMenuButton) _backToMenuButton->setPosition(home);
-    if (_restartButton) _restartButton->setPosition(barAt.x - 0.063f * bw * sx, home.y);
-    if (_resumeButton) _resumeButton->setPosition(barAt.x + 0.303f * bw * sx, home.y);
+    if (_restartButton) _restartButton->setPosition(barAt.x - 0.063f * span, home.y);
+    if (_resumeButton) _resumeButton->setPosition(barAt.x + 0.303f * span, home.y);
 
     // The block from the lowest button edge to the top of the form is centred on the screen.
     form->setScaleX(form->getScaleX() * 0.9f);
@@ -100,7 +104,8 @@ void PauseLayer::place(MissionForm* form) {
     const float fh = form->getContentSize().height;
     const float anchorY = form->getAnchorPointInPoints().y;
     const float low = std::min(barAt.y - 0.5f * bh * sy, home.y - 0.5f * rh);
-    form->setPosition(0.5f * screen.width, 0.5f * screen.height - ((fh + low) / 2.0f - anchorY) * form->getScaleY());
+    form->setPosition(0.5f * screen.width,
+                      0.5f * screen.height - ((fh + low) / 2.0f - anchorY) * form->getScaleY());
 }
 
 MissionForm* PauseLayer::getMissionForm() const {

@@ -16,7 +16,7 @@ class MissionForm;
 class PauseLayer : public SwallowTouchesLayer, public AndroidBackButtonDelegate {
 public:
     static constexpr int kFormTag = 1;
-    static constexpr int kBarTag = 2; // in the form
+    static constexpr int kBarTag = 2;  // in the form
     static constexpr int kMenuTag = 3; // in the form
     static constexpr int kCaptionTag = 8;
 

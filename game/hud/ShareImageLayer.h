@@ -4,6 +4,8 @@
 // back button slides in from the left; closing shrinks the picture back into the thumbnail and
 // removes the layer 0.5 s after the first close. The back key closes it too. A touch blocker
 // at z -1 keeps the screen underneath from touches. Game thread only.
+#include <string>
+
 #include "core/ui/AndroidBackButtonDelegate.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -21,9 +23,13 @@ public:
     static constexpr int kPictureTag = 5;
     static constexpr float kSeconds = 0.5f; // each movement, and the removal after the close
 
-    // Autoreleased; null when the run's screenshot cannot be read. The thumbnail stays the
-    // panel's; only where it stands is kept.
+    // Autoreleased; null without a thumbnail picture. The thumbnail stays the panel's; its
+    // picture is shown and where it stands is kept.
     static ShareImageLayer* create(GameState* state, engine::Sprite* thumbnail);
+    // The run's screenshot file as a sprite, read anew and cached under the file's own name (not
+    // the folder it was written to, so a seeded run draws the same frames wherever it writes);
+    // null, with the file reader's log line, when the file is missing or unreadable.
+    static engine::Sprite* createPicture(const std::string& path);
 
     void didTapCloseItem();
     void didTapAndroidBackButton() override;

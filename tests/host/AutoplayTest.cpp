@@ -571,7 +571,8 @@ TEST_F(AutoplayTest, PassesThroughTheShopBuyingTheFirstCardItCanAfford) {
         autoplay.eventsForFrame(frame, last, events);
     EXPECT_FALSE(autoplay.isFinished());
     draw(last, {{"Sprite", "formButtonNarrowBlueNormal.png", 400, 100, 160, 80}});
-    autoplay.eventsForFrame(frame++, last, events);
+    for (int i = 0; i < 30 && !autoplay.isFinished(); ++i) // once the screen stands still
+        autoplay.eventsForFrame(frame++, last, events);
     EXPECT_TRUE(autoplay.isFinished());
     EXPECT_EQ(autoplay.getRunsOver(), 1);
 }
@@ -595,7 +596,8 @@ TEST_F(AutoplayTest, OnTheGameOverScreenOpensTheShareImageTakingTheOfferFirstUnl
         // Stops after a back key when untilBack is set.
         auto play = [&](int frames, std::initializer_list<Picture> pictures, bool untilBack = false) {
             draw(last, pictures);
-            for (int i = 0; i < frames && !(untilBack && !did.empty() && did.back() == "back"); ++i, ++frame) {
+            for (int i = 0; i < frames && !(untilBack && !did.empty() && did.back() == "back");
+                 ++i, ++frame) {
                 autoplay.eventsForFrame(frame, last, events);
                 for (const InputEvent& e : events) {
                     if (e.kind == InputEvent::Kind::KeyBack) did.push_back("back");
@@ -648,7 +650,8 @@ TEST_F(AutoplayTest, PausesOnceARunWithTheBackKeyAndResumesWithIt) {
             autoplay.eventsForFrame(frame, last, events);
             for (const InputEvent& e : events) {
                 if (e.kind == InputEvent::Kind::KeyBack) backs.push_back(frame);
-                if (e.kind == InputEvent::Kind::Began && !backs.empty() && backs.size() < 2) touchedWhilePaused = true;
+                if (e.kind == InputEvent::Kind::Began && !backs.empty() && backs.size() < 2)
+                    touchedWhilePaused = true;
             }
             if (backs.size() == 1) return;
         }
@@ -657,7 +660,8 @@ TEST_F(AutoplayTest, PausesOnceARunWithTheBackKeyAndResumesWithIt) {
     ASSERT_EQ(backs.size(), 1u);
     const int pausedAt = backs[0];
     play(1, {{"SeaLayer", "", 0, 0, kW, 300}});
-    draw(last, {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "formButtonBackground.png", 300, 100, 400, 100, "pauseBar"}});
+    draw(last, {{"SeaLayer", "", 0, 0, kW, 300},
+                {"Sprite", "formButtonBackground.png", 300, 100, 400, 100, "pauseBar"}});
     for (int i = 0; i < 400 && backs.size() < 2; ++i, ++frame) {
         autoplay.eventsForFrame(frame, last, events);
         for (const InputEvent& e : events) {

@@ -57,7 +57,8 @@ GameOverLayer* GameOverTest::showGameOver() {
 
 void GameOverTest::giveScreenshot() {
     // Any PNG does; the generated form sheet is one at hand, copied where the game writes.
-    const std::filesystem::path from = std::filesystem::path(SKERRIN_GENERATED_ASSETS_DIR) / "sprites/SD/form.png";
+    const std::filesystem::path from =
+        std::filesystem::path(SKERRIN_GENERATED_ASSETS_DIR) / "sprites/SD/form.png";
     const std::filesystem::path to = std::filesystem::path(tempDir()) / "screenshot.png";
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
     state()->screenshotPath = to.string();
@@ -90,7 +91,8 @@ engine::Vec2 GameOverTest::centreOf(const engine::Node* node) {
 }
 
 engine::Vec2 GameOverTest::worldOf(const engine::Node* node) {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
 }
 
 void GameOverTest::backKey() {

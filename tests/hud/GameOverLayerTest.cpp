@@ -51,8 +51,9 @@ TEST_F(GameOverLayerTest, ThePartsStandByTheirTagsAndComeToRestWhereThePlacement
     ASSERT_NE(stats, nullptr);
     const struct {
         int tag, z;
-    } parts[] = {{GameOverLayer::kDimTag, -1}, {GameOverLayer::kStatsTag, 2}, {GameOverLayer::kRankingFormTag, 1},
-                 {GameOverLayer::kMissionFormTag, 1}, {GameOverLayer::kBarTag, 0}, {GameOverLayer::kMenuTag, 2}};
+    } parts[] = {{GameOverLayer::kDimTag, -1},        {GameOverLayer::kStatsTag, 2},
+                 {GameOverLayer::kRankingFormTag, 1}, {GameOverLayer::kMissionFormTag, 1},
+                 {GameOverLayer::kBarTag, 0},         {GameOverLayer::kMenuTag, 2}};
     for (const auto& part : parts) {
         SCOPED_TRACE(part.tag);
         ASSERT_NE(gameOver->getChildByTag(part.tag), nullptr);
@@ -78,7 +79,8 @@ TEST_F(GameOverLayerTest, ThePartsStandByTheirTagsAndComeToRestWhereThePlacement
     EXPECT_NEAR(stats->getPositionX(), kW / 2 - panel.width * s / 2, 0.01);
     EXPECT_NEAR(stats->getPositionY(), kH / 2, 0.01);
     const engine::Size form = ranking->getContentSize();
-    const engine::Vec2 formAt(kW / 2 + form.width * s / 2, kH / 2 + 0.504f * panel.height - 0.5f * form.height);
+    const engine::Vec2 formAt(kW / 2 + form.width * s / 2,
+                              kH / 2 + 0.504f * panel.height - 0.5f * form.height);
     EXPECT_NEAR(missions->getPositionX(), formAt.x, 0.01);
     EXPECT_NEAR(missions->getPositionY(), formAt.y, 0.01);
     EXPECT_NEAR(ranking->getPositionX(), formAt.x, 0.01);
@@ -145,7 +147,8 @@ TEST_P(GameOverEntryTest, TheEntryShowsTheUpgradeHintOrElseTheReviewPromptAndCle
     const EntryCase& c = GetParam();
     const int row = reachUpgradeMissionRank();
     ASSERT_GE(row, 0);
-    if (!c.missionOpen) Mission::getMissions(MilitarRange::getCurrentRange()->type)[row]->setIsAccomplished(true);
+    if (!c.missionOpen)
+        Mission::getMissions(MilitarRange::getCurrentRange()->type)[row]->setIsAccomplished(true);
     runFinishedRun();
     state()->showWeaponUpgradeHint = c.hint;
     state()->showRatePrompt = c.rate;
@@ -175,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EntryCase{"Neither", false, false, true, false, false, true},
                       EntryCase{"ReviewOnly", false, true, true, false, true, true},
                       EntryCase{"BothGiveTheHintOnly", true, true, true, true, false, false},
-                      EntryCase{"HintWithItsMissionDoneGivesNoPrompt", true, true, false, false, false, false},
+                      EntryCase{"HintWithItsMissionDoneGivesNoPrompt", true, true, false, false, false,
+                                false},
                       EntryCase{"BackFromTheShop", false, false, true, false, false, true}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 

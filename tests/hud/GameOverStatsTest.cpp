@@ -94,7 +94,8 @@ TEST_F(GameOverStatsTest, TheNewRecordMarkBlinksOnlyWhenTheRunGoesBeyondTheStore
         state()->distance = c.distance;
         GameOverStats* stats = showPanel(false);
         engine::Label* record = stats->getLabel(GameOverStats::kNewRecordTag);
-        const size_t actions = engine::Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(record);
+        const size_t actions =
+            engine::Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(record);
         EXPECT_EQ(actions, c.blinks ? 1u : 0u);
         EXPECT_EQ(record->isVisible() || actions > 0, c.blinks);
         stats->removeFromParent();
@@ -120,7 +121,8 @@ TEST_F(GameOverStatsTest, AScreenshotGivesAFramedThumbnailUnderTheItemsAndAMissi
     const engine::Size picture = thumbnail->getContentSize();
     EXPECT_FLOAT_EQ(thumbnail->getScale(), std::min(frame->getContentSize().width / picture.width,
                                                     frame->getContentSize().height / picture.height));
-    EXPECT_EQ(stats->getMenu()->getLocalZOrder(), thumbnail->getLocalZOrder() + 1) << "the items over the picture";
+    EXPECT_EQ(stats->getMenu()->getLocalZOrder(), thumbnail->getLocalZOrder() + 1)
+        << "the items over the picture";
     EXPECT_TRUE(shareShown(stats)) << "offline: no offer, so the item shows at once";
 
     // A path whose file is gone: no thumbnail, no frame, the item hidden; one line from the cache.
@@ -179,16 +181,35 @@ TEST_F(GameOverStatsTest, TheOfferEndsGrantedCancelledOrTimedOutAndPaysOnlyOnce)
         float wait;                      // then seconds of frames
         bool paid, ended;
     } cases[] = {
-        {"a loaded video that cannot show is granted", 30, 2, {AdHelper::AdHelperReceivedOffersNotification}, 0,
-         true, true},
+        {"a loaded video that cannot show is granted",
+         30,
+         2,
+         {AdHelper::AdHelperReceivedOffersNotification},
+         0,
+         true,
+         true},
         {"finished", 30, 2, {AdHelper::AdHelperVideoFinishedNotification}, 0, true, true},
-        {"a second finished pays nothing more", 30, 2,
-         {AdHelper::AdHelperVideoFinishedNotification, AdHelper::AdHelperVideoFinishedNotification}, 0, true, true},
-        {"a grant of nothing still ends the offer", 0, 0, {AdHelper::AdHelperVideoFinishedNotification}, 0, true,
+        {"a second finished pays nothing more",
+         30,
+         2,
+         {AdHelper::AdHelperVideoFinishedNotification, AdHelper::AdHelperVideoFinishedNotification},
+         0,
+         true,
+         true},
+        {"a grant of nothing still ends the offer",
+         0,
+         0,
+         {AdHelper::AdHelperVideoFinishedNotification},
+         0,
+         true,
          true},
         {"cancelled", 30, 2, {AdHelper::AdHelperVideoCancelledNotification}, 0, false, true},
-        {"finished after the cancel pays nothing", 30, 2,
-         {AdHelper::AdHelperVideoCancelledNotification, AdHelper::AdHelperVideoFinishedNotification}, 0, false,
+        {"finished after the cancel pays nothing",
+         30,
+         2,
+         {AdHelper::AdHelperVideoCancelledNotification, AdHelper::AdHelperVideoFinishedNotification},
+         0,
+         false,
          true},
         {"a wait just short of 15 s goes on", 30, 2, {}, 14.9f, false, false},
         {"a wait of 15 s ends it", 30, 2, {}, 15.05f, false, true},
@@ -273,12 +294,15 @@ TEST_F(GameOverStatsTest, OnlyTheCoinFiguresThatChangedPopWhenTheSignInStateChan
     post(GCManager::GCChangedStateNotification);
     auto* actions = engine::Director::getInstance()->getActionManager();
     EXPECT_EQ(text(stats, GameOverStats::kProfileCoinsTag), "1,600");
-    EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(stats->getLabel(GameOverStats::kProfileCoinsTag)), 1u);
+    EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(stats->getLabel(GameOverStats::kProfileCoinsTag)),
+              1u);
     EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(stats->getLabel(GameOverStats::kRunCoinsTag)), 0u);
-    EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(stats->getLabel(GameOverStats::kProfileSpecialCoinsTag)),
-              0u);
+    EXPECT_EQ(
+        actions->getNumberOfRunningActionsInTarget(stats->getLabel(GameOverStats::kProfileSpecialCoinsTag)),
+        0u);
     advance(0.6);
-    EXPECT_NEAR(stats->getLabel(GameOverStats::kProfileCoinsTag)->getScale(), 0.6f, 0.01) << "back to its own";
+    EXPECT_NEAR(stats->getLabel(GameOverStats::kProfileCoinsTag)->getScale(), 0.6f, 0.01)
+        << "back to its own";
 }
 
 TEST_F(GameOverStatsTest, AfterAGrantTheShopAndTheReturnTheDoubledFiguresShowWithoutAnOffer) {

@@ -48,7 +48,8 @@ TEST_F(PauseLayerTest, TheFormAndItsBarStandTogetherInTheMiddleOfTheScreen) {
     const float rh = layer->getRestartButton()->getContentSize().height, sx = bar->getScaleX();
     EXPECT_FLOAT_EQ(bar->getPositionX(), 0.5f * fw);
     EXPECT_FLOAT_EQ(bar->getPositionY(), 0.5f * b.height - 1.1f * rh);
-    const engine::Vec2 home = bar->getPosition() + engine::Vec2(-0.36f * b.width * sx, 0.6f * rh - 0.5f * b.height);
+    const engine::Vec2 home =
+        bar->getPosition() + engine::Vec2(-0.36f * b.width * sx, 0.6f * rh - 0.5f * b.height);
     EXPECT_EQ(layer->getBackToMenuButton()->getPosition(), home);
     EXPECT_FLOAT_EQ(layer->getRestartButton()->getPositionX(), bar->getPositionX() - 0.063f * b.width * sx);
     EXPECT_FLOAT_EQ(layer->getResumeButton()->getPositionX(), bar->getPositionX() + 0.303f * b.width * sx);
@@ -61,7 +62,8 @@ TEST_F(PauseLayerTest, TheFormAndItsBarStandTogetherInTheMiddleOfTheScreen) {
     EXPECT_NEAR((bottom + top) / 2, 768.0f / 2, 0.01);
     EXPECT_NEAR(form->getPositionX(), 1024.0f / 2, 0.01);
 
-    auto* caption = dynamic_cast<engine::Label*>(layer->getResumeButton()->getChildByTag(PauseLayer::kCaptionTag));
+    auto* caption =
+        dynamic_cast<engine::Label*>(layer->getResumeButton()->getChildByTag(PauseLayer::kCaptionTag));
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->getString(), "Resume");
     EXPECT_LE(caption->getScale(), 0.7f);

@@ -25,6 +25,7 @@
 #include "menus/MultiplayerLayer.h"
 #include "menus/QuitLayer.h"
 #include "menus/SettingsLayer.h"
+#include "online/LeaderboardLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "rewards/DailyRewardLayer.h"
@@ -139,4 +140,10 @@ void MenuLayer::didTapMultiplayerItem() {
     if (!scene || scene->getChildByTag(MultiplayerLayer::kTag)) return;
     if (MultiplayerLayer* setup = MultiplayerLayer::create())
         scene->addChild(setup, 5, MultiplayerLayer::kTag);
+}
+
+void MenuLayer::didTapLeaderboardItem() {
+    SoundManager::playEffect("buttonOpen.ogg");
+    if (LeaderboardLayer* popUp = engine::createRef(new (std::nothrow) LeaderboardLayer()))
+        addChild(popUp, kPopUpZ);
 }

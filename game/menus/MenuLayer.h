@@ -41,6 +41,8 @@ public:
     void didTapDailyRewardItem();
     // The missions pop-up over the menu (z 3), with the open sound; one at a time.
     void didTapMissionsItem();
+    // The leaderboard pop-up over the menu (z 3), with the open sound.
+    void didTapLeaderboardItem();
     // Goes to the menu's own pop-ups first (the top-most visible one that takes it); with none
     // open, the quit prompt.
     void didTapAndroidBackButton() override;

@@ -1,7 +1,13 @@
 #include "online/CountrySelectionLayer.h"
 
 #include "engine/events/TouchListener.h"
+#include "online/CountrySelectionForm.h"
 
 bool CountrySelectionLayer::init() {
-    return AutoRemoveLayerColor::init();
+    if (!AutoRemoveLayerColor::init()) return false;
+    if (CountrySelectionForm* form = CountrySelectionForm::create()) {
+        form->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
+        addChild(form);
+    }
+    return true;
 }

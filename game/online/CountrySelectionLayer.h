@@ -1,7 +1,7 @@
 #pragma once
-// The country picker of the own leaderboard, a dimmed pop-up. For now the pop-up alone; its
-// grid of flags comes with the leaderboard screens. Made with new and init, autoreleased by
-// its opener. Game thread only.
+// The country picker of the own leaderboard, a dimmed pop-up holding a CountrySelectionForm,
+// closed by a tap anywhere the grid does not take or by the back key. Made with new and init,
+// autoreleased by its opener. Game thread only.
 #include "core/ui/AutoRemoveLayerColor.h"
 
 class CountrySelectionLayer : public AutoRemoveLayerColor {

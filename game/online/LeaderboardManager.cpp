@@ -82,6 +82,13 @@ LeaderboardManager::~LeaderboardManager() {
     if (_service) _service->delegate = nullptr;
 }
 
+void LeaderboardManager::useService(std::unique_ptr<ILeaderboardService> service) {
+    if (!service) return;
+    if (_service) _service->delegate = nullptr;
+    _service = std::move(service);
+    _service->delegate = this;
+}
+
 void LeaderboardManager::post(const std::string& name) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, this);
 }

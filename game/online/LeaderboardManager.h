@@ -65,6 +65,9 @@ public:
     int pendingScore() const { return _pendingScore; }
     bool pendingPlayerData() const { return _pendingPlayerData; }
     ILeaderboardService* service() { return _service.get(); }
+    // Puts another service in place of the HTTP one (the screens' tests script a board with
+    // it); the manager becomes its delegate and the old service's replies are dropped.
+    void useService(std::unique_ptr<ILeaderboardService> service);
 
     // ILeaderboardServiceDelegate
     void didLogin(bool success) override;

@@ -31,7 +31,8 @@ struct LeaderboardLastResult {
     bool isPresent() const { return !ident.empty() && rank >= 1 && score >= 1; }
 };
 
-// The worst rank that still earns each trophy.
+// The worst rank that still earns each trophy. A rank below 1 is no place on the board (a
+// default player, a result not yet known) and earns nothing.
 struct TrophyRanks {
     int goldRank = 1;
     int silverRank = 2;
@@ -39,6 +40,7 @@ struct TrophyRanks {
 
     enum class Trophy { None, Gold, Silver, Bronze };
     Trophy trophyFor(int rank) const {
+        if (rank < 1) return Trophy::None;
         if (rank <= goldRank) return Trophy::Gold;
         if (rank <= silverRank) return Trophy::Silver;
         if (rank <= bronzeRank) return Trophy::Bronze;

@@ -345,7 +345,7 @@ TEST_F(LeaderboardManagerTest, FlagsNameOnlyTwoLetterImages) {
         float width;
     };
     for (const Case& c : {Case{"us", 4}, Case{"US", 4}, Case{"/a", 8}, Case{"1a", 8}, Case{"usa", 8},
-                          Case{"", 8}, Case{"FR", 8}}) {
+                          Case{"", 8}, Case{"QQ", 8}}) {
         engine::Sprite* flag = LeaderboardManager::createCountryFlagSprite(c.code);
         ASSERT_NE(flag, nullptr) << c.code;
         EXPECT_FLOAT_EQ(flag->getContentSize().width, c.width) << c.code;

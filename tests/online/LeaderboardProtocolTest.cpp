@@ -37,9 +37,10 @@ TEST(LeaderboardRecords, TrophyRanksAreTheWorstRankEachTrophyTakes) {
         int rank;
         T trophy;
     };
-    for (const Case& c : {Case{standard, 1, T::Gold}, Case{standard, 2, T::Silver},
-                          Case{standard, 3, T::Bronze}, Case{standard, 4, T::None}, Case{wide, 7, T::Silver},
-                          Case{wide, 50, T::Bronze}, Case{wide, 51, T::None}})
+    for (const Case& c :
+         {Case{standard, 1, T::Gold}, Case{standard, 2, T::Silver}, Case{standard, 3, T::Bronze},
+          Case{standard, 4, T::None}, Case{wide, 7, T::Silver}, Case{wide, 50, T::Bronze},
+          Case{wide, 51, T::None}, Case{standard, 0, T::None}, Case{standard, -3, T::None}})
         EXPECT_EQ(c.ranks.trophyFor(c.rank), c.trophy) << c.rank;
 }
 

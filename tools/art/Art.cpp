@@ -72,6 +72,7 @@ constexpr Rule kRules[] = {
     {"statsButton", "button", drawButton},
     {"statsShareFrame", "form", drawForm},
     {"shopBackground", "form", drawForm},
+    {"formTrophyRays", "effect", drawEffect}, // white, for the period result to tint
     {"formTrophy", "icon", drawIcon},
     {"formCloseIcon", "icon", drawIcon},
     {"formNotification", "icon", drawIcon},

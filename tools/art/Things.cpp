@@ -321,10 +321,11 @@ void drawAnimal(cairo_t* cr, const std::string& name, double w, double h) {
 }
 
 void drawEffect(cairo_t* cr, const std::string& name, double w, double h) {
-    const Rgb c = starts(name, "shamrock")      ? hex(0x60ff60)
-                  : starts(name, "specialCoin") ? hex(0x60c0ff)
-                  : starts(name, "pokerChip")   ? hex(0xff6060)
-                                                : hex(0xfff080);
+    const Rgb c = starts(name, "shamrock")         ? hex(0x60ff60)
+                  : starts(name, "specialCoin")    ? hex(0x60c0ff)
+                  : starts(name, "pokerChip")      ? hex(0xff6060)
+                  : starts(name, "formTrophyRays") ? hex(0xffffff)
+                                                   : hex(0xfff080);
     rays(cr, w, h, c);
     radialGlow(cr, w / 2, h / 2, w * 0.4, c, 0.8);
 }

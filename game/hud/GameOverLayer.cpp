@@ -27,6 +27,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "hud/CaptionedButton.h"
 #include "hud/GameOverStats.h"
 #include "hud/ShareImageLayer.h"
 #include "menus/ReviewLayer.h"
@@ -116,38 +117,30 @@ bool GameOverLayer::init(GameState* state) {
 }
 
 void GameOverLayer::addButtons(engine::Menu* menu) {
-    struct Button {
-        const char* normal;
-        const char* selected;
-        const char* caption; // null: none
+    const struct {
+        CaptionedButton look;
         void (GameOverLayer::*action)();
         engine::MenuItemSprite** slot;
         int tag;
+    } buttons[] = {
+        {{"formButtonHomeNormal.png", "formButtonHomeSelected.png", nullptr, 0.9f, 0.8f},
+         &GameOverLayer::didTapHomeItem,
+         &_homeButton,
+         -1},
+        {{"formButtonNarrowBlueNormal.png", "formButtonNarrowBlueSelected.png", "GAME_OVER_SHOP", 0.9f, 0.8f},
+         &GameOverLayer::didTapShopItem,
+         &_shopButton,
+         kShopButtonTag},
+        {{"formButtonNarrowGreenNormal.png", "formButtonNarrowGreenSelected.png", "GAME_OVER_PLAY_AGAIN",
+          0.9f, 0.8f},
+         &GameOverLayer::didTapPlayItem,
+         &_playButton,
+         -1},
     };
-    const Button buttons[] = {
-        {"formButtonHomeNormal.png", "formButtonHomeSelected.png", nullptr, &GameOverLayer::didTapHomeItem,
-         &_homeButton, -1},
-        {"formButtonNarrowBlueNormal.png", "formButtonNarrowBlueSelected.png", "GAME_OVER_SHOP",
-         &GameOverLayer::didTapShopItem, &_shopButton, kShopButtonTag},
-        {"formButtonNarrowGreenNormal.png", "formButtonNarrowGreenSelected.png", "GAME_OVER_PLAY_AGAIN",
-         &GameOverLayer::didTapPlayItem, &_playButton, -1},
-    };
-    for (const Button& b : buttons) {
+    for (const auto& b : buttons) {
         auto action = b.action;
-        engine::MenuItemSprite* item =
-            engine::MenuItemSprite::create(spriteOrEmpty(b.normal), spriteOrEmpty(b.selected),
-                                           [this, action](engine::Ref*) { (this->*action)(); });
-        if (!item) continue;
-        menu->addChild(item, 0, b.tag);
-        *b.slot = item;
-        if (!b.caption) continue;
-        engine::Label* caption =
-            engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString(b.caption));
-        if (!caption) continue;
-        caption->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
-        const float width = caption->getContentSize().width;
-        caption->setScale(width > 0.0f ? std::min(0.9f * item->getContentSize().width / width, 0.8f) : 0.8f);
-        item->addChild(caption, 0, kCaptionTag);
+        *b.slot = makeCaptionedButton(b.look, kCaptionTag, [this, action] { (this->*action)(); });
+        if (*b.slot) menu->addChild(*b.slot, 0, b.tag);
     }
 }
 

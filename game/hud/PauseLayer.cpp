@@ -7,12 +7,11 @@
 #include "core/media/SoundManager.h"
 #include "core/scenes/SceneManager.h"
 #include "core/services/GAHelper.h"
-#include "core/text/LocalizedString.h"
 #include "core/ui/SpriteOrEmpty.h"
 #include "engine/events/TouchListener.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "hud/CaptionedButton.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
@@ -42,37 +41,25 @@ bool PauseLayer::init() {
     menu->setPosition(0.0f, 0.0f);
     form->addChild(menu, 0, kMenuTag);
 
-    struct Button {
-        const char* normal;
-        const char* selected;
-        const char* caption; // null: none
+    const struct {
+        CaptionedButton look;
         void (PauseLayer::*action)();
         engine::MenuItemSprite** slot;
-    };
-    const Button buttons[] = {
-        {"formButtonHomeNormal.png", "formButtonHomeSelected.png", nullptr, &PauseLayer::didTapBackToMenuItem,
+    } buttons[] = {
+        {{"formButtonHomeNormal.png", "formButtonHomeSelected.png", nullptr, 0.8f, 0.7f},
+         &PauseLayer::didTapBackToMenuItem,
          &_backToMenuButton},
-        {"formButtonNarrowNormal.png", "formButtonNarrowSelected.png", "PAUSE_RESTART",
-         &PauseLayer::didTapRestartItem, &_restartButton},
-        {"formButtonNarrowGreenNormal.png", "formButtonNarrowGreenSelected.png", "PAUSE_RESUME",
-         &PauseLayer::didTapResumeItem, &_resumeButton},
+        {{"formButtonNarrowNormal.png", "formButtonNarrowSelected.png", "PAUSE_RESTART", 0.8f, 0.7f},
+         &PauseLayer::didTapRestartItem,
+         &_restartButton},
+        {{"formButtonNarrowGreenNormal.png", "formButtonNarrowGreenSelected.png", "PAUSE_RESUME", 0.8f, 0.7f},
+         &PauseLayer::didTapResumeItem,
+         &_resumeButton},
     };
-    for (const Button& b : buttons) {
+    for (const auto& b : buttons) {
         auto action = b.action;
-        engine::MenuItemSprite* item =
-            engine::MenuItemSprite::create(spriteOrEmpty(b.normal), spriteOrEmpty(b.selected),
-                                           [this, action](engine::Ref*) { (this->*action)(); });
-        if (!item) continue;
-        menu->addChild(item);
-        *b.slot = item;
-        if (!b.caption) continue;
-        engine::Label* caption =
-            engine::Label::createWithBitmapFont("fontMedium.fnt", LocalizedString(b.caption));
-        if (!caption) continue;
-        caption->setNormalizedPosition(engine::Vec2(0.5f, 0.5f));
-        const float width = caption->getContentSize().width;
-        caption->setScale(width > 0.0f ? std::min(0.8f * item->getContentSize().width / width, 0.7f) : 0.7f);
-        item->addChild(caption, 0, kCaptionTag);
+        *b.slot = makeCaptionedButton(b.look, kCaptionTag, [this, action] { (this->*action)(); });
+        if (*b.slot) menu->addChild(*b.slot);
     }
     place(form);
     return true;

@@ -18,6 +18,11 @@
 // is /1 over /0; "hooks_us" the time of the hook calls alone (with the counts they raise), the
 // steadier part of it; "hookAllocs" what they allocate (the kills' and dodges' records among them
 // in /0 and /1; nothing at all in /2).
+// BM_HudUpdate: the run HUD's per-frame refresh on a frame of the busiest run where nothing it
+// shows changed (the time of the benchmark), beside the busiest frame's loop ("layer_us");
+// "ratio" the first over the second, "allocs" the refresh's heap allocations, "changed_us" the
+// refresh of the frame that took the frame's changes in. /0 the busiest run's two players;
+// /1 the same panels with the missions strip of a one-player run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,6 +45,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "hud/GUILayer.h"
 #include "play/Box2DHelpers.h"
 #include "play/GameEntity.h"
 #include "play/GameLayer.h"
@@ -756,6 +762,53 @@ void BM_BusiestFrameDrawn(benchmark::State& state) {
     run.report(state);
 }
 
+// The HUD's refresh on an unchanged frame, timed by hand against the busiest frame's loop.
+void BM_HudUpdate(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const bool strip = state.range(0) != 0;
+    BusiestRun run(false);
+    GUILayer* hud = run.ready() ? run.scene()->getGUILayer() : nullptr;
+    if (!hud) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    GameState* runState = run.scene()->getGameState();
+    const float dt = 1.0f / 60.0f;
+    run.layer()->unscheduleUpdate();
+    hud->unscheduleUpdate();
+    auto* director = engine::Director::getInstance();
+    long allocations = 0;
+    Clock::duration layerTime{}, changedTime{}, unchangedTime{};
+    for (auto _ : state) {
+        director->step(dt);
+        run.topUp();
+        const auto layerStart = Clock::now();
+        run.layer()->update(dt);
+        const auto layerEnd = Clock::now();
+        if (strip) runState->numPlayers = 1;
+        hud->update(dt); // takes the frame's changes in
+        const auto changedEnd = Clock::now();
+        const long before = bench::allocationCount.load();
+        const auto start = Clock::now();
+        hud->update(dt);
+        const auto end = Clock::now();
+        allocations += bench::allocationCount.load() - before;
+        runState->numPlayers = 2;
+        layerTime += layerEnd - layerStart;
+        changedTime += changedEnd - layerEnd;
+        unchangedTime += end - start;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double layerUs = std::chrono::duration<double, std::micro>(layerTime).count() / frames;
+    state.counters["layer_us"] = layerUs;
+    state.counters["changed_us"] = std::chrono::duration<double, std::micro>(changedTime).count() / frames;
+    state.counters["allocs"] = static_cast<double>(allocations) / frames;
+    const double unchangedUs = std::chrono::duration<double, std::micro>(unchangedTime).count() / frames;
+    state.counters["ratio"] = layerUs > 0.0 ? unchangedUs / layerUs : 0.0;
+    run.report(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_BusiestFrameDrawn)
@@ -777,3 +830,9 @@ BENCHMARK(BM_AchievementHooksFrame)
 BENCHMARK(BM_BusiestBareVisit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntryPreWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudUpdate)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kBusiestFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

@@ -26,10 +26,12 @@
 #include "engine/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
+#include "hud/GUILayer.h"
 #include "online/GCManagerAndroid.h"
 #include "online/LeaderboardManager.h"
 #include "online/LeaderboardSettings.h"
 #include "play/Box2DHelpers.h"
+#include "play/GameScene.h"
 #include "rewards/Achievement.h"
 #include "rewards/DailyRewardNode.h"
 
@@ -129,6 +131,16 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
          [] { return LeaderboardSettings::getBaseUrl().empty(); }},
         {"leaderboard manager", [] { LeaderboardManager::getInstance()->updateMyScore(40); },
          [] { return LeaderboardManager::getInstance()->pendingScore() == 0; }},
+        // The run HUD: the coin count of the last refresh and the coin digits' scale.
+        {"HUD shared values",
+         [] {
+             GameScene* scene = GameScene::create(true, 1, false, nullptr);
+             engine::Director::getInstance()->runWithScene(scene);
+             scene->loadScene();
+             scene->getGameState()->coins = 12;
+             scene->getGUILayer()->updateHUD(0.0f);
+         },
+         [] { return GUILayer::getPreviousCoinCount() == 0 && GUILayer::getCoinDigitBaseScale() == 0.0f; }},
     };
 
     for (const Service& service : services)

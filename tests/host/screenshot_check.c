@@ -3,7 +3,8 @@
  * generated fonts were found). Exits 1 with the reason otherwise.
  * With --run, checks a picture of a run instead: the first avatar's shirt and skin colours where
  * the soldier rides (the lower two thirds), and the sea's blues filling most of the bottom.
- * usage: screenshot_check [--run] FILE.png */
+ * With --multiplier, checks the multiplier pop-up instead: its gold value in the middle of the picture.
+ * usage: screenshot_check [--run | --multiplier] FILE.png */
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdio.h>
@@ -44,10 +45,28 @@ static int checkRun(SDL_Surface* rgba) {
     return status;
 }
 
+/* The pop-up's value, in the gold of its label, where the panel stands. */
+static int checkMultiplier(SDL_Surface* rgba) {
+    const int w = rgba->w, h = rgba->h;
+    long gold = 0;
+    for (int y = h * 2 / 5; y < h * 11 / 20; ++y) {
+        const unsigned char* row = (const unsigned char*)rgba->pixels + (size_t)y * rgba->pitch;
+        for (int x = w * 7 / 20; x < w * 13 / 20; ++x)
+            if (near(row + 4 * x, 255, 210, 0, 30)) ++gold;
+    }
+    if (gold < 400) {
+        fprintf(stderr, "screenshot_check: no multiplier value (%ld gold pixels in the middle)\n", gold);
+        return 1;
+    }
+    printf("screenshot_check: multiplier value %ld gold pixels\n", gold);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     const int run = argc == 3 && strcmp(argv[1], "--run") == 0;
-    if (argc != 2 && !run) {
-        fprintf(stderr, "usage: screenshot_check [--run] FILE.png\n");
+    const int multiplier = argc == 3 && strcmp(argv[1], "--multiplier") == 0;
+    if (argc != 2 && !run && !multiplier) {
+        fprintf(stderr, "usage: screenshot_check [--run | --multiplier] FILE.png\n");
         return 2;
     }
     SDL_Surface* loaded = IMG_Load(argv[argc - 1]);
@@ -58,8 +77,8 @@ int main(int argc, char** argv) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return 1;
-    if (run) {
-        const int status = checkRun(rgba);
+    if (run || multiplier) {
+        const int status = run ? checkRun(rgba) : checkMultiplier(rgba);
         SDL_FreeSurface(rgba);
         return status;
     }

@@ -7,6 +7,7 @@
 #include "core/media/SoundManager.h"
 #include "core/profile/GameManager.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -23,6 +24,14 @@ int countOfType(GameLayer* layer, GameEntityType type) {
     for (GameEntity* entity : layer->getEntities())
         if (entity->getType() == type) ++count;
     return count;
+}
+
+// A banner of the HUD: a label child of the layer with that text.
+bool hasLabel(const engine::Node* hud, const std::string& text) {
+    for (engine::Node* child : hud->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child); label && label->getString() == text)
+            return true;
+    return false;
 }
 
 TEST_F(PlayLayerTest, ChildrenSitAtTheirTagsAndZOrders) {
@@ -203,8 +212,9 @@ TEST_F(PlayLayerTest, ScoreBadgesLeaveAfterTheirTimeOrOnceTheScoreIsPassed) {
     driveByHand();
     GUILayer* hud = scene->getGUILayer();
     const UserScore friendScore(UserScoreType::GameServices, "friend", "Ann", false, 300);
+    // In for 0.7 s, 2.5 s shown, out for 0.7 s.
     hud->showNextScoreToBeat(friendScore, false);
-    advance(2.4);
+    advance(3.8);
     EXPECT_TRUE(hud->isShowingNextScoreToBeat());
     advance(0.2);
     EXPECT_FALSE(hud->isShowingNextScoreToBeat());
@@ -214,13 +224,15 @@ TEST_F(PlayLayerTest, ScoreBadgesLeaveAfterTheirTimeOrOnceTheScoreIsPassed) {
     advance(5.0);
     EXPECT_TRUE(hud->isShowingNextScoreToBeat());
     state->distance = 300.5f;
-    step();
+    advance(0.75);
     EXPECT_FALSE(hud->isShowingNextScoreToBeat());
 
     hud->showNewRecord(friendScore);
-    EXPECT_NE(hud->getChildByTag(GUILayer::kNewRecordTag), nullptr);
-    advance(3.1);
-    EXPECT_EQ(hud->getChildByTag(GUILayer::kNewRecordTag), nullptr);
+    EXPECT_TRUE(hasLabel(hud, "NEW RECORD!"));
+    advance(3.9);
+    EXPECT_TRUE(hasLabel(hud, "NEW RECORD!"));
+    advance(0.2);
+    EXPECT_FALSE(hasLabel(hud, "NEW RECORD!"));
 }
 
 TEST_F(PlayLayerTest, EndSequenceRunsOnceWithItsTimings) {
@@ -410,7 +422,7 @@ TEST_F(PlayLayerTest, LeavingTheCaveShowsTheStageEntry) {
     auto* jungle = static_cast<LevelParallaxLayer*>(layer->getChildByTag(GameLayer::kNextBackgroundTag));
     ASSERT_NE(jungle, nullptr);
     EXPECT_EQ(jungle->getLevelType(), LevelType::Jungle);
-    EXPECT_NE(scene->getGUILayer()->getChildByTag(GUILayer::kLevelEntryTag), nullptr);
+    EXPECT_TRUE(hasLabel(scene->getGUILayer(), "STAGE 2"));
 }
 
 } // namespace

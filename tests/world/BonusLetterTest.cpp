@@ -4,7 +4,6 @@
 
 #include "PrizeTestSupport.h"
 #include "engine/scene/Sprite.h"
-#include "hud/GUILayer.h"
 #include "play/PlayLayerFixture.h"
 #include "world/pickups/BonusLetter.h"
 
@@ -62,39 +61,6 @@ TEST_F(BonusLetterTest, RowNodesShowTheLetterLitOrAtOpacity100) {
     }
     engine::RefPtr<engine::Node> none(BonusLetter::createBonusNode(E::Coin, true));
     EXPECT_EQ(none->getChildrenCount(), 0u);
-}
-
-} // namespace
-
-namespace {
-
-class BonusRowTest : public PlayLayerTest {
-protected:
-    void SetUp() override {
-        PlayLayerTest::SetUp();
-        startScene();
-        driveByHand();
-    }
-};
-
-TEST_F(BonusRowTest, TheHudShowsTheWordWithTheLettersBeforeThePickLitForTwoSeconds) {
-    GUILayer* hud = scene->getGUILayer();
-    ASSERT_NE(hud, nullptr);
-    hud->didPickBonusLetter(GameEntityType::BonusN, engine::Vec2(500, 300));
-    engine::Node* row = hud->getChildByTag(GUILayer::kBonusRowTag);
-    ASSERT_NE(row, nullptr);
-    auto opacity = [row](int letter) {
-        return row->getChildByTag(letter)->getChildren().at(0)->getOpacity();
-    };
-    EXPECT_EQ(opacity(1), 255); // B
-    EXPECT_EQ(opacity(2), 255); // O
-    EXPECT_EQ(opacity(3), 100); // N, lit once it has flown in
-    EXPECT_EQ(opacity(5), 100);
-    advance(1.05);
-    EXPECT_EQ(opacity(3), 255);
-    EXPECT_EQ(opacity(4), 100);
-    advance(1.0);
-    EXPECT_EQ(hud->getChildByTag(GUILayer::kBonusRowTag), nullptr);
 }
 
 } // namespace

@@ -93,6 +93,9 @@ constexpr Rule kRules[] = {
     {"range", "insignia", drawInsignia},
     {"achievement", "medal", drawMedal},
     {"mission", "medal", drawMedal},
+    // The run HUD, after the gui frames claimed above.
+    {"gui", "hud", drawHud},
+    {"nextScore", "hud", drawHud},
 };
 
 std::string stem(const std::string& name) {

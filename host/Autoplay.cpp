@@ -137,6 +137,10 @@ Autoplay::Autoplay(engine::Size view, std::string capturePath, int runs, std::fu
     : _view(view), _capturePath(std::move(capturePath)), _runs(std::max(1, runs)),
       _gamesPlayed(std::move(gamesPlayed)) {}
 
+engine::Vec2 Autoplay::holdPoint() const {
+    return engine::Vec2(_view.width * 0.5f, _view.height * 0.8f);
+}
+
 engine::Vec2 Autoplay::toView(engine::Vec2 p) const {
     return engine::Vec2(p.x, _view.height - p.y);
 }
@@ -457,7 +461,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         break;
     case Phase::Running: {
         // The run button: a finger held low in the middle; lifted and pressed again now and then.
-        const engine::Vec2 hold(_view.width * 0.5f, _view.height * 0.8f);
+        const engine::Vec2 hold = holdPoint();
         if (pauseOnce(frame, out)) break;
         if (_holdSince < 0) {
             out.push_back(InputEvent{frame, InputEvent::Kind::Began, 0, hold});

@@ -94,6 +94,8 @@ private:
     void swipe(int frame, float dy, std::vector<InputEvent>& out);
     void steer(int frame, std::vector<InputEvent>& out);
     engine::Vec2 toView(engine::Vec2 pointYUp) const;
+    // The run button: a finger held low in the middle (view points).
+    engine::Vec2 holdPoint() const;
     bool captureWritten();
     bool runCounted() const;
     void pressBack(int frame, std::vector<InputEvent>& out);
@@ -137,6 +139,7 @@ private:
     int _gameOverFrames = 0; // frames in the current step
     PauseStep _pauseStep = PauseStep::NotYet;
     int _pauseSince = -1;
+    int _heldFor = -1; // frames the run button had been held when the pause came; -1: up
     int _shareImagesOpened = 0, _offersTaken = 0, _pauses = 0;
     bool _hasShareItem = false, _hasDuplicateItem = false, _hintShown = false, _shareImageShown = false,
          _pauseShown = false;

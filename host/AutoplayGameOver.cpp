@@ -110,35 +110,49 @@ bool Autoplay::passGameOver(int frame, std::vector<InputEvent>& out) {
 bool Autoplay::pauseOnce(int frame, std::vector<InputEvent>& out) {
     switch (_pauseStep) {
     case PauseStep::NotYet:
-        if (frame - _runStart >= kPauseAfterStart && _buyButtons.empty() && _playVisible && _tapEnds < 0 &&
-            _swipeStep < 0) {
-            pressBack(frame, out);
-            _pauseStep = PauseStep::Pausing;
-            _pauseSince = frame;
-        }
-        return false;
+        if (frame - _runStart < kPauseAfterStart || !_buyButtons.empty() || !_playVisible || _tapEnds >= 0 ||
+            _swipeStep >= 0)
+            return false;
+        // The finger lets go first (the pause drops it anyway) and is held again with the key that
+        // resumes, its press-again rhythm and the other cooldowns moved on by the pause, so the
+        // run goes on as it would have.
+        _heldFor = _holdSince >= 0 ? frame - _holdSince : -1;
+        if (_holdSince >= 0) out.push_back(InputEvent{frame, InputEvent::Kind::Ended, 0, holdPoint()});
+        _holdSince = -1;
+        pressBack(frame, out);
+        _pauseStep = PauseStep::Pausing;
+        _pauseSince = frame;
+        return true;
     case PauseStep::Pausing:
         if (_pauseShown) {
             _pauseStep = PauseStep::Paused;
-            _pauseSince = frame;
             ++_pauses;
             engine::log("autoplay: paused with the back key at frame %d", frame);
-            return true;
+        } else if (frame - _pauseSince >= kPauseShowCap) {
+            // Something else took the key (an armory, the run not under way): no second one.
+            _pauseStep = PauseStep::Done;
+            return false;
         }
-        // Something else took the key (an armory, the run not under way): no second one.
-        if (frame - _pauseSince >= kPauseShowCap) _pauseStep = PauseStep::Done;
-        return false;
+        break;
     case PauseStep::Paused:
-        if (frame - _pauseSince >= kLookAtPause) {
+        if (frame - _pauseSince >= kPauseShowCap + kLookAtPause ||
+            (_pauseShown && frame - _pauseSince >= kLookAtPause)) {
             pressBack(frame, out);
+            if (_heldFor >= 0) {
+                out.push_back(InputEvent{frame, InputEvent::Kind::Began, 0, holdPoint()});
+                _holdSince = frame - _heldFor;
+            }
             _pauseStep = PauseStep::Done;
             engine::log("autoplay: resumed with the back key at frame %d", frame);
+            return true;
         }
-        return true;
+        break;
     case PauseStep::Done:
         return false;
     }
-    return false;
+    ++_nextAction; // the cooldowns wait out the pause
+    ++_nextBuy;
+    return true;
 }
 
 } // namespace host

@@ -666,7 +666,9 @@ TEST_F(AutoplayTest, PausesOnceARunWithTheBackKeyAndResumesWithIt) {
         autoplay.eventsForFrame(frame, last, events);
         for (const InputEvent& e : events) {
             if (e.kind == InputEvent::Kind::KeyBack) backs.push_back(frame);
-            if (e.kind == InputEvent::Kind::Began) touchedWhilePaused = true;
+            // The run button is held again with the key that resumes, not before.
+            if (e.kind == InputEvent::Kind::Began)
+                touchedWhilePaused = touchedWhilePaused || backs.size() < 2;
         }
     }
     ASSERT_EQ(backs.size(), 2u);

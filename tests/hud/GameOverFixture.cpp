@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "common/HeadlessCapture.h"
+
 #include "career/MilitarRange.h"
 #include "career/Mission.h"
 #include "core/scenes/ResourceScene.h"
@@ -12,7 +14,6 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlBackend.h"
 #include "engine/scene/Node.h"
 #include "hud/GameOverLayer.h"
 #include "play/GameScene.h"
@@ -117,17 +118,7 @@ void GameOverTest::clearSounds() {
 }
 
 const engine::RecordedFrame& GameOverTest::capture(const std::string& name) {
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    engine::SdlBackend sdl;
-    const engine::Size window = engine::Director::getInstance()->getWindowSize();
-    EXPECT_TRUE(sdl.createOffscreen(static_cast<int>(window.width), static_cast<int>(window.height)));
-    renderer->attachBackend(&sdl);
-    step();
-    renderer->detachBackend(&sdl);
-    const std::filesystem::path folder = std::filesystem::path(SKERRIN_BINARY_DIR) / "captures";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(sdl.savePng((folder / (name + ".png")).string())) << name;
-    return renderer->getLastFrame();
+    return captureHeadless(name, [this] { step(); });
 }
 
 bool GameOverTest::stepUntil(const std::function<bool()>& done, int frames) {

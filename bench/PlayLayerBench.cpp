@@ -38,6 +38,7 @@
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
@@ -762,6 +763,38 @@ void BM_BusiestFrameDrawn(benchmark::State& state) {
     run.report(state);
 }
 
+// The busiest frame's whole step with the HUD and the notification layer (arg 1), an
+// achievement announced every second so the queue always has one to show, and (arg 0) the same
+// run with both layers taken out of the scene: the HUD's cost is the ratio of the two times.
+void BM_BusiestFrameHud(benchmark::State& state) {
+    const bool withHud = state.range(0) != 0;
+    BusiestRun run(false);
+    if (!run.ready()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    GameScene* scene = run.scene();
+    if (!withHud) {
+        scene->removeChildByTag(GameScene::kGUILayerTag, true);
+        scene->removeChildByTag(GameScene::kNotificationLayerTag, true);
+    }
+    const std::vector<Achievement*>& achievements = Achievement::getAchievements();
+    auto* director = engine::Director::getInstance();
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.topUp();
+        if (withHud && ++frame % 60 == 0 && !achievements.empty())
+            director->getEventDispatcher()->dispatchCustomEvent(
+                Achievement::AchievementAccomplishedNotification,
+                achievements[static_cast<size_t>(frame / 60) % achievements.size()]);
+        state.ResumeTiming();
+        director->step(1.0f / 60.0f);
+    }
+    state.SetLabel(withHud ? "with the HUD and notifications" : "without them");
+    run.report(state);
+}
+
 // The HUD's refresh on an unchanged frame, timed by hand against the busiest frame's loop.
 void BM_HudUpdate(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
@@ -811,6 +844,7 @@ void BM_HudUpdate(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_BusiestFrameHud)->Arg(1)->Arg(0)->Iterations(kBusiestFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestFrameDrawn)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Iterations(kBusiestFrames / 2)

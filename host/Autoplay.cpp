@@ -16,7 +16,6 @@ constexpr int kQuietBeforeTap = 60;       // frames of the menu before the tap t
 constexpr int kHoldAfterTap = 30;         // frames from the tap to the finger held down
 constexpr int kPressAgainEvery = 300;     // a pause lets go of every touch
 constexpr int kActionCooldown = 24;       // frames between two swipes
-constexpr int kBuyCooldown = 90;          // frames between two taps on a buy button
 constexpr int kEndingFrames = 300;        // the end-of-run chain after the capture
 constexpr int kBackAgainAfter = 180;      // frames without the loading doors before another back key
 constexpr int kCloseScreenEvery = 120;    // the chain waits for the player: back key at this pace
@@ -36,11 +35,13 @@ constexpr float kReachAhead = 0.30f;      // of the view's width: a mine this cl
 constexpr float kReachBehind = 0.02f;     // of the view's width
 constexpr float kShotReach = 0.30f;       // of the view's width: a shot this close, coming nearer
 constexpr float kDefaultVehicleX = 0.2f;  // of the view's width, when no vehicle is seen
+constexpr float kTargetBehind = 0.2f;     // of the view's width: a tutorial target this far behind
 constexpr int kShopButtonWait = 400;      // frames after a run for a shop button to show
 constexpr int kShopButtonStill = 10;      // frames it stays put first: the screen has slid in
 constexpr int kShopQuiet = 30;            // frames of the open shop before a tap
 constexpr int kShopAfterBuy = 90;         // frames from the buy to the back button
 constexpr int kShopStepCap = 1800;        // a shop step that never completes: given up
+constexpr int kRunSettled = 600;          // frames from the tap to play to the run's picture
 
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -87,11 +88,6 @@ bool isDailyRewardCell(const std::string& d) {
 // A rank's large insignia ("range01Private.png"): only the mission-accomplished screen shows it.
 bool isRankInsignia(const std::string& d) {
     return startsWith(d, "range") && d.size() > 5 && d[5] >= '0' && d[5] <= '9';
-}
-
-bool isBuyButton(const engine::DrawEntry& e) {
-    const std::string& d = e.sourceDetail;
-    return startsWith(d, "armory") && (contains(d, "Buy") || contains(d, "buy"));
 }
 
 // The poker screen's buttons, by their pictures, in the order a player takes them.
@@ -151,7 +147,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _lastShots.swap(_shots);
     _shots.clear();
     _mines.clear();
-    _buyButtons.clear();
+    _armory.beginFrame();
+    _tutorial.beginFrame();
     _unlockButtons.clear();
     _hasMissionsItem = _rankScreenVisible = _missionsFormShown = false;
     _pokerVisible = false;
@@ -178,6 +175,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         if (isPrompt(e)) _promptVisible = true;
         lookAtScreens(e);
         if (d.empty()) continue;
+        _armory.see(e);
+        _tutorial.see(e);
         if (d == "cardLayoutBackgroundBackground.png") _pokerVisible = true;
         if (isPokerButton(d)) {
             _pokerButtons.push_back(Seen{d, e.getBounds()});
@@ -224,8 +223,6 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _mines.push_back(Seen{d, e.getBounds()});
         } else if (isShot(d)) {
             _shots.push_back(Seen{d, e.getBounds()});
-        } else if (isBuyButton(e)) {
-            _buyButtons.push_back(Seen{d, e.getBounds()});
         } else if (d == "formButtonMissions.png") {
             _hasMissionsItem = true;
             _missionsItem = e.getBounds();
@@ -241,6 +238,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _shopStill = _hasShopButton && _shopSeenLast && shopCentre == _lastShopCentre ? _shopStill + 1 : 0;
     _shopSeenLast = _hasShopButton;
     _lastShopCentre = shopCentre;
+    _tutorial.endFrame();
 }
 
 bool Autoplay::runCounted() const {
@@ -283,6 +281,7 @@ bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, cons
         return false;
     case PopUpVisit::Opening:
         if (frame - popUp.since >= kPopUpWaitCap || (shown && frame - popUp.since >= lookFrames)) {
+            if (shown) enter(name, frame);
             pressBack(frame, out);
             popUp.visit = PopUpVisit::Closing;
             popUp.since = frame;
@@ -300,11 +299,17 @@ bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, cons
     return true;
 }
 
+void Autoplay::enter(const char* screen, int frame) {
+    engine::log("autoplay: screen %s at frame %d", screen, frame);
+    if (_screenHook) _screenHook(screen);
+}
+
 bool Autoplay::passMissionsScreen(int frame, std::vector<InputEvent>& out) {
     if (!_unlockButtons.empty()) {
         // A person reads each pop-up before tapping it; the next one shows in the same frame.
         if (_nextUnlockTap < 0) _nextUnlockTap = frame + kUnlockTapDelay;
         if (_tapEnds < 0 && frame >= _nextUnlockTap) {
+            enter("unlock", frame);
             const engine::Rect& box = _unlockButtons.back().box;
             tap(frame, engine::Vec2(box.getMidX(), box.getMidY()), out);
             _nextUnlockTap = frame + kUnlockTapDelay;
@@ -320,6 +325,7 @@ bool Autoplay::passMissionsScreen(int frame, std::vector<InputEvent>& out) {
     }
     if (_nextScreenBack < 0) _nextScreenBack = frame + kCloseScreenEvery;
     if (frame >= _nextScreenBack) {
+        enter("mission-accomplished", frame);
         pressBack(frame, out);
         _nextScreenBack = frame + kRankScreenBackEvery;
         engine::log("autoplay: back key on the mission-accomplished screen at frame %d", frame);
@@ -363,6 +369,9 @@ void Autoplay::steer(int frame, std::vector<InputEvent>& out) {
     if (_swipeStep < 0 && frame >= _nextAction) {
         bool jump = std::any_of(_mines.begin(), _mines.end(), [&](const Seen& s) { return close(s.box); });
         bool dive = false;
+        // The tutorial's swipe arrows ask for a jump or a dive.
+        if (_tutorial.swipeWanted() < 0) jump = true;
+        if (_tutorial.swipeWanted() > 0) dive = true;
         // A shot coming: nearer the vehicle than the nearest picture of its name the frame
         // before, and close. Bombs fall from above, shots come from either side.
         const engine::Vec2 centre = _hasVehicle ? engine::Vec2(_vehicle.getMidX(), _vehicle.getMidY())
@@ -394,10 +403,10 @@ void Autoplay::steer(int frame, std::vector<InputEvent>& out) {
             ++_dives;
         }
     }
-    if (_tapEnds < 0 && frame >= _nextBuy && !_buyButtons.empty()) {
-        const engine::Rect& box = _buyButtons.front().box;
-        tap(frame, engine::Vec2(box.getMidX(), box.getMidY()), out);
-        _nextBuy = frame + kBuyCooldown;
+    engine::Vec2 item;
+    if (_armory.tapWanted(frame, item) && _tapEnds < 0) {
+        enter("armory", frame);
+        tap(frame, item, out);
         ++_buys;
     }
 }
@@ -439,6 +448,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     switch (_phase) {
     case Phase::StartUp:
         _quietFrames = (_playVisible && !_startUpVisible) ? _quietFrames + 1 : 0;
+        if (_quietFrames == kQuietBeforeTap) enter("menu", frame);
         if (_quietFrames >= kQuietBeforeTap && _tapEnds < 0 &&
             visitPopUp(_dailyRewardVisit, "daily-reward", _hasDailyRewardItem, _dailyRewardItem,
                        _dailyRewardShown, kLookAtPopUp, frame, out) &&
@@ -450,6 +460,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             _phase = Phase::Menu;
             _pauseStep = PauseStep::NotYet;
             _runStart = frame;
+            _armory.newRun();
             engine::log("autoplay: tap to play at frame %d", frame);
         }
         break;
@@ -463,13 +474,19 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         // The run button: a finger held low in the middle; lifted and pressed again now and then.
         const engine::Vec2 hold = holdPoint();
         if (pauseOnce(frame, out)) break;
-        if (_holdSince < 0) {
+        const float vehicleX = _hasVehicle ? _vehicle.getMidX() : _view.width * kDefaultVehicleX;
+        if (_tutorial.letGo() || _tutorial.targetLeftOf(vehicleX - _view.width * kTargetBehind)) {
+            // The tutorial's brake, or its target far behind: the finger stays up.
+            if (_holdSince >= 0) out.push_back(InputEvent{frame, InputEvent::Kind::Ended, 0, hold});
+            _holdSince = -1;
+        } else if (_holdSince < 0) {
             out.push_back(InputEvent{frame, InputEvent::Kind::Began, 0, hold});
             _holdSince = frame;
         } else if (frame - _holdSince >= kPressAgainEvery) {
             out.push_back(InputEvent{frame, InputEvent::Kind::Ended, 0, hold});
             _holdSince = -1;
         }
+        if (frame == _runStart + kRunSettled) enter("run", frame);
         steer(frame, out);
         if (frame % 10 == 0 && captureWritten()) {
             engine::log("autoplay: the run is over at frame %d (%d jumps, %d dives, %d buys)", frame, _jumps,
@@ -484,6 +501,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         if (_pokerVisible && _pokerFrames < kPokerCap) {
             // The chain waits while poker is played; its back key would cash the chips in.
             if (_pokerFrames++ == 0) engine::log("autoplay: poker at frame %d", frame);
+            if (_pokerFrames == kPokerTapEvery) enter("poker", frame);
             playPoker(frame, out);
             break;
         }
@@ -497,6 +515,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         if (_dailyRewardShown && _endingFrames < kEndingCap) {
             // Once, and again only should the screen still wait long after.
             if (++_prizeFrames % (2 * kEndingFrames) == kClaimPrizeAfter) {
+                enter("daily-prize", frame);
                 pressBack(frame, out);
                 engine::log("autoplay: back key claims the daily prize at frame %d", frame);
             }
@@ -586,6 +605,7 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
             break;
         }
         if (_hasShopButton && _shopStill >= kShopButtonStill && !_startUpVisible && _tapEnds < 0) {
+            enter("game-over", frame);
             tap(frame, engine::Vec2(_shopButton.getMidX(), _shopButton.getMidY()), out);
             engine::log("autoplay: to the shop at frame %d", frame);
             ++_shopVisits;
@@ -604,6 +624,7 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
         if (_shopQuiet >= kShopQuiet) next(ShopStep::Buy);
         break;
     case ShopStep::Buy:
+        enter("shop", frame);
         if (const engine::Rect* card = affordableCard()) {
             tap(frame, engine::Vec2(card->getMidX(), card->getMidY()), out);
             ++_shopBuys;

@@ -11,7 +11,8 @@
 //     now and then, since a pause lets go of every touch;
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
 //   - a shot or bomb coming close: a fast swipe down, a dive;
-//   - an armory's buy button on screen: a tap on it;
+//   - an armory on screen: what AutoplayArmory.h says (the free revive, the video once a run,
+//     an item now and then); the tutorial's gestures: what AutoplayTutorial.h says;
 //   - the game's own end-of-run capture ("screenshot.png" in the writable folder, rewritten
 //     at each run's end) means the run is lost: it lets the end-of-run chain run for a few
 //     seconds; while the saved profile does not count the run yet, a screen of the chain
@@ -45,6 +46,8 @@
 #include <string>
 #include <vector>
 
+#include "AutoplayArmory.h"
+#include "AutoplayTutorial.h"
 #include "InputScript.h"
 #include "engine/base/Geometry.h"
 
@@ -81,6 +84,11 @@ public:
     int getOffersTaken() const { return _offersTaken; }
     int getPauses() const { return _pauses; }
 
+    // Heard each time the autoplay comes to a screen it acts on, with the screen's name
+    // ("menu", "run", "armory", "poker", "shop", ...), from eventsForFrame, while the last
+    // frame (the one it looked at) shows it. The host takes its pictures here.
+    void setScreenHook(std::function<void(const char* screen)> hook) { _screenHook = std::move(hook); }
+
 private:
     enum class Phase { StartUp, Menu, Running, Ending, Shop, Leaving, Finished };
     enum class ShopStep { FindButton, WaitForShop, Buy, Leave, WaitForReturn };
@@ -90,6 +98,8 @@ private:
     };
 
     void look(const engine::RecordedFrame& last);
+    // The autoplay is at `screen`: one log line and the screen hook.
+    void enter(const char* screen, int frame);
     void tap(int frame, engine::Vec2 pointYUp, std::vector<InputEvent>& out);
     void swipe(int frame, float dy, std::vector<InputEvent>& out);
     void steer(int frame, std::vector<InputEvent>& out);
@@ -152,6 +162,7 @@ private:
     std::string _capturePath;
     int _runs;
     std::function<int()> _gamesPlayed;
+    std::function<void(const char*)> _screenHook;
     int _gamesPlayedAtStart = 0; // what the profile counted at the tap to play
     int _runsOver = 0;
     Phase _phase = Phase::StartUp;
@@ -163,7 +174,6 @@ private:
     int _swipeStep = -1; // 0: touch 1 down, 1: moved, then lifted
     float _swipeDy = 0.0f;
     int _nextAction = 0; // no new swipe before this frame
-    int _nextBuy = 0;
     int _endingFrames = 0;
     int _backPressedAt = -1;    // the last back key on the way to the menu
     bool _doorsSeen = false;    // the loading doors came after the back key
@@ -194,7 +204,9 @@ private:
     bool _hasDailyRewardItem = false;
     engine::Rect _dailyRewardItem;
     engine::Rect _vehicle;
-    std::vector<Seen> _mines, _shots, _buyButtons;
+    std::vector<Seen> _mines, _shots;
+    ArmoryAutoplay _armory;
+    TutorialAutoplay _tutorial;
     bool _hasMissionsItem = false; // the menu's missions item, and where
     engine::Rect _missionsItem;
     bool _missionsFormShown = false; // its separators: the missions pop-up shows

@@ -35,6 +35,8 @@ const char* hostUsage() {
            "  --renderer NAME     gl or software (default: gl, software where OpenGL ES is missing)\n"
            "  --leaderboard-url URL  the own leaderboard's base URL for this run (https, or http\n"
            "                      to this machine, ending in \"/\"; default: leaderboard.plist)\n"
+           "  --screens DIR       with --autoplay: a picture of each screen it comes to, DIR/NAME.png\n"
+           "                      (the first time each), and all of them side by side in DIR/screens.png\n"
            "  --version           print the version and exit\n"
            "  -h, --help          print this help and exit\n";
 }
@@ -74,6 +76,7 @@ enum OptionId {
     kQuiet,
     kRenderer,
     kLeaderboardUrl,
+    kScreens,
 };
 
 const option kLongOptions[] = {
@@ -97,6 +100,7 @@ const option kLongOptions[] = {
     {"quiet", no_argument, nullptr, kQuiet},
     {"renderer", required_argument, nullptr, kRenderer},
     {"leaderboard-url", required_argument, nullptr, kLeaderboardUrl},
+    {"screens", required_argument, nullptr, kScreens},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -265,6 +269,9 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
                 o.leaderboardUrl = optarg;
             }
             break;
+        case kScreens:
+            ok = readPath(name, optarg, o.screensDir);
+            break;
         case 'h':
             o.showHelp = true;
             break;
@@ -290,6 +297,11 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
     }
     if (ok && o.runs > 1 && !o.autoplay) {
         std::fprintf(stderr, "skerrin: --runs: only the autoplay plays runs back to back (add --autoplay)\n");
+        ok = false;
+    }
+    if (ok && !o.screensDir.empty() && !o.autoplay) {
+        std::fprintf(stderr,
+                     "skerrin: --screens: only the autoplay comes to screens by itself (add --autoplay)\n");
         ok = false;
     }
     if (!ok) return ParseResult::Error;

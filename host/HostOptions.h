@@ -31,6 +31,7 @@ struct HostOptions {
     unsigned seed = 0;
     HostRenderer renderer = HostRenderer::Gl; // software when no OpenGL ES context can be made
     std::string leaderboardUrl; // the own leaderboard's base URL for this run; empty: the settings file's
+    std::string screensDir;     // with --autoplay: the pictures of the screens it comes to; empty: none
     bool showHelp = false;
     bool showVersion = false;
 };

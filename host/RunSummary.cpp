@@ -1,10 +1,15 @@
 #include "RunSummary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "game/career/MilitarRange.h"
+#include "game/career/Mission.h"
+#include "game/core/profile/GameManager.h"
 #include "game/play/GameScene.h"
 #include "game/play/GameState.h"
+#include "game/rewards/Achievement.h"
 
 namespace host {
 
@@ -33,6 +38,30 @@ std::string formatSummaryLine(bool over, const RunFigures& figures, int frames, 
         over ? "over" : "stopped at the frame limit", figures.distance, figures.kills, figures.coins,
         figures.stage, frames, wallSeconds, formatRealTimeFactor(gameSeconds, wallSeconds).c_str());
     return line;
+}
+
+std::string formatCareerLine(const CareerFigures& f) {
+    char line[256];
+    std::snprintf(
+        line, sizeof line,
+        "career: runs %d, rank %d, missions accomplished %d, achievements unlocked %d, coins earned "
+        "%d, coins spent %d, best distance %d",
+        f.runs, f.rank, f.missions, f.achievements, f.coinsEarned, f.coinsSpent, f.bestDistance);
+    return line;
+}
+
+CareerFigures readCareer(int runs) {
+    CareerFigures f;
+    f.runs = runs;
+    f.rank = MilitarRange::getCurrentRange()->level;
+    f.missions = Mission::getNumAccomplishedMissions();
+    for (const Achievement* achievement : Achievement::getAchievements())
+        f.achievements += achievement->isAccomplished() ? 1 : 0;
+    const GameManager* profile = GameManager::getInstance();
+    f.coinsSpent = profile->_moneySpent;
+    f.coinsEarned = std::max(profile->_money, 0) + profile->_moneySpent;
+    f.bestDistance = profile->_bestDistance;
+    return f;
 }
 
 void RunSummary::observe() {

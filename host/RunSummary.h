@@ -26,6 +26,26 @@ std::string formatRealTimeFactor(double gameSeconds, double wallSeconds);
 std::string formatSummaryLine(bool over, const RunFigures& figures, int frames, double gameSeconds,
                               double wallSeconds);
 
+// The career's line after the last run's, from the profile as the runs left it:
+//
+//   career: runs R, rank N, missions accomplished M, achievements unlocked A, coins earned E,
+//   coins spent S, best distance D
+//
+// (one line). Coins earned are every coin the profile has had: its balance and what it spent.
+struct CareerFigures {
+    int runs = 0; // runs the autoplay ended in this process
+    int rank = 0; // the level of the rank held
+    int missions = 0;
+    int achievements = 0;
+    int coinsEarned = 0;
+    int coinsSpent = 0;
+    int bestDistance = 0; // metres
+};
+
+std::string formatCareerLine(const CareerFigures& figures);
+// The profile's figures now; game thread only, before the director's reset.
+CareerFigures readCareer(int runs);
+
 class RunSummary {
 public:
     using Clock = std::chrono::steady_clock;

@@ -29,6 +29,7 @@
 #include "InputScript.h"
 #include "ProcessMemory.h"
 #include "RunSummary.h"
+#include "ScreenPictures.h"
 #include "engine/Director.h"
 #include "engine/actions/Scheduler.h"
 #include "engine/base/Log.h"
@@ -42,6 +43,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
+#include "game/bridge/JavaCallHelpers.h"
 #include "game/core/app/ApplicationEntry.h"
 #include "game/core/services/RandomSource.h"
 #include "game/core/text/TimeUtil.h"
@@ -57,6 +59,8 @@ constexpr float kFixedDt = 1.0f / 60.0f;
 // the same times.
 constexpr double kSeededEpoch = 1800000000.0;
 constexpr auto kLoadWait = std::chrono::seconds(10);
+constexpr const char* kAdsClass = "com.brastovelin.utils.AdMobHelper";
+constexpr int kAdsWaitMillis = 10000;
 
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -222,10 +226,12 @@ struct Host {
     std::unique_ptr<FILE, int (*)(FILE*)> hashes{nullptr, std::fclose};
     std::unique_ptr<DrawingBackend> backend; // as --renderer asks (HostBackend)
     bool windowed = false;
+    bool javaRunning = false;
     Director* director = nullptr;
     // The game asks to quit from inside a frame: that frame ends, then the loop stops.
     bool quitRequested = false;
     int quitCode = 0;
+    std::unique_ptr<host::ScreenPictures> pictures; // with --screens
 };
 
 // What the frame loop leaves for the summary.
@@ -235,6 +241,7 @@ struct LoopEnd {
     bool runOver = false;  // the autoplay saw its last run end
     int lastLineFrame = 0; // where the last summary line printed in the loop left off
     int runsPrinted = 0;
+    int runsOver = 0;
     bool lastRunStarted = true; // false: the limit cut the last run off before its tap to play
 };
 
@@ -276,6 +283,13 @@ std::optional<int> readOptions(int argc, char** argv, Host& h) {
         std::fprintf(stderr, "skerrin: --script %s: %s\n", o.scriptFile.c_str(),
                      scriptError.empty() ? "refused (the lines above say why)" : scriptError.c_str());
         return 2;
+    }
+    if (!o.screensDir.empty()) {
+        if (!makeWritableFolder(o.screensDir, why)) {
+            std::fprintf(stderr, "skerrin: --screens %s: %s\n", o.screensDir.c_str(), why.c_str());
+            return 2;
+        }
+        h.pictures = std::make_unique<host::ScreenPictures>(o.screensDir);
     }
     if (!o.frameHashesFile.empty()) {
         h.hashes.reset(std::fopen(o.frameHashesFile.c_str(), "w"));
@@ -342,12 +356,24 @@ std::optional<int> startEngine(Host& h) {
 }
 
 // Step 3: as on a phone, the Java side runs in the same process and loads libgame itself.
-void startJavaSide(const Host& h) {
+// Headless, the ads' stand-in loads and plays its videos at once, and each frame waits for the
+// ad events asked before it (waitForAds), so a rewarded video ends in the same frame on any machine.
+void startJavaSide(Host& h) {
     if (h.options.noJava) return;
-    if (JavaVMLauncher::start(SKERRIN_JAVA_CLASSES_DIR, SKERRIN_GAME_LIBRARY_DIR))
+    std::vector<std::string> options;
+    if (!h.windowed) options = {"-Dskerrin.ads.loadMillis=0", "-Dskerrin.ads.playMillis=0"};
+    h.javaRunning = JavaVMLauncher::start(SKERRIN_JAVA_CLASSES_DIR, SKERRIN_GAME_LIBRARY_DIR, options);
+    if (h.javaRunning)
         log("skerrin: Java side running");
     else
         logWarning("skerrin: going on without the Java side");
+}
+
+// The ad events the Java side's ads thread still has to post reach the game before the frame.
+void waitForAds(const Host& h) {
+    if (!h.javaRunning) return;
+    if (!JavaCallHelpers::jniCommonBoolCall("waitUntilIdle", kAdsClass, kAdsWaitMillis))
+        logWarning("skerrin: the ads' thread is still busy after %d ms; going on", kAdsWaitMillis);
 }
 
 // Step 4: the game's clock, its entry point and launch, the demo when asked, the quit hook.
@@ -382,6 +408,15 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
     const std::string settingsPath = h.writable + "settings.plist";
     host::Autoplay autoplay(Size(float(o.width), float(o.height)), h.writable + "screenshot.png", o.runs,
                             [settingsPath] { return gamesPlayedIn(settingsPath); });
+    if (h.pictures) {
+        // Reading the pixels draws the frame the autoplay looked at; the frame hashes stay as they are.
+        autoplay.setScreenHook([&h](const char* screen) {
+            if (h.pictures->has(screen)) return;
+            const std::vector<uint8_t> pixels = h.backend->readPixels();
+            if (!h.pictures->take(screen, pixels.data(), h.backend->getWidth(), h.backend->getHeight()))
+                logWarning("skerrin: could not write the picture of the %s screen", screen);
+        });
+    }
     std::vector<host::InputEvent> events;
     std::vector<host::InputEvent> autoEvents;
     LoopEnd end;
@@ -423,6 +458,7 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
             if (dt > 0.1f) dt = 0.1f; // a stall (debugger, window drag) is not a time jump
         } else {
             waitForBackgroundLoads(director);
+            waitForAds(h);
         }
         director->step(dt);
         summary.observe();
@@ -444,6 +480,7 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
     end.frames = frame;
     end.gameTime = director->getTotalTime();
     end.runOver = autoplay.isFinished();
+    end.runsOver = autoplay.getRunsOver();
     end.lastRunStarted = end.runsPrinted == 0 || autoplay.getRunStartFrame() >= end.lastLineFrame;
     return end;
 }
@@ -471,18 +508,33 @@ int finish(Host& h, host::RunSummary& summary, const LoopEnd& end,
             status = 1;
         }
     }
+    if (h.pictures) {
+        const std::string sheet = withSlash(h.options.screensDir) + "screens.png";
+        if (h.pictures->writeSheet(sheet)) {
+            log("skerrin: %zu screens in %s", h.pictures->getScreens().size(), sheet.c_str());
+        } else if (!h.pictures->getScreens().empty()) {
+            logError("skerrin: could not write the contact sheet %s", sheet.c_str());
+            status = 1;
+        }
+    }
     const auto now = std::chrono::steady_clock::now();
     const double wall = std::chrono::duration<double>(now - wallStart).count();
     log("skerrin: resident %.1f MB at the last frame, peak %.1f MB (heap %.1f MB)", host::residentMegabytes(),
         host::peakResidentMegabytes(), host::heapMegabytes());
     log("skerrin: %d frames, %.2f s of game time, %.2f s of wall time (%.0f frames a second)", end.frames,
         end.gameTime, wall, wall > 0.0 ? end.frames / wall : 0.0);
+    const host::CareerFigures career =
+        h.options.autoplay ? host::readCareer(end.runsOver) : host::CareerFigures();
     h.director->getRenderer()->detachBackend(h.backend.get());
     h.director->reset();
     SettingsStore::destroyInstance();
     // No line for a run that the frame limit cut off before its tap to play.
     if (h.options.autoplay && end.lastRunStarted) {
         std::printf("%s\n", summary.takeLine(end.runOver, end.frames, end.gameTime, now).c_str());
+        std::fflush(stdout);
+    }
+    if (h.options.autoplay) {
+        std::printf("%s\n", host::formatCareerLine(career).c_str());
         std::fflush(stdout);
     }
     return status;

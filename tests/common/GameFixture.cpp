@@ -1,10 +1,13 @@
 #include "common/GameFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "catalogue/ItemConfig.h"
 #include "core/profile/GameManager.h"
@@ -12,6 +15,7 @@
 #include "core/text/TimeUtil.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PropertyList.h"
 #include "engine/platform/SettingsStore.h"
 #include "online/LeaderboardManager.h"
 
@@ -91,6 +95,17 @@ void GameTest::setTimeZone(const char* zone) {
     }
     ::setenv("TZ", zone, 1);
     ::tzset();
+}
+
+engine::ValueMap GameTest::readStoredSettings() {
+    engine::SettingsStore::destroyInstance();
+    std::ifstream in(settingsPath(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::ValueMap values;
+    std::string error;
+    EXPECT_TRUE(engine::PropertyList::parseMap(text.data(), text.size(), values, settingsPath(), &error))
+        << "the settings file must parse: " << error;
+    return values;
 }
 
 int GameTest::countLogLines(const std::string& fragment) const {

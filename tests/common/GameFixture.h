@@ -38,6 +38,10 @@ protected:
     // the test, when the one the process started with comes back.
     void setTimeZone(const char* zone);
 
+    // The settings file as it lies on disk, parsed (a test failure when it does not parse); the
+    // store is closed first, so the next use opens the file again.
+    engine::ValueMap readStoredSettings();
+
     int countLogLines(const std::string& fragment) const;
     // Whether the settings store holds the key at all.
     static bool isStored(const std::string& key);

@@ -27,6 +27,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 #include "hud/GUILayer.h"
+#include "hud/TutorialLayer.h"
 #include "online/GCManagerAndroid.h"
 #include "online/LeaderboardManager.h"
 #include "online/LeaderboardSettings.h"
@@ -141,6 +142,9 @@ TEST_F(GameResetTest, OneDirectorResetLeavesEveryGameServiceFresh) {
              scene->getGUILayer()->updateHUD(0.0f);
          },
          [] { return GUILayer::getPreviousCoinCount() == 0 && GUILayer::getCoinDigitBaseScale() == 0.0f; }},
+        // The tutorial's brake-hold time, one for the program.
+        {"tutorial brake hold", [] { TutorialLayer::setBrakeHoldTime(2.5f); },
+         [] { return TutorialLayer::getBrakeHoldTime() == 0.0f; }},
     };
 
     for (const Service& service : services)

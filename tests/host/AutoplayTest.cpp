@@ -1,7 +1,7 @@
 // The autoplay's touches from what a frame drew: the tap to play once the start-up is over,
-// the held run button, a swipe up for a mine ahead, a swipe down for a shot coming, a tap on
-// a buy button, the end once the game's capture is written, and with more runs to play the
-// back key to the menu and the tap to play again; the menu's daily-reward pop-up visited before
+// the held run button, a swipe up for a mine ahead, a swipe down for a shot coming, the
+// armory's items and the tutorial's gestures, the end once the game's capture is written, and with more runs
+// to play the back key to the menu and the tap to play again; the menu's daily-reward pop-up visited before
 // the tap to play, and the daily-prize screen claimed with the back key.
 #include <gtest/gtest.h>
 
@@ -178,17 +178,95 @@ TEST_F(AutoplayTest, SwipesUpForAMineOrTorpedoAndDownForAShotComing) {
     }
 }
 
-TEST_F(AutoplayTest, TapsABuyButtonWhereItIsShown) {
+// Shows the armory's pictures for `frames` frames from `frame`; the taps on touch 2, y up.
+std::vector<Vec2> showArmory(Autoplay& autoplay, int& frame, int frames, RecordedFrame& last,
+                             std::vector<InputEvent>& events, std::initializer_list<Picture> pictures) {
+    std::vector<Vec2> taps;
+    for (int i = 0; i < frames; ++i, ++frame) {
+        draw(last, pictures);
+        autoplay.eventsForFrame(frame, last, events);
+        for (const InputEvent& e : events)
+            if (e.touchId == 2 && e.kind == InputEvent::Kind::Began)
+                taps.push_back(Vec2(e.point.x, kH - e.point.y));
+    }
+    return taps;
+}
+
+TEST_F(AutoplayTest, TakesTheFreeReviveTheVideoOnceAndAnItemNowAndThen) {
+    const Picture sea{"SeaLayer", "", 0, 0, kW, 300};
+    const Picture pack{"Sprite", "armoryIconHealthPack.png", 400, 400, 96, 96};
+    const Picture coinTag{"Sprite", "guiCoin.png", 420, 370, 24, 24};
+    const Picture video{"Sprite", "formVideoIcon.png", 520, 424, 48, 48};
+    const Picture gun{"Sprite", "armoryIconRocketLauncher.png", 200, 400, 96, 96};
+    const Picture flame{"Sprite", "armoryIconFlameShot.png", 320, 400, 96, 96};
     Autoplay autoplay(engine::Size(kW, kH), capture);
     int frame = startRun(autoplay);
-    draw(last, {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "armoryButtonBuy.png", 600, 100, 200, 80}});
-    autoplay.eventsForFrame(frame, last, events);
-    ASSERT_TRUE(has(events, InputEvent::Kind::Began, 2));
-    for (const InputEvent& e : events)
-        if (e.touchId == 2) {
-            EXPECT_EQ(e.point, Vec2(700.0f, kH - 140.0f)); // y down
+    auto armory = [&](std::initializer_list<Picture> pictures) {
+        std::vector<Vec2> taps = showArmory(autoplay, frame, 120, last, events, pictures);
+        showArmory(autoplay, frame, 40, last, events, {sea}); // it leaves
+        return taps;
+    };
+
+    // The first game's free revive: tapped once, after a second on screen.
+    std::vector<Vec2> taps = armory({sea, pack});
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0], Vec2(448, 448));
+    // A priced revive is left to run out; the video item is tapped once in the run.
+    EXPECT_TRUE(armory({sea, pack, coinTag}).empty());
+    taps = armory({sea, pack, coinTag, video});
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0], Vec2(544, 448));
+    EXPECT_TRUE(armory({sea, pack, coinTag, video}).empty()) << "one video a run";
+    // A stage's armory: one in three gets a purchase, a different item each time.
+    std::vector<Vec2> bought;
+    for (int i = 0; i < 6; ++i)
+        for (Vec2 tap : armory({sea, gun, flame}))
+            bought.push_back(tap);
+    ASSERT_EQ(bought.size(), 2u);
+    EXPECT_NE(bought[0], bought[1]);
+    EXPECT_EQ(autoplay.getBuys(), 4);
+}
+
+TEST_F(AutoplayTest, FollowsTheTutorialsGestures) {
+    const Picture sea{"SeaLayer", "", 0, 0, kW, 300};
+    const Picture hand{"Sprite", "tutorialPressHold.png", 460, 600, 96, 96};
+    const Picture halo{"Sprite", "tutorialHalo.png", 480, 650, 48, 48};
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    int frame = startRun(autoplay);
+    // The accelerate prompt: the finger stays down.
+    for (int i = 0; i < 60; ++i, ++frame) {
+        draw(last, {sea, hand, halo});
+        autoplay.eventsForFrame(frame, last, events);
+        EXPECT_FALSE(has(events, InputEvent::Kind::Ended, 0)) << "frame " << frame;
+    }
+    // The brake: the hand alone lifts the finger, and it stays up while the hand fades in and out.
+    bool lifted = false;
+    for (int i = 0; i < 400; ++i, ++frame) {
+        if (i % 100 < 50)
+            draw(last, {sea, hand});
+        else
+            draw(last, {sea});
+        autoplay.eventsForFrame(frame, last, events);
+        lifted = lifted || has(events, InputEvent::Kind::Ended, 0);
+        if (lifted) {
+            EXPECT_FALSE(has(events, InputEvent::Kind::Began, 0)) << "frame " << frame;
         }
-    EXPECT_EQ(autoplay.getBuys(), 1);
+    }
+    EXPECT_TRUE(lifted);
+    // The swipe arrows (each until the step is over): a jump, then a dive; the finger is held again.
+    bool held = false;
+    for (int i = 0; i < 20; ++i, ++frame) {
+        draw(last, {sea, {"Sprite", "tutorialSwipeUp.png", 480, 600, 64, 128}});
+        autoplay.eventsForFrame(frame, last, events);
+        held = held || has(events, InputEvent::Kind::Began, 0);
+    }
+    EXPECT_TRUE(held);
+    EXPECT_EQ(autoplay.getJumps(), 1);
+    for (int i = 0; i < 20; ++i, ++frame) {
+        draw(last, {sea, {"Sprite", "tutorialSwipeDown.png", 480, 600, 64, 128}});
+        autoplay.eventsForFrame(frame, last, events);
+    }
+    EXPECT_EQ(autoplay.getDives(), 1);
 }
 
 TEST_F(AutoplayTest, FinishesAfterTheGameCapturesTheEndOfTheRun) {

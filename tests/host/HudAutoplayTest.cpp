@@ -82,7 +82,8 @@ TEST_F(HudAutoplayTest, ThePlayedRunDrawsTheHudItsFeedbackAndLeavesItAboveTheScr
     int pickedLetters = 0, letterRows = 0;
     int stages = 0, stageBanners = 0;
     int framesAbove = 0, framesAboveWithHudOnScreen = 0;
-    int powerUpsTaken = 0, lastLetterFrame = -1000, lastPowerUpFrame = -1000, lastStageFrame = -1000;
+    int powerUpsTaken = 0, reborns = 0, lastLetterFrame = -1000, lastPowerUpFrame = -1000,
+        lastStageFrame = -1000;
     GameEntityType lastLetter = GameEntityType::None;
     int stage = 0;
     std::vector<host::InputEvent> events;
@@ -108,12 +109,16 @@ TEST_F(HudAutoplayTest, ThePlayedRunDrawsTheHudItsFeedbackAndLeavesItAboveTheScr
                     if (e.getBounds().getMinY() < height) ++framesAboveWithHudOnScreen;
                 }
             }
-            // Feedback within its second: the flying icon has no tag, the slot has 21.
+            // Feedback within its second: the flying icon has no tag, the slot has 21. A revive
+            // bought in the armory counts as a power-up taken but flashes a heart instead.
             if (run->powerUpsTaken > powerUpsTaken) {
                 powerUpsTaken = run->powerUpsTaken;
-                ++pickedPowerUps;
-                lastPowerUpFrame = frame;
+                if (run->reborns == reborns) {
+                    ++pickedPowerUps;
+                    lastPowerUpFrame = frame;
+                }
             }
+            reborns = run->reborns;
             if (frame - lastPowerUpFrame == 20 && countWhere(last, [](const DrawEntry& e) {
                                                       return startsWith(e.sourceDetail, "powerUpIcon") &&
                                                              e.sourceTag == -1;

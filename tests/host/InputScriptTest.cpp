@@ -276,6 +276,7 @@ TEST(HostOptions, ParsesEveryOptionInBothLongForms) {
     EXPECT_EQ(defaults.options.renderer, host::HostRenderer::Gl);
     EXPECT_EQ(parse({"--renderer", "software"}).options.renderer, host::HostRenderer::Software);
     EXPECT_EQ(parse({"--renderer=gl"}).options.renderer, host::HostRenderer::Gl);
+    EXPECT_EQ(parse({"--autoplay", "--screens=out/screens"}).options.screensDir, "out/screens");
 }
 
 TEST(HostOptions, RefusesBadValuesSayingWhy) {
@@ -307,6 +308,8 @@ TEST(HostOptions, RefusesBadValuesSayingWhy) {
         {{"--screenshot", "/nonexistent-skerrin-folder/shot.png"}, "does not exist"},
         {{"--renderer", "vulkan"}, "neither gl nor software"},
         {{"--leaderboard-url="}, "needs a URL"},
+        {{"--screens", "out"}, "only the autoplay comes to screens"},
+        {{"--autoplay", "--screens="}, "non-empty"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);

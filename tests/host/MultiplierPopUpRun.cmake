@@ -1,6 +1,7 @@
-# A scripted run past the tutorial that nobody steers: the run ends by itself, the back key pays
-# the mission-accomplished screen's reward and its button leads to the game-over screen, whose
-# shop button opens the shop; the header's multiplier button there opens the multiplier pop-up.
+# A scripted run past the tutorial and the first game (whose free revive waits for ever) that
+# nobody steers: the run ends by itself, the back key pays the mission-accomplished screen's
+# reward and its button leads to the game-over screen, whose shop button opens the shop; the
+# header's multiplier button there opens the multiplier pop-up.
 # The screenshot (popup.png in the test's folder, for a person to look at) shows its value.
 include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
@@ -14,6 +15,8 @@ file(WRITE ${OUT}/writable/settings.plist "<?xml version=\"1.0\" encoding=\"UTF-
 	<true/>
 	<key>TutorialDone</key>
 	<true/>
+	<key>gameManagerGamesPlayed</key>
+	<integer>1</integer>
 </dict>
 </plist>
 ")

@@ -12,8 +12,6 @@
 #include "catalogue/GadgetConfig.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
-#include "engine/platform/PropertyList.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "shop/ShopItem.h"
 
@@ -22,24 +20,7 @@ namespace {
 constexpr int kCoins = 5000;
 constexpr int kSpecialCoins = 50;
 
-class ShopKillTest : public ShopTest {
-protected:
-    engine::ValueMap readSettings() {
-        engine::SettingsStore::destroyInstance();
-        engine::ValueMap values;
-        std::string error, text;
-        if (FILE* f = std::fopen(settingsPath().c_str(), "rb")) {
-            char buffer[8192];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-                text.append(buffer, n);
-            std::fclose(f);
-        }
-        EXPECT_TRUE(engine::PropertyList::parseMap(text.data(), text.size(), values, settingsPath(), &error))
-            << "the settings file must parse: " << error;
-        return values;
-    }
-};
+using ShopKillTest = ShopTest;
 
 // The child buys the gadget (into the empty first slot), reports, then sells it back in one
 // batch, and again, until it is killed.
@@ -102,7 +83,7 @@ TEST_F(ShopKillTest, AKilledPurchaseLeavesTheItemOwnedAndPaidOrNeither) {
         ::close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        const engine::ValueMap file = readSettings();
+        const engine::ValueMap file = readStoredSettings();
         const bool isOwned = engine::valueForKey(file, owned).asBool();
         bought += isOwned ? 1 : 0;
         EXPECT_EQ(engine::valueForKey(file, "gameManagerGadget1").asInt(),

@@ -28,6 +28,8 @@ void drawEffect(cairo_t* cr, const std::string& name, double w, double h);
 void drawCloud(cairo_t* cr, const std::string& name, double w, double h);
 // The themes' scenery strips and the cave.
 void drawScenery(cairo_t* cr, const std::string& name, double w, double h);
+// The level-progress strip: the stages' previews, their frames, links and bars.
+void drawLevelPreview(cairo_t* cr, const std::string& name, double w, double h);
 // Screens: panels, buttons, icons, badges, insignia, weapon and gadget icons.
 void drawForm(cairo_t* cr, const std::string& name, double w, double h);
 void drawButton(cairo_t* cr, const std::string& name, double w, double h);

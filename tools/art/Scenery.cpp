@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Art.h"
 #include "Draw.h"
 #include "Families.h"
 
@@ -375,6 +376,40 @@ void drawScenery(cairo_t* cr, const std::string& name, double w, double h) {
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     } else {
         land(cr, t, t.land, w, h, 0.1, hex(t.near), seed);
+    }
+}
+
+void drawLevelPreview(cairo_t* cr, const std::string& name, double w, double h) {
+    const std::string rest = name.substr(std::strlen("levelPreview"));
+    auto is = [&rest](const char* p) { return rest.rfind(p, 0) == 0; };
+    const double r = std::min(w, h) * 0.18;
+    if (is("IconFrame")) {
+        // A rim around a clear window the stage's picture shows through.
+        const bool complete = is("IconFrameComplete");
+        roundRect(cr, 1, 1, w - 2, h - 2, r);
+        set(cr, complete ? hex(0xf0c040) : hex(0x8a8f99));
+        cairo_set_line_width(cr, std::max(2.0, w * 0.08));
+        cairo_stroke(cr);
+    } else if (is("CompletionFrame")) {
+        roundRect(cr, 0, h * 0.15, w, h * 0.7, h * 0.3);
+        fillStroke(cr, hex(0x2a2f39), hex(0x101318), 1.5);
+    } else if (is("CompletionBar")) {
+        roundRect(cr, 0, 0, w, h, h * 0.45);
+        fill(cr, hex(0x95cb26));
+    } else if (is("IconUnknown")) {
+        roundRect(cr, 0, 0, w, h, r);
+        fill(cr, hex(0x30343c));
+        drawLabel(cr, "?", 0, h * 0.15, w, h * 0.7, 0.8, 0.8, 0.8);
+    } else {
+        // A stage's picture: its sky and its land in small.
+        const Theme& t = themeOf(rest.substr(std::strlen("Icon")));
+        roundRect(cr, 0, 0, w, h, r);
+        cairo_clip(cr);
+        verticalGradient(cr, 0, 0, w, h, hex(t.skyTop), hex(t.skyBottom));
+        land(cr, t, t.land, w, h, 0.35, hex(t.mid), hashOf(name));
+        cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);
+        fill(cr, hex(0x3aa0b0));
+        cairo_reset_clip(cr);
     }
 }
 

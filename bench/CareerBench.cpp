@@ -1,0 +1,124 @@
+// A career of 50 runs played in this process by the host's autoplay, from the play scene's menu
+// through every switch (the run, the end-of-run chain, the shop and back), with no screen drawn
+// (what the host does headless between the frames it reads). Each frame step is timed; the step
+// in which a screen first appears is that screen's opening frame.
+//
+// Counters: x_real_time (game time over the wall time of the loop: the steps, the autoplay's
+// look at each frame, the waits for the loader thread), runs, frames; for each screen that came,
+// open_<screen>_ms (its slowest opening frame) and open_<screen>_of_frame (that over 16.7 ms).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Autoplay.h"
+#include "BenchSupport.h"
+#include "InProcessPlay.h"
+#include "career/MissionAccomplishedLayer.h"
+#include "career/MissionLayer.h"
+#include "core/profile/GameManager.h"
+#include "core/scenes/SceneManager.h"
+#include "core/services/RandomSource.h"
+#include "core/text/TimeUtil.h"
+#include "engine/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "hud/ArmoryLayer.h"
+#include "hud/GameOverLayer.h"
+#include "play/GameScene.h"
+#include "poker/PokerLayer.h"
+#include "rewards/DailyRewardAccomplishedLayer.h"
+#include "rewards/DailyRewardLayer.h"
+#include "shop/ShopScene.h"
+
+namespace {
+
+constexpr int kRuns = 50;
+constexpr int kFrameCap = 40000 * kRuns;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+template <typename T> bool holds(const engine::Node* node) {
+    for (const engine::Node* child : node->getChildren())
+        if (dynamic_cast<const T*>(child) || holds<T>(child)) return true;
+    return false;
+}
+
+// The screens the frame shows, by their classes.
+std::vector<const char*> screensShown(engine::Scene* scene) {
+    std::vector<const char*> shown;
+    if (!scene) return shown;
+    if (dynamic_cast<ShopScene*>(scene)) shown.push_back("shop");
+    if (holds<ArmoryLayer>(scene)) shown.push_back("armory");
+    if (holds<PokerLayer>(scene)) shown.push_back("poker");
+    if (holds<DailyRewardAccomplishedLayer>(scene)) shown.push_back("daily_prize");
+    if (holds<DailyRewardLayer>(scene)) shown.push_back("daily_reward");
+    if (holds<MissionAccomplishedLayer>(scene)) shown.push_back("mission_accomplished");
+    if (holds<MissionLayer>(scene)) shown.push_back("missions");
+    if (holds<GameOverLayer>(scene)) shown.push_back("game_over");
+    return shown;
+}
+
+void BM_CareerOfFiftyRuns(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        bench::GameFolder::get();
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        engine::GLView* view = engine::GLView::create("bench");
+        view->setFrameSize(1024, 768);
+        director->setView(view);
+        TimeUtil::setClock([director] { return 1800000000.0 + director->getTotalTime(); });
+        GameManager::getInstance()->setTutorialDone(true);
+        seedRandom(1);
+        director->runWithScene(engine::Scene::create());
+        director->step(1.0f / 60.0f);
+        GameScene* menu = GameScene::create(false, 1, false, nullptr);
+        if (!menu || !SceneManager::getInstance()->loadAndReplaceNextScene(menu)) {
+            state.SkipWithError("no play scene");
+            return;
+        }
+        host::Autoplay autoplay(director->getWindowSize(),
+                                bench::GameFolder::get().path() + "/screenshot.png", kRuns,
+                                [] { return GameManager::getInstance()->_gamesPlayed; });
+        std::vector<host::InputEvent> events;
+        std::map<std::string, double> opening; // the slowest opening frame of each screen, ms
+        std::vector<const char*> before;
+        int frame = 0;
+        const Clock::time_point start = Clock::now();
+        for (; frame < kFrameCap && !autoplay.isFinished(); ++frame) {
+            autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
+            for (const host::InputEvent& e : events)
+                inprocess::inject(view, e);
+            inprocess::waitForBackgroundLoads();
+            const Clock::time_point stepStart = Clock::now();
+            director->step(1.0f / 60.0f);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - stepStart).count();
+            const std::vector<const char*> now = screensShown(director->getRunningScene());
+            for (const char* screen : now)
+                if (std::find(before.begin(), before.end(), screen) == before.end())
+                    opening[screen] = std::max(opening[screen], ms);
+            before = now;
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(wall);
+        if (!autoplay.isFinished()) {
+            state.SkipWithError("the career did not end");
+            return;
+        }
+        state.counters["x_real_time"] = director->getTotalTime() / wall;
+        state.counters["runs"] = autoplay.getRunsOver();
+        state.counters["frames"] = frame;
+        for (const auto& [screen, ms] : opening) {
+            state.counters["open_" + screen + "_ms"] = ms;
+            state.counters["open_" + screen + "_of_frame"] = ms / kFrameMs;
+        }
+        director->reset();
+    }
+}
+BENCHMARK(BM_CareerOfFiftyRuns)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

@@ -1,0 +1,91 @@
+// A process killed at random instants while it folds runs into the profile, the play scene's
+// end-of-run bookkeeping run again and again on one run state: the stored file parses, holds
+// each run it counts with all of that run's figures, and never loses a run whose bookkeeping
+// had returned.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "common/GameFixture.h"
+#include "core/profile/GameManager.h"
+#include "engine/Director.h"
+#include "engine/scene/Scene.h"
+#include "play/GameScene.h"
+#include "play/GameState.h"
+
+namespace {
+
+constexpr int kDistance = 1234; // metres a run
+constexpr int kCoins = 56;
+constexpr float kRunTime = 78.0f;
+
+using BookkeepingKillTest = GameTest;
+
+TEST_F(BookkeepingKillTest, AKilledBookkeepingLeavesEveryAcknowledgedRunCountedWhole) {
+    GameManager::getInstance()->setTutorialDone(true);
+    std::mt19937 draw(52u);
+    // Kills spread over several of the child's rounds, however slow a build makes one.
+    std::uniform_int_distribution<int> extraMicroseconds(0, 20000);
+    int reachedTwo = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        restart();
+        // What the file held before this child.
+        const engine::ValueMap start = readStoredSettings();
+        const int gamesBefore = engine::valueForKey(start, "gameManagerGamesPlayed").asInt();
+        restart();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            engine::Director::getInstance()->runWithScene(engine::Scene::create());
+            GameScene* scene = GameScene::create(true, 1, false, nullptr);
+            if (!scene) ::_exit(1);
+            scene->retain();
+            GameState* run = scene->getGameState();
+            run->runStarted = true;
+            run->distance = static_cast<float>(kDistance);
+            run->coins = kCoins;
+            run->runTime = kRunTime;
+            for (int n = 1;; ++n) {
+                scene->showBonusLayer();
+                if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(1);
+            }
+        }
+        ::close(fds[1]);
+        int acknowledged = 0;
+        if (::read(fds[0], &acknowledged, sizeof acknowledged) != sizeof acknowledged)
+            ADD_FAILURE() << "the child never finished a bookkeeping";
+        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds(draw)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        for (int n = 0; ::read(fds[0], &n, sizeof n) == sizeof n;)
+            acknowledged = n;
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const engine::ValueMap file = readStoredSettings();
+        const int games = engine::valueForKey(file, "gameManagerGamesPlayed").asInt() - gamesBefore;
+        reachedTwo += games >= 2 ? 1 : 0;
+        EXPECT_GE(games, acknowledged) << "a run whose bookkeeping returned is lost";
+        EXPECT_LE(games, acknowledged + 1) << "a run is counted twice";
+        const int total = engine::valueForKey(file, "gameManagerGamesPlayed").asInt();
+        EXPECT_EQ(engine::valueForKey(file, "gameManagerTotalDistance").asInt(), total * kDistance);
+        EXPECT_EQ(engine::valueForKey(file, "gameManagerTotalMoneyEarned").asInt(), total * kCoins);
+        EXPECT_EQ(engine::valueForKey(file, "gameManagerTimePlayed").asInt(),
+                  total * static_cast<int>(kRunTime));
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(reachedTwo, 0) << "the kills fell after a first bookkeeping too";
+}
+
+} // namespace

@@ -110,7 +110,7 @@ bool Autoplay::passGameOver(int frame, std::vector<InputEvent>& out) {
 bool Autoplay::pauseOnce(int frame, std::vector<InputEvent>& out) {
     switch (_pauseStep) {
     case PauseStep::NotYet:
-        if (frame - _runStart < kPauseAfterStart || !_buyButtons.empty() || !_playVisible || _tapEnds >= 0 ||
+        if (frame - _runStart < kPauseAfterStart || _armory.isShown() || !_playVisible || _tapEnds >= 0 ||
             _swipeStep >= 0)
             return false;
         // The finger lets go first (the pause drops it anyway) and is held again with the key that
@@ -150,8 +150,7 @@ bool Autoplay::pauseOnce(int frame, std::vector<InputEvent>& out) {
     case PauseStep::Done:
         return false;
     }
-    ++_nextAction; // the cooldowns wait out the pause
-    ++_nextBuy;
+    ++_nextAction; // the swipes' cooldown waits out the pause
     return true;
 }
 

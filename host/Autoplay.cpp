@@ -473,6 +473,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     case Phase::Running: {
         // The run button: a finger held low in the middle; lifted and pressed again now and then.
         const engine::Vec2 hold = holdPoint();
+        if (frame == _runStart + kRunSettled) enter("run", frame);
         if (pauseOnce(frame, out)) break;
         const float vehicleX = _hasVehicle ? _vehicle.getMidX() : _view.width * kDefaultVehicleX;
         if (_tutorial.letGo() || _tutorial.targetLeftOf(vehicleX - _view.width * kTargetBehind)) {
@@ -486,7 +487,6 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             out.push_back(InputEvent{frame, InputEvent::Kind::Ended, 0, hold});
             _holdSince = -1;
         }
-        if (frame == _runStart + kRunSettled) enter("run", frame);
         steer(frame, out);
         if (frame % 10 == 0 && captureWritten()) {
             engine::log("autoplay: the run is over at frame %d (%d jumps, %d dives, %d buys)", frame, _jumps,

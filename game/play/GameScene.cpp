@@ -266,6 +266,15 @@ void GameScene::createRenderTargets() {
 }
 
 bool GameScene::loadWhileWaiting() {
+    // What the build draws at once (the sea, the menu or the HUD), loaded in the background
+    // beside the definitions below.
+    static const std::vector<std::string> kBuildTextures = {"refraction.png", "menu.png", "rangeMini.png",
+                                                            "fontSmall.png", "fontMedium.png"};
+    const bool texturesPending = _buildTextures.loadWhileWaiting(kBuildTextures);
+    return loadDefinitionsWhileWaiting() || texturesPending;
+}
+
+bool GameScene::loadDefinitionsWhileWaiting() {
     const std::vector<std::string>& files = GameSceneResources::particleFiles();
     if (waitingWorkStep < files.size()) {
         const size_t end = std::min(files.size(), waitingWorkStep + kParticleFilesPerFrame);
@@ -281,7 +290,7 @@ bool GameScene::loadWhileWaiting() {
 }
 
 void GameScene::loadScene() {
-    while (loadWhileWaiting()) {
+    while (loadDefinitionsWhileWaiting()) {
     } // what the switch did not wait for (a scene built directly)
     loadShaders();
     createRenderTargets();
@@ -317,6 +326,7 @@ void GameScene::loadScene() {
 }
 
 void GameScene::didFinishTransition() {
+    _buildTextures.release(); // the build holds what it shows
     if (isMusicOn()) SoundManager::setBackgroundMusicVolume(1.0f);
     if (startNow) {
         runAction(engine::Sequence::create(engine::DelayTime::create(kRunStartDelay),

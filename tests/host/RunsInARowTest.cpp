@@ -244,6 +244,10 @@ protected:
     GameOverLayer* playRound(bool fromMenu, Round& round) {
         const size_t logStart = logLines().size();
         seedRandom(kSeed);
+        // The same balances at every round: the game-over screen's equipment preview marks the
+        // weapons they can upgrade.
+        GameManager::getInstance()->_money = 0;
+        GameManager::getInstance()->_specialCoins = 0;
         if (!finishSwitch()) {
             ADD_FAILURE() << "the switch to the play scene never ended";
             return nullptr;

@@ -267,6 +267,7 @@ TEST_F(ShopLayerTest, FromAGameOverScreenTheBackButtonReturnsToThatRunWithWhatWa
     EXPECT_TRUE(gameOver->getWeaponUpgradeHint());
     EXPECT_FALSE(state->showWeaponUpgradeHint) << "used by this screen";
     ASSERT_NE(gameOver->getShopButton(), nullptr);
+    advance(2.0); // the screen has slid in and the hint has lifted the shop button
     tap(centreOf(gameOver->getShopButton()));
     ASSERT_TRUE(stepUntil([] { return runningShop() && !SceneManager::getInstance()->isSwitching(); }));
     ShopScene* shop = runningShop();

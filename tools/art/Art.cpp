@@ -73,6 +73,7 @@ constexpr Rule kRules[] = {
     {"menu", "button", drawButton},
     {"shopButton", "button", drawButton},
     {"statsButton", "button", drawButton},
+    {"statsShareFrame", "form", drawForm},
     {"shopBackground", "form", drawForm},
     {"formTrophyRays", "effect", drawEffect}, // white, for the period result to tint
     {"formTrophy", "icon", drawIcon},

@@ -22,6 +22,13 @@ void drawForm(cairo_t* cr, const std::string& name, double w, double h) {
         fill(cr, hex(0xf2c230), 0.35);
         return;
     }
+    if (has(name, "ShareFrame")) { // a rim only: the picture under it shows through
+        roundRect(cr, 3, 3, w - 6, h - 6, r * 0.5);
+        set(cr, hex(0xf4f6fa));
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+        return;
+    }
     roundRect(cr, 2, 2, w - 4, h - 4, r);
     fillStroke(cr, has(name, "Header") ? hex(0x2a5a9a) : hex(0x1a2a44), hex(0xa8c8f0), 3);
     if (has(name, "Background")) {
@@ -53,7 +60,7 @@ void drawButton(cairo_t* cr, const std::string& name, double w, double h) {
         cairo_line_to(cr, w * 0.32, h * 0.5);
         cairo_close_path(cr);
         fill(cr, hex(0xffffff));
-    } else if (has(name, "Back")) {
+    } else if (has(name, "Back") && !has(name, "Background")) {
         cairo_move_to(cr, w * 0.7, h * 0.25);
         cairo_line_to(cr, w * 0.3, h * 0.5);
         cairo_line_to(cr, w * 0.7, h * 0.75);

@@ -153,6 +153,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _hasMissionsItem = _rankScreenVisible = _missionsFormShown = false;
     _pokerVisible = false;
     _pokerButtons.clear();
+    _rewards.clear();
     _shopVisible = _hasShopButton = _hasShopBack = false;
     _cardButtons.clear();
     _priceLabels.clear();
@@ -171,6 +172,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _startUpVisible = true;
             continue;
         }
+        _rewards.see(e);
         if (e.sourceType == "SeaLayer") _playVisible = true;
         if (isPrompt(e)) _promptVisible = true;
         lookAtScreens(e);
@@ -302,6 +304,14 @@ bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, cons
 void Autoplay::enter(const char* screen, int frame) {
     engine::log("autoplay: screen %s at frame %d", screen, frame);
     if (_screenHook) _screenHook(screen);
+}
+
+bool Autoplay::passRewardScreens(int frame, std::vector<InputEvent>& out) {
+    const AutoplayRewards::Step step = _rewards.step(frame);
+    if (step.screen) enter(step.screen, frame);
+    if (step.tap) tap(frame, step.point, out);
+    if (step.back) pressBack(frame, out);
+    return step.done;
 }
 
 bool Autoplay::passMissionsScreen(int frame, std::vector<InputEvent>& out) {
@@ -453,7 +463,8 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             visitPopUp(_dailyRewardVisit, "daily-reward", _hasDailyRewardItem, _dailyRewardItem,
                        _dailyRewardShown, kLookAtPopUp, frame, out) &&
             visitPopUp(_missionsVisit, "missions", _hasMissionsItem, _missionsItem, _missionsFormShown,
-                       kLookAtMissions, frame, out)) {
+                       kLookAtMissions, frame, out) &&
+            passRewardScreens(frame, out)) {
             _captureStamp = modificationTime(_capturePath);
             if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
             tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
@@ -551,6 +562,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             _phase = Phase::StartUp;
             _quietFrames = 0;
             _dailyRewardVisit = _missionsVisit = MenuPopUp();
+            _rewards.restart();
         } else if (frame - _backPressedAt >= kBackAgainAfter) {
             pressBack(frame, out);
         }

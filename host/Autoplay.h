@@ -6,7 +6,8 @@
 //     middle of the screen to play; before that, when the menu shows its daily-reward item, it
 //     opens the daily-reward pop-up with a tap on the item, looks at it for a second and a half
 //     and closes it with the back key; then it opens the missions pop-up from its item the same
-//     way and closes it with the back key a second later;
+//     way and closes it with the back key a second later; then the achievements screen, one
+//     medal's card and the statistics list (AutoplayRewards.h);
 //   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
 //     now and then, since a pause lets go of every touch;
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
@@ -48,6 +49,7 @@
 
 #include "AutoplayArmory.h"
 #include "AutoplayTutorial.h"
+#include "AutoplayRewards.h"
 #include "InputScript.h"
 #include "engine/base/Geometry.h"
 
@@ -125,6 +127,8 @@ private:
     // pop-up shows in the last frame.
     bool visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, const engine::Rect& item, bool shown,
                     int lookFrames, int frame, std::vector<InputEvent>& out);
+    // The reward screens of the menu (AutoplayRewards): true once the pass is over.
+    bool passRewardScreens(int frame, std::vector<InputEvent>& out);
     // The mission-accomplished screen and its unlock pop-ups: true while the screen shows.
     bool passMissionsScreen(int frame, std::vector<InputEvent>& out);
     // The poker screen of a run with chips: draw, keep what the reveal holds, deal, take the
@@ -184,6 +188,7 @@ private:
     int _shopQuiet = 0;  // frames the open shop has shown without the doors
     bool _shopDoorsSeen = false;
     MenuPopUp _dailyRewardVisit, _missionsVisit;
+    AutoplayRewards _rewards;
     int _prizeFrames = 0;     // frames the daily-prize screen has shown
     int _nextScreenBack = -1; // the next back key on the mission-accomplished screen
     int _nextUnlockTap = -1;  // the tap on the unlock pop-up shown; -1 while none shows

@@ -28,6 +28,7 @@
 #include "online/LeaderboardLayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
+#include "rewards/AchievementLayer.h"
 #include "rewards/DailyRewardLayer.h"
 
 MenuLayer* MenuLayer::create(GameState* state) {
@@ -84,12 +85,29 @@ bool MenuLayer::init(GameState* state) {
         const engine::Size& item = missions->getContentSize();
         missions->setPosition(0.75f * item.width, 0.75f * item.height);
     }
+    engine::MenuItemSprite* achievements = engine::MenuItemSprite::create(
+        spriteOrEmpty(kAchievementsItemFrame), spriteOrEmpty(kAchievementsItemFrame),
+        [this](engine::Ref*) { didTapAchievementsItem(); });
+    if (achievements) {
+        if (auto* pressed = dynamic_cast<engine::Sprite*>(achievements->getSelectedImage()))
+            pressed->setBlendFunc(engine::kAdditive);
+        const engine::Size& item = achievements->getContentSize();
+        if (engine::Label* caption = engine::Label::createWithBitmapFont(
+                "fontSmall.fnt", LocalizedString("ACHIEVEMENTS"), engine::TextHAlignment::Center)) {
+            caption->setPosition(0.5f * item.width, 0.5f * item.height);
+            const float width = caption->getContentSize().width;
+            if (width > item.width) caption->setScale(item.width / width);
+            achievements->addChild(caption, 1);
+        }
+        achievements->setPosition(getContentSize().width - 0.75f * item.width, 0.75f * item.height);
+    }
     // Drawn above the layer, the buttons take their touches before the tap to play does.
     if (engine::Menu* buttons = engine::Menu::create()) {
         buttons->setPosition(0.0f, 0.0f);
         if (settings) buttons->addChild(settings, 0, kSettingsItemTag);
         if (dailyReward) buttons->addChild(dailyReward, 0, kDailyRewardItemTag);
         if (missions) buttons->addChild(missions, 0, kMissionsItemTag);
+        if (achievements) buttons->addChild(achievements, 0, kAchievementsItemTag);
         addChild(buttons, 1, kButtonsTag);
     }
     DebugMenu::addButton(this);
@@ -133,6 +151,12 @@ void MenuLayer::didTapMissionsItem() {
     if (_started || getChildByTag(kMissionsLayerTag)) return;
     SoundManager::playEffect("buttonOpen.ogg");
     if (MissionLayer* missions = MissionLayer::create()) addChild(missions, kPopUpZ, kMissionsLayerTag);
+}
+
+void MenuLayer::didTapAchievementsItem() {
+    if (_started) return;
+    SoundManager::playEffect("buttonOpen.ogg");
+    if (AchievementLayer* screen = AchievementLayer::create()) addChild(screen, kPopUpZ);
 }
 
 void MenuLayer::didTapMultiplayerItem() {

@@ -2,8 +2,8 @@
 // The main menu, laid over the idle play layer of a play scene in menu mode (z 5, tag 4). A tap
 // that no button takes starts the run: the menu hides, stops listening, and half a second later
 // asks the play scene to start. Its buttons so far, the settings button in the top-right corner,
-// the daily-reward item at the left edge and the missions item in the bottom-left corner, sit
-// away from the middle of the screen. Game thread only.
+// the daily-reward item at the left edge, the missions item in the bottom-left corner and the
+// achievements item in the bottom-right corner, sit away from the middle of the screen. Game thread only.
 #include "core/ui/AndroidBackButtonDelegate.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
@@ -24,6 +24,8 @@ public:
     static constexpr int kMissionsItemTag = 5;
     static constexpr int kMissionsLayerTag = 6; // the missions pop-up, a child of the menu
     static constexpr const char* kMissionsItemFrame = "formButtonMissions.png";
+    static constexpr int kAchievementsItemTag = 7;
+    static constexpr const char* kAchievementsItemFrame = "menuAchievements.png";
 
     static MenuLayer* create(GameState* state); // autoreleased; the scene owns the run state
     // Unloads the menu sheet ("menu.plist" frames, "menu.png").
@@ -43,6 +45,8 @@ public:
     void didTapMissionsItem();
     // The leaderboard pop-up over the menu (z 3), with the open sound.
     void didTapLeaderboardItem();
+    // The achievements screen over the menu (z 3), with the open sound.
+    void didTapAchievementsItem();
     // Goes to the menu's own pop-ups first (the top-most visible one that takes it); with none
     // open, the quit prompt.
     void didTapAndroidBackButton() override;

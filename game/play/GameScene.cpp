@@ -53,6 +53,7 @@
 #include "rewards/AchievementLayer.h"
 #include "rewards/DailyReward.h"
 #include "rewards/DailyRewardAccomplishedLayer.h"
+#include "rewards/SpecialEventLayer.h"
 
 namespace {
 
@@ -142,6 +143,9 @@ bool GameScene::init(bool now, int players, bool crazy, std::unique_ptr<GameStat
         gameState = std::make_unique<GameState>(numPlayers);
         if (crazyMode) gameState->enableCrazyMode();
     }
+    // A player past the tutorial could be shown a special event before the menu; none is offered.
+    if (GameManager::getInstance()->isTutorialDone() && SpecialEventLayer::mustShowSpecialEvent())
+        engine::logWarning("GameScene: a special event is due but this build has none to show");
 
     _keyboardListener = engine::KeyboardListener::create();
     _keyboardListener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {

@@ -35,6 +35,7 @@
 #include "play/GameState.h"
 #include "player/Character.h"
 #include "poker/PokerLayer.h"
+#include "rewards/Achievement.h"
 #include "rewards/DailyRewardAccomplishedLayer.h"
 #include "shop/ShopScene.h"
 #include "world/guns/Gun.h"
@@ -96,6 +97,10 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         GameManager::getInstance()->setTutorialDone(true); // a player past the tutorial
+        // Every medal won already: a medal won in a later round would show its notice (its row
+        // and the medal's sheet) at that round's game-over screen and only there.
+        for (Achievement* achievement : Achievement::getAchievements())
+            achievement->setIsAccomplished(true);
         // Where the splash hands over to the scene manager.
         director()->runWithScene(engine::Scene::create());
     }

@@ -99,6 +99,7 @@ constexpr Rule kRules[] = {
     // The run HUD, after the gui frames claimed above.
     {"gui", "hud", drawHud},
     {"nextScore", "hud", drawHud},
+    {"uniform", "uniform", drawUniform},
 };
 
 std::string stem(const std::string& name) {

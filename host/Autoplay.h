@@ -48,8 +48,8 @@
 #include <vector>
 
 #include "AutoplayArmory.h"
-#include "AutoplayTutorial.h"
 #include "AutoplayRewards.h"
+#include "AutoplayTutorial.h"
 #include "InputScript.h"
 #include "engine/base/Geometry.h"
 

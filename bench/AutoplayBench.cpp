@@ -1,14 +1,16 @@
 // A whole autoplayed run of the program, headless, seeded: the host's frame loop as a ratio to
-// real time (frames simulated per second / 60), with the screen drawn only when read (the
-// default) and with every frame drawn off-screen. The figures are the host's own (its loop,
-// not the start-up of the process), read from its last log line.
+// real time (game time over wall time), with the screen drawn only when read (the default),
+// to the run's game over; and the start of one with every frame drawn off-screen. The figures are the host's
+// own (its loop, not the start-up of the process), read from its last log line.
 //
-// Counters: frames_per_second, x_real_time (frames per second / 60), frames, wall_s (the loop),
-// peak_mb (the process's peak resident memory).
+// Counters: frames_per_second, x_real_time (game time / wall time of the loop), frames, game_s,
+// wall_s (the loop), run_over (1 when the run reached its game over), peak_mb (the process's
+// peak resident memory).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "HostRun.h"
@@ -17,7 +19,8 @@ namespace {
 
 struct RunFigures {
     int frames = 0;
-    double wall = 0.0, peak = 0.0;
+    double game = 0.0, wall = 0.0, peak = 0.0;
+    bool over = false;
     bool ok = false;
 };
 
@@ -31,8 +34,10 @@ RunFigures playRun(bool drawEveryFrame, int frames) {
         if (std::sscanf(line, "skerrin: %d frames, %lf s of game time, %lf s of wall time (%lf", &f, &game,
                         &wall, &fps) == 4) {
             figures.frames = f;
+            figures.game = game;
             figures.wall = wall;
         }
+        if (std::strncmp(line, "run: over", 9) == 0) figures.over = true;
         if (std::sscanf(line, "skerrin: resident %lf MB at the last frame, peak %lf MB", &resident, &peak) ==
             2)
             figures.peak = peak;
@@ -50,18 +55,23 @@ void report(benchmark::State& state, bool drawEveryFrame, int frames) {
             return;
         }
         total.frames += run.frames;
+        total.game += run.game;
         total.wall += run.wall;
+        total.over = run.over;
         total.peak = std::max(total.peak, run.peak);
     }
     const double fps = total.wall > 0.0 ? total.frames / total.wall : 0.0;
     state.counters["frames_per_second"] = fps;
-    state.counters["x_real_time"] = fps / 60.0;
+    state.counters["x_real_time"] = total.wall > 0.0 ? total.game / total.wall : 0.0;
+    state.counters["game_s"] = total.game / static_cast<double>(state.iterations());
+    state.counters["run_over"] = total.over ? 1.0 : 0.0;
     state.counters["frames"] = total.frames / static_cast<double>(state.iterations());
     state.counters["wall_s"] = total.wall / static_cast<double>(state.iterations());
     state.counters["peak_mb"] = total.peak;
 }
 
-// Ten minutes of game time, the start-up included.
+// One whole run, the start-up included, to its game over (the autoplay stops there; the frame
+// cap only stops a run that never ends).
 void BM_AutoplayedRunDrawnWhenRead(benchmark::State& state) {
     report(state, false, 36000);
 }

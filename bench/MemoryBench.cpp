@@ -1,10 +1,12 @@
 // Memory over a long autoplayed run of the program, headless, seeded: ten minutes of game time
-// in one process, runs back to back (--runs), the resident memory at the first minute against
-// the peak and the tenth minute. The figures are the host's own log lines ("resident R MB at
-// minute M (heap H MB)", "resident R MB at the last frame, peak P MB").
+// in one process, runs back to back (--runs), the resident memory after the first run (its
+// caches filled) against the most seen at any later mark and at the tenth minute. The figures
+// are the host's own log lines ("resident R MB after run N (heap H MB)", "resident R MB at
+// minute M (heap H MB)").
 //
-// Counters: first_minute_mb, tenth_minute_mb, peak_mb (resident), peak_over_first_minute,
-// heap_first_minute_mb, heap_max_mb (heap in use at the minute marks), runs (runs over).
+// Counters: after_first_run_mb, most_after_first_run_mb, tenth_minute_mb (resident),
+// most_over_first_run (the growth that matters), heap_after_first_run_mb, heap_max_mb (heap in
+// use at the marks after the first run), peak_mb (the process's peak), runs (runs over).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,35 +19,39 @@
 namespace {
 
 struct MemoryFigures {
-    double firstMinute = 0.0, tenthMinute = 0.0, peak = 0.0;
-    double heapFirstMinute = 0.0, heapMax = 0.0;
+    double afterFirstRun = 0.0, mostAfterFirstRun = 0.0, tenthMinute = 0.0, peak = 0.0;
+    double heapAfterFirstRun = 0.0, heapMax = 0.0;
     int runs = 0;
     bool ok = false;
 };
 
 MemoryFigures playMinutes(int minutes) {
     MemoryFigures figures;
+    bool firstRunOver = false;
     const bool ok =
         bench::runHost("--runs 1000000 --frames " + std::to_string(minutes * 3600), [&](const char* line) {
             double resident = 0.0, heap = 0.0, peak = 0.0;
-            int minute = 0;
-            if (std::sscanf(line, "skerrin: resident %lf MB at minute %d (heap %lf MB)", &resident, &minute,
-                            &heap) == 3) {
-                if (minute == 1) {
-                    figures.firstMinute = resident;
-                    figures.heapFirstMinute = heap;
-                }
-                if (minute == 10) figures.tenthMinute = resident;
+            int mark = 0;
+            const bool afterRun = std::sscanf(line, "skerrin: resident %lf MB after run %d (heap %lf MB)",
+                                              &resident, &mark, &heap) == 3;
+            const bool atMinute =
+                !afterRun && std::sscanf(line, "skerrin: resident %lf MB at minute %d (heap %lf MB)",
+                                         &resident, &mark, &heap) == 3;
+            if (afterRun && mark == 1) {
+                firstRunOver = true;
+                figures.afterFirstRun = resident;
+                figures.heapAfterFirstRun = heap;
+            } else if ((afterRun || atMinute) && firstRunOver) {
+                figures.mostAfterFirstRun = std::max(figures.mostAfterFirstRun, resident);
                 figures.heapMax = std::max(figures.heapMax, heap);
-                // The kernel's peak lags the marks read from /proc a little.
-                figures.peak = std::max(figures.peak, resident);
             }
+            if (atMinute && mark == minutes) figures.tenthMinute = resident;
             if (std::sscanf(line, "skerrin: resident %lf MB at the last frame, peak %lf MB", &resident,
                             &peak) == 2)
-                figures.peak = std::max(figures.peak, peak);
+                figures.peak = peak;
             if (std::strncmp(line, "run: over", 9) == 0) ++figures.runs;
         });
-    figures.ok = ok && figures.firstMinute > 0.0 && figures.peak > 0.0;
+    figures.ok = ok && figures.afterFirstRun > 0.0 && figures.mostAfterFirstRun > 0.0;
     return figures;
 }
 
@@ -54,16 +60,17 @@ void BM_TenMinutesOfRunsMemory(benchmark::State& state) {
     for (auto _ : state) {
         figures = playMinutes(10);
         if (!figures.ok) {
-            state.SkipWithError("the host failed");
+            state.SkipWithError("the host failed (or no run ended)");
             return;
         }
     }
-    state.counters["first_minute_mb"] = figures.firstMinute;
+    state.counters["after_first_run_mb"] = figures.afterFirstRun;
+    state.counters["most_after_first_run_mb"] = figures.mostAfterFirstRun;
     state.counters["tenth_minute_mb"] = figures.tenthMinute;
-    state.counters["peak_mb"] = figures.peak;
-    state.counters["peak_over_first_minute"] = figures.peak / figures.firstMinute;
-    state.counters["heap_first_minute_mb"] = figures.heapFirstMinute;
+    state.counters["most_over_first_run"] = figures.mostAfterFirstRun / figures.afterFirstRun;
+    state.counters["heap_after_first_run_mb"] = figures.heapAfterFirstRun;
     state.counters["heap_max_mb"] = figures.heapMax;
+    state.counters["peak_mb"] = figures.peak;
     state.counters["runs"] = figures.runs;
 }
 BENCHMARK(BM_TenMinutesOfRunsMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

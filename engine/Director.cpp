@@ -1,5 +1,6 @@
 #include "engine/Director.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
@@ -111,25 +112,41 @@ void Director::step(float dt) {
     if (_frameLoopStopped) return;
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
 
+    using Clock = std::chrono::steady_clock;
+    auto mark = Clock::now();
+    auto lap = [&mark](double& into) {
+        const auto now = Clock::now();
+        into = std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
+    StepTimes& times = _stepTimes;
+
     _scheduler->takeArrivals();
     applyPendingScene();
+    lap(times.swap);
 
     _scheduler->update(dt);
+    lap(times.update);
 
     _scheduler->drainGameThreadQueue();
+    lap(times.queue);
 
     _renderer->beginFrame();
     if (_runningScene) {
         RefPtr<Scene> scene = _runningScene;
         scene->visit(*_renderer, Mat4::IDENTITY, 0);
     }
+    lap(times.visit);
     _renderer->endFrame();
+    lap(times.draw);
     for (size_t i = 0; i < _postRenderHooks.size(); ++i) {
         auto hook = _postRenderHooks[i].hook;
         if (hook) hook();
     }
+    lap(times.after);
 
     AutoreleasePool::getInstance().drain();
+    lap(times.release);
     ++_totalFrames;
     _totalTime += dt;
 }

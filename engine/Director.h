@@ -78,6 +78,15 @@ public:
     uint64_t getTotalFrames() const { return _totalFrames; }
     double getTotalTime() const { return _totalTime; } // sum of unscaled dt
     void drainAutoreleasePool();
+    // Where the last step's time went on the calling thread, in milliseconds: the scene
+    // swap, the updates and actions, the game-thread queue, the visit, the drawing (the
+    // recorded frame executed and handed to the backends), the post-render hooks (screen
+    // captures) and the autorelease drain. Measured by the steady clock; no logic reads it.
+    struct StepTimes {
+        double swap = 0.0, update = 0.0, queue = 0.0, visit = 0.0, draw = 0.0, after = 0.0, release = 0.0;
+        double total() const { return swap + update + queue + visit + draw + after + release; }
+    };
+    const StepTimes& getLastStepTimes() const { return _stepTimes; }
     // A fresh director: the running and pending scenes exit (the running one) and are
     // released, the queue is dropped, all updates and actions are dropped, the pool is
     // drained, every cache's reset hook runs, the renderer forgets its queue and its last
@@ -132,6 +141,7 @@ private:
     uint64_t _totalFrames = 0;
     double _totalTime = 0.0;
 
+    StepTimes _stepTimes;
     std::vector<CacheHooks> _cacheHooks;
     std::vector<NamedHook> _postRenderHooks;
 };

@@ -38,6 +38,7 @@ constexpr float kShotReach = 0.30f;       // of the view's width: a shot this cl
 constexpr float kDefaultVehicleX = 0.2f;  // of the view's width, when no vehicle is seen
 constexpr float kTargetBehind = 0.2f;     // of the view's width: a tutorial target this far behind
 constexpr int kShopButtonWait = 400;      // frames after a run for a shop button to show
+constexpr int kShopButtonStill = 10;      // frames it stays put first: the screen has slid in
 constexpr int kShopQuiet = 30;            // frames of the open shop before a tap
 constexpr int kShopAfterBuy = 90;         // frames from the buy to the back button
 constexpr int kShopStepCap = 1800;        // a shop step that never completes: given up
@@ -133,6 +134,10 @@ Autoplay::Autoplay(engine::Size view, std::string capturePath, int runs, std::fu
     : _view(view), _capturePath(std::move(capturePath)), _runs(std::max(1, runs)),
       _gamesPlayed(std::move(gamesPlayed)) {}
 
+engine::Vec2 Autoplay::holdPoint() const {
+    return engine::Vec2(_view.width * 0.5f, _view.height * 0.8f);
+}
+
 engine::Vec2 Autoplay::toView(engine::Vec2 p) const {
     return engine::Vec2(p.x, _view.height - p.y);
 }
@@ -152,6 +157,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _carouselFrames.clear();
     _pokerVisible = false;
     _pokerButtons.clear();
+    _rewards.clear();
     _shopVisible = _hasShopButton = _hasShopBack = false;
     _cardButtons.clear();
     _priceLabels.clear();
@@ -159,6 +165,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _gemIcons.clear();
     _coinsText.clear();
     _gemsText.clear();
+    _hasShareItem = _hasDuplicateItem = _hintShown = _shareImageShown = _pauseShown = false;
     // Every entry counts: the play layer draws most of the run into a picture that the
     // screen shows whole.
     for (size_t i = last.frameStart; i < last.entries.size(); ++i) {
@@ -169,8 +176,10 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _startUpVisible = true;
             continue;
         }
+        _rewards.see(e);
         if (e.sourceType == "SeaLayer") _playVisible = true;
         if (isPrompt(e)) _promptVisible = true;
+        lookAtScreens(e);
         if (d.empty()) continue;
         _armory.see(e);
         _tutorial.see(e);
@@ -253,6 +262,10 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _rankScreenVisible = true;
         }
     }
+    const engine::Vec2 shopCentre(_shopButton.getMidX(), _shopButton.getMidY());
+    _shopStill = _hasShopButton && _shopSeenLast && shopCentre == _lastShopCentre ? _shopStill + 1 : 0;
+    _shopSeenLast = _hasShopButton;
+    _lastShopCentre = shopCentre;
     _tutorial.endFrame();
 }
 
@@ -261,6 +274,7 @@ void Autoplay::beginRun(int frame, engine::Vec2 pointYUp, std::vector<InputEvent
     if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
     tap(frame, pointYUp, out);
     _phase = Phase::Menu;
+    _pauseStep = PauseStep::NotYet;
     _runStart = frame;
     _armory.newRun();
     _firstMenu = false;
@@ -329,6 +343,15 @@ bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, cons
 void Autoplay::enter(const char* screen, int frame) {
     engine::log("autoplay: screen %s at frame %d", screen, frame);
     if (_screenHook) _screenHook(screen);
+}
+
+bool Autoplay::passRewardScreens(int frame, std::vector<InputEvent>& out) {
+    const AutoplayRewards::Step step = _rewards.step(frame);
+    if (step.screen) enter(step.screen, frame);
+    if (step.tap) tap(frame, step.point, out);
+    if (step.back) pressBack(frame, out);
+    if (step.beside) tapBeside(frame, out);
+    return step.done;
 }
 
 bool Autoplay::passMissionsScreen(int frame, std::vector<InputEvent>& out) {
@@ -494,7 +517,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
                        _dailyRewardShown, kLookAtPopUp, frame, out) &&
             visitPopUp(_missionsVisit, "missions", _hasMissionsItem, _missionsItem, _missionsFormShown,
                        kLookAtMissions, frame, out) &&
-            visitMenuShop(frame, out) && setUpTwoPlayers(frame, out)) {
+            visitMenuShop(frame, out) && passRewardScreens(frame, out) && setUpTwoPlayers(frame, out)) {
             beginRun(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out, "tap to play");
         }
         break;
@@ -506,7 +529,9 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         break;
     case Phase::Running: {
         // The run button: a finger held low in the middle; lifted and pressed again now and then.
-        const engine::Vec2 hold(_view.width * 0.5f, _view.height * 0.8f);
+        const engine::Vec2 hold = holdPoint();
+        if (frame == _runStart + kRunSettled) enter("run", frame);
+        if (pauseOnce(frame, out)) break;
         const float vehicleX = _hasVehicle ? _vehicle.getMidX() : _view.width * kDefaultVehicleX;
         if (_tutorial.letGo() || _tutorial.targetLeftOf(vehicleX - _view.width * kTargetBehind)) {
             // The tutorial's brake, or its target far behind: the finger stays up.
@@ -519,7 +544,6 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             out.push_back(InputEvent{frame, InputEvent::Kind::Ended, 0, hold});
             _holdSince = -1;
         }
-        if (frame == _runStart + kRunSettled) enter("run", frame);
         steer(frame, out);
         if (frame % 10 == 0 && captureWritten()) {
             engine::log("autoplay: the run is over at frame %d (%d jumps, %d dives, %d buys)", frame, _jumps,
@@ -568,6 +592,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         _phase = Phase::Shop;
         _shopStep = ShopStep::FindButton;
         _shopFrames = 0;
+        startGameOverPass();
         visitShop(frame, out);
         break;
     case Phase::Shop:
@@ -583,6 +608,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             _phase = Phase::StartUp;
             _quietFrames = 0;
             _settingsVisit = _dailyRewardVisit = _missionsVisit = MenuPopUp();
+            _rewards.restart();
         } else if (frame - _backPressedAt >= kBackAgainAfter) {
             pressBack(frame, out);
         }
@@ -632,7 +658,11 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
     };
     switch (_shopStep) {
     case ShopStep::FindButton:
-        if (_hasShopButton && !_startUpVisible && _tapEnds < 0) {
+        if (!passGameOver(frame, out)) {
+            _shopFrames = 0;
+            break;
+        }
+        if (_hasShopButton && _shopStill >= kShopButtonStill && !_startUpVisible && _tapEnds < 0) {
             enter("game-over", frame);
             tap(frame, engine::Vec2(_shopButton.getMidX(), _shopButton.getMidY()), out);
             engine::log("autoplay: to the shop at frame %d", frame);
@@ -669,7 +699,8 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
         break;
     case ShopStep::WaitForReturn:
         if (_startUpVisible) _shopDoorsSeen = true;
-        if (_shopDoorsSeen && !_startUpVisible && !_shopVisible) {
+        // Back on the game-over screen once it has slid in again.
+        if (_shopDoorsSeen && !_startUpVisible && !_shopVisible && _shopStill >= kShopButtonStill) {
             engine::log("autoplay: back from the shop at frame %d", frame);
             afterRun(frame, out);
             return;

@@ -10,6 +10,8 @@
 //     has the two-player row (rank level 3), it also enters the shop by the menu's shop button
 //     and leaves it by the shop's back button, and sets up two players (player 1 on his profile's avatar and
 //     vehicle, player 2 on the next ones of his carousels) and plays that two-player run;
+//     then the achievements screen, one medal's card and the statistics list from the clip's
+//     rows (AutoplayRewards.h);
 //   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
 //     now and then, since a pause lets go of every touch;
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
@@ -31,6 +33,12 @@
 //     balances cover (coins or special coins by the icon on the button, no icon: free) and
 //     leaves by the shop's back button, back to the game-over screen; not found in a few
 //     seconds, it goes on without;
+//   - some ten seconds into each run, with no armory on screen, the back key pauses it; once the
+//     pause screen has shown for a moment the back key resumes it;
+//   - on each run's game-over screen, once it has slid in: with the upgrade hint up, straight to
+//     the shop button; otherwise the share image is opened from its item and closed with the back
+//     key, and while the double-coins offer hides the share item the offer is taken first (the
+//     share item shows once it is granted or timed out);
 //   - with more runs to play, the game-over screen is up: the back key goes to the menu
 //     (pressed again while the loading doors do not come), and once the doors have opened
 //     on the menu, the tap to play starts the next run;
@@ -44,13 +52,15 @@
 #include <vector>
 
 #include "AutoplayArmory.h"
+#include "AutoplayRewards.h"
 #include "AutoplayTutorial.h"
 #include "InputScript.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
+struct DrawEntry;
 struct RecordedFrame;
-}
+} // namespace engine
 
 namespace host {
 
@@ -76,6 +86,10 @@ public:
     int getUnlockTaps() const { return _unlockTaps; }
     int getRunStartFrame() const { return _runStart; }
     bool playedTwoPlayers() const { return _twoPlayer.step == TwoPlayerStep::Played; }
+    // The game-over screen's and the pause screen's passes (AutoplayGameOver.cpp).
+    int getShareImagesOpened() const { return _shareImagesOpened; }
+    int getOffersTaken() const { return _offersTaken; }
+    int getPauses() const { return _pauses; }
 
     // Heard each time the autoplay comes to a screen it acts on, with the screen's name
     // ("menu", "run", "armory", "poker", "shop", ...), from eventsForFrame, while the last
@@ -97,6 +111,8 @@ private:
     void swipe(int frame, float dy, std::vector<InputEvent>& out);
     void steer(int frame, std::vector<InputEvent>& out);
     engine::Vec2 toView(engine::Vec2 pointYUp) const;
+    // The run button: a finger held low in the middle (view points).
+    engine::Vec2 holdPoint() const;
     bool captureWritten();
     bool runCounted() const;
     void pressBack(int frame, std::vector<InputEvent>& out);
@@ -134,11 +150,40 @@ private:
     void tapBeside(int frame, std::vector<InputEvent>& out);
     // The tap to play, or the two-player play button: the run begins.
     void beginRun(int frame, engine::Vec2 pointYUp, std::vector<InputEvent>& out, const char* what);
+    // The reward screens of the menu (AutoplayRewards): true once the pass is over.
+    bool passRewardScreens(int frame, std::vector<InputEvent>& out);
     // The mission-accomplished screen and its unlock pop-ups: true while the screen shows.
     bool passMissionsScreen(int frame, std::vector<InputEvent>& out);
     // The poker screen of a run with chips: draw, keep what the reveal holds, deal, take the
     // prize, and close once every chip is played.
     void playPoker(int frame, std::vector<InputEvent>& out);
+
+    // Once a run, on the game-over screen before the shop: the share image opened from its item
+    // and closed with the back key; while the double-coins offer hides the share item, the offer
+    // is taken first and its end waited for. Nothing while the upgrade hint is up (only the shop
+    // button answers then). True once over for this run.
+    enum class GameOverStep { Settle, TakeOffer, WaitForShare, ShareOpen, ShareClosing, Done };
+    bool passGameOver(int frame, std::vector<InputEvent>& out);
+    // Once a run, some seconds in with no armory on screen: the back key pauses, and once the
+    // pause screen has shown a while the back key resumes. True while the run is paused (no
+    // touches then: they would land on the pause screen's buttons).
+    enum class PauseStep { NotYet, Pausing, Paused, Done };
+    bool pauseOnce(int frame, std::vector<InputEvent>& out);
+    void lookAtScreens(const engine::DrawEntry& e);
+    void startGameOverPass();
+
+    GameOverStep _gameOverStep = GameOverStep::Done;
+    int _gameOverFrames = 0; // frames in the current step
+    PauseStep _pauseStep = PauseStep::NotYet;
+    int _pauseSince = -1;
+    int _heldFor = -1; // frames the run button had been held when the pause came; -1: up
+    int _shareImagesOpened = 0, _offersTaken = 0, _pauses = 0;
+    bool _hasShareItem = false, _hasDuplicateItem = false, _hintShown = false, _shareImageShown = false,
+         _pauseShown = false;
+    engine::Rect _shareItem, _duplicateItem;
+    engine::Vec2 _lastShopCentre;
+    int _shopStill = 0; // frames the shop button's middle has not moved
+    bool _shopSeenLast = false;
 
     engine::Size _view;
     std::string _capturePath;
@@ -191,6 +236,7 @@ private:
     int _prizeFrames = 0;             // frames the daily-prize screen has shown
     int _nextScreenBack = -1;         // the next back key on the mission-accomplished screen
     int _nextUnlockTap = -1;          // the tap on the unlock pop-up shown; -1 while none shows
+    AutoplayRewards _rewards;
     int _unlockTaps = 0;
     // The poker screen's buttons seen in the last frame, by their pictures.
     bool _pokerVisible = false;

@@ -25,6 +25,7 @@ public:
     // The point to tap this frame (y up), if any; counts the tap.
     bool tapWanted(int frame, engine::Vec2& point);
     void newRun() { _videoUsed = false; }
+    bool isShown() const { return !_items.empty() || _hasVideo; } // an armory in the last frame
     int getVideoTaps() const { return _videoTaps; }
 
 private:

@@ -37,6 +37,8 @@ const char* hostUsage() {
            "                      to this machine, ending in \"/\"; default: leaderboard.plist)\n"
            "  --screens DIR       with --autoplay: a picture of each screen it comes to, DIR/NAME.png\n"
            "                      (the first time each), and all of them side by side in DIR/screens.png\n"
+           "  --frame-times FILE  write each frame's game-thread time, phase by phase, and a summary\n"
+           "  --decode-ahead on|off  decode registered sheets in the background (default: on)\n"
            "  --version           print the version and exit\n"
            "  -h, --help          print this help and exit\n";
 }
@@ -77,6 +79,8 @@ enum OptionId {
     kRenderer,
     kLeaderboardUrl,
     kScreens,
+    kFrameTimes,
+    kDecodeAhead,
 };
 
 const option kLongOptions[] = {
@@ -101,6 +105,8 @@ const option kLongOptions[] = {
     {"renderer", required_argument, nullptr, kRenderer},
     {"leaderboard-url", required_argument, nullptr, kLeaderboardUrl},
     {"screens", required_argument, nullptr, kScreens},
+    {"frame-times", required_argument, nullptr, kFrameTimes},
+    {"decode-ahead", required_argument, nullptr, kDecodeAhead},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -237,6 +243,17 @@ ParseResult parseHostOptions(int argc, char** argv, HostOptions& o) {
             break;
         case kFrameHashes:
             ok = readPath(name, optarg, o.frameHashesFile);
+            break;
+        case kFrameTimes:
+            ok = readPath(name, optarg, o.frameTimesFile);
+            break;
+        case kDecodeAhead:
+            if (std::strcmp(optarg, "on") == 0 || std::strcmp(optarg, "off") == 0) {
+                o.decodeAhead = std::strcmp(optarg, "on") == 0;
+            } else {
+                std::fprintf(stderr, "skerrin: --decode-ahead: \"%s\" is neither on nor off\n", optarg);
+                ok = false;
+            }
             break;
         case kRuns:
             ok = readNumber(name, optarg, 1, kMaxRuns, number);

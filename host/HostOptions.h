@@ -32,6 +32,8 @@ struct HostOptions {
     HostRenderer renderer = HostRenderer::Gl; // software when no OpenGL ES context can be made
     std::string leaderboardUrl; // the own leaderboard's base URL for this run; empty: the settings file's
     std::string screensDir;     // with --autoplay: the pictures of the screens it comes to; empty: none
+    std::string frameTimesFile; // one line per frame: where its game-thread time went; a summary last
+    bool decodeAhead = true;    // the texture cache decodes registered sheets in the background
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -24,6 +24,7 @@
 
 #include "Autoplay.h"
 #include "DemoScene.h"
+#include "FrameTimes.h"
 #include "HostBackend.h"
 #include "HostOptions.h"
 #include "InputScript.h"
@@ -41,6 +42,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
 #include "game/bridge/JavaCallHelpers.h"
@@ -189,13 +191,16 @@ bool pumpWindowEvents(GLView* view, bool& mouseDown) {
 }
 
 // Headless frames come faster than a phone's: each one waits for the background texture
-// loads asked before it, as a phone's slower frames would, so a run does not depend on
-// the machine's speed. A frame takes the results that were in when it began.
+// loads and the screen captures asked before it, as a phone's slower frames would, so a
+// run does not depend on the machine's speed. A frame takes the results that were in when
+// it began. (Files decoded ahead are not waited for: the game never sees them until it
+// asks, and then it waits for the one it asked for.)
 void waitForBackgroundLoads(Director* director) {
     TextureCache* cache = director->getTextureCache();
     if (!cache) return;
+    ScreenCapture* captures = ScreenCapture::getInstance();
     const auto until = std::chrono::steady_clock::now() + kLoadWait;
-    while (cache->getLoadsInProgress() > 0) {
+    while (cache->getLoadsInProgress() > 0 || captures->getWritesInProgress() > 0) {
         if (std::chrono::steady_clock::now() > until) {
             logWarning("skerrin: background loads still pending after %lld s; going on",
                        static_cast<long long>(kLoadWait.count()));
@@ -224,6 +229,7 @@ struct Host {
     std::string writable; // absolute, with a trailing slash
     std::unique_ptr<host::InputScript> script;
     std::unique_ptr<FILE, int (*)(FILE*)> hashes{nullptr, std::fclose};
+    host::FrameTimes frameTimes;
     std::unique_ptr<DrawingBackend> backend; // as --renderer asks (HostBackend)
     bool windowed = false;
     bool javaRunning = false;
@@ -299,6 +305,11 @@ std::optional<int> readOptions(int argc, char** argv, Host& h) {
             return 2;
         }
     }
+    if (!o.frameTimesFile.empty() && !h.frameTimes.open(o.frameTimesFile)) {
+        std::fprintf(stderr, "skerrin: --frame-times %s: %s\n", o.frameTimesFile.c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
     return std::nullopt;
 }
 
@@ -313,6 +324,7 @@ std::optional<int> startEngine(Host& h) {
 
     h.director = Director::getInstance();
     h.director->reset(); // marks this thread as the game thread
+    h.director->getTextureCache()->setDecodeAhead(o.decodeAhead);
 
     FileUtils::getInstance()->setResourceRoot(withSlash(h.assets));
     // Fonts and sheets made at build time lie in the build folder, under the same sub-folders.
@@ -453,6 +465,7 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
             }
         }
         float dt = kFixedDt;
+        double paceMs = 0.0;
         if (h.windowed) {
             if (!pumpWindowEvents(director->getView(), mouseDown)) break;
             auto now = std::chrono::steady_clock::now();
@@ -460,10 +473,20 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
             last = now;
             if (dt > 0.1f) dt = 0.1f; // a stall (debugger, window drag) is not a time jump
         } else {
+            const auto waitStart = std::chrono::steady_clock::now();
             waitForBackgroundLoads(director);
             waitForAds(h);
+            paceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitStart)
+                         .count();
         }
+        TextureCache* textures = director->getTextureCache();
+        const uint64_t decodesBefore = textures->getDecodesOnGameThread();
+        const uint64_t lateBefore = textures->getLateDecodesAhead();
         director->step(dt);
+        if (h.frameTimes.isOpen())
+            h.frameTimes.record(frame, director->getLastStepTimes(),
+                                textures->getDecodesOnGameThread() - decodesBefore,
+                                textures->getLateDecodesAhead() - lateBefore, paceMs);
         summary.observe();
         if (h.hashes)
             std::fprintf(h.hashes.get(), "%d %016llx\n", frame,
@@ -510,6 +533,10 @@ int finish(Host& h, host::RunSummary& summary, const LoopEnd& end,
             logError("skerrin: could not write the frame hashes %s", h.options.frameHashesFile.c_str());
             status = 1;
         }
+    }
+    if (!h.frameTimes.close()) {
+        logError("skerrin: could not write the frame times %s", h.options.frameTimesFile.c_str());
+        status = 1;
     }
     if (h.pictures) {
         const std::string sheet = withSlash(h.options.screensDir) + "screens.png";

@@ -50,7 +50,7 @@ void keepOnOneLine(std::string& line) {
 namespace {
 std::atomic<int> gLevel{static_cast<int>(LogLevel::Debug)};
 
-void writeLine(LogLevel level, const char* format, va_list args) {
+void writeLine(LogLevel level, const char* format, va_list args, bool toSink = true) {
     if (static_cast<int>(level) > gLevel.load(std::memory_order_relaxed)) return;
     char buffer[2048];
     va_list again;
@@ -72,7 +72,7 @@ void writeLine(LogLevel level, const char* format, va_list args) {
     if (gToStderr) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
-    if (sinkStorage()) {
+    if (toSink && sinkStorage()) {
         sinkStorage()(line);
     }
 }
@@ -103,6 +103,13 @@ void logDebug(const char* format, ...) {
     va_list args;
     va_start(args, format);
     writeLine(LogLevel::Debug, format, args);
+    va_end(args);
+}
+
+void logTiming(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(LogLevel::Debug, format, args, false);
     va_end(args);
 }
 

@@ -19,6 +19,9 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A debug line that depends on the machine's speed (work on another thread not done in time):
+// written to stderr only, never to the sink, so that what a run logs stays the same run after run.
+void logTiming(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 void setLogLevel(LogLevel level);
 LogLevel getLogLevel();

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
+
+#include <csetjmp>
 
 #include <cctype>
 #include <cstring>
@@ -98,6 +101,114 @@ bool isJpegName(const std::string& path) {
     return ext == "jpg" || ext == "jpeg";
 }
 
+// PNG through libpng itself: reentrant, so the loader, the prefetcher, a capture's writer
+// and the game thread decode and encode side by side without the surface lock. The
+// transforms give what SDL's loader gave: 8 bits a channel, RGBA, palettes and greys
+// expanded, a transparent colour turned into alpha, no gamma applied.
+struct PngReadSource {
+    const uint8_t* bytes;
+    size_t size;
+    size_t at;
+};
+
+void pngRead(png_structp png, png_bytep into, png_size_t count) {
+    auto* source = static_cast<PngReadSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->at) png_error(png, "truncated");
+    std::memcpy(into, source->bytes + source->at, count);
+    source->at += count;
+}
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* why = static_cast<std::string*>(png_get_error_ptr(png));
+    if (why) *why = message ? message : "error";
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+DecodedPixels decodePng(const uint8_t* bytes, size_t size, const std::string& what) {
+    DecodedPixels out;
+    std::string why;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, pngError, pngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        log("Image: cannot decode %s: out of memory", what.c_str());
+        return out;
+    }
+    PngReadSource source{bytes, size, 0};
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        log("Image: cannot decode %s: %s", what.c_str(), why.c_str());
+        return DecodedPixels();
+    }
+    png_set_read_fn(png, &source, pngRead);
+    png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int colour = png_get_color_type(png, info);
+    png_set_strip_16(png);
+    png_set_packing(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER); // opaque where the file has no alpha
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4)
+        png_error(png, "unexpected row layout");
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.rgba.resize(static_cast<size_t>(width) * height * 4);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = out.rgba.data() + static_cast<size_t>(y) * width * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
+}
+
+void pngWrite(png_structp png, png_bytep data, png_size_t count) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + count);
+}
+
+void pngFlush(png_structp) {}
+
+// An RGBA picture as PNG bytes; false (why set) on failure.
+bool encodePng(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& bytes, std::string& why) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, pngError, pngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        why = "out of memory";
+        return false;
+    }
+    std::vector<png_const_bytep> rows(static_cast<size_t>(height));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &bytes, pngWrite, pngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // A screenshot is written once and read once: a quick deflate, a little larger.
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 } // namespace
 
 Image* Image::create() {
@@ -127,6 +238,7 @@ DecodedPixels Image::decode(const uint8_t* bytes, size_t size, const std::string
         log("Image: %s is too large", what.c_str());
         return out;
     }
+    if (header.kind == Kind::Png) return decodePng(bytes, size, what);
     std::lock_guard<std::mutex> lock(surfaceMutex());
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
@@ -136,7 +248,7 @@ DecodedPixels Image::decode(const uint8_t* bytes, size_t size, const std::string
     }
     // The format's own loader: the generic one would sniff for every format
     // the library knows (SVG, TGA, ...), far more than we accept.
-    SDL_Surface* loaded = header.kind == Kind::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* loaded = IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     if (!loaded) {
         log("Image: cannot decode %s: %s", what.c_str(), IMG_GetError());
@@ -277,7 +389,13 @@ bool Image::writePixels(const uint8_t* rgba, int width, int height, const std::s
         return false;
     }
     MemoryOut encoded;
-    {
+    if (!isJpegName(path)) {
+        std::string why;
+        if (!encodePng(rgba, width, height, encoded.bytes, why)) {
+            log("Image: cannot write \"%s\": %s", path.c_str(), why.c_str());
+            return false;
+        }
+    } else {
         std::lock_guard<std::mutex> lock(surfaceMutex());
         initDecoders();
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height,
@@ -295,8 +413,7 @@ bool Image::writePixels(const uint8_t* rgba, int width, int height, const std::s
         out->write = memoryWrite;
         out->close = memoryClose;
         out->hidden.unknown.data1 = &encoded;
-        const bool ok = isJpegName(path) ? IMG_SaveJPG_RW(surface, out, 1, 92) == 0
-                                         : IMG_SavePNG_RW(surface, out, 1) == 0;
+        const bool ok = IMG_SaveJPG_RW(surface, out, 1, 92) == 0;
         SDL_FreeSurface(surface);
         if (!ok) {
             log("Image: cannot write \"%s\": %s", path.c_str(), IMG_GetError());

@@ -1,5 +1,9 @@
 #include "engine/platform/TextureCache.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -23,6 +27,7 @@ TextureCache::TextureCache() {
     Director::getInstance()->addCacheHooks(
         "textures",
         [this] {
+            dropPrefetches();
             removeUnusedTextures();
             _reportedMissing.clear();
         },
@@ -52,7 +57,13 @@ Texture* TextureCache::addImage(const std::string& file) {
     }
     auto it = _textures.find(path);
     if (it != _textures.end()) return it->second.get();
-    DecodedPixels pixels = Image::decodeFile(path);
+    DecodedPixels pixels;
+    if (PrefetchPtr prefetch = claimPrefetch(path)) {
+        pixels = takePrefetched(prefetch, true);
+    } else {
+        ++_decodesOnGameThread; // counted, not logged: most are asked for once, at start-up
+        pixels = Image::decodeFile(path);
+    }
     if (pixels.empty()) return nullptr; // decodeFile logged why
     Texture* texture = Texture::createWithPixels(std::move(pixels), path);
     if (texture) _textures[path] = texture;
@@ -89,11 +100,12 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback) {
         decode = true;
         _decodesInFlight.insert(path);
     }
+    PrefetchPtr prefetch = decode ? claimPrefetch(path) : nullptr;
 
     ensureLoader();
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _jobs.push_back(Job{id, path, decode});
+        _jobs.push_back(Job{id, path, decode, std::move(prefetch)});
         ++_unposted;
     }
     _wake.notify_one();
@@ -119,9 +131,211 @@ void TextureCache::stopLoader() {
         _stopping = true;
         _jobs.clear();
         _unposted = 0; // the job in the loader's hands is dropped too
+        _prefetchQueue.clear();
     }
     _wake.notify_all();
+    _prefetchWake.notify_all();
+    _prefetchDone.notify_all();
     if (_loader.joinable()) _loader.join();
+    if (_prefetcher.joinable()) _prefetcher.join();
+}
+
+// --- Decoding ahead ---
+
+TextureCache::PrefetchPtr TextureCache::claimPrefetch(const std::string& path) {
+    auto it = _prefetches.find(path);
+    if (it == _prefetches.end()) return nullptr;
+    PrefetchPtr prefetch = std::move(it->second);
+    _prefetches.erase(it);
+    return prefetch;
+}
+
+void TextureCache::prefetchImage(const std::string& file, PrefetchOrder order) {
+    if (!_decodeAhead) return;
+    const std::string path = file.empty() ? std::string() : FileUtils::getInstance()->fullPathFor(file);
+    if (path.empty() || _textures.count(path) || _decodesInFlight.count(path)) return;
+    if (auto it = _prefetches.find(path); it != _prefetches.end()) {
+        if (order != PrefetchOrder::First) return;
+        std::lock_guard<std::mutex> lock(_mutex);
+        auto queued = std::find(_prefetchQueue.begin(), _prefetchQueue.end(), it->second);
+        if (queued != _prefetchQueue.end() && !(*queued)->first) {
+            _prefetchQueue.erase(queued);
+            it->second->first = true;
+            queueFirst(it->second);
+        }
+        return;
+    }
+    auto prefetch = std::make_shared<Prefetch>();
+    prefetch->path = path;
+    prefetch->first = order == PrefetchOrder::First;
+    _prefetches.emplace(path, prefetch);
+    ensurePrefetcher();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (order == PrefetchOrder::First)
+            queueFirst(std::move(prefetch));
+        else
+            _prefetchQueue.push_back(std::move(prefetch));
+    }
+    _prefetchWake.notify_one();
+}
+
+void TextureCache::queueFirst(PrefetchPtr prefetch) {
+    // After the files asked First before it, ahead of all the others.
+    auto at = std::find_if(_prefetchQueue.begin(), _prefetchQueue.end(),
+                           [](const PrefetchPtr& p) { return !p->first; });
+    _prefetchQueue.insert(at, std::move(prefetch));
+}
+
+void TextureCache::dropPrefetches() {
+    std::vector<DecodedPixels> dropped;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (auto& entry : _prefetches) {
+            Prefetch& prefetch = *entry.second;
+            if (prefetch.state == Prefetch::State::Done) {
+                _prefetchedBytes -= prefetch.pixels.rgba.size();
+                dropped.push_back(std::move(prefetch.pixels));
+            }
+            prefetch.state = Prefetch::State::Taken; // the prefetcher skips or discards it
+        }
+        _prefetchQueue.erase(
+            std::remove_if(_prefetchQueue.begin(), _prefetchQueue.end(),
+                           [](const PrefetchPtr& p) { return p->state == Prefetch::State::Taken; }),
+            _prefetchQueue.end());
+    }
+    _prefetches.clear();
+    // Many megabytes: given back to the system off the game thread, like a texture's pixels.
+    for (DecodedPixels& pixels : dropped)
+        releasePixelsInBackground(std::move(pixels.rgba));
+    _prefetchWake.notify_one();
+}
+
+size_t TextureCache::getPrefetchedBytes() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _prefetchedBytes;
+}
+
+void TextureCache::ensurePrefetcher() {
+    if (_prefetcher.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = false;
+    }
+    _prefetcher = std::thread([this] { prefetcherMain(); });
+}
+
+void TextureCache::prefetcherMain() {
+    for (;;) {
+        PrefetchPtr prefetch;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _prefetchWake.wait(lock, [this] {
+                return _stopping || (!_prefetchQueue.empty() && _prefetchedBytes < kPrefetchBudget);
+            });
+            if (_stopping) return;
+            prefetch = pickPrefetch(lock);
+            if (!prefetch) continue; // taken, dropped or stopped meanwhile
+            prefetch->state = Prefetch::State::Decoding;
+        }
+        DecodedPixels pixels = Image::decodeFile(prefetch->path);
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (prefetch->state == Prefetch::State::Decoding) {
+                _prefetchedBytes += pixels.rgba.size();
+                prefetch->pixels = std::move(pixels);
+                prefetch->state = Prefetch::State::Done;
+            } // else dropped while decoding: the pixels are freed here
+        }
+        _prefetchDone.notify_all();
+    }
+}
+
+namespace {
+
+// Width x height x 4 from a PNG's header; 0 when unknown (another format, unreadable).
+size_t decodedSizeOf(const std::string& path) {
+    unsigned char header[24];
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
+    const size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got < sizeof header || std::memcmp(header, kSignature, sizeof kSignature) != 0) return 0;
+    auto be32 = [&](int at) {
+        return (size_t(header[at]) << 24) | (size_t(header[at + 1]) << 16) | (size_t(header[at + 2]) << 8) |
+               size_t(header[at + 3]);
+    };
+    return be32(16) * be32(20) * 4;
+}
+
+} // namespace
+
+TextureCache::PrefetchPtr TextureCache::pickPrefetch(std::unique_lock<std::mutex>& lock) {
+    // The files asked First keep their order; the others are sized from their headers
+    // (read without the lock) and the smallest goes next.
+    std::vector<PrefetchPtr> unsized;
+    for (const PrefetchPtr& p : _prefetchQueue)
+        if (!p->first && !p->sized) unsized.push_back(p);
+    if (!unsized.empty()) {
+        lock.unlock();
+        std::vector<size_t> sizes;
+        sizes.reserve(unsized.size());
+        for (const PrefetchPtr& p : unsized) {
+            const size_t bytes = decodedSizeOf(p->path);
+            sizes.push_back(bytes > 0 ? bytes : SIZE_MAX); // unknown sizes go last
+        }
+        lock.lock();
+        for (size_t i = 0; i < unsized.size(); ++i) {
+            unsized[i]->bytes = sizes[i];
+            unsized[i]->sized = true;
+        }
+        if (_stopping) return nullptr;
+    }
+    _prefetchQueue.erase(
+        std::remove_if(_prefetchQueue.begin(), _prefetchQueue.end(),
+                       [](const PrefetchPtr& p) { return p->state != Prefetch::State::Waiting; }),
+        _prefetchQueue.end());
+    if (_prefetchQueue.empty()) return nullptr;
+    auto next = _prefetchQueue.begin();
+    if (!(*next)->first) {
+        next = std::min_element(_prefetchQueue.begin(), _prefetchQueue.end(),
+                                [](const PrefetchPtr& a, const PrefetchPtr& b) {
+                                    if (a->first != b->first) return a->first;
+                                    return a->bytes < b->bytes;
+                                });
+    }
+    PrefetchPtr picked = std::move(*next);
+    _prefetchQueue.erase(next);
+    return picked;
+}
+
+DecodedPixels TextureCache::takePrefetched(const PrefetchPtr& prefetch, bool onGameThread) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    if (prefetch->state == Prefetch::State::Decoding) {
+        if (onGameThread) {
+            ++_lateDecodesAhead;
+            logTiming("TextureCache: waiting for the background decode of %s", prefetch->path.c_str());
+        }
+        _prefetchDone.wait(lock, [&] { return _stopping || prefetch->state != Prefetch::State::Decoding; });
+    }
+    if (prefetch->state == Prefetch::State::Done) {
+        _prefetchedBytes -= prefetch->pixels.rgba.size();
+        prefetch->state = Prefetch::State::Taken;
+        DecodedPixels pixels = std::move(prefetch->pixels);
+        lock.unlock();
+        _prefetchWake.notify_one(); // room in the budget
+        return pixels;
+    }
+    // Still waiting its turn (or the prefetcher stopped): decoded here and now.
+    prefetch->state = Prefetch::State::Taken;
+    lock.unlock();
+    if (onGameThread) {
+        ++_lateDecodesAhead;
+        logTiming("TextureCache: decoding %s on the game thread (not decoded ahead yet)",
+                  prefetch->path.c_str());
+    }
+    return Image::decodeFile(prefetch->path);
 }
 
 void TextureCache::loaderMain() {
@@ -139,7 +353,9 @@ void TextureCache::loaderMain() {
             epoch = _epoch;
         }
         auto pixels = std::make_shared<DecodedPixels>();
-        if (job.decode) *pixels = Image::decodeFile(job.path);
+        if (job.decode)
+            *pixels = job.prefetch ? takePrefetched(job.prefetch, false) : Image::decodeFile(job.path);
+        job.prefetch.reset();
         {
             // Checked under the lock so that nothing is posted once reset has begun.
             std::lock_guard<std::mutex> lock(_mutex);
@@ -194,6 +410,13 @@ Texture* TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
+    // A file rewritten (a capture) must not come back from pixels decoded before.
+    if (PrefetchPtr prefetch = claimPrefetch(resolveKey(key))) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (prefetch->state == Prefetch::State::Done) _prefetchedBytes -= prefetch->pixels.rgba.size();
+        prefetch->state = Prefetch::State::Taken;
+        prefetch->pixels = DecodedPixels();
+    }
     auto it = _textures.find(resolveKey(key));
     if (it == _textures.end()) return;
     RefPtr<Texture> keep = std::move(it->second); // freed after the map is consistent
@@ -237,6 +460,11 @@ void TextureCache::reset() {
     }
     auto requests = std::move(_requests);
     _requests.clear();
+    _prefetches.clear();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _prefetchedBytes = 0;
+    }
     _decodesInFlight.clear();
     _reportedMissing.clear();
     removeAllTextures();

@@ -8,11 +8,22 @@
 // through the game-thread queue, in request order and never inside the call
 // that asked. The loader thread is stopped and joined at Director::reset() and
 // at exit. All calls are for the game thread.
+//
+// Decoding ahead: prefetchImage hands a file to a second thread, the prefetcher,
+// which decodes the files asked First in the order asked, then the others
+// smallest first (so that the most sheets are ready soonest and the budget holds
+// the most), and keeps their pixels aside, within a budget of memory. Nothing the game can
+// see changes: the texture is made and cached only when addImage or
+// addImageAsync asks for it, which then takes the pixels ready, waits for the
+// file the prefetcher is decoding, or decodes a file still waiting its turn.
+// So a run's textures, their order and the cache's contents are the same with
+// or without decoding ahead; only where the time is spent differs.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,14 +71,49 @@ public:
     // Loader jobs whose result is not posted to the game thread yet (any thread).
     size_t getLoadsInProgress() const;
 
+    // Files decoded on the game thread (addImage) that nobody had asked to decode ahead,
+    // since the process began: the same for a seeded run every time.
+    uint64_t getDecodesOnGameThread() const { return _decodesOnGameThread; }
+    // Files asked ahead whose first use came before they were decoded: it waited for the
+    // prefetcher or decoded them itself. Depends on the machine's speed.
+    uint64_t getLateDecodesAhead() const { return _lateDecodesAhead; }
+
+    enum class PrefetchOrder { InTurn, First };
+    // Decodes the file ahead on the prefetcher. A file cached, requested or asked
+    // for already is left as it is (First moves one still waiting to the front).
+    void prefetchImage(const std::string& file, PrefetchOrder order = PrefetchOrder::InTurn);
+    // Off: prefetchImage does nothing (a run to compare with). Kept across resets.
+    void setDecodeAhead(bool on) { _decodeAhead = on; }
+    bool getDecodeAhead() const { return _decodeAhead; }
+    // Drops every file decoded ahead and not taken, and those still waiting.
+    void dropPrefetches();
+    // Files asked for ahead and not taken yet (decoded or not).
+    size_t getPrefetchCount() const { return _prefetches.size(); }
+    // Bytes of pixels decoded ahead and not taken (any thread).
+    size_t getPrefetchedBytes() const;
+    // Decoded pixels held ahead beyond this wait: the prefetcher pauses.
+    static constexpr size_t kPrefetchBudget = 64u << 20;
+
     // The director's reset: stop and join the loader, forget every request and texture.
     void reset();
 
 private:
+    // A file decoded ahead, shared by the game thread and the threads (under _mutex).
+    struct Prefetch {
+        enum class State { Waiting, Decoding, Done, Taken } state = State::Waiting;
+        std::string path;
+        DecodedPixels pixels;
+        bool first = false;
+        bool sized = false;
+        size_t bytes = 0; // decoded size read from the file's header (prefetcher)
+    };
+    using PrefetchPtr = std::shared_ptr<Prefetch>;
+
     struct Job { // loader-thread side: plain data only
         uint64_t id;
         std::string path;
-        bool decode; // false when an earlier job decodes the same file
+        bool decode;          // false when an earlier job decodes the same file
+        PrefetchPtr prefetch; // set: the pixels come from there (or are decoded here)
     };
     struct Request { // game-thread side
         Callback callback;
@@ -81,6 +127,13 @@ private:
     void stopLoader();
     void loaderMain();
     void finishRequest(uint64_t epoch, uint64_t id, DecodedPixels pixels, bool decoded);
+    void ensurePrefetcher();
+    void prefetcherMain();
+    PrefetchPtr pickPrefetch(std::unique_lock<std::mutex>& lock);
+    void queueFirst(PrefetchPtr prefetch); // under _mutex
+    // The pixels of a file asked for ahead: ready, waited for, or decoded by the caller.
+    DecodedPixels takePrefetched(const PrefetchPtr& prefetch, bool onGameThread);
+    PrefetchPtr claimPrefetch(const std::string& path); // game thread: out of the map
 
     std::unordered_map<std::string, RefPtr<Texture>> _textures;
 
@@ -88,7 +141,11 @@ private:
     std::map<uint64_t, Request> _requests;
     std::unordered_set<std::string> _decodesInFlight; // paths a loader job is decoding
     std::unordered_set<std::string> _reportedMissing;
+    std::unordered_map<std::string, PrefetchPtr> _prefetches;
     uint64_t _nextId = 1;
+    uint64_t _decodesOnGameThread = 0;
+    uint64_t _lateDecodesAhead = 0;
+    bool _decodeAhead = true;
 
     // Shared with the loader thread.
     mutable std::mutex _mutex;
@@ -98,6 +155,13 @@ private:
     bool _stopping = false;
     uint64_t _epoch = 0; // advances at reset; results of an older epoch are dropped
     std::thread _loader;
+
+    // The prefetcher's side, under _mutex too.
+    std::condition_variable _prefetchWake; // work, room in the budget, or stop
+    std::condition_variable _prefetchDone; // a file decoded ahead is ready
+    std::deque<PrefetchPtr> _prefetchQueue;
+    size_t _prefetchedBytes = 0; // pixels of Done entries
+    std::thread _prefetcher;
 };
 
 } // namespace engine

@@ -276,6 +276,17 @@ void DrawingBackend::drawEntries(const RecordedFrame& frame, size_t first, Pass 
     selectTarget(0);
 }
 
+std::vector<uint8_t> DrawingBackend::readFramePixels(int& width, int& height) {
+    width = height = 0;
+    if (!isReady()) return {};
+    std::vector<uint8_t> pixels = readPixels(); // logs its own failure
+    if (!pixels.empty()) {
+        width = getWidth();
+        height = getHeight();
+    }
+    return pixels;
+}
+
 bool DrawingBackend::savePng(const std::string& path) {
     if (!isReady()) {
         log("Backend: nothing rendered to save as %s", path.c_str());

@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 600; // uploads and programs unused this long are dropped
+constexpr int kEvictionsPerFrame = 2;       // uploads dropped at most a frame
 constexpr GLuint kPosition = kVertexAttribPosition;
 constexpr GLuint kColor = kVertexAttribColor;
 constexpr GLuint kTexCoord = kVertexAttribTexCoord;
@@ -287,10 +288,56 @@ bool GlBackend::setUp(int width, int height) {
     }
     // Read only by the window's copy, pixel for pixel.
     setSampling(_screen.texture, true, false, &_screen.nearest, &_screen.repeat);
+    warmUp();
     _ready = true;
     log("GlBackend: OpenGL ES on %s, %dx%d %s", _rendererName.c_str(), width, height,
         _window ? "window" : "off-screen");
     return true;
+}
+
+void GlBackend::warmUp() {
+    // A driver's first compile and first draw set up its compiler and rasteriser: on a CPU
+    // (llvmpipe) tens of milliseconds. Paid here, at start-up, not by the first frame that
+    // draws (a scene's build).
+    static const char* const kVertex = "attribute vec4 a_position;\n"
+                                       "void main() { gl_Position = a_position; }\n";
+    static const char* const kFragment = "precision mediump float;\n"
+                                         "uniform sampler2D u_texture;\n"
+                                         "void main() { gl_FragColor = texture2D(u_texture, vec2(0.5)); }\n";
+    GLuint stages[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+    const char* sources[2] = {kVertex, kFragment};
+    GLuint program = glCreateProgram();
+    for (int i = 0; i < 2; ++i) {
+        glShaderSource(stages[i], 1, &sources[i], nullptr);
+        glCompileShader(stages[i]);
+        glAttachShader(program, stages[i]);
+    }
+    glBindAttribLocation(program, 0, "a_position");
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _screen.framebuffer);
+        glViewport(0, 0, _width, _height);
+        glUseProgram(program);
+        glBindTexture(GL_TEXTURE_2D, _white);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const GLfloat corner[6] = {-1.0f, -1.0f, -0.99f, -1.0f, -1.0f, -0.99f};
+        glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corner, corner, GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisableVertexAttribArray(0);
+        glFinish();
+        glUseProgram(0);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDeleteProgram(program);
+    glDeleteShader(stages[0]);
+    glDeleteShader(stages[1]);
 }
 
 void GlBackend::destroy() {
@@ -534,10 +581,13 @@ void GlBackend::forgetTexture(const std::string& key) {
 
 void GlBackend::evictUnused() {
     const uint64_t now = getFrameCount();
-    for (auto it = _textures.begin(); it != _textures.end();) {
+    // A scene's sheets all go stale in the same frame: a few a frame, so that no frame frees them all.
+    int evicted = 0;
+    for (auto it = _textures.begin(); it != _textures.end() && evicted < kEvictionsPerFrame;) {
         if (now - it->second.lastUsed > kEvictAfterFrames) {
             glDeleteTextures(1, &it->second.texture);
             it = _textures.erase(it);
+            ++evicted;
         } else {
             ++it;
         }

@@ -84,6 +84,7 @@ private:
     struct Batch; // vertices waiting for one draw call
 
     bool makeCurrent();
+    void warmUp();
     bool setUp(int width, int height);
     void destroy();
     Target* makeTarget(Target& t, int width, int height);

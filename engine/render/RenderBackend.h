@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +31,13 @@ public:
         return false;
     }
     virtual bool hasPixels() const { return false; }
+    // The last rendered frame's pixels, RGBA rows top-down, and its size; empty when this
+    // backend keeps none. The screen capture reads them on the game thread and encodes
+    // them elsewhere.
+    virtual std::vector<uint8_t> readFramePixels(int& width, int& height) {
+        width = height = 0;
+        return {};
+    }
 
     // A render target that will not be drawn again (its render texture died).
     virtual void releaseRenderTarget(uint32_t id) { (void)id; }

@@ -1,14 +1,19 @@
 #include "engine/render/ScreenCapture.h"
 
+#include <unistd.h>
+
 #include <memory>
+#include <utility>
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -64,10 +69,11 @@ void ScreenCapture::request(CaptureCallback callback, const std::string& fileNam
     _pending.push_back(std::move(r));
 }
 
-bool ScreenCapture::write(const std::string& path, std::unique_ptr<SdlBackend>& oneOff, bool& rasterised) {
+std::vector<uint8_t> ScreenCapture::readFrame(int& width, int& height, std::unique_ptr<SdlBackend>& oneOff,
+                                              bool& rasterised) {
     Renderer* renderer = Director::getInstance()->getRenderer();
     for (RenderBackend* backend : renderer->getBackends()) {
-        if (backend->hasPixels()) return backend->savePng(path);
+        if (backend->hasPixels()) return backend->readFramePixels(width, height);
     }
     // No backend keeps pixels: draw the recorded frame once, off-screen, for all
     // the captures of this frame.
@@ -77,41 +83,159 @@ bool ScreenCapture::write(const std::string& path, std::unique_ptr<SdlBackend>& 
         oneOff.reset(new SdlBackend());
         if (!oneOff->createOffscreen(static_cast<int>(size.width), static_cast<int>(size.height))) {
             oneOff.reset();
-            return false;
+        } else {
+            oneOff->renderFrom(renderer->getLastFrame(), 0);
         }
-        oneOff->renderFrom(renderer->getLastFrame(), 0);
     }
-    return oneOff && oneOff->savePng(path);
+    if (!oneOff) {
+        width = height = 0;
+        return {};
+    }
+    return oneOff->readFramePixels(width, height);
 }
 
 void ScreenCapture::writePending() {
-    if (_pending.empty()) return;
-    // Asked during a callback: waits for the next frame.
-    _writing.swap(_pending);
-    std::unique_ptr<SdlBackend> oneOff;
-    bool rasterised = false;
-    for (Request& r : _writing) {
-        bool ok = false;
-        if (_failCaptures) {
-            log("ScreenCapture: %s not written (captures set to fail)", r.path.c_str());
-        } else if (r.valid) {
-            ok = write(r.path, oneOff, rasterised); // a failed write logs its one line
+    if (!_pending.empty()) {
+        // Asked during a callback below: waits for the next frame.
+        _reading.swap(_pending);
+        std::unique_ptr<SdlBackend> oneOff;
+        bool rasterised = false;
+        std::vector<WriteJob> jobs;
+        jobs.reserve(_reading.size());
+        for (Request& r : _reading) {
+            WriteJob job;
+            job.id = _nextId++;
+            job.path = r.path;
+            if (_failCaptures) {
+                log("ScreenCapture: %s not written (captures set to fail)", r.path.c_str());
+            } else if (r.valid) {
+                // The game thread's part: the frame's pixels, read now. Encoding and writing
+                // are the writer's.
+                job.rgba = readFrame(job.width, job.height, oneOff, rasterised);
+                if (job.rgba.empty()) log("ScreenCapture: no pixels to write to %s", r.path.c_str());
+            }
+            _writing.emplace(job.id, std::move(r));
+            jobs.push_back(std::move(job));
         }
-        if (ok) {
-            // The next load of this path must read the new picture.
-            if (TextureCache* cache = Director::getInstance()->getTextureCache())
-                cache->removeTextureForKey(r.path);
-            Director::getInstance()->getRenderer()->forgetTexture(r.path);
+        _reading.clear();
+        if (!ensureWriter()) {
+            // A forked child of a process that had a writer starts no thread: it writes here.
+            for (WriteJob& job : jobs) {
+                const bool ok =
+                    !job.rgba.empty() && Image::writePixels(job.rgba.data(), job.width, job.height, job.path);
+                std::lock_guard<std::mutex> lock(_mutex);
+                _written.push_back(Written{job.id, ok});
+            }
+            jobs.clear();
         }
-        CaptureCallback callback = std::move(r.callback);
-        if (callback) callback(ok, r.path);
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            for (WriteJob& job : jobs) {
+                job.epoch = _epoch;
+                _jobs.push_back(std::move(job));
+                ++_unwritten;
+            }
+        }
+        _wake.notify_one();
     }
-    _writing.clear(); // releases the held scenes
+    deliverFinished();
+}
+
+bool ScreenCapture::ensureWriter() {
+    const int process = static_cast<int>(::getpid());
+    if (_writerProcess == process) return true;
+    if (_writerProcess != 0) return false; // forked: threads are not to be started there
+    _writerProcess = process;
+    // Lives as long as the process, like this object; it sleeps while there is nothing to write.
+    std::thread([this] { writerMain(); }).detach();
+    return true;
+}
+
+void ScreenCapture::writerMain() {
+    for (;;) {
+        WriteJob job;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _wake.wait(lock, [this] { return !_held && !_jobs.empty(); });
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+        }
+        // A failed write logs its one line.
+        const bool ok =
+            !job.rgba.empty() && Image::writePixels(job.rgba.data(), job.width, job.height, job.path);
+        releasePixelsInBackground(std::move(job.rgba));
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (job.epoch == _epoch) _written.push_back(Written{job.id, ok});
+            --_unwritten;
+        }
+        _idle.notify_all();
+    }
+}
+
+void ScreenCapture::deliverFinished() {
+    std::vector<Written> written;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        written.swap(_written);
+    }
+    for (const Written& w : written)
+        finishWrite(w.id, w.ok);
+}
+
+void ScreenCapture::finishWrite(uint64_t id, bool ok) {
+    auto it = _writing.find(id);
+    if (it == _writing.end()) return;
+    Request r = std::move(it->second);
+    _writing.erase(it);
+    if (ok) {
+        // The next load of this path must read the new picture.
+        if (TextureCache* cache = Director::getInstance()->getTextureCache())
+            cache->removeTextureForKey(r.path);
+        Director::getInstance()->getRenderer()->forgetTexture(r.path);
+    }
+    CaptureCallback callback = std::move(r.callback);
+    if (callback) callback(ok, r.path);
+    // r (and the scene it holds) goes here.
+}
+
+size_t ScreenCapture::getWritesInProgress() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _unwritten;
+}
+
+void ScreenCapture::deliverWrites() {
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _idle.wait(lock, [this] { return _unwritten == 0 || _held; });
+    }
+    deliverFinished();
+}
+
+void ScreenCapture::setWritesHeld(bool held) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _held = held;
+    }
+    _wake.notify_all();
+    _idle.notify_all();
 }
 
 void ScreenCapture::reset() {
     _pending.clear();
     _failCaptures = false;
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _held = false;
+        _unwritten -= _jobs.size();
+        _jobs.clear();
+        ++_epoch;
+        // A file half written by a test that has ended would land in a folder being removed.
+        _idle.wait(lock, [this] { return _unwritten == 0; });
+        _written.clear();
+    }
+    auto writing = std::move(_writing);
+    _writing.clear(); // releases the held scenes
 }
 
 } // namespace engine

@@ -1,20 +1,31 @@
 #pragma once
 // Screen capture: a PNG of a rendered frame.
 //
-// captureScreen, asked during a frame step (or between steps), writes the frame
-// of that step once it is rendered, then calls back on the game thread in the
-// same step with (true, full path), or (false, full path) when nothing could be
-// written. A relative name lies in the writable folder; a name that climbs out of
-// it ("..") is refused. Until it calls back the capture holds the callback and
-// the scene that was running when it was asked.
+// captureScreen, asked during a frame step (or between steps), reads the pixels of
+// that step's frame on the game thread once it is rendered; a writer thread encodes
+// them and replaces the file whole (a temporary file renamed over it). The callback
+// comes on the game thread, in request order, never inside the call: from a later
+// step's post-render hook once the file is written (a headless host waits for the
+// writer before each step, so that is the next step), or from deliverWrites.
+// (true, full path), or (false, full path) when nothing could be written. A relative
+// name lies in the writable folder; a name that climbs out of it ("..") is refused.
+// Until it calls back the capture holds the callback and the scene that was running
+// when it was asked.
 //
-// The picture comes from an attached backend that keeps pixels (the SDL
+// The picture comes from an attached backend that keeps pixels (the GL or SDL
 // window or off-screen surface); without one, the recorded frame is drawn once
-// with an off-screen software renderer of the window's size. A texture cached
-// under the written path is dropped, so the next load reads the new picture.
+// with an off-screen software renderer of the window's size. When the file is
+// written a texture cached under its path is dropped, so the next load reads the
+// new picture.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -33,19 +44,34 @@ public:
     static ScreenCapture* getInstance();
 
     void request(CaptureCallback callback, const std::string& fileName);
+    // Asked and not read yet.
     size_t getPendingCount() const { return _pending.size(); }
+    // Read and not yet written (any thread): a headless host waits for these before a
+    // step, so that a seeded run calls back at the same frame.
+    size_t getWritesInProgress() const;
+    // Waits for every capture read so far to be written, then calls their callbacks (the
+    // test fixture, after each step: a capture then reports within the step that read it).
+    void deliverWrites();
+    // Tests: while held, the writer starts no write (a read capture stays in progress).
+    void setWritesHeld(bool held);
 
     // Tests: every capture fails (and writes nothing) while set. Reset clears it.
     void setFailCaptures(bool fail) { _failCaptures = fail; }
     bool getFailCaptures() const { return _failCaptures; }
 
-    // The director's reset: pending captures are dropped without a callback.
+    // The director's reset: pending captures are dropped without a callback; a write
+    // under way is finished first, and its callback dropped too.
     void reset();
 
 private:
     ScreenCapture();
     void writePending(); // after the frame is rendered
-    bool write(const std::string& path, std::unique_ptr<SdlBackend>& oneOff, bool& rasterised);
+    std::vector<uint8_t> readFrame(int& width, int& height, std::unique_ptr<SdlBackend>& oneOff,
+                                   bool& rasterised);
+    bool ensureWriter(); // false in a forked child: it writes on the game thread
+    void writerMain();
+    void deliverFinished(); // the callbacks of the writes finished so far
+    void finishWrite(uint64_t id, bool ok);
 
     struct Request {
         CaptureCallback callback;
@@ -54,8 +80,30 @@ private:
         RefPtr<Scene> scene;
     };
     std::vector<Request> _pending;
-    std::vector<Request> _writing;
+    std::vector<Request> _reading;
+    std::map<uint64_t, Request> _writing; // game thread: read, waiting for the writer
+    uint64_t _nextId = 1;
     bool _failCaptures = false;
+
+    struct WriteJob { // writer side: plain data only
+        uint64_t id = 0;
+        uint64_t epoch = 0;
+        std::string path;
+        std::vector<uint8_t> rgba; // empty: nothing to write, the capture failed
+        int width = 0, height = 0;
+    };
+    struct Written {
+        uint64_t id;
+        bool ok;
+    };
+    mutable std::mutex _mutex;
+    std::condition_variable _wake, _idle;
+    std::deque<WriteJob> _jobs;
+    std::vector<Written> _written; // finished, waiting for the game thread
+    size_t _unwritten = 0;         // jobs queued or in the writer's hands
+    uint64_t _epoch = 0;           // advances at reset; older results are dropped
+    bool _held = false;
+    int _writerProcess = 0; // the process that started the writer (a forked child starts its own)
 };
 
 } // namespace engine

@@ -30,6 +30,7 @@ struct SdlBackend::Scratch {
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 600; // uploads unused this long are dropped
+constexpr int kEvictionsPerFrame = 2;       // at most this many a frame
 
 // SDL has no general blend equation in its software renderer, so every pair maps
 // to the nearest of its fixed modes; the recorded frame keeps the exact pair.
@@ -347,10 +348,13 @@ void SdlBackend::releaseRenderTarget(uint32_t id) {
 }
 
 void SdlBackend::evictUnused() {
-    for (auto it = _textures.begin(); it != _textures.end();) {
+    // A scene's sheets all go stale in the same frame: a few a frame, so that no frame frees them all.
+    int evicted = 0;
+    for (auto it = _textures.begin(); it != _textures.end() && evicted < kEvictionsPerFrame;) {
         if (getFrameCount() - it->second.lastUsed > kEvictAfterFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = _textures.erase(it);
+            ++evicted;
         } else {
             ++it;
         }

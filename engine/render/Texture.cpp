@@ -60,9 +60,15 @@ bool pixelsMatch(const DecodedPixels& p) {
 
 } // namespace
 
+void releasePixelsInBackground(std::vector<uint8_t>&& pixels) {
+    if (pixels.capacity() >= PixelReclaimer::kThreshold)
+        PixelReclaimer::instance().reclaim(std::move(pixels));
+    else
+        std::vector<uint8_t>().swap(pixels);
+}
+
 Texture::~Texture() {
-    if (_pixels.capacity() >= PixelReclaimer::kThreshold)
-        PixelReclaimer::instance().reclaim(std::move(_pixels));
+    releasePixelsInBackground(std::move(_pixels));
 }
 
 Texture* Texture::createWithImage(const Image* image, const std::string& key) {

@@ -7,12 +7,17 @@
 // by the director's content scale factor). Game thread only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Image.h"
 
 namespace engine {
+
+// Frees a large pixel buffer on a thread of its own (giving megabytes back to the system
+// takes a while); small ones are freed at once. Any thread.
+void releasePixelsInBackground(std::vector<uint8_t>&& pixels);
 
 class Texture : public Ref {
 public:

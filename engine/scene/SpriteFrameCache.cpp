@@ -156,7 +156,11 @@ void SpriteFrameCache::addSheet(const std::string& plistPath, const ValueMap& sh
     if (!info.valid) return;
     // A texture loaded ahead (in the background) is taken at once; otherwise
     // nothing is loaded until a frame is first drawn.
-    Texture* cached = Director::getInstance()->getTextureCache()->getTextureForKey(texturePath);
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    Texture* cached = textures->getTextureForKey(texturePath);
+    // What is registered this way is what a scene's own objects show first (a vehicle, an
+    // avatar): decoded ahead before the sheets merely listed.
+    if (!cached) textures->prefetchImage(texturePath, TextureCache::PrefetchOrder::First);
     for (const SheetFrameInfo& f : info.frames) {
         SpriteFrame* frame = SpriteFrame::create(texturePath, f.rect, f.rotated, f.offset, f.originalSize);
         if (!frame) continue;

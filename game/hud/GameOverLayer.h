@@ -1,35 +1,78 @@
 #pragma once
-// The game-over screen of a finished run (the play scene adds it at z 5, no tag): play again,
-// the shop, or back to the menu, each through a new scene switch; the back key goes to the
-// menu. As yet it draws only its shop button (tag 10 of its menu, captioned "GAME_OVER_SHOP").
-// Entering the stage it keeps the run's upgrade-hint flag for the shop it opens, brings the
-// review prompt up when the run asked for it (and no hint is due), and clears both flags of
-// the run, so a later screen of the same run (back from the shop) shows neither again. Game
-// thread only.
+// The game-over screen of a finished run (the play scene adds it at z 5, no tag): the run's
+// statistics panel on the left, the missions of the current rank on the right, and under them a
+// bar with home, shop and play-again buttons, each leaving through a new scene switch.
+//
+// Children by tag: dimming veil 2 (z -1), statistics panel 1 (z 2), ranking form 3 (z 1,
+// hidden for the screen's life), missions form 4 (z 1), button bar 9 (z 0), menu 5 (z 2) with
+// the shop button 10. Entering the stage (once) it dims the run, slides the panel in from the
+// left and the rest from the right, then either arms the weapon-upgrade hint (when the run asks
+// for it and the first-upgrade mission is still open) or brings up the review prompt when the
+// run asked for one; it clears both flags of the run, so a later screen of the same run (back
+// from the shop) shows neither again, and keeps the hint flag as it was for its own life: the
+// shop it opens starts its upgrade tutorial, and the back key does nothing while it is set.
+//
+// While the hint is up a touch blocker at z 100 covers the screen; the shop button, lifted onto
+// the hint's veil at z 1000, is the only control that answers. The back key closes an open
+// share image first. Game thread only.
 #include "core/ui/AndroidBackButtonDelegate.h"
 #include "core/ui/SwallowTouchesLayer.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
+class EventListener;
+class LayerColor;
+class Menu;
 class MenuItemSprite;
-}
+class Sprite;
+} // namespace engine
+class GameOverStats;
 class GameState;
+class LeaderboardForm;
+class MissionForm;
+class ShareImageLayer;
 
 class GameOverLayer : public SwallowTouchesLayer, public AndroidBackButtonDelegate {
 public:
-    // Autoreleased. The run state stays the play scene's; the screen only reads it.
+    static constexpr int kStatsTag = 1;
+    static constexpr int kDimTag = 2;
+    static constexpr int kRankingFormTag = 3;
+    static constexpr int kMissionFormTag = 4;
+    static constexpr int kMenuTag = 5;
+    static constexpr int kBarTag = 9;
+    static constexpr int kShopButtonTag = 10; // in the menu
+    static constexpr int kCaptionTag = 8;     // on a button
+    static constexpr int kBadgeTag = 11;      // on the shop button
+    static constexpr int kHintBlockerZ = 100;
+    static constexpr int kHintZ = 1000;
+    static constexpr float kHintDelay = 1.5f; // s after entering
+    static constexpr float kSlideSeconds = 0.75f;
+
+    // Autoreleased. The run state stays the play scene's (or the shop's); the screen only
+    // reads it and clears its game-over flags.
     static GameOverLayer* create(GameState* state);
+    ~GameOverLayer() override;
 
     void didTapPlayItem(); // a new run with the players and mode of the one that ended
     void didTapShopItem(); // the shop, which takes this run's state over
     void didTapHomeItem(); // the play scene in menu mode
-    void didTapAndroidBackButton() override { didTapHomeItem(); }
+    void didTapAndroidBackButton() override;
     void onEnter() override;
+    // Reloads the missions form: a mission done while the screen is up shows at once.
+    void didAccomplishMission();
 
-    static constexpr int kShopButtonTag = 10;
-    static constexpr int kCaptionTag = 8;
+    GameOverStats* getStats() const;
+    LeaderboardForm* getRankingForm() const;
+    MissionForm* getMissionForm() const;
+    engine::Menu* getMenu() const;
+    engine::Sprite* getBar() const;
     engine::MenuItemSprite* getShopButton() const { return _shopButton; }
+    engine::MenuItemSprite* getPlayButton() const { return _playButton; }
+    engine::MenuItemSprite* getHomeButton() const { return _homeButton; }
+    ShareImageLayer* getShareImage() const;
+    // The hint's veil (z 1000) once armed; null otherwise.
+    engine::LayerColor* getHintLayer() const { return _hintLayer; }
     bool getWeaponUpgradeHint() const { return _weaponUpgradeHint; }
-
     GameState* getGameState() const { return _state; }
 
 protected:
@@ -37,7 +80,20 @@ protected:
     bool init(GameState* state);
 
 private:
+    void place(float panelScale);
+    void addButtons(engine::Menu* menu);
+    void addBadge();
+    // The open mission whose first weapon upgrade the hint points at, 0 to 3; -1 for none.
+    static int firstUpgradeMissionIndex();
+    void armHint(int row);
+    void showHint(int row);
+
     GameState* _state = nullptr; // owned by the play scene (or the shop after it)
     engine::MenuItemSprite* _shopButton = nullptr;
+    engine::MenuItemSprite* _playButton = nullptr;
+    engine::MenuItemSprite* _homeButton = nullptr;
+    engine::LayerColor* _hintLayer = nullptr;
     bool _weaponUpgradeHint = false; // the run's, as the screen entered the stage
+    bool _entered = false;
+    engine::RefPtr<engine::EventListener> _missionListener;
 };

@@ -39,6 +39,7 @@
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "poker/PokerLayer.h"
+#include "rewards/AchievementLayer.h"
 #include "rewards/DailyRewardLayer.h"
 #include "shop/EquipmentPreviewNode.h"
 #include "shop/ShopScene.h"
@@ -357,9 +358,8 @@ void MenuLayer::didTapSettingsItem() {
 }
 
 void MenuLayer::didTapAchievementsItem() {
-    // The achievements screen is not built yet: the row only raises the clip.
     SoundManager::playEffect("buttonOpen.ogg");
-    openScreen(nullptr);
+    openScreen(AchievementLayer::create());
 }
 
 void MenuLayer::didTapMissionsItem() {

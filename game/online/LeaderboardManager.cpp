@@ -3,6 +3,7 @@
 #include <cmath>
 #include <guid.h>
 #include <sstream>
+#include <stdlib.h>
 
 #include "core/profile/SDCloudUserDefaults.h"
 #include "core/services/InternetConnectionChecker.h"
@@ -33,9 +34,15 @@ long long wholeSecondsNow() {
 }
 
 std::string newGuidText() {
+    // libuuid, under the GUID generator, reseeds the C library's random() from the clock, and
+    // rand() shares that state: the GUID is made on a state of its own, so that the game's
+    // seeded draws (a run, the shop's effects) go on as they would have.
+    static char scratch[256];
+    char* previous = initstate(1u, scratch, sizeof scratch);
     GuidGenerator generator;
     std::ostringstream text;
     text << generator.newGuid();
+    if (previous) setstate(previous);
     return text.str();
 }
 

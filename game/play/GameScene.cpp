@@ -54,6 +54,7 @@
 #include "rewards/AchievementLayer.h"
 #include "rewards/DailyReward.h"
 #include "rewards/DailyRewardAccomplishedLayer.h"
+#include "rewards/SpecialEventLayer.h"
 
 namespace {
 
@@ -143,6 +144,9 @@ bool GameScene::init(bool now, int players, bool crazy, std::unique_ptr<GameStat
         gameState = std::make_unique<GameState>(numPlayers);
         if (crazyMode) gameState->enableCrazyMode();
     }
+    // A player past the tutorial could be shown a special event before the menu; none is offered.
+    if (GameManager::getInstance()->isTutorialDone() && SpecialEventLayer::mustShowSpecialEvent())
+        engine::logWarning("GameScene: a special event is due but this build has none to show");
 
     _keyboardListener = engine::KeyboardListener::create();
     _keyboardListener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
@@ -267,6 +271,15 @@ void GameScene::createRenderTargets() {
 }
 
 bool GameScene::loadWhileWaiting() {
+    // What the build draws at once (the sea, the menu or the HUD), loaded in the background
+    // beside the definitions below.
+    static const std::vector<std::string> kBuildTextures = {"refraction.png", "menu.png", "rangeMini.png",
+                                                            "fontSmall.png", "fontMedium.png"};
+    const bool texturesPending = _buildTextures.loadWhileWaiting(kBuildTextures);
+    return loadDefinitionsWhileWaiting() || texturesPending;
+}
+
+bool GameScene::loadDefinitionsWhileWaiting() {
     const std::vector<std::string>& files = GameSceneResources::particleFiles();
     if (waitingWorkStep < files.size()) {
         const size_t end = std::min(files.size(), waitingWorkStep + kParticleFilesPerFrame);
@@ -282,7 +295,7 @@ bool GameScene::loadWhileWaiting() {
 }
 
 void GameScene::loadScene() {
-    while (loadWhileWaiting()) {
+    while (loadDefinitionsWhileWaiting()) {
     } // what the switch did not wait for (a scene built directly)
     loadShaders();
     createRenderTargets();
@@ -322,6 +335,7 @@ void GameScene::loadScene() {
 }
 
 void GameScene::didFinishTransition() {
+    _buildTextures.release(); // the build holds what it shows
     if (isMusicOn()) SoundManager::setBackgroundMusicVolume(1.0f);
     if (startNow) {
         runAction(engine::Sequence::create(engine::DelayTime::create(kRunStartDelay),

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "career/MissionAccomplishedLayerDelegate.h"
+#include "core/scenes/BuildTextureLoader.h"
 #include "core/scenes/ResourceScene.h"
 #include "engine/base/Ref.h"
 #include "engine/events/KeyCode.h"
@@ -169,7 +170,9 @@ protected:
 private:
     static constexpr size_t kParticleFilesPerFrame = 6;
     size_t waitingWorkStep = 0; // particle files read by loadWhileWaiting, then one for the shapes
+    BuildTextureLoader _buildTextures;
 
+    bool loadDefinitionsWhileWaiting(); // the particle definitions and the shapes, a slice a call
     void loadShaders();
     void giveTutorialReward();
     // After the bookkeeping: the missions screen when due, else the game-over screen.

@@ -135,6 +135,15 @@ engine::Node* ShopScene::getTutorialLayer() const {
     return getChildByTag(kTutorialTag);
 }
 
+bool ShopScene::loadWhileWaiting() {
+    // What the shop's first screen draws: its own sheets, the cards' and the header's.
+    static const std::vector<std::string> kBuildTextures = {
+        "shop.png",     "form.png", "rangeMini.png", "armory.png",     "gadget01.png",
+        "gadget02.png", "sfx.png",  "fontSmall.png", "fontMedium.png",
+    };
+    return _buildTextures.loadWhileWaiting(kBuildTextures);
+}
+
 void ShopScene::loadScene() {
     const engine::Size window = getContentSize();
 
@@ -325,6 +334,7 @@ void ShopScene::didTapMultiplierButton() {
 }
 
 void ShopScene::didFinishTransition() {
+    _buildTextures.release(); // the build holds what it shows
     SoundManager::playBackgroundMusic("musicShop.ogg", true);
 }
 

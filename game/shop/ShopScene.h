@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scenes/BuildTextureLoader.h"
 #include "core/scenes/ResourceScene.h"
 #include "engine/base/Ref.h"
 #include "engine/events/KeyCode.h"
@@ -68,6 +69,8 @@ public:
     std::vector<std::string> getNonPreloadTextureFilenames() override; // 113 sheets
     std::vector<std::string> getPreloadTextureFilenames() override;    // none
     std::vector<std::string> getSoundFilenames() override;             // the 22 avatar voices
+    // Loads the textures the build draws in the background, before loadScene.
+    bool loadWhileWaiting() override;
     void loadScene() override;
     void didFinishTransition() override; // starts the shop music
     void didStartTransition() override;  // takes the run state over when asked to
@@ -124,4 +127,5 @@ private:
     bool startWeaponUpgradeTutorial();
 
     engine::RefPtr<engine::KeyboardListener> _keyboardListener;
+    BuildTextureLoader _buildTextures;
 };

@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/ScreenCapture.h"
 
 void EngineTest::SetUp() {
     engine::setLogToStderr(false);
@@ -63,6 +64,8 @@ void EngineTest::advance(double seconds) {
 
 void EngineTest::step() {
     engine::Director::getInstance()->step(kFrameTime);
+    // A screen capture read in this frame reports before the step returns, at a fixed frame.
+    engine::ScreenCapture::getInstance()->deliverWrites();
 }
 
 std::vector<std::string> EngineTest::logLines() const {

@@ -36,7 +36,7 @@ namespace {
 
 using engine::Director;
 
-constexpr unsigned kSeed = 3;
+constexpr unsigned kSeed = 2;
 constexpr int kFramesPerRunCap = 40000;
 
 // What the end-of-run bookkeeping logs for each run.

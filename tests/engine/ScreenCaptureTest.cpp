@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "RenderTestSupport.h"
 #include "common/EngineFixture.h"
@@ -261,4 +262,40 @@ TEST_F(ScreenCaptureTest, ResetDropsPendingCapturesWithoutCallingThem) {
     EXPECT_EQ(ScreenCapture::getInstance()->getPendingCount(), 0u);
     step();
     EXPECT_EQ(r.calls, 0);
+}
+
+// The game thread reads the frame's pixels; the writer encodes and writes them. Held, the writer
+// leaves the capture in progress: the steps go on, the file is not there yet, and what it finally
+// shows is the frame that was read, not a later one. The callback comes on the game thread.
+TEST_F(ScreenCaptureTest, TheGameThreadReadsThePixelsAndTheWriterWritesTheFileWhole) {
+    ScreenCapture* capture = ScreenCapture::getInstance();
+    capture->setWritesHeld(true);
+    Report r;
+    std::thread::id calledOn;
+    captureScreen(
+        [&](bool ok, const std::string& path) {
+            calledOn = std::this_thread::get_id();
+            reportTo(r)(ok, path);
+        },
+        "read.png");
+    step();
+    EXPECT_EQ(capture->getWritesInProgress(), 1u);
+    EXPECT_EQ(r.calls, 0);
+    EXPECT_FALSE(std::filesystem::exists(writable + "read.png"));
+    scene->removeAllChildren(); // the next frames are black
+    step();
+    EXPECT_EQ(r.calls, 0);
+
+    capture->setWritesHeld(false);
+    capture->deliverWrites();
+    ASSERT_EQ(r.calls, 1);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(calledOn, std::this_thread::get_id());
+    EXPECT_EQ(capture->getWritesInProgress(), 0u);
+    Image image;
+    ASSERT_TRUE(image.initWithFile(r.path));
+    EXPECT_EQ(pixelOf(image, 70, 45), kRed);
+    EXPECT_EQ(pixelOf(image, 225, 175), kBlue);
+    for (const auto& e : std::filesystem::directory_iterator(writable))
+        EXPECT_EQ(e.path().filename().string().rfind("read.png.", 0), std::string::npos) << e.path();
 }

@@ -120,6 +120,31 @@ TEST_F(Offscreen, TexturesUploadOnceAndAgainWhenTheirPixelsChange) {
     EXPECT_EQ(backend.getUploadCount(), 3u);
 }
 
+// A scene's sheets, drawn together and then no more, go stale in the same frame: their uploads
+// are dropped a few a frame, never all in one.
+TEST_F(Offscreen, StaleUploadsAreDroppedAFewAFrame) {
+    std::vector<RefPtr<Texture>> sheets;
+    renderer.beginFrame();
+    for (int i = 0; i < 8; ++i) {
+        sheets.emplace_back(fourColours("sheet" + std::to_string(i) + ".png"));
+        renderer.addQuad(textured(sheets.back().get(), Rect(float(i), 0, 4, 4)));
+    }
+    renderer.endFrame();
+    ASSERT_EQ(backend.getUploadedTextureCount(), 8u);
+    size_t last = 8;
+    int framesDropping = 0;
+    for (int frame = 0; frame < 700 && last > 0; ++frame) {
+        renderer.beginFrame();
+        renderer.endFrame();
+        const size_t now = backend.getUploadedTextureCount();
+        ASSERT_LE(last - now, 2u) << "frame " << frame;
+        if (now < last) ++framesDropping;
+        last = now;
+    }
+    EXPECT_EQ(last, 0u);
+    EXPECT_EQ(framesDropping, 4);
+}
+
 TEST_F(Offscreen, RepeatWrapTilesThePicture) {
     Texture* t = fourColours("tile.png");
     ASSERT_NE(t, nullptr);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SpriteTestSupport.h"
 #include "engine/Director.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -252,4 +255,101 @@ TEST_F(TextureCacheTest, TextureSettingsAndReplacedPixels) {
     EXPECT_EQ(t->getGeneration(), generation + 1);
     EXPECT_EQ(t->getPixelSize(), Size(3, 1));
     EXPECT_EQ(t->getPixels()[0], 7);
+}
+
+namespace {
+
+// The prefetcher works beside the test: wait (a while at most) for what it was given.
+bool decodedAheadWithin(size_t bytes, double seconds = 10.0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (cache()->getPrefetchedBytes() < bytes) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+Color4B gradient(int x, int y) {
+    return Color4B(static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 8), 90,
+                   static_cast<uint8_t>(255 - x));
+}
+
+} // namespace
+
+TEST_F(TextureCacheTest, DecodingAheadChangesNothingTheGameSeesAndTheFirstUseTakesThePixels) {
+    const std::string full = writePng("ahead.png", 64, 32, Color4B(), gradient);
+    const size_t texturesBefore = cache()->getTextureCount();
+    cache()->prefetchImage("ahead.png");
+    cache()->prefetchImage("ahead.png"); // asked twice: one decode
+    EXPECT_EQ(cache()->getPrefetchCount(), 1u);
+    EXPECT_EQ(cache()->getTextureForKey(full), nullptr);
+    EXPECT_EQ(cache()->getTextureCount(), texturesBefore);
+    ASSERT_TRUE(decodedAheadWithin(64 * 32 * 4));
+
+    const uint64_t decodes = cache()->getDecodesOnGameThread();
+    Texture* texture = cache()->addImage("ahead.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache()->getDecodesOnGameThread(), decodes) << "decoded again on the game thread";
+    EXPECT_EQ(cache()->getPrefetchCount(), 0u);
+    EXPECT_EQ(cache()->getPrefetchedBytes(), 0u);
+    const DecodedPixels direct = Image::decodeFile(full);
+    ASSERT_EQ(texture->getPixelsWide(), direct.width);
+    ASSERT_EQ(texture->getPixelsHigh(), direct.height);
+    EXPECT_TRUE(std::equal(direct.rgba.begin(), direct.rgba.end(), texture->getPixels()));
+    // Cached now: asking ahead again does nothing.
+    cache()->prefetchImage("ahead.png");
+    EXPECT_EQ(cache()->getPrefetchCount(), 0u);
+
+    // Switched off, nothing is decoded ahead and the first use decodes on the game thread.
+    writePng("plain.png", 8, 8);
+    cache()->setDecodeAhead(false);
+    cache()->prefetchImage("plain.png");
+    EXPECT_EQ(cache()->getPrefetchCount(), 0u);
+    EXPECT_NE(cache()->addImage("plain.png"), nullptr);
+    EXPECT_EQ(cache()->getDecodesOnGameThread(), decodes + 1);
+    cache()->setDecodeAhead(true);
+}
+
+TEST_F(TextureCacheTest, AnAsyncRequestTakesThePixelsDecodedAhead) {
+    writePng("both.png", 32, 32);
+    cache()->prefetchImage("both.png");
+    ASSERT_TRUE(decodedAheadWithin(32 * 32 * 4));
+    const uint64_t decodes = cache()->getDecodesOnGameThread();
+    Texture* answered = nullptr;
+    cache()->addImageAsync("both.png", [&answered](Texture* t) { answered = t; });
+    EXPECT_EQ(cache()->getPrefetchCount(), 0u); // the request owns it now
+    while (cache()->getLoadsInProgress() > 0)
+        std::this_thread::yield();
+    step();
+    ASSERT_NE(answered, nullptr);
+    EXPECT_EQ(answered->getPixelSize(), Size(32, 32));
+    EXPECT_EQ(cache()->getPrefetchedBytes(), 0u);
+    EXPECT_EQ(cache()->getDecodesOnGameThread(), decodes);
+}
+
+TEST_F(TextureCacheTest, PurgeAndResetDropWhatWasDecodedAheadAndARewrittenFileIsReadAgain) {
+    writePng("dropped.png", 16, 16);
+    cache()->prefetchImage("dropped.png");
+    ASSERT_TRUE(decodedAheadWithin(16 * 16 * 4));
+    Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(cache()->getPrefetchCount(), 0u);
+    EXPECT_EQ(cache()->getPrefetchedBytes(), 0u);
+
+    // Decoded ahead, then the file is written anew (a capture): dropping its key drops the
+    // old pixels too, so the next use reads the new picture.
+    writePng("rewritten.png", 4, 4, Color4B(255, 0, 0, 255));
+    cache()->prefetchImage("rewritten.png");
+    ASSERT_TRUE(decodedAheadWithin(4 * 4 * 4));
+    writePng("rewritten.png", 4, 4, Color4B(0, 0, 255, 255));
+    cache()->removeTextureForKey("rewritten.png");
+    Texture* fresh = cache()->addImage("rewritten.png");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getPixels()[0], 0);
+    EXPECT_EQ(fresh->getPixels()[2], 255);
+
+    for (int i = 0; i < 8; ++i)
+        cache()->prefetchImage(writePng("many" + std::to_string(i) + ".png", 64, 64));
+    Director::getInstance()->reset(); // waits for the prefetcher, forgets it all
+    EXPECT_EQ(cache()->getPrefetchCount(), 0u);
+    EXPECT_EQ(cache()->getPrefetchedBytes(), 0u);
 }

@@ -55,9 +55,14 @@ foreach(run a b)
     message(FATAL_ERROR "run ${run}: not over after ${FRAMES} frames\n${out_${run}}")
   endif()
 endforeach()
-file(SHA256 ${OUT}/a/settings.plist a)
-file(SHA256 ${OUT}/b/settings.plist b)
-if(NOT a STREQUAL b)
+# The leaderboard's player ident is a fresh GUID of each installation (made when the game-over
+# screen's ranking form first logs in): the rest of the file must be the same.
+foreach(run a b)
+  file(READ ${OUT}/${run}/settings.plist settings_${run})
+  string(REGEX REPLACE "<key>leaderboardManagerMyPlayerIdent</key>[\n\t ]*<string>[^<]*</string>" ""
+         settings_${run} "${settings_${run}}")
+endforeach()
+if(NOT settings_a STREQUAL settings_b)
   message(FATAL_ERROR "the same seed left different settings files (${OUT}/a, ${OUT}/b)")
 endif()
 file(SHA256 ${OUT}/a.png a)

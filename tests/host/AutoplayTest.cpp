@@ -657,7 +657,112 @@ TEST_F(AutoplayTest, PassesThroughTheShopBuyingTheFirstCardItCanAfford) {
         autoplay.eventsForFrame(frame, last, events);
     EXPECT_FALSE(autoplay.isFinished());
     draw(last, {{"Sprite", "formButtonNarrowBlueNormal.png", 400, 100, 160, 80}});
-    autoplay.eventsForFrame(frame++, last, events);
+    for (int i = 0; i < 30 && !autoplay.isFinished(); ++i) // once the screen stands still
+        autoplay.eventsForFrame(frame++, last, events);
     EXPECT_TRUE(autoplay.isFinished());
     EXPECT_EQ(autoplay.getRunsOver(), 1);
+}
+
+// The game-over screen before the shop: the share image opened and closed with the back key;
+// with the double-coins offer up, the offer first; with the upgrade hint up, the shop at once.
+TEST_F(AutoplayTest, OnTheGameOverScreenOpensTheShareImageTakingTheOfferFirstUnlessTheHintIsUp) {
+    enum class Shows { Share, OfferThenShare, Hint };
+    for (Shows shows : {Shows::Share, Shows::OfferThenShare, Shows::Hint}) {
+        SCOPED_TRACE(static_cast<int>(shows));
+        Autoplay autoplay(engine::Size(kW, kH), capture);
+        int frame = startRun(autoplay);
+        touchCapture(capture);
+        const Picture shop{"Sprite", "formButtonNarrowBlueNormal.png", 400, 100, 160, 80};
+        const Picture share{"Sprite", "statsShareFrame.png", 100, 300, 200, 140};
+        const Picture offer{"Sprite", "statsButtonDuplicateNormal.png", 100, 500, 160, 80};
+        const Picture hint{"Sprite", "statsButtonBackground.png", 0, 300, 400, 80, "upgradeHintPanel"};
+        const Picture picture{"Sprite", "/w/screenshot.png", 0, 0, kW, kH, "shareImage"};
+        // Each frame: the taps (as y-up points) and back keys the autoplay gives.
+        std::vector<std::string> did;
+        // Stops after a back key when untilBack is set.
+        auto play = [&](int frames, std::initializer_list<Picture> pictures, bool untilBack = false) {
+            draw(last, pictures);
+            for (int i = 0; i < frames && !(untilBack && !did.empty() && did.back() == "back");
+                 ++i, ++frame) {
+                autoplay.eventsForFrame(frame, last, events);
+                for (const InputEvent& e : events) {
+                    if (e.kind == InputEvent::Kind::KeyBack) did.push_back("back");
+                    if (e.kind != InputEvent::Kind::Began || e.touchId != 2) continue;
+                    const Vec2 at(e.point.x, kH - e.point.y);
+                    did.push_back(at == Vec2(480, 140)   ? "shop"
+                                  : at == Vec2(200, 370) ? "share"
+                                  : at == Vec2(180, 540) ? "offer"
+                                                         : "elsewhere");
+                }
+            }
+        };
+        play(300, {{"SeaLayer", "", 0, 0, kW, 300}}); // the end of the run
+        did.clear();
+        if (shows == Shows::Hint) {
+            play(400, {shop, offer, hint});
+            ASSERT_FALSE(did.empty());
+            EXPECT_EQ(did.front(), "shop");
+            continue;
+        }
+        if (shows == Shows::OfferThenShare) {
+            play(400, {shop, offer});
+            EXPECT_EQ(did, std::vector<std::string>{"offer"});
+            EXPECT_EQ(autoplay.getOffersTaken(), 1);
+            play(300, {shop, offer}); // the video: nothing more
+            EXPECT_EQ(did.size(), 1u);
+            did.clear();
+        }
+        play(200, {shop, share}, true);
+        EXPECT_EQ(did, (std::vector<std::string>{"share", "back"}));
+        play(100, {shop, share, picture}); // still closing
+        EXPECT_EQ(did.size(), 2u);
+        play(100, {shop, share});
+        ASSERT_EQ(did.size(), 3u);
+        EXPECT_EQ(did[2], "shop");
+        EXPECT_EQ(autoplay.getShareImagesOpened(), 1);
+    }
+}
+
+// Once a run, ten seconds in: the back key pauses; no touch while the pause screen shows; the
+// back key resumes.
+TEST_F(AutoplayTest, PausesOnceARunWithTheBackKeyAndResumesWithIt) {
+    Autoplay autoplay(engine::Size(kW, kH), capture);
+    int frame = startRun(autoplay);
+    std::vector<int> backs;
+    bool touchedWhilePaused = false;
+    auto play = [&](int frames, std::initializer_list<Picture> pictures) {
+        draw(last, pictures);
+        for (int i = 0; i < frames; ++i, ++frame) {
+            autoplay.eventsForFrame(frame, last, events);
+            for (const InputEvent& e : events) {
+                if (e.kind == InputEvent::Kind::KeyBack) backs.push_back(frame);
+                if (e.kind == InputEvent::Kind::Began && !backs.empty() && backs.size() < 2)
+                    touchedWhilePaused = true;
+            }
+            if (backs.size() == 1) return;
+        }
+    };
+    play(1000, {{"SeaLayer", "", 0, 0, kW, 300}});
+    ASSERT_EQ(backs.size(), 1u);
+    const int pausedAt = backs[0];
+    play(1, {{"SeaLayer", "", 0, 0, kW, 300}});
+    draw(last, {{"SeaLayer", "", 0, 0, kW, 300},
+                {"Sprite", "formButtonBackground.png", 300, 100, 400, 100, "pauseBar"}});
+    for (int i = 0; i < 400 && backs.size() < 2; ++i, ++frame) {
+        autoplay.eventsForFrame(frame, last, events);
+        for (const InputEvent& e : events) {
+            if (e.kind == InputEvent::Kind::KeyBack) backs.push_back(frame);
+            // The run button is held again with the key that resumes, not before.
+            if (e.kind == InputEvent::Kind::Began)
+                touchedWhilePaused = touchedWhilePaused || backs.size() < 2;
+        }
+    }
+    ASSERT_EQ(backs.size(), 2u);
+    EXPECT_GE(backs[1] - pausedAt, 45);
+    EXPECT_FALSE(touchedWhilePaused);
+    EXPECT_EQ(autoplay.getPauses(), 1);
+    // Not again in this run.
+    backs.clear();
+    play(2000, {{"SeaLayer", "", 0, 0, kW, 300}});
+    EXPECT_TRUE(backs.empty());
 }

@@ -26,7 +26,7 @@ using engine::Director;
 using engine::DrawEntry;
 using engine::RecordedFrame;
 
-constexpr unsigned kSeed = 5; // a run that picks power-ups and a letter and reaches stage 4
+constexpr unsigned kSeed = 22; // a run that picks power-ups and a letter and reaches stage 4
 constexpr int kMaxFrames = 40000;
 
 bool startsWith(const std::string& s, const char* prefix) {

@@ -29,7 +29,7 @@ namespace {
 
 using engine::Director;
 
-constexpr unsigned kSeed = 5; // a run that reaches every figure
+constexpr unsigned kSeed = 22; // a run that reaches every figure
 constexpr int kMaxFrames = 40000;
 
 struct Watched {

@@ -26,7 +26,7 @@ file(WRITE ${OUT}/popup.script "# The tap to play; the run ends on its own.
 3600 key back
 3700 tap 704 672
 # The game-over screen's shop button, then the header's multiplier button.
-3950 tap 512 612
+3950 tap 734 668
 4260 tap 470 40
 ")
 execute_process(COMMAND ${HOST} --headless --no-java --seed 3 --frames 4320 --window 1024x768 --writable ${OUT}/writable

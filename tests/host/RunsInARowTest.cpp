@@ -35,6 +35,7 @@
 #include "play/GameState.h"
 #include "player/Character.h"
 #include "poker/PokerLayer.h"
+#include "rewards/Achievement.h"
 #include "rewards/DailyRewardAccomplishedLayer.h"
 #include "shop/ShopScene.h"
 #include "world/guns/Gun.h"
@@ -97,6 +98,10 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         GameManager::getInstance()->setTutorialDone(true); // a player past the tutorial
+        // Every medal won already: a medal won in a later round would show its notice (its row
+        // and the medal's sheet) at that round's game-over screen and only there.
+        for (Achievement* achievement : Achievement::getAchievements())
+            achievement->setIsAccomplished(true);
         // Where the splash hands over to the scene manager.
         director()->runWithScene(engine::Scene::create());
     }
@@ -240,6 +245,10 @@ protected:
     GameOverLayer* playRound(bool fromMenu, Round& round) {
         const size_t logStart = logLines().size();
         seedRandom(kSeed);
+        // The same balances at every round: the game-over screen's equipment preview marks the
+        // weapons they can upgrade.
+        GameManager::getInstance()->_money = 0;
+        GameManager::getInstance()->_specialCoins = 0;
         if (!finishSwitch()) {
             ADD_FAILURE() << "the switch to the play scene never ended";
             return nullptr;

@@ -25,6 +25,7 @@
 #include "menus/QuitLayer.h"
 #include "menus/SettingsLayer.h"
 #include "poker/PokerLayer.h"
+#include "rewards/AchievementLayer.h"
 #include "rewards/DailyRewardLayer.h"
 #include "shop/EquipmentPreviewNode.h"
 
@@ -311,9 +312,9 @@ TEST_F(MenuLayerTest, EachRowOpensItsScreenOverTheMenuAndRaisesTheClip) {
         std::function<size_t(const MenuLayer*)> count;
     };
     const Case cases[] = {
-        {0, countScreens<SettingsLayer>},    {2, countScreens<MissionLayer>},
-        {3, countScreens<DailyRewardLayer>}, {4, countScreens<PokerLayer>},
-        {5, countScreens<MultiplayerLayer>},
+        {0, countScreens<SettingsLayer>}, {1, countScreens<AchievementLayer>},
+        {2, countScreens<MissionLayer>},  {3, countScreens<DailyRewardLayer>},
+        {4, countScreens<PokerLayer>},    {5, countScreens<MultiplayerLayer>},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -343,12 +344,6 @@ TEST_F(MenuLayerTest, EachRowOpensItsScreenOverTheMenuAndRaisesTheClip) {
             }
         advance(0.3);
     }
-    // The achievements row: the screen is not built yet; the clip still closes.
-    openClip(menu);
-    const size_t children = menu->getChildrenCount();
-    tapNode(row(menu, 1));
-    EXPECT_EQ(menu->getChildrenCount(), children);
-    EXPECT_FALSE(menu->getClip()->isOpen());
 }
 
 TEST_F(MenuLayerTest, TheBackKeyOpensTheQuitPromptEvenOverAScreenOfTheClip) {

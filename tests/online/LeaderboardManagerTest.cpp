@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
+#include "core/services/RandomSource.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"
@@ -350,6 +352,24 @@ TEST_F(LeaderboardManagerTest, FlagsNameOnlyTwoLetterImages) {
         ASSERT_NE(flag, nullptr) << c.code;
         EXPECT_FLOAT_EQ(flag->getContentSize().width, c.width) << c.code;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The first start makes the player's GUID; the seeded draws of a run must not feel it.
+using LeaderboardManagerSeedTest = GameTest;
+
+TEST_F(LeaderboardManagerSeedTest, MakingTheGuidLeavesTheSeededDrawsAsTheyWere) {
+    seedRandom(9);
+    int expected[8];
+    for (int& draw : expected)
+        draw = std::rand();
+    seedRandom(9);
+    ASSERT_EQ(LeaderboardManager::getInstance()->myPlayer().ident.size(), 36u) << "a fresh GUID";
+    for (int draw : expected)
+        EXPECT_EQ(std::rand(), draw);
 }
 
 } // namespace

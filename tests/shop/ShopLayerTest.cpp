@@ -203,6 +203,9 @@ TEST_F(ShopLayerTest, TheTutorialStartsOnlyWhenItsUpgradeCanBeMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WeaponConfig* pistol = WeaponConfig::getWeapon(WeaponType::Pistol);
+        const ItemPrice firstLevelPrice = pistol->features[1].price;
+        const ItemPrice unlockedPrice = pistol->unlockedPrice;
+        const int level = pistol->level;
         c.setUp(pistol);
         WeaponConfig::getWeapons()[1]->setIsNew(true);
         ShopScene* shop = openShop([](ShopScene* s) { s->weaponUpgradeTutorial = true; });
@@ -214,7 +217,11 @@ TEST_F(ShopLayerTest, TheTutorialStartsOnlyWhenItsUpgradeCanBeMade) {
         EXPECT_EQ(SceneManager::getInstance()->isSwitching(), !c.starts);
         if (c.starts) shop->didTapBackButton();
         ASSERT_TRUE(stepUntil([] { return !runningShop() && !SceneManager::getInstance()->isSwitching(); }));
-        ItemConfig::destroyCatalogues(); // the next case's prices from the table again
+        // The next case's prices from the table again; the scene the shop went back to still
+        // holds the catalogue's objects, so the pistol is restored in place.
+        pistol->features[1].price = firstLevelPrice;
+        pistol->unlockedPrice = unlockedPrice;
+        pistol->level = level;
     }
 }
 
@@ -267,6 +274,7 @@ TEST_F(ShopLayerTest, FromAGameOverScreenTheBackButtonReturnsToThatRunWithWhatWa
     EXPECT_TRUE(gameOver->getWeaponUpgradeHint());
     EXPECT_FALSE(state->showWeaponUpgradeHint) << "used by this screen";
     ASSERT_NE(gameOver->getShopButton(), nullptr);
+    advance(2.0); // the screen has slid in and the hint has lifted the shop button
     tap(centreOf(gameOver->getShopButton()));
     ASSERT_TRUE(stepUntil([] { return runningShop() && !SceneManager::getInstance()->isSwitching(); }));
     ShopScene* shop = runningShop();

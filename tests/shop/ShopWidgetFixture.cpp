@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "common/HeadlessCapture.h"
+
 #include "common/BackKeyScene.h"
 #include "core/text/LocalizedString.h"
 #include "engine/Director.h"
@@ -9,7 +11,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -55,17 +56,7 @@ void ShopWidgetTest::useLanguage(int language) {
 }
 
 const engine::RecordedFrame& ShopWidgetTest::capture(const std::string& name) {
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    engine::SdlBackend sdl;
-    const engine::Size window = engine::Director::getInstance()->getWindowSize();
-    EXPECT_TRUE(sdl.createOffscreen(static_cast<int>(window.width), static_cast<int>(window.height)));
-    renderer->attachBackend(&sdl);
-    step();
-    renderer->detachBackend(&sdl);
-    const std::filesystem::path folder = std::filesystem::path(SKERRIN_BINARY_DIR) / "captures";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(sdl.savePng((folder / (name + ".png")).string())) << name;
-    return renderer->getLastFrame();
+    return captureHeadless(name, [this] { step(); });
 }
 
 size_t ShopWidgetTest::countSprites(const engine::RecordedFrame& recorded, const std::string& frame) {

@@ -73,6 +73,7 @@ constexpr Rule kRules[] = {
     {"menu", "button", drawButton},
     {"shopButton", "button", drawButton},
     {"statsButton", "button", drawButton},
+    {"statsShareFrame", "form", drawForm},
     {"shopBackground", "form", drawForm},
     {"formTrophyRays", "effect", drawEffect}, // white, for the period result to tint
     {"formTrophy", "icon", drawIcon},
@@ -98,6 +99,7 @@ constexpr Rule kRules[] = {
     // The run HUD, after the gui frames claimed above.
     {"gui", "hud", drawHud},
     {"nextScore", "hud", drawHud},
+    {"uniform", "uniform", drawUniform},
 };
 
 std::string stem(const std::string& name) {

@@ -41,6 +41,7 @@ void drawRewardCard(cairo_t* cr, const std::string& name, double w, double h);
 void drawMedal(cairo_t* cr, const std::string& name, double w, double h);
 // The run HUD: hearts, shields, the ammunition bar, coin icons, the pause button, the score badge.
 void drawHud(cairo_t* cr, const std::string& name, double w, double h);
+void drawUniform(cairo_t* cr, const std::string& name, double w, double h);
 
 // A weapon's picture in a box (shared by the armory's and the power-ups' icons).
 void drawWeapon(cairo_t* cr, const std::string& weapon, double x, double y, double w, double h);

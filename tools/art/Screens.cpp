@@ -22,6 +22,13 @@ void drawForm(cairo_t* cr, const std::string& name, double w, double h) {
         fill(cr, hex(0xf2c230), 0.35);
         return;
     }
+    if (has(name, "ShareFrame")) { // a rim only: the picture under it shows through
+        roundRect(cr, 3, 3, w - 6, h - 6, r * 0.5);
+        set(cr, hex(0xf4f6fa));
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+        return;
+    }
     roundRect(cr, 2, 2, w - 4, h - 4, r);
     fillStroke(cr, has(name, "Header") ? hex(0x2a5a9a) : hex(0x1a2a44), hex(0xa8c8f0), 3);
     if (has(name, "Background")) {
@@ -53,7 +60,7 @@ void drawButton(cairo_t* cr, const std::string& name, double w, double h) {
         cairo_line_to(cr, w * 0.32, h * 0.5);
         cairo_close_path(cr);
         fill(cr, hex(0xffffff));
-    } else if (has(name, "Back")) {
+    } else if (has(name, "Back") && !has(name, "Background")) {
         cairo_move_to(cr, w * 0.7, h * 0.25);
         cairo_line_to(cr, w * 0.3, h * 0.5);
         cairo_line_to(cr, w * 0.7, h * 0.75);
@@ -354,6 +361,42 @@ void drawRewardCard(cairo_t* cr, const std::string& name, double w, double h) {
         set(cr, hex(0x3ac040));
         cairo_set_line_width(cr, std::min(w, h) * 0.08);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+}
+
+} // namespace art
+
+namespace art {
+
+void drawUniform(cairo_t* cr, const std::string& name, double w, double h) {
+    // The achievements screen's tunic: olive cloth, its pieces a shade darker, brass buttons.
+    const Rgb cloth = hex(0x5d6b3a), seam = darker(cloth, 0.55), brass = hex(0xd8b040);
+    if (has(name, "Background")) {
+        verticalGradient(cr, 0, 0, w, h, lighter(cloth, 0.15), darker(cloth, 0.8));
+        cairo_set_line_width(cr, 3);
+        set(cr, seam);
+        cross(cr, w * 0.39, 0, w * 0.39, h); // the placket, left of the medals
+        cairo_stroke(cr);
+        for (int i = 1; i <= 5; ++i) {
+            ellipse(cr, w * 0.39, h * (1.0 - i / 6.5), w * 0.012, w * 0.012);
+            fillStroke(cr, brass, darker(brass, 0.5), 1.5);
+        }
+        roundRect(cr, w * 0.06, h * 0.1, w * 0.26, h * 0.22, w * 0.01); // a pocket
+        set(cr, seam);
+        cairo_stroke(cr);
+        return;
+    }
+    const Rgb piece = has(name, "Flap")     ? darker(cloth, 0.85)
+                      : has(name, "Collar") ? darker(cloth, 0.7)
+                                            : brass;
+    roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.2);
+    fillStroke(cr, piece, seam, 2.5);
+    if (has(name, "Stripes")) {
+        cairo_set_line_width(cr, h * 0.08);
+        set(cr, hex(0x8a1c1c));
+        for (double y : {0.3, 0.5, 0.7})
+            cross(cr, w * 0.15, h * y, w * 0.85, h * y);
         cairo_stroke(cr);
     }
 }

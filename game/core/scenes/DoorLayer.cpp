@@ -58,7 +58,10 @@ bool DoorLayer::init() {
 
 DoorLayer::~DoorLayer() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kDoorSheet);
-    engine::Director::getInstance()->getTextureCache()->removeTextureForKey(kDoorTexture);
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    textures->removeTextureForKey(kDoorTexture);
+    // The next switch's doors are drawn the frame they are made: their picture decoded ahead.
+    textures->prefetchImage(kDoorTexture, engine::TextureCache::PrefetchOrder::First);
     SceneManager::getInstance()->didDestroyDoorLayer(this);
 }
 

@@ -19,6 +19,13 @@
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 
+namespace {
+
+// The page pictures of the game's fonts (each font has one, beside its ".fnt").
+const char* const kFontPages[] = {"fontSmall.png", "fontMedium.png", "fontLarge.png", "fontCombo.png"};
+
+} // namespace
+
 SceneManager* SceneManager::getInstance() {
     static SceneManager* instance = new SceneManager();
     return instance;
@@ -118,6 +125,10 @@ void SceneManager::startLoading() {
     if (!_switching || !_nextScene) return;
     engine::AnimationCache::getInstance()->purge();
     engine::Director::getInstance()->purgeCachedData();
+    // Every screen writes with the game's fonts: their pages are decoded ahead from now on.
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    for (const char* page : kFontPages)
+        textures->prefetchImage(page, engine::TextureCache::PrefetchOrder::First);
     for (const std::string& name : _nextScene->getPreloadTextureFilenames()) {
         _pendingTextures.insert(name);
         _readPreloads.push_back(ReadSheet{name, {}, {}});
@@ -147,6 +158,7 @@ void SceneManager::startLoading() {
 void SceneManager::runWaitingWork() {
     if (!_switching || !_nextScene || _waitingWorkDone) return;
     bool more = _nextScene->loadWhileWaiting();
+
     if (_nextPreloadRead < _readPreloads.size()) {
         ReadSheet& read = _readPreloads[_nextPreloadRead++];
         read.path = engine::FileUtils::getInstance()->fullPathFor(read.name + ".plist");

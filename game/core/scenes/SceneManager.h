@@ -74,7 +74,7 @@ public:
     static constexpr int kPollActionTag = 10;
     static constexpr int kSheetActionTag = 11;
     static constexpr int kWaitingWorkActionTag = 12;
-    static constexpr size_t kSheetsPerFrame = 16;
+    static constexpr size_t kSheetsPerFrame = 6;  // a sheet list is read in about 0.1 ms a sheet
     static constexpr float kReplaceDelay = 0.25f; // doors closed -> loading starts
     static constexpr float kPollInterval = 0.25f;
 

@@ -1,7 +1,9 @@
 #include "core/ui/SpriteFrameCacheHelper.h"
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -84,4 +86,6 @@ void SpriteFrameCacheHelper::addSpriteFramesWithDictionary(const engine::ValueMa
             engine::SpriteFrame::create(textureFile, f.rect, f.rotated, f.offset, f.originalSize);
         if (frame) cache->addSpriteFrame(frame, f.name);
     }
+    // Loaded on first use, but decoded ahead in the background so that use finds it ready.
+    engine::Director::getInstance()->getTextureCache()->prefetchImage(textureFile);
 }

@@ -428,9 +428,11 @@ TEST_F(SceneManagerTest, ManyFirstUseSheetsAreReadAFewEachFrameAndTheDoorsOpenOn
     EXPECT_EQ(next->loadFrame, -1);
     step();
     EXPECT_EQ(manager()->getPendingSheetCount(), 40u - 2 * SceneManager::kSheetsPerFrame);
-    step();
+    const int batches =
+        static_cast<int>((40u + SceneManager::kSheetsPerFrame - 1) / SceneManager::kSheetsPerFrame);
+    steps(batches - 2);
     // The last batch ran the poll itself: no wait for the next quarter second.
-    EXPECT_EQ(next->loadFrame, kLoading + 2);
+    EXPECT_EQ(next->loadFrame, kLoading + batches - 1);
     EXPECT_EQ(registeredAtLoad, names.size());
 }
 

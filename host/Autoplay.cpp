@@ -24,6 +24,7 @@ constexpr int kPromptBackEvery = 30;      // frames between back keys on a promp
 constexpr int kLookAtPopUp = 90;          // frames the daily-reward pop-up stays open
 constexpr int kAfterPopUp = 30;           // frames from the pop-up's close to the tap to play
 constexpr int kPopUpWaitCap = 300;        // a pop-up that does not open or close: play anyway
+constexpr int kClipSettles = 30;          // frames from the options button to the rows at rest
 constexpr int kClaimPrizeAfter = 150;     // frames of the daily-prize screen before the claim
 constexpr int kLookAtMissions = 60;       // frames the missions pop-up stays open
 constexpr int kRankScreenBackEvery = 180; // the rewards are in before the next back key
@@ -151,6 +152,9 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _tutorial.beginFrame();
     _unlockButtons.clear();
     _hasMissionsItem = _rankScreenVisible = _missionsFormShown = false;
+    _hasOptions = _hasSettingsItem = _hasMultiplayerItem = _settingsShown = false;
+    _hasSelectPlayer1 = _hasSelectPlayer2 = _hasPlayLabel = false;
+    _carouselFrames.clear();
     _pokerVisible = false;
     _pokerButtons.clear();
     _rewards.clear();
@@ -184,7 +188,13 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _pokerButtons.push_back(Seen{d, e.getBounds()});
             continue;
         }
+        if (e.sourceName == "settingsPanel") _settingsShown = true;
         if (e.sourceType == "Label") {
+            if (e.sourceName == "selectPlayer1Label")
+                _hasSelectPlayer1 = true, _selectPlayer1 = e.getBounds();
+            if (e.sourceName == "selectPlayer2Label")
+                _hasSelectPlayer2 = true, _selectPlayer2 = e.getBounds();
+            if (e.sourceName == "playLabel") _hasPlayLabel = true, _playLabel = e.getBounds();
             if (e.sourceName == "priceLabel") _priceLabels.push_back(Seen{d, e.getBounds()});
             if (e.sourceName == "coinsLabel") _coinsText = d;
             if (e.sourceName == "specialCoinsLabel") _gemsText = d;
@@ -212,11 +222,25 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         }
         if (e.sourceName == "coin") _coinIcons.push_back(e.getBounds());
         if (e.sourceName == "specialCoin") _gemIcons.push_back(e.getBounds());
+        // The clip's rows count only where they show: the closed clip lies above the screen.
+        const bool onScreen = e.getBounds().getMidY() < _view.height && e.getBounds().getMidY() > 0.0f;
         if (isDailyRewardCell(d)) {
             _dailyRewardShown = true;
         } else if (startsWith(d, "menuDailyReward")) {
-            _dailyRewardItem = e.getBounds();
-            _hasDailyRewardItem = true;
+            if (onScreen) {
+                _dailyRewardItem = e.getBounds();
+                _hasDailyRewardItem = true;
+            }
+        } else if (d == "menuOptions.png") {
+            _hasOptions = true;
+            _optionsButton = e.getBounds();
+        } else if (d == "menuSettings.png") {
+            if (onScreen) _hasSettingsItem = true, _settingsItem = e.getBounds();
+        } else if (d == "menuMultiplayer.png") {
+            if (onScreen) _hasMultiplayerItem = _multiplayerRowSeen = true, _multiplayerItem = e.getBounds();
+        } else if (d == "avatarPreviewFrame.png") {
+            if (!e.isClippedAway() && e.getBounds().size.height >= 60.0f)
+                _carouselFrames.push_back(e.getBounds());
         } else if (startsWith(d, "vehicle")) {
             const engine::Rect box = e.getBounds();
             _vehicle = _hasVehicle ? _vehicle.unionWithRect(box) : box;
@@ -225,9 +249,11 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _mines.push_back(Seen{d, e.getBounds()});
         } else if (isShot(d)) {
             _shots.push_back(Seen{d, e.getBounds()});
-        } else if (d == "formButtonMissions.png") {
-            _hasMissionsItem = true;
-            _missionsItem = e.getBounds();
+        } else if (d == "formButtonMissions.png" || d == "menuMissions.png") {
+            if (onScreen) {
+                _hasMissionsItem = true;
+                _missionsItem = e.getBounds();
+            }
         } else if (d == "formSeparator.png") {
             _missionsFormShown = true;
         } else if (d == "formUnlockButtonNormal.png") {
@@ -241,6 +267,18 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _shopSeenLast = _hasShopButton;
     _lastShopCentre = shopCentre;
     _tutorial.endFrame();
+}
+
+void Autoplay::beginRun(int frame, engine::Vec2 pointYUp, std::vector<InputEvent>& out, const char* what) {
+    _captureStamp = modificationTime(_capturePath);
+    if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
+    tap(frame, pointYUp, out);
+    _phase = Phase::Menu;
+    _pauseStep = PauseStep::NotYet;
+    _runStart = frame;
+    _armory.newRun();
+    _firstMenu = false;
+    engine::log("autoplay: %s at frame %d", what, frame);
 }
 
 bool Autoplay::runCounted() const {
@@ -275,7 +313,8 @@ bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, cons
                           bool shown, int lookFrames, int frame, std::vector<InputEvent>& out) {
     switch (popUp.visit) {
     case PopUpVisit::NotYet:
-        if (!hasItem) return true;
+        if (!hasItem) return openClipFor(popUp, frame, out);
+        if (popUp.since >= 0 && frame - popUp.since < kClipSettles) return false; // the clip still drops
         tap(frame, engine::Vec2(item.getMidX(), item.getMidY()), out);
         popUp.visit = PopUpVisit::Opening;
         popUp.since = frame;
@@ -284,7 +323,7 @@ bool Autoplay::visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, cons
     case PopUpVisit::Opening:
         if (frame - popUp.since >= kPopUpWaitCap || (shown && frame - popUp.since >= lookFrames)) {
             if (shown) enter(name, frame);
-            pressBack(frame, out);
+            tapBeside(frame, out);
             popUp.visit = PopUpVisit::Closing;
             popUp.since = frame;
             engine::log("autoplay: %s pop-up closed at frame %d", name, frame);
@@ -311,6 +350,7 @@ bool Autoplay::passRewardScreens(int frame, std::vector<InputEvent>& out) {
     if (step.screen) enter(step.screen, frame);
     if (step.tap) tap(frame, step.point, out);
     if (step.back) pressBack(frame, out);
+    if (step.beside) tapBeside(frame, out);
     return step.done;
 }
 
@@ -457,22 +497,28 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
 
     switch (_phase) {
     case Phase::StartUp:
+        if (menuShopUnderWay()) {
+            // Away from the menu (the shop, the doors): the visit goes on by itself.
+            visitMenuShop(frame, out);
+            _quietFrames = 0;
+            break;
+        }
+        if (twoPlayerSetUpUnderWay()) {
+            // Over the paused, blurred play scene: the sea is not drawn.
+            if (_tapEnds < 0) setUpTwoPlayers(frame, out);
+            break;
+        }
         _quietFrames = (_playVisible && !_startUpVisible) ? _quietFrames + 1 : 0;
         if (_quietFrames == kQuietBeforeTap) enter("menu", frame);
         if (_quietFrames >= kQuietBeforeTap && _tapEnds < 0 &&
+            visitPopUp(_settingsVisit, "settings", _hasSettingsItem, _settingsItem, _settingsShown,
+                       kLookAtMissions, frame, out) &&
             visitPopUp(_dailyRewardVisit, "daily-reward", _hasDailyRewardItem, _dailyRewardItem,
                        _dailyRewardShown, kLookAtPopUp, frame, out) &&
             visitPopUp(_missionsVisit, "missions", _hasMissionsItem, _missionsItem, _missionsFormShown,
                        kLookAtMissions, frame, out) &&
-            passRewardScreens(frame, out)) {
-            _captureStamp = modificationTime(_capturePath);
-            if (_gamesPlayed) _gamesPlayedAtStart = _gamesPlayed();
-            tap(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out);
-            _phase = Phase::Menu;
-            _pauseStep = PauseStep::NotYet;
-            _runStart = frame;
-            _armory.newRun();
-            engine::log("autoplay: tap to play at frame %d", frame);
+            visitMenuShop(frame, out) && passRewardScreens(frame, out) && setUpTwoPlayers(frame, out)) {
+            beginRun(frame, engine::Vec2(_view.width * 0.5f, _view.height * 0.5f), out, "tap to play");
         }
         break;
     case Phase::Menu:
@@ -561,7 +607,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
         } else if (_doorsSeen) {
             _phase = Phase::StartUp;
             _quietFrames = 0;
-            _dailyRewardVisit = _missionsVisit = MenuPopUp();
+            _settingsVisit = _dailyRewardVisit = _missionsVisit = MenuPopUp();
             _rewards.restart();
         } else if (frame - _backPressedAt >= kBackAgainAfter) {
             pressBack(frame, out);

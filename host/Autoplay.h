@@ -3,11 +3,15 @@
 // frame drew (the recorded command list: sprite frame names and their screen rectangles)
 // and at the files the game writes, never at the game's objects:
 //   - once the start-up is over (no logo, video or loading doors for a second) it taps the
-//     middle of the screen to play; before that, when the menu shows its daily-reward item, it
-//     opens the daily-reward pop-up with a tap on the item, looks at it for a second and a half
-//     and closes it with the back key; then it opens the missions pop-up from its item the same
-//     way and closes it with the back key a second later; then the achievements screen, one
-//     medal's card and the statistics list (AutoplayRewards.h);
+//     middle of the screen to play; before that, when the menu shows its options button, it
+//     drops the options clip and opens the settings pop-up from its row, looks at it and closes
+//     it with a tap beside it; then the daily-reward pop-up (a second and a half) and the
+//     missions pop-up (a second) the same way; on the first menu of the process, when the clip
+//     has the two-player row (rank level 3), it also enters the shop by the menu's shop button
+//     and leaves it by the shop's back button, and sets up two players (player 1 on his profile's avatar and
+//     vehicle, player 2 on the next ones of his carousels) and plays that two-player run;
+//     then the achievements screen, one medal's card and the statistics list from the clip's
+//     rows (AutoplayRewards.h);
 //   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
 //     now and then, since a pause lets go of every touch;
 //   - a mine coming close ahead of the vehicle: a fast swipe up (touch 1), a jump;
@@ -81,6 +85,7 @@ public:
     int getShopVisits() const { return _shopVisits; }
     int getUnlockTaps() const { return _unlockTaps; }
     int getRunStartFrame() const { return _runStart; }
+    bool playedTwoPlayers() const { return _twoPlayer.step == TwoPlayerStep::Played; }
     // The game-over screen's and the pause screen's passes (AutoplayGameOver.cpp).
     int getShareImagesOpened() const { return _shareImagesOpened; }
     int getOffersTaken() const { return _offersTaken; }
@@ -127,6 +132,24 @@ private:
     // pop-up shows in the last frame.
     bool visitPopUp(MenuPopUp& popUp, const char* name, bool hasItem, const engine::Rect& item, bool shown,
                     int lookFrames, int frame, std::vector<InputEvent>& out);
+    // The menu's own visits (host/AutoplayMenu.cpp). The options clip is dropped first when the
+    // row is not on screen; false while a visit needs more frames.
+    bool openClipFor(MenuPopUp& popUp, int frame, std::vector<InputEvent>& out);
+    // The shop by the menu's shop button, on the first menu of the process when the clip has its
+    // two-player row: true once over.
+    bool visitMenuShop(int frame, std::vector<InputEvent>& out);
+    bool menuShopUnderWay() const;
+    // The two-player setup on the first menu, when the clip has its row: true when there is
+    // none or the setup was given up; the play button moves on to the run itself.
+    bool setUpTwoPlayers(int frame, std::vector<InputEvent>& out);
+    bool twoPlayerSetUpUnderWay() const {
+        return _twoPlayer.step != TwoPlayerStep::NotYet && _twoPlayer.step != TwoPlayerStep::Done &&
+               _twoPlayer.step != TwoPlayerStep::Played;
+    }
+    // Tapping beside a pop-up closes it (a tap that no button takes).
+    void tapBeside(int frame, std::vector<InputEvent>& out);
+    // The tap to play, or the two-player play button: the run begins.
+    void beginRun(int frame, engine::Vec2 pointYUp, std::vector<InputEvent>& out, const char* what);
     // The reward screens of the menu (AutoplayRewards): true once the pass is over.
     bool passRewardScreens(int frame, std::vector<InputEvent>& out);
     // The mission-accomplished screen and its unlock pop-ups: true while the screen shows.
@@ -187,11 +210,33 @@ private:
     int _shopFrames = 0; // frames in the current shop step
     int _shopQuiet = 0;  // frames the open shop has shown without the doors
     bool _shopDoorsSeen = false;
-    MenuPopUp _dailyRewardVisit, _missionsVisit;
+    MenuPopUp _settingsVisit, _dailyRewardVisit, _missionsVisit;
+    enum class MenuShopStep { NotYet, WaitForShop, Leave, WaitForReturn, Done };
+    MenuShopStep _menuShop = MenuShopStep::NotYet;
+    int _menuShopSince = -1;
+    enum class TwoPlayerStep {
+        NotYet,
+        OpenClip,
+        OpenRow,
+        ConfirmPlayer1,
+        Player2Avatar,
+        Player2Vehicle,
+        ConfirmPlayer2,
+        Play,
+        Played,
+        Done
+    };
+    struct TwoPlayerSetUp {
+        TwoPlayerStep step = TwoPlayerStep::NotYet;
+        int since = -1;
+        int began = -1;
+    } _twoPlayer;
+    bool _firstMenu = true;           // no run begun yet in this process
+    bool _multiplayerRowSeen = false; // the clip has shown its two-player row: a profile at rank 3
+    int _prizeFrames = 0;             // frames the daily-prize screen has shown
+    int _nextScreenBack = -1;         // the next back key on the mission-accomplished screen
+    int _nextUnlockTap = -1;          // the tap on the unlock pop-up shown; -1 while none shows
     AutoplayRewards _rewards;
-    int _prizeFrames = 0;     // frames the daily-prize screen has shown
-    int _nextScreenBack = -1; // the next back key on the mission-accomplished screen
-    int _nextUnlockTap = -1;  // the tap on the unlock pop-up shown; -1 while none shows
     int _unlockTaps = 0;
     // The poker screen's buttons seen in the last frame, by their pictures.
     bool _pokerVisible = false;
@@ -214,8 +259,14 @@ private:
     TutorialAutoplay _tutorial;
     bool _hasMissionsItem = false; // the menu's missions item, and where
     engine::Rect _missionsItem;
-    bool _missionsFormShown = false; // its separators: the missions pop-up shows
-    bool _rankScreenVisible = false; // a rank's large insignia: the mission-accomplished screen
+    bool _hasOptions = false, _hasSettingsItem = false, _hasMultiplayerItem = false;
+    engine::Rect _optionsButton, _settingsItem, _multiplayerItem;
+    bool _settingsShown = false;
+    bool _hasSelectPlayer1 = false, _hasSelectPlayer2 = false, _hasPlayLabel = false;
+    engine::Rect _selectPlayer1, _selectPlayer2, _playLabel;
+    std::vector<engine::Rect> _carouselFrames; // the two-player carousels' entries on screen
+    bool _missionsFormShown = false;           // its separators: the missions pop-up shows
+    bool _rankScreenVisible = false;           // a rank's large insignia: the mission-accomplished screen
     std::vector<Seen> _unlockButtons;
     std::vector<Seen> _lastShots; // the frame before: which way shots move
     bool _shopVisible = false;

@@ -24,6 +24,7 @@ engine::Vec2 middle(const engine::Rect& r) {
 void AutoplayRewards::clear() {
     _hasAchievementsItem = _uniform = _hasMedal = _card = false;
     _hasSettingsItem = _hasStatisticsItem = _statistics = false;
+    _hasOptions = _hasBack = false;
 }
 
 void AutoplayRewards::see(const engine::DrawEntry& e) {
@@ -42,6 +43,13 @@ void AutoplayRewards::see(const engine::DrawEntry& e) {
     } else if (d == "menuSettings.png") {
         _settingsItem = e.getBounds();
         _hasSettingsItem = true;
+    } else if (d == "menuOptions.png") {
+        _options = e.getBounds();
+        _hasOptions = true;
+    } else if (d == "formButtonNormal.png") {
+        // The achievements screen's back button is its top-most button.
+        if (!_hasBack || e.getBounds().getMidY() > _back.getMidY()) _back = e.getBounds();
+        _hasBack = true;
     } else if (d == "uniformBackground.png") {
         _uniform = true;
     } else if (e.sourceName == "achievementCard") {
@@ -49,6 +57,15 @@ void AutoplayRewards::see(const engine::DrawEntry& e) {
     } else if (startsWith(d, "achievementIcon") && !_hasMedal) {
         _medal = e.getBounds();
         _hasMedal = true;
+    }
+}
+
+void AutoplayRewards::closeUniform(Step& s) const {
+    if (_hasBack) {
+        s.tap = true;
+        s.point = middle(_back);
+    } else {
+        s.beside = true;
     }
 }
 
@@ -68,9 +85,21 @@ AutoplayRewards::Step AutoplayRewards::step(int frame) {
     const int waited = frame - _since;
     switch (_stage) {
     case Stage::Achievements:
-        if (!_hasAchievementsItem) {
-            go(Stage::Settings, frame, nullptr);
-            return step(frame);
+        if (!_hasOptions) { // the menu before the tutorial is done: no clip
+            go(Stage::Done, frame, nullptr);
+            s.done = true;
+            break;
+        }
+        s.tap = true;
+        s.point = middle(_options);
+        go(Stage::AchievementsClip, frame, nullptr);
+        break;
+    case Stage::AchievementsClip:
+        if (waited < kSettle) break;
+        if (!_hasAchievementsItem) { // no such row: the clip is raised again
+            s.beside = true;
+            go(Stage::Leaving, frame, nullptr);
+            break;
         }
         s.tap = true;
         s.point = middle(_achievementsItem);
@@ -83,20 +112,20 @@ AutoplayRewards::Step AutoplayRewards::step(int frame) {
             s.point = middle(_medal);
             go(Stage::Card, frame, "achievement card opened");
         } else if (waited >= kWaitCap) {
-            s.back = true;
+            closeUniform(s);
             go(Stage::Leaving, frame, "achievements screen closed");
         }
         break;
     case Stage::Card:
         if ((_card && waited >= kLook) || waited >= kWaitCap) {
             if (_card) s.screen = "achievement-card";
-            s.back = true;
+            s.beside = true; // any tap closes the card
             go(Stage::CardClosing, frame, "achievement card closed");
         }
         break;
     case Stage::CardClosing:
         if (!gone(_card, frame)) break;
-        s.back = true;
+        closeUniform(s);
         go(Stage::Leaving, frame, "achievements screen closed");
         break;
     case Stage::Leaving:
@@ -104,9 +133,20 @@ AutoplayRewards::Step AutoplayRewards::step(int frame) {
         go(Stage::Settings, frame, nullptr);
         break;
     case Stage::Settings:
-        if (!_hasSettingsItem) {
+        if (!_hasOptions) {
             go(Stage::Done, frame, nullptr);
             s.done = true;
+            break;
+        }
+        s.tap = true;
+        s.point = middle(_options);
+        go(Stage::SettingsClip, frame, nullptr);
+        break;
+    case Stage::SettingsClip:
+        if (waited < kSettle) break;
+        if (!_hasSettingsItem) {
+            s.beside = true;
+            go(Stage::Closing, frame, nullptr);
             break;
         }
         s.tap = true;
@@ -119,14 +159,14 @@ AutoplayRewards::Step AutoplayRewards::step(int frame) {
             s.point = middle(_statisticsItem);
             go(Stage::Statistics, frame, "statistics screen opened");
         } else if (waited >= kWaitCap) {
-            s.back = true;
+            s.beside = true;
             go(Stage::Closing, frame, "settings closed");
         }
         break;
     case Stage::Statistics:
         if ((_statistics && waited >= kLook) || waited >= kWaitCap) {
             if (_statistics) s.screen = "statistics";
-            s.back = true;
+            s.beside = true;
             go(Stage::Closing, frame, "statistics screen closed");
         }
         break;

@@ -44,6 +44,7 @@
 #include "hud/TutorialLayer.h"
 #include "menus/LoadingLayer.h"
 #include "menus/MenuLayer.h"
+#include "menus/Skerrin2PromoLayer.h"
 #include "online/GCManager.h"
 #include "play/GameLayer.h"
 #include "play/GameSceneResources.h"
@@ -326,6 +327,10 @@ void GameScene::loadScene() {
 
     if (!startNow) {
         if (MenuLayer* menu = MenuLayer::create(gameState.get())) addChild(menu, kMenuZ, kMenuLayerTag);
+        // The sequel's banner over the menu, when its promotion is on (it is not in this game).
+        if (!gameState->tutorial && Skerrin2PromoLayer::mustShowBanner()) {
+            if (Skerrin2PromoLayer* banner = Skerrin2PromoLayer::create()) addChild(banner, kPromoZ);
+        }
     }
 }
 

@@ -47,6 +47,7 @@ public:
     static constexpr int kGameLayerTag = 1;
     static constexpr int kGUILayerTag = 2;
     static constexpr int kPauseLayerTag = 3;
+    static constexpr int kPromoZ = 100; // the sequel's banner over the menu
     static constexpr int kMenuLayerTag = 4;
     static constexpr int kTutorialLayerTag = 5;
     static constexpr int kArmoryPlayer1Tag = 7;

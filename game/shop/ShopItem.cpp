@@ -33,6 +33,7 @@
 #include "engine/scene/Sprite.h"
 #include "play/effects/Sfx.h"
 #include "rewards/Achievement.h"
+#include "shop/ItemPurchase.h"
 #include "shop/ShopItemDelegate.h"
 #include "shop/ShopScene.h"
 
@@ -326,28 +327,9 @@ void ShopItem::setShopForwarding(bool forwarding) {
 
 namespace {
 
-// a + b for a spent total, held at the largest int rather than wrapping round.
-int addSpent(int total, int amount) {
-    return amount > 0 && total > INT_MAX - amount ? INT_MAX : total + amount;
-}
-
 bool anySlotFree(const GameManager* profile) {
     return profile->_gadget1 == 0 || profile->_gadget2 == 0 || profile->_gadget3 == 0 ||
            profile->_gadget4 == 0;
-}
-
-const char* kindName(const ItemConfig* item) {
-    switch (item->kind) {
-    case ItemKind::Avatar:
-        return "Avatar";
-    case ItemKind::Vehicle:
-        return "Vehicle";
-    case ItemKind::Gadget:
-        return "Gadget";
-    case ItemKind::Weapon:
-        return "Weapon";
-    }
-    return "";
 }
 
 } // namespace
@@ -419,10 +401,7 @@ void ShopItem::didTapButton() {
         toEquip = !config->isGadget() || slotFree;
     }
 
-    profile->_money -= price.coins;
-    profile->_moneySpent = addSpent(profile->_moneySpent, price.coins);
-    profile->_specialCoins -= price.gems;
-    profile->_specialCoinsSpent = addSpent(profile->_specialCoinsSpent, price.gems);
+    ItemPurchase::pay(profile, price);
     profile->save();
 
     loadConfig(config);
@@ -446,11 +425,7 @@ void ShopItem::didTapButton() {
         GAHelper::addResourceEvent(GAResourceType::Sink, "Gem", price.gems, "Weapon", itemId);
         GAHelper::addResourceEvent(GAResourceType::Source, "Weapon", 1, "Purchase", itemId);
     } else {
-        const std::string kind = kindName(config);
-        const std::string itemType = wasLocked ? "Unlock" : kind;
-        GAHelper::addResourceEvent(GAResourceType::Sink, "Coin", price.coins, itemType, config->key);
-        GAHelper::addResourceEvent(GAResourceType::Sink, "Gem", price.gems, itemType, config->key);
-        GAHelper::addResourceEvent(GAResourceType::Source, kind, 1, "Purchase", config->key);
+        ItemPurchase::reportItemBought(config, price, wasLocked);
     }
 
     if (delegate) {

@@ -2,7 +2,7 @@
 // the held run button, a swipe up for a mine ahead, a swipe down for a shot coming, the
 // armory's items and the tutorial's gestures, the end once the game's capture is written, and with more runs
 // to play the back key to the menu and the tap to play again; the menu's daily-reward pop-up visited before
-// the tap to play, and the daily-prize screen claimed with the back key.
+// the tap to play (closed by a tap beside it), and the daily-prize screen claimed with the back key.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -439,13 +439,18 @@ TEST_F(AutoplayTest, BeforeTheTapToPlayTheDailyRewardPopUpIsOpenedAndClosed) {
     }
     ASSERT_GE(itemTap, 59);
     EXPECT_LT(autoplay.getRunStartFrame(), 0) << "not the tap to play";
-    // The pop-up shows; it is looked at, then the back key closes it.
+    // The pop-up shows; it is looked at, then a tap beside it closes it (the back key would
+    // open the quit prompt over the menu).
     int back = -1;
     for (; frame < itemTap + 200 && back < 0; ++frame) {
         draw(last, {sea, item, cell});
         autoplay.eventsForFrame(frame, last, events);
-        if (has(events, InputEvent::Kind::KeyBack, 0)) back = frame;
-        EXPECT_FALSE(has(events, InputEvent::Kind::Began, 2));
+        EXPECT_FALSE(has(events, InputEvent::Kind::KeyBack, 0));
+        for (const InputEvent& e : events)
+            if (e.kind == InputEvent::Kind::Began && e.touchId == 2) {
+                back = frame;
+                EXPECT_EQ(e.point, Vec2(0.02f * kW, kH / 2)) << "beside the pop-up's panel";
+            }
     }
     ASSERT_GE(back, itemTap + 90);
     // Gone: the tap to play in the middle comes a moment later, once.
@@ -539,11 +544,14 @@ TEST_F(AutoplayTest, OpensAndClosesTheMenusMissionsPopUpBeforeTheTapToPlay) {
                  {{"SeaLayer", "", 0, 0, kW, 300}, {"Sprite", "formButtonMissions.png", 24, 24, 96, 96}});
         autoplay.eventsForFrame(frame, last, events);
         for (const InputEvent& e : events) {
-            if (e.kind == InputEvent::Kind::KeyBack) back = frame;
+            EXPECT_NE(e.kind, InputEvent::Kind::KeyBack) << "the back key would open the quit prompt";
             if (e.kind != InputEvent::Kind::Began || e.touchId != 2) continue;
             if (itemTap < 0) {
                 itemTap = frame;
                 EXPECT_EQ(e.point, Vec2(72, kH - 72)) << "the item's middle, y down";
+            } else if (back < 0) {
+                back = frame;
+                EXPECT_EQ(e.point, Vec2(0.02f * kW, kH / 2)) << "a tap beside the pop-up closes it";
             } else {
                 playTap = frame;
                 EXPECT_EQ(e.point, Vec2(kW / 2, kH / 2));

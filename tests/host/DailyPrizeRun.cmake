@@ -1,4 +1,4 @@
-# From a saved state with a prize waiting today (level 1, today's word complete with an S
+# From a saved state with a prize waiting today and the tutorial done (level 1, today's word complete with an S
 # recorded an hour before the seeded clock starts, not claimed), plays an autoplayed run in the
 # zone UTC and checks: the autoplay opened the menu's daily-reward pop-up before its tap to
 # play, the run ended, the daily-prize screen came and the back key claimed it, the screen left
@@ -26,6 +26,8 @@ function(saved_state dir)
 	<key>DailyRewardTimeLastLetterPickedString</key>
 	<string>${recorded}</string>
 	<key>OldDailyRewardReset</key>
+	<true/>
+	<key>TutorialDone</key>
 	<true/>
 </dict>
 </plist>

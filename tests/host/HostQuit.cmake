@@ -1,18 +1,22 @@
-# A scripted run that switches a setting in the settings pop-up, closes it, presses the back key
+# A scripted run from a profile with the tutorial done that drops the menu's options clip, opens
+# the settings pop-up from its row, switches a setting, closes the pop-up, presses the back key
 # in the main menu and taps the quit button: the host ends at once with status 0 and its
 # summary lines, and the settings file holds the switched setting.
 include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
-# The settings button (top right), the vibration toggle, a tap beside the pop-up, the back key,
-# the quit button, on a 1024x768 window.
-file(WRITE ${OUT}/script.txt "450 tap 952 72\n500 tap 692 434\n540 tap 50 700\n580 key back\n620 tap 512 500\n")
+file(MAKE_DIRECTORY ${OUT}/writable)
+file(WRITE ${OUT}/writable/settings.plist "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+  "<dict>\n\t<key>TutorialDone</key>\n\t<true/>\n</dict>\n</plist>\n")
+# The options button (top right), the clip's settings row (its top row), the vibration toggle, a
+# tap beside the pop-up, the back key, the quit button, on a 1024x768 window.
+file(WRITE ${OUT}/script.txt
+  "450 tap 976 48\n490 tap 877 50\n540 tap 692 434\n580 tap 50 700\n620 key back\n660 tap 512 500\n")
 execute_process(COMMAND ${HOST} --headless --no-java --seed 3 --frames 2000 --script ${OUT}/script.txt
                         --writable ${OUT}/writable
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(log "${out}${err}")
 check_host_run("the quit" "${rc}" "${log}")
-if(NOT log MATCHES "skerrin: 62[0-9] frames")
+if(NOT log MATCHES "skerrin: 66[0-9] frames")
   message(FATAL_ERROR "the host did not stop right after the quit button\n${log}")
 endif()
 file(READ ${OUT}/writable/settings.plist settings)

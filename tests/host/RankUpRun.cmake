@@ -1,7 +1,7 @@
 # Two autoplayed runs from a saved profile at rank 2 (rank 1 rewarded) whose four missions are
-# accomplished. Before each tap to play the autoplay opens the missions pop-up from the menu's
-# item and closes it with the back key. After the first run the mission-accomplished screen
-# pays the rows and promotes the player to rank 3: the autoplay presses the back key on it
+# accomplished, the tutorial done. Before each tap to play the autoplay opens the missions pop-up
+# from the row of the menu's options clip and closes it with a tap beside it. After the first run
+# the mission-accomplished screen pays the rows and promotes the player to rank 3: the autoplay presses the back key on it
 # (get-it, then next) and taps the button of each unlock pop-up (the vehicle of rank 3 and the
 # two-player mode). Checks: the host ends well, no fault was logged, both pop-ups were closed,
 # the chain went on to the game-over screen and the second run, and the profile holds the new
@@ -15,7 +15,8 @@ foreach(id 10160 10090 10450 10030)
 endforeach()
 file(WRITE ${OUT}/writable/settings.plist
   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-  "\t<key>MilitarRange1Rewarded</key>\n\t<true/>\n${accomplished}</dict>\n</plist>\n")
+  "\t<key>MilitarRange1Rewarded</key>\n\t<true/>\n\t<key>TutorialDone</key>\n\t<true/>\n${accomplished}"
+  "</dict>\n</plist>\n")
 execute_process(COMMAND ${HOST} --headless --autoplay --no-java --seed 5 --runs 2 --frames ${FRAMES}
                         --writable ${OUT}/writable
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -70,6 +70,7 @@ std::ostream& operator<<(std::ostream& os, const LiveCounts& c) {
 // What one round left at each of its stops, and what its run came to.
 struct Round {
     LiveCounts atStart, atGameOver, inShop, backFromShop;
+    size_t previewNodes = 0; // the menu's equipment preview, whose upgrade marks follow the coins
     float distance = 0.0f;
     int kills = 0;
     std::vector<std::string> log; // the lines logged from its start to its end
@@ -257,6 +258,10 @@ protected:
         if (!scene) return nullptr;
         EXPECT_EQ(childOfType<MenuLayer>(scene) != nullptr, fromMenu);
         round.atStart = counts();
+        if (MenuLayer* menu = childOfType<MenuLayer>(scene)) {
+            if (engine::Node* preview = menu->getChildByTag(MenuLayer::kPreviewTag))
+                round.previewNodes = countNodes(preview);
+        }
         if (fromMenu) tap();
 
         GameOverLayer* gameOver = playRunToGameOver(scene);
@@ -289,13 +294,19 @@ protected:
         EXPECT_EQ(first.backFromShop.worlds, 0u);
         for (size_t i = 2; i < rounds.size(); ++i) {
             const Round& r = rounds[i];
-            EXPECT_EQ(r.atStart, first.atStart) << "round " << i << " at its start";
-            EXPECT_EQ(r.atGameOver, first.atGameOver) << "round " << i << " at its game-over screen";
-            EXPECT_EQ(r.inShop, first.inShop) << "round " << i << " in the shop";
-            EXPECT_EQ(r.backFromShop, first.backFromShop) << "round " << i << " back from the shop";
-            EXPECT_EQ(r.distance, first.distance) << "round " << i << " did not replay the run";
-            EXPECT_EQ(r.kills, first.kills) << "round " << i;
-            EXPECT_EQ(firstDifference(r.log, first.log), "") << "round " << i << " logged otherwise";
+            // Once the coins cover a weapon's next level the menu's equipment preview marks it for
+            // good: a round is measured against the first one whose preview is alike.
+            const Round* baseline = &first;
+            for (size_t j = 1; j < i && baseline->previewNodes != r.previewNodes; ++j)
+                baseline = &rounds[j];
+            if (baseline->previewNodes != r.previewNodes) continue; // r is the first one so
+            EXPECT_EQ(r.atStart, baseline->atStart) << "round " << i << " at its start";
+            EXPECT_EQ(r.atGameOver, baseline->atGameOver) << "round " << i << " at its game-over screen";
+            EXPECT_EQ(r.inShop, baseline->inShop) << "round " << i << " in the shop";
+            EXPECT_EQ(r.backFromShop, baseline->backFromShop) << "round " << i << " back from the shop";
+            EXPECT_EQ(r.distance, baseline->distance) << "round " << i << " did not replay the run";
+            EXPECT_EQ(r.kills, baseline->kills) << "round " << i;
+            EXPECT_EQ(firstDifference(r.log, baseline->log), "") << "round " << i << " logged otherwise";
         }
     }
 };

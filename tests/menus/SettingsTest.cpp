@@ -12,11 +12,13 @@
 #include "engine/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "menus/CreditsNode.h"
+#include "menus/MenuClip.h"
 #include "menus/MenuLayer.h"
 #include "menus/SettingsLayer.h"
 #include "menus/SettingsNode.h"
@@ -34,10 +36,11 @@ protected:
         ASSERT_NE(menu, nullptr);
         scene()->addChild(menu, 5, 4);
     }
-    // The settings pop-up as the menu's settings button opens it.
+    // The settings pop-up as the settings row of the menu's options clip opens it.
     SettingsLayer* open() {
-        engine::Node* buttons = menu->getChildByTag(MenuLayer::kButtonsTag);
-        tapNode(buttons ? buttons->getChildByTag(MenuLayer::kSettingsItemTag) : nullptr);
+        menu->openClip(false);
+        advance(MenuLayer::kClipMoveDuration + 0.05);
+        tapNode(menu->getClip()->getRowMenu()->getChildren().front());
         SettingsLayer* found = nullptr;
         for (engine::Node* child : menu->getChildren())
             if (auto* layer = dynamic_cast<SettingsLayer*>(child)) found = layer;
@@ -71,7 +74,7 @@ const std::string kOff = SettingsNode::kToggleOffFrame;
 TEST_F(SettingsTest, AFreshInstallationShowsFourTogglesOnAndVibrationOff) {
     SettingsLayer* layer = open();
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->getLocalZOrder(), MenuLayer::kSettingsZ);
+    EXPECT_EQ(layer->getLocalZOrder(), MenuLayer::kScreenZ);
     SettingsNode* panel = panelOf(layer);
     ASSERT_NE(panel, nullptr);
     const struct {

@@ -218,7 +218,7 @@ TEST_F(LeaderboardResumeTest, ItsButtonsCallTheMenuItSitsIn) {
         size_t n = 0;
         for (engine::Node* child : menu->getChildren())
             n += dynamic_cast<LeaderboardLayer*>(child) != nullptr &&
-                 child->getLocalZOrder() == MenuLayer::kPopUpZ;
+                 child->getLocalZOrder() == MenuLayer::kScreenZ;
         return n;
     };
     const size_t sounds = engine::AudioEngine::getLog().size();

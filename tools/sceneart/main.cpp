@@ -5,7 +5,7 @@
 //                                     lists, the tutorial's, poker's and achievements' sheets)
 //   sounds/android/<sound>            empty files (the audio engine stays silent for them)
 //   particles/<definition>            a small burst with no texture
-//   sprites/SD/velmor.png, splash.jpg, and the stand-in intro video video720p.mp4
+//   sprites/SD/velmor.png, splash.jpg, skerrin2Banner.jpg and the stand-in intro video video720p.mp4
 //
 //   sceneart --out DIR --source ASSETS [--skip NAME]...
 //
@@ -152,6 +152,9 @@ int main(int argc, char** argv) {
     if (!inSource("sprites/SD/velmor.png") && !writePicture(sprites + "/velmor.png", 256, 128, 0x203060))
         ++failures;
     if (!inSource("sprites/SD/splash.jpg") && !writePicture(sprites + "/splash.jpg", 512, 288, 0x402010))
+        ++failures;
+    if (!inSource("sprites/SD/skerrin2Banner.jpg") &&
+        !writePicture(sprites + "/skerrin2Banner.jpg", 800, 450, 0x184878))
         ++failures;
     if (!inSource("sprites/SD/video720p.mp4") && !writeEmpty(sprites + "/video720p.mp4")) ++failures;
     // The stamp the build waits for, written last.

@@ -10,6 +10,6 @@ out="${root}/docs/screenshots"
 work="$(mktemp -d)"
 trap 'rm -rf "${work}"' EXIT
 mkdir -p "${out}" "${work}/menu" "${work}/run"
-"${host}" --headless --frames 400 --seed 7 --writable "${work}/menu" --screenshot "${out}/menu.png"
+"${host}" --headless --frames 700 --seed 7 --writable "${work}/menu" --screenshot "${out}/menu.png"
 "${host}" --headless --autoplay --no-java --frames 2400 --seed 3 --writable "${work}/run" --screenshot "${out}/run.png"
 ls -l "${out}"

@@ -55,7 +55,25 @@ Texture* TextureCache::addImage(const std::string& file) {
         reportMissing(file);
         return nullptr;
     }
-    auto it = _textures.find(path);
+    return addDecoded(path, path);
+}
+
+Texture* TextureCache::addImageUnderKey(const std::string& file, const std::string& key) {
+    if (key.empty()) {
+        log("TextureCache: a picture needs a key");
+        return nullptr;
+    }
+    if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
+    const std::string path = FileUtils::getInstance()->fullPathFor(file);
+    if (path.empty()) {
+        reportMissing(file);
+        return nullptr;
+    }
+    return addDecoded(path, key);
+}
+
+Texture* TextureCache::addDecoded(const std::string& path, const std::string& key) {
+    auto it = _textures.find(key);
     if (it != _textures.end()) return it->second.get();
     DecodedPixels pixels;
     if (PrefetchPtr prefetch = claimPrefetch(path)) {
@@ -65,8 +83,8 @@ Texture* TextureCache::addImage(const std::string& file) {
         pixels = Image::decodeFile(path);
     }
     if (pixels.empty()) return nullptr; // decodeFile logged why
-    Texture* texture = Texture::createWithPixels(std::move(pixels), path);
-    if (texture) _textures[path] = texture;
+    Texture* texture = Texture::createWithPixels(std::move(pixels), key);
+    if (texture) _textures[key] = texture;
     return texture;
 }
 
@@ -209,6 +227,16 @@ void TextureCache::dropPrefetches() {
     for (DecodedPixels& pixels : dropped)
         releasePixelsInBackground(std::move(pixels.rgba));
     _prefetchWake.notify_one();
+}
+
+size_t TextureCache::getPrefetchesUndecoded() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    size_t undecoded = 0;
+    for (const auto& entry : _prefetches) {
+        const Prefetch::State state = entry.second->state;
+        if (state == Prefetch::State::Waiting || state == Prefetch::State::Decoding) ++undecoded;
+    }
+    return undecoded;
 }
 
 size_t TextureCache::getPrefetchedBytes() const {

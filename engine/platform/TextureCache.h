@@ -56,6 +56,10 @@ public:
     // A picture made in memory, under the key as given (a player id). A texture
     // already cached under the key is returned as it is.
     Texture* addImage(const Image* image, const std::string& key);
+    // The file as addImage reads it (a decode asked ahead is taken), cached under the key as
+    // given instead of its path: a picture the game rewrites at a path of its own choosing
+    // (a screenshot) keeps one name. A texture already cached under the key is returned.
+    Texture* addImageUnderKey(const std::string& file, const std::string& key);
 
     // Keys of files are full paths; a plain file name is resolved first, so
     // removeTextureForKey("uniform.png") finds that file's texture.
@@ -89,6 +93,8 @@ public:
     void dropPrefetches();
     // Files asked for ahead and not taken yet (decoded or not).
     size_t getPrefetchCount() const { return _prefetches.size(); }
+    // Files asked for ahead that the prefetcher has not decoded yet (waiting or decoding).
+    size_t getPrefetchesUndecoded() const;
     // Bytes of pixels decoded ahead and not taken (any thread).
     size_t getPrefetchedBytes() const;
     // Decoded pixels held ahead beyond this wait: the prefetcher pauses.
@@ -123,6 +129,7 @@ private:
 
     std::string resolveKey(const std::string& key) const;
     void reportMissing(const std::string& file);
+    Texture* addDecoded(const std::string& path, const std::string& key); // path: resolved
     void ensureLoader();
     void stopLoader();
     void loaderMain();

@@ -327,6 +327,28 @@ TEST_F(TextureCacheTest, AnAsyncRequestTakesThePixelsDecodedAhead) {
     EXPECT_EQ(cache()->getDecodesOnGameThread(), decodes);
 }
 
+TEST_F(TextureCacheTest, AFileCachedUnderAKeyOfItsOwnTakesThePixelsDecodedAhead) {
+    const std::string full = writePng("shot.png", 16, 8);
+    cache()->prefetchImage("shot.png");
+    ASSERT_TRUE(decodedAheadWithin(16 * 8 * 4));
+    const uint64_t decodes = cache()->getDecodesOnGameThread();
+    Texture* texture = cache()->addImageUnderKey("shot.png", "picture:shot");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache()->getDecodesOnGameThread(), decodes);
+    EXPECT_EQ(cache()->getPrefetchCount(), 0u);
+    EXPECT_EQ(texture->getKey(), "picture:shot");
+    EXPECT_EQ(cache()->getTextureForKey("picture:shot"), texture);
+    EXPECT_EQ(cache()->getTextureForKey(full), nullptr) << "not under its path too";
+    EXPECT_EQ(cache()->addImageUnderKey("shot.png", "picture:shot"), texture);
+
+    // Not asked ahead: decoded now. Missing, or no key: null.
+    writePng("now.png", 4, 4);
+    EXPECT_NE(cache()->addImageUnderKey("now.png", "picture:now"), nullptr);
+    EXPECT_EQ(cache()->getDecodesOnGameThread(), decodes + 1);
+    EXPECT_EQ(cache()->addImageUnderKey("absent.png", "picture:absent"), nullptr);
+    EXPECT_EQ(cache()->addImageUnderKey("now.png", ""), nullptr);
+}
+
 TEST_F(TextureCacheTest, PurgeAndResetDropWhatWasDecodedAheadAndARewrittenFileIsReadAgain) {
     writePng("dropped.png", 16, 16);
     cache()->prefetchImage("dropped.png");

@@ -10,7 +10,7 @@
 // The loop steps far faster than real time, so a picture a screen asks to decode in the
 // background half a second ahead would get a few milliseconds of wall time instead of 30
 // frames. After each step the loop gives the decoder the rest of a 16.7 ms frame while it
-// still has pictures to decode (and room in its budget), as a phone's game thread idles
+// still has pictures to decode (those it may start now), as a phone's game thread idles
 // until the next frame; that idle time is left out of x_real_time.
 #include <benchmark/benchmark.h>
 
@@ -124,9 +124,7 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
             before = now;
             const Clock::time_point idleStart = Clock::now();
             const Clock::time_point frameEnd = stepStart + std::chrono::microseconds(16667);
-            while (textures->getPrefetchesUndecoded() > 0 &&
-                   textures->getPrefetchedBytes() < engine::TextureCache::kPrefetchBudget &&
-                   Clock::now() < frameEnd)
+            while (textures->getPrefetchesInProgress() > 0 && Clock::now() < frameEnd)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             idle += Clock::now() - idleStart;
         }

@@ -174,13 +174,15 @@ void TextureCache::prefetchImage(const std::string& file, PrefetchOrder order) {
     if (path.empty() || _textures.count(path) || _decodesInFlight.count(path)) return;
     if (auto it = _prefetches.find(path); it != _prefetches.end()) {
         if (order != PrefetchOrder::First) return;
-        std::lock_guard<std::mutex> lock(_mutex);
-        auto queued = std::find(_prefetchQueue.begin(), _prefetchQueue.end(), it->second);
-        if (queued != _prefetchQueue.end() && !(*queued)->first) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            auto queued = std::find(_prefetchQueue.begin(), _prefetchQueue.end(), it->second);
+            if (queued == _prefetchQueue.end() || (*queued)->first) return;
             _prefetchQueue.erase(queued);
             it->second->first = true;
             queueFirst(it->second);
         }
+        _prefetchWake.notify_one(); // First may start even with the budget full
         return;
     }
     auto prefetch = std::make_shared<Prefetch>();
@@ -229,14 +231,24 @@ void TextureCache::dropPrefetches() {
     _prefetchWake.notify_one();
 }
 
-size_t TextureCache::getPrefetchesUndecoded() const {
+bool TextureCache::prefetchReady() const {
+    // A file asked First is wanted by a screen about to open: it is decoded even when the
+    // budget is full of files merely listed, which wait for room.
+    if (_prefetchedBytes < kPrefetchBudget) return !_prefetchQueue.empty();
+    return std::any_of(_prefetchQueue.begin(), _prefetchQueue.end(),
+                       [](const PrefetchPtr& p) { return p->first && p->state == Prefetch::State::Waiting; });
+}
+
+size_t TextureCache::getPrefetchesInProgress() const {
     std::lock_guard<std::mutex> lock(_mutex);
-    size_t undecoded = 0;
+    size_t count = 0;
     for (const auto& entry : _prefetches) {
-        const Prefetch::State state = entry.second->state;
-        if (state == Prefetch::State::Waiting || state == Prefetch::State::Decoding) ++undecoded;
+        const Prefetch& p = *entry.second;
+        if (p.state == Prefetch::State::Decoding ||
+            (p.state == Prefetch::State::Waiting && (p.first || _prefetchedBytes < kPrefetchBudget)))
+            ++count;
     }
-    return undecoded;
+    return count;
 }
 
 size_t TextureCache::getPrefetchedBytes() const {
@@ -258,9 +270,7 @@ void TextureCache::prefetcherMain() {
         PrefetchPtr prefetch;
         {
             std::unique_lock<std::mutex> lock(_mutex);
-            _prefetchWake.wait(lock, [this] {
-                return _stopping || (!_prefetchQueue.empty() && _prefetchedBytes < kPrefetchBudget);
-            });
+            _prefetchWake.wait(lock, [this] { return _stopping || prefetchReady(); });
             if (_stopping) return;
             prefetch = pickPrefetch(lock);
             if (!prefetch) continue; // taken, dropped or stopped meanwhile
@@ -326,6 +336,7 @@ TextureCache::PrefetchPtr TextureCache::pickPrefetch(std::unique_lock<std::mutex
         _prefetchQueue.end());
     if (_prefetchQueue.empty()) return nullptr;
     auto next = _prefetchQueue.begin();
+    if (_prefetchedBytes >= kPrefetchBudget && !(*next)->first) return nullptr; // only First goes over
     if (!(*next)->first) {
         next = std::min_element(_prefetchQueue.begin(), _prefetchQueue.end(),
                                 [](const PrefetchPtr& a, const PrefetchPtr& b) {

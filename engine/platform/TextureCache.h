@@ -12,7 +12,8 @@
 // Decoding ahead: prefetchImage hands a file to a second thread, the prefetcher,
 // which decodes the files asked First in the order asked, then the others
 // smallest first (so that the most sheets are ready soonest and the budget holds
-// the most), and keeps their pixels aside, within a budget of memory. Nothing the game can
+// the most), and keeps their pixels aside, within a budget of memory that only the
+// files asked First may go beyond (a screen about to open). Nothing the game can
 // see changes: the texture is made and cached only when addImage or
 // addImageAsync asks for it, which then takes the pixels ready, waits for the
 // file the prefetcher is decoding, or decodes a file still waiting its turn.
@@ -93,11 +94,13 @@ public:
     void dropPrefetches();
     // Files asked for ahead and not taken yet (decoded or not).
     size_t getPrefetchCount() const { return _prefetches.size(); }
-    // Files asked for ahead that the prefetcher has not decoded yet (waiting or decoding).
-    size_t getPrefetchesUndecoded() const;
+    // Files the prefetcher is decoding or will decode without waiting for room in the budget
+    // (any thread): 0 once it has caught up.
+    size_t getPrefetchesInProgress() const;
     // Bytes of pixels decoded ahead and not taken (any thread).
     size_t getPrefetchedBytes() const;
-    // Decoded pixels held ahead beyond this wait: the prefetcher pauses.
+    // Decoded pixels held ahead beyond this wait: the prefetcher pauses, except for the
+    // files asked First.
     static constexpr size_t kPrefetchBudget = 64u << 20;
 
     // The director's reset: stop and join the loader, forget every request and texture.
@@ -138,6 +141,7 @@ private:
     void prefetcherMain();
     PrefetchPtr pickPrefetch(std::unique_lock<std::mutex>& lock);
     void queueFirst(PrefetchPtr prefetch); // under _mutex
+    bool prefetchReady() const;            // under _mutex: the prefetcher has work it may start
     // The pixels of a file asked for ahead: ready, waited for, or decoded by the caller.
     DecodedPixels takePrefetched(const PrefetchPtr& prefetch, bool onGameThread);
     PrefetchPtr claimPrefetch(const std::string& path); // game thread: out of the map

@@ -349,6 +349,37 @@ TEST_F(TextureCacheTest, AFileCachedUnderAKeyOfItsOwnTakesThePixelsDecodedAhead)
     EXPECT_EQ(cache()->addImageUnderKey("now.png", ""), nullptr);
 }
 
+TEST_F(TextureCacheTest, AFileAskedFirstIsDecodedAheadEvenWhenTheBudgetIsFull) {
+    // Five sheets of 16 MiB merely listed: four fill the budget, the fifth waits for room.
+    constexpr int kSide = 2048;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "listed" + std::to_string(i) + ".png";
+        writePng(name, kSide, kSide);
+        cache()->prefetchImage(name);
+    }
+    writePng("wanted.png", 8, 8);
+    writePng("movedUp.png", kSide, kSide + 1); // the largest: last in turn
+    cache()->prefetchImage("movedUp.png");
+    ASSERT_TRUE(decodedAheadWithin(TextureCache::kPrefetchBudget));
+    auto caughtUp = [] {
+        for (int i = 0; i < 10000 && cache()->getPrefetchesInProgress() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return cache()->getPrefetchesInProgress() == 0;
+    };
+    ASSERT_TRUE(caughtUp());
+    EXPECT_EQ(cache()->getPrefetchedBytes(), TextureCache::kPrefetchBudget) << "the fifth waits";
+
+    // Asked First, new or moved up from the listed ones: decoded now, the budget full or not.
+    cache()->prefetchImage("wanted.png", TextureCache::PrefetchOrder::First);
+    cache()->prefetchImage("movedUp.png", TextureCache::PrefetchOrder::First);
+    ASSERT_TRUE(caughtUp());
+    const uint64_t decodes = cache()->getDecodesOnGameThread() + cache()->getLateDecodesAhead();
+    EXPECT_NE(cache()->addImage("wanted.png"), nullptr);
+    EXPECT_NE(cache()->addImage("movedUp.png"), nullptr);
+    EXPECT_EQ(cache()->getDecodesOnGameThread() + cache()->getLateDecodesAhead(), decodes);
+    cache()->dropPrefetches();
+}
+
 TEST_F(TextureCacheTest, PurgeAndResetDropWhatWasDecodedAheadAndARewrittenFileIsReadAgain) {
     writePng("dropped.png", 16, 16);
     cache()->prefetchImage("dropped.png");

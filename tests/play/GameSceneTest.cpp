@@ -139,7 +139,7 @@ TEST_F(GameSceneTest, BackFromTheShopTheSwitchDecodesTheScreenshotAheadOfTheGame
     engine::Director::getInstance()->runWithScene(scene);
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     scene->loadWhileWaiting(); // the switch's first slice of waiting work
-    for (int i = 0; i < 10000 && cache->getPrefetchesUndecoded() > 0; ++i)
+    for (int i = 0; i < 10000 && cache->getPrefetchesInProgress() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const uint64_t decodes = cache->getDecodesOnGameThread() + cache->getLateDecodesAhead();
     EXPECT_NE(ShareImageLayer::createPicture(path), nullptr);

@@ -50,12 +50,7 @@ std::string TextureCache::resolveKey(const std::string& key) const {
 }
 
 Texture* TextureCache::addImage(const std::string& file) {
-    const std::string path = FileUtils::getInstance()->fullPathFor(file);
-    if (path.empty()) {
-        reportMissing(file);
-        return nullptr;
-    }
-    return addDecoded(path, path);
+    return addFile(file, nullptr);
 }
 
 Texture* TextureCache::addImageUnderKey(const std::string& file, const std::string& key) {
@@ -63,16 +58,16 @@ Texture* TextureCache::addImageUnderKey(const std::string& file, const std::stri
         log("TextureCache: a picture needs a key");
         return nullptr;
     }
-    if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
+    return addFile(file, &key);
+}
+
+Texture* TextureCache::addFile(const std::string& file, const std::string* ownKey) {
     const std::string path = FileUtils::getInstance()->fullPathFor(file);
     if (path.empty()) {
         reportMissing(file);
         return nullptr;
     }
-    return addDecoded(path, key);
-}
-
-Texture* TextureCache::addDecoded(const std::string& path, const std::string& key) {
+    const std::string& key = ownKey ? *ownKey : path;
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second.get();
     DecodedPixels pixels;

@@ -132,7 +132,7 @@ private:
 
     std::string resolveKey(const std::string& key) const;
     void reportMissing(const std::string& file);
-    Texture* addDecoded(const std::string& path, const std::string& key); // path: resolved
+    Texture* addFile(const std::string& file, const std::string* ownKey); // null: keyed by its path
     void ensureLoader();
     void stopLoader();
     void loaderMain();

@@ -445,14 +445,24 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
         host::heapMegabytes());
     int frame = 0;
     while (!h.quitRequested && (o.frames < 0 || frame < o.frames)) {
+        // The game's handling of the frame's touches and keys is part of its frame (a pause
+        // screen opens there), timed apart from the director's step.
+        TextureCache* textures = director->getTextureCache();
+        const uint64_t decodesBefore = textures->getDecodesOnGameThread();
+        const uint64_t lateBefore = textures->getLateDecodesAhead();
+        double inputMs = 0.0;
+        auto dispatch = [&](const std::vector<host::InputEvent>& batch) {
+            const auto start = std::chrono::steady_clock::now();
+            for (const auto& e : batch)
+                inject(director->getView(), e);
+            inputMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
         h.script->eventsForFrame(frame, events);
-        for (const auto& e : events)
-            inject(director->getView(), e);
+        dispatch(events);
         if (o.autoplay) {
             if (autoplay.isFinished()) break;
             autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), autoEvents);
-            for (const auto& e : autoEvents)
-                inject(director->getView(), e);
+            dispatch(autoEvents);
             // A run over with more to play: its line now; the last one's after the loop.
             if (autoplay.getRunsOver() > end.runsPrinted && !autoplay.isFinished()) {
                 std::printf(
@@ -481,12 +491,9 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
             paceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitStart)
                          .count();
         }
-        TextureCache* textures = director->getTextureCache();
-        const uint64_t decodesBefore = textures->getDecodesOnGameThread();
-        const uint64_t lateBefore = textures->getLateDecodesAhead();
         director->step(dt);
         if (h.frameTimes.isOpen())
-            h.frameTimes.record(frame, director->getLastStepTimes(),
+            h.frameTimes.record(frame, inputMs, director->getLastStepTimes(),
                                 textures->getDecodesOnGameThread() - decodesBefore,
                                 textures->getLateDecodesAhead() - lateBefore, paceMs);
         summary.observe();

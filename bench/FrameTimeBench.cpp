@@ -93,7 +93,8 @@ void report(benchmark::State& state, const std::string& renderer) {
     state.counters["over_4ms"] = figures.over;
     state.counters["longest_ms"] = figures.longest;
     state.counters["longest_frame"] = figures.longestFrame;
-    for (const char* cause : {"decode", "input", "swap", "update", "queue", "visit", "draw", "after", "release"})
+    for (const char* cause :
+         {"decode", "input", "swap", "update", "queue", "visit", "draw", "after", "release"})
         state.counters[std::string("over_") + cause] = figures.overByCause[cause];
     state.counters["decodes"] = static_cast<double>(figures.decodes);
     state.counters["late_decodes_ahead"] = static_cast<double>(figures.late);

@@ -15,9 +15,8 @@ bool FrameTimes::open(const std::string& path) {
 const char* FrameTimes::causeOf(double inputMs, const engine::Director::StepTimes& step, uint64_t decodes) {
     if (decodes > 0) return "decode";
     const std::pair<const char*, double> phases[] = {
-        {"input", inputMs},  {"swap", step.swap},   {"update", step.update},   {"queue", step.queue},
-        {"visit", step.visit},
-        {"draw", step.draw}, {"after", step.after},   {"release", step.release},
+        {"input", inputMs},    {"swap", step.swap}, {"update", step.update}, {"queue", step.queue},
+        {"visit", step.visit}, {"draw", step.draw}, {"after", step.after},   {"release", step.release},
     };
     const auto* longest = &phases[0];
     for (const auto& phase : phases)
@@ -31,10 +30,10 @@ void FrameTimes::record(int frame, double inputMs, const engine::Director::StepT
     const double total = inputMs + step.total();
     const bool over = total > kBudgetMs;
     const char* cause = over ? causeOf(inputMs, step, decodes + late) : "-";
-    std::fprintf(_file.get(), "%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %llu %llu %.3f %s\n", frame, total,
-                 inputMs, step.swap, step.update, step.queue, step.visit, step.draw, step.after, step.release,
-                 static_cast<unsigned long long>(decodes), static_cast<unsigned long long>(late), paceMs,
-                 cause);
+    std::fprintf(_file.get(), "%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %llu %llu %.3f %s\n", frame,
+                 total, inputMs, step.swap, step.update, step.queue, step.visit, step.draw, step.after,
+                 step.release, static_cast<unsigned long long>(decodes),
+                 static_cast<unsigned long long>(late), paceMs, cause);
     ++_frames;
     if (over) {
         ++_over;

@@ -455,7 +455,8 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
             const auto start = std::chrono::steady_clock::now();
             for (const auto& e : batch)
                 inject(director->getView(), e);
-            inputMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            inputMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         };
         h.script->eventsForFrame(frame, events);
         dispatch(events);

@@ -193,16 +193,17 @@ bool pumpWindowEvents(GLView* view, bool& mouseDown) {
 // Headless frames come faster than a phone's: each one waits for the background texture
 // loads and the screen captures asked before it, as a phone's slower frames would, so a
 // run does not depend on the machine's speed. A frame takes the results that were in when
-// it began. It waits for the files being decoded ahead too, which a phone's frames leave
-// the time to finish before the game uses them: the game never sees them until it asks,
-// so this changes no picture, only that its first use finds them ready.
+// it began. It waits for the files asked First to be decoded ahead too (what the scene shows
+// soonest: its equipment, the fonts), which a phone's frames leave the time to finish before
+// the game uses them: the game never sees them until it asks, so this changes no picture, only
+// that their first use finds them ready.
 void waitForBackgroundLoads(Director* director) {
     TextureCache* cache = director->getTextureCache();
     if (!cache) return;
     ScreenCapture* captures = ScreenCapture::getInstance();
     const auto until = std::chrono::steady_clock::now() + kLoadWait;
     while (cache->getLoadsInProgress() > 0 || captures->getWritesInProgress() > 0 ||
-           cache->getPrefetchesInProgress() > 0) {
+           cache->getFirstPrefetchesInProgress() > 0) {
         if (std::chrono::steady_clock::now() > until) {
             logWarning("skerrin: background loads still pending after %lld s; going on",
                        static_cast<long long>(kLoadWait.count()));

@@ -117,13 +117,12 @@ size_t TextureCache::getLoadsInProgress() const {
     return _unposted;
 }
 
-size_t TextureCache::getPrefetchesInProgress() const {
+size_t TextureCache::getFirstPrefetchesInProgress() const {
     std::lock_guard<std::mutex> lock(_mutex);
-    const bool room = _prefetchedBytes < kPrefetchBudget;
     size_t count = 0;
     for (const auto& [path, prefetch] : _prefetches) {
-        if (prefetch->state == Prefetch::State::Decoding ||
-            (prefetch->state == Prefetch::State::Waiting && (room || prefetch->first)))
+        if (prefetch->first &&
+            (prefetch->state == Prefetch::State::Decoding || prefetch->state == Prefetch::State::Waiting))
             ++count;
     }
     return count;

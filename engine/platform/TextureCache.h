@@ -91,10 +91,8 @@ public:
     size_t getPrefetchCount() const { return _prefetches.size(); }
     // Bytes of pixels decoded ahead and not taken (any thread).
     size_t getPrefetchedBytes() const;
-    // Files the prefetcher is decoding or will decode next: those waiting their turn while
-    // the budget has room, and the one in its hands. 0 when it is idle or paused on the
-    // budget.
-    size_t getPrefetchesInProgress() const;
+    // Files asked First (what a scene shows soonest) that the prefetcher has not decoded yet.
+    size_t getFirstPrefetchesInProgress() const;
     // Decoded pixels held ahead beyond this wait: the prefetcher pauses (the files asked
     // First are decoded all the same).
     static constexpr size_t kPrefetchBudget = 64u << 20;

@@ -14,16 +14,22 @@
 #include "engine/actions/Scheduler.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "play/GameScene.h"
 
 namespace inprocess {
 
+// As the headless host does before each frame, the texture loads and the screen captures asked
+// before it are waited for: the autoplay sees the end-of-run capture in the same frame whatever
+// the machine's speed. (The test fixture's step delivers the captures already.)
 inline void waitForBackgroundLoads() {
     engine::Director* director = engine::Director::getInstance();
     engine::TextureCache* cache = director->getTextureCache();
+    engine::ScreenCapture* captures = engine::ScreenCapture::getInstance();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (cache->getPendingAsyncCount() > director->getScheduler()->getGameThreadQueueSize() &&
+    while ((cache->getPendingAsyncCount() > director->getScheduler()->getGameThreadQueueSize() ||
+            captures->getWritesInProgress() > 0) &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

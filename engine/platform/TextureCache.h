@@ -91,7 +91,10 @@ public:
     size_t getPrefetchCount() const { return _prefetches.size(); }
     // Bytes of pixels decoded ahead and not taken (any thread).
     size_t getPrefetchedBytes() const;
-    // Decoded pixels held ahead beyond this wait: the prefetcher pauses.
+    // Files asked First (what a scene shows soonest) that the prefetcher has not decoded yet.
+    size_t getFirstPrefetchesInProgress() const;
+    // Decoded pixels held ahead beyond this wait: the prefetcher pauses (the files asked
+    // First are decoded all the same).
     static constexpr size_t kPrefetchBudget = 64u << 20;
 
     // The director's reset: stop and join the loader, forget every request and texture.
@@ -129,6 +132,7 @@ private:
     void finishRequest(uint64_t epoch, uint64_t id, DecodedPixels pixels, bool decoded);
     void ensurePrefetcher();
     void prefetcherMain();
+    bool hasPrefetchToDecode() const; // under _mutex
     PrefetchPtr pickPrefetch(std::unique_lock<std::mutex>& lock);
     void queueFirst(PrefetchPtr prefetch); // under _mutex
     // The pixels of a file asked for ahead: ready, waited for, or decoded by the caller.

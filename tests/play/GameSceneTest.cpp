@@ -2,7 +2,9 @@
 // resume, the run's start with its music fade, the armories, the screenshot and the tutorial's end.
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "career/Mission.h"
 #include "core/profile/DeviceSettings.h"
@@ -10,8 +12,11 @@
 #include "core/scenes/SceneManager.h"
 #include "engine/actions/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
 #include "hud/ArmoryLayer.h"
 #include "hud/GUILayer.h"
 #include "hud/GameOverLayer.h"
@@ -146,6 +151,55 @@ TEST_F(GameSceneTest, BlurIsRenderedOncePerSwitchOnAndDrawsOnlyTheScreens) {
     EXPECT_EQ(run->draws, 3) << "the live run at once";
     scene->enableBlur(true);
     EXPECT_EQ(scene->getBlurRenderCount(), 2);
+}
+
+TEST_F(GameSceneTest, TheBlurPassesAreDrawnOneAFrameAfterTheRunIsTakenAndEndInTheBackdrop) {
+    GameScene* scene = runScene(true);
+    step();
+    scene->enableBlur(true);
+    EXPECT_EQ(scene->getBlurPassesLeft(), 2);
+    const uint32_t first = scene->blurPassH->getTargetId(), second = scene->blurPassV->getTargetId();
+    const std::string firstKey = scene->blurPassH->getSprite()->getTexture()->getKey();
+    const std::string secondKey = scene->blurPassV->getSprite()->getTexture()->getKey();
+    // Frame by frame: the target drawn, the picture it reads, and what the backdrop shows.
+    struct Pass {
+        uint32_t target;
+        std::string reads;
+    };
+    const std::vector<Pass> expected = {{second, firstKey}, {first, secondKey}, {0, ""}};
+    for (size_t frame = 0; frame < expected.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        step();
+        const engine::RecordedFrame& drawn = engine::Director::getInstance()->getRenderer()->getLastFrame();
+        std::vector<uint32_t> targets;
+        uint32_t into = 0;
+        std::string reads;
+        bool backdrop = false;
+        for (size_t i = drawn.frameStart; i < drawn.entries.size(); ++i) {
+            const engine::DrawEntry& e = drawn.entries[i];
+            if (e.kind == engine::DrawKind::TargetBegin) targets.push_back(into = e.targetId);
+            if (e.kind == engine::DrawKind::Quad && e.target != 0 && e.target == into) reads = e.textureKey;
+            if (e.kind == engine::DrawKind::Quad && e.target == 0 && e.textureKey == firstKey)
+                backdrop = true;
+        }
+        EXPECT_TRUE(backdrop) << "the backdrop shows the first target";
+        if (expected[frame].target == 0) {
+            EXPECT_TRUE(targets.empty()) << "no pass after the last";
+            continue;
+        }
+        EXPECT_EQ(targets, std::vector<uint32_t>{expected[frame].target});
+        EXPECT_EQ(reads, expected[frame].reads);
+    }
+    EXPECT_EQ(scene->getBlurPassesLeft(), 0);
+
+    // Switched off before its passes are done: none is drawn, and on again it starts anew.
+    scene->enableBlur(false);
+    scene->enableBlur(true);
+    scene->enableBlur(false);
+    EXPECT_EQ(scene->getBlurPassesLeft(), 0);
+    step();
+    scene->enableBlur(true);
+    EXPECT_EQ(scene->getBlurPassesLeft(), 2);
 }
 
 TEST_F(GameSceneTest, TheBackKeyGoesToTheTopScreenAndOtherKeysDoNothing) {

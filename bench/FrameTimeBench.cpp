@@ -1,12 +1,13 @@
 // A whole autoplayed run of the program, headless and seeded, with the drawing backend the host
 // uses (gl by default; software too), timed frame by frame through --frame-times: the frames
 // whose game-thread step took over 4 ms, what they were spent on, the longest, and the run's
-// speed. The step is the director's (updates, queue, visit, drawing, captures, release);
+// speed. A frame is the game's handling of its touches and keys and the director's step
+// (updates, queue, visit, drawing, captures, release);
 // the headless host's wait for background loads before a step, which keeps seeded runs exact
 // and which a window never makes, is counted apart (pace_ms).
 //
-// Counters: frames, over_4ms, longest_ms, longest_frame, over_<cause> (decode, swap, update,
-// queue, visit, draw, after, release), decodes (textures decoded on the game thread that were
+// Counters: frames, over_4ms, longest_ms, longest_frame, over_<cause> (decode, input, swap,
+// update, queue, visit, draw, after, release), decodes (textures decoded on the game thread that were
 // not asked ahead), late_decodes_ahead (asked ahead, first used before they were decoded),
 // pace_ms (the headless waits, summed), x_real_time (game time over wall time of the loop).
 #include <benchmark/benchmark.h>
@@ -57,7 +58,7 @@ FrameFigures playRun(const std::string& renderer) {
         long decodes = 0, late = 0;
         std::string cause;
         fields >> frame >> total;
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 8; ++i) // input, then the director's seven
             fields >> phase;
         fields >> decodes >> late >> pace >> cause;
         if (!fields) continue;
@@ -92,7 +93,8 @@ void report(benchmark::State& state, const std::string& renderer) {
     state.counters["over_4ms"] = figures.over;
     state.counters["longest_ms"] = figures.longest;
     state.counters["longest_frame"] = figures.longestFrame;
-    for (const char* cause : {"decode", "swap", "update", "queue", "visit", "draw", "after", "release"})
+    for (const char* cause :
+         {"decode", "input", "swap", "update", "queue", "visit", "draw", "after", "release"})
         state.counters[std::string("over_") + cause] = figures.overByCause[cause];
     state.counters["decodes"] = static_cast<double>(figures.decodes);
     state.counters["late_decodes_ahead"] = static_cast<double>(figures.late);

@@ -7,16 +7,16 @@ namespace host {
 bool FrameTimes::open(const std::string& path) {
     _file.reset(std::fopen(path.c_str(), "w"));
     if (!_file) return false;
-    std::fputs("# frame total swap update queue visit draw after release decodes late pace cause\n",
+    std::fputs("# frame total input swap update queue visit draw after release decodes late pace cause\n",
                _file.get());
     return true;
 }
 
-const char* FrameTimes::causeOf(const engine::Director::StepTimes& step, uint64_t decodes) {
+const char* FrameTimes::causeOf(double inputMs, const engine::Director::StepTimes& step, uint64_t decodes) {
     if (decodes > 0) return "decode";
     const std::pair<const char*, double> phases[] = {
-        {"swap", step.swap}, {"update", step.update}, {"queue", step.queue},     {"visit", step.visit},
-        {"draw", step.draw}, {"after", step.after},   {"release", step.release},
+        {"input", inputMs},    {"swap", step.swap}, {"update", step.update}, {"queue", step.queue},
+        {"visit", step.visit}, {"draw", step.draw}, {"after", step.after},   {"release", step.release},
     };
     const auto* longest = &phases[0];
     for (const auto& phase : phases)
@@ -24,16 +24,16 @@ const char* FrameTimes::causeOf(const engine::Director::StepTimes& step, uint64_
     return longest->first;
 }
 
-void FrameTimes::record(int frame, const engine::Director::StepTimes& step, uint64_t decodes, uint64_t late,
-                        double paceMs) {
+void FrameTimes::record(int frame, double inputMs, const engine::Director::StepTimes& step, uint64_t decodes,
+                        uint64_t late, double paceMs) {
     if (!_file) return;
-    const double total = step.total();
+    const double total = inputMs + step.total();
     const bool over = total > kBudgetMs;
-    const char* cause = over ? causeOf(step, decodes + late) : "-";
-    std::fprintf(_file.get(), "%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %llu %llu %.3f %s\n", frame, total,
-                 step.swap, step.update, step.queue, step.visit, step.draw, step.after, step.release,
-                 static_cast<unsigned long long>(decodes), static_cast<unsigned long long>(late), paceMs,
-                 cause);
+    const char* cause = over ? causeOf(inputMs, step, decodes + late) : "-";
+    std::fprintf(_file.get(), "%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %llu %llu %.3f %s\n", frame,
+                 total, inputMs, step.swap, step.update, step.queue, step.visit, step.draw, step.after,
+                 step.release, static_cast<unsigned long long>(decodes),
+                 static_cast<unsigned long long>(late), paceMs, cause);
     ++_frames;
     if (over) {
         ++_over;
@@ -42,7 +42,7 @@ void FrameTimes::record(int frame, const engine::Director::StepTimes& step, uint
     if (total > _longest) {
         _longest = total;
         _longestFrame = frame;
-        _longestCause = causeOf(step, decodes + late);
+        _longestCause = causeOf(inputMs, step, decodes + late);
     }
 }
 

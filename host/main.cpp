@@ -27,6 +27,7 @@
 #include "FrameTimes.h"
 #include "HostBackend.h"
 #include "HostOptions.h"
+#include "HostPlay.h"
 #include "InputScript.h"
 #include "ProcessMemory.h"
 #include "RunSummary.h"
@@ -48,18 +49,15 @@
 #include "game/bridge/JavaCallHelpers.h"
 #include "game/core/app/ApplicationEntry.h"
 #include "game/core/services/RandomSource.h"
-#include "game/core/text/TimeUtil.h"
 #include "game/online/LeaderboardSettings.h"
 #include "jvm/JavaVMLauncher.h"
 
 using namespace engine;
+using host::inject;
 
 namespace {
 
 constexpr float kFixedDt = 1.0f / 60.0f;
-// Headless with a seed, the game's wall clock starts here (2027-01-15), so a replay stamps
-// the same times.
-constexpr double kSeededEpoch = 1800000000.0;
 constexpr auto kLoadWait = std::chrono::seconds(10);
 constexpr const char* kAdsClass = "com.brastovelin.utils.AdMobHelper";
 constexpr int kAdsWaitMillis = 10000;
@@ -137,26 +135,6 @@ LanguageType languageFromCode(const std::string& code) {
     return LanguageType::Other;
 }
 
-void inject(GLView* view, const host::InputEvent& e) {
-    switch (e.kind) {
-    case host::InputEvent::Kind::Began:
-        view->injectTouchBegan(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::Moved:
-        view->injectTouchMoved(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::Ended:
-        view->injectTouchEnded(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::Cancelled:
-        view->injectTouchCancelled(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::KeyBack:
-        view->injectKeyReleased(KeyCode::Back);
-        break;
-    }
-}
-
 // The window's own events: the mouse is touch 0, Escape and Backspace are the back key.
 bool pumpWindowEvents(GLView* view, bool& mouseDown) {
     SDL_Event ev;
@@ -193,14 +171,17 @@ bool pumpWindowEvents(GLView* view, bool& mouseDown) {
 // Headless frames come faster than a phone's: each one waits for the background texture
 // loads and the screen captures asked before it, as a phone's slower frames would, so a
 // run does not depend on the machine's speed. A frame takes the results that were in when
-// it began. (Files decoded ahead are not waited for: the game never sees them until it
-// asks, and then it waits for the one it asked for.)
+// it began. It waits for the files asked First to be decoded ahead too (what the scene shows
+// soonest: its equipment, the fonts), which a phone's frames leave the time to finish before
+// the game uses them: the game never sees them until it asks, so this changes no picture, only
+// that their first use finds them ready.
 void waitForBackgroundLoads(Director* director) {
     TextureCache* cache = director->getTextureCache();
     if (!cache) return;
     ScreenCapture* captures = ScreenCapture::getInstance();
     const auto until = std::chrono::steady_clock::now() + kLoadWait;
-    while (cache->getLoadsInProgress() > 0 || captures->getWritesInProgress() > 0) {
+    while (cache->getLoadsInProgress() > 0 || captures->getWritesInProgress() > 0 ||
+           cache->getFirstPrefetchesInProgress() > 0) {
         if (std::chrono::steady_clock::now() > until) {
             logWarning("skerrin: background loads still pending after %lld s; going on",
                        static_cast<long long>(kLoadWait.count()));
@@ -398,9 +379,9 @@ void startGame(Host& h) {
     if (h.options.headless) {
         const double start =
             h.options.hasSeed
-                ? kSeededEpoch
+                ? host::kSeededEpoch
                 : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-        TimeUtil::setClock([start, director] { return start + director->getTotalTime(); });
+        host::followFramesWithWallClock(director, start);
     }
 
     if (!h.options.leaderboardUrl.empty()) LeaderboardSettings::setBaseUrlForRun(h.options.leaderboardUrl);
@@ -443,14 +424,25 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
         host::heapMegabytes());
     int frame = 0;
     while (!h.quitRequested && (o.frames < 0 || frame < o.frames)) {
+        // The game's handling of the frame's touches and keys is part of its frame (a pause
+        // screen opens there), timed apart from the director's step.
+        TextureCache* textures = director->getTextureCache();
+        const uint64_t decodesBefore = textures->getDecodesOnGameThread();
+        const uint64_t lateBefore = textures->getLateDecodesAhead();
+        double inputMs = 0.0;
+        auto dispatch = [&](const std::vector<host::InputEvent>& batch) {
+            const auto start = std::chrono::steady_clock::now();
+            for (const auto& e : batch)
+                inject(director->getView(), e);
+            inputMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
         h.script->eventsForFrame(frame, events);
-        for (const auto& e : events)
-            inject(director->getView(), e);
+        dispatch(events);
         if (o.autoplay) {
             if (autoplay.isFinished()) break;
             autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), autoEvents);
-            for (const auto& e : autoEvents)
-                inject(director->getView(), e);
+            dispatch(autoEvents);
             // A run over with more to play: its line now; the last one's after the loop.
             if (autoplay.getRunsOver() > end.runsPrinted && !autoplay.isFinished()) {
                 std::printf(
@@ -479,12 +471,9 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
             paceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitStart)
                          .count();
         }
-        TextureCache* textures = director->getTextureCache();
-        const uint64_t decodesBefore = textures->getDecodesOnGameThread();
-        const uint64_t lateBefore = textures->getLateDecodesAhead();
         director->step(dt);
         if (h.frameTimes.isOpen())
-            h.frameTimes.record(frame, director->getLastStepTimes(),
+            h.frameTimes.record(frame, inputMs, director->getLastStepTimes(),
                                 textures->getDecodesOnGameThread() - decodesBefore,
                                 textures->getLateDecodesAhead() - lateBefore, paceMs);
         summary.observe();

@@ -11,6 +11,7 @@
 #include "engine/actions/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -129,6 +130,17 @@ size_t TextureCache::getLoadsInProgress() const {
     return _unposted;
 }
 
+size_t TextureCache::getFirstPrefetchesInProgress() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    size_t count = 0;
+    for (const auto& [path, prefetch] : _prefetches) {
+        if (prefetch->first &&
+            (prefetch->state == Prefetch::State::Decoding || prefetch->state == Prefetch::State::Waiting))
+            ++count;
+    }
+    return count;
+}
+
 void TextureCache::ensureLoader() {
     if (_loader.joinable()) return;
     {
@@ -226,26 +238,6 @@ void TextureCache::dropPrefetches() {
     _prefetchWake.notify_one();
 }
 
-bool TextureCache::prefetchReady() const {
-    // A file asked First is wanted by a screen about to open: it is decoded even when the
-    // budget is full of files merely listed, which wait for room.
-    if (_prefetchedBytes < kPrefetchBudget) return !_prefetchQueue.empty();
-    return std::any_of(_prefetchQueue.begin(), _prefetchQueue.end(),
-                       [](const PrefetchPtr& p) { return p->first && p->state == Prefetch::State::Waiting; });
-}
-
-size_t TextureCache::getPrefetchesInProgress() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    size_t count = 0;
-    for (const auto& entry : _prefetches) {
-        const Prefetch& p = *entry.second;
-        if (p.state == Prefetch::State::Decoding ||
-            (p.state == Prefetch::State::Waiting && (p.first || _prefetchedBytes < kPrefetchBudget)))
-            ++count;
-    }
-    return count;
-}
-
 size_t TextureCache::getPrefetchedBytes() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _prefetchedBytes;
@@ -265,7 +257,7 @@ void TextureCache::prefetcherMain() {
         PrefetchPtr prefetch;
         {
             std::unique_lock<std::mutex> lock(_mutex);
-            _prefetchWake.wait(lock, [this] { return _stopping || prefetchReady(); });
+            _prefetchWake.wait(lock, [this] { return _stopping || hasPrefetchToDecode(); });
             if (_stopping) return;
             prefetch = pickPrefetch(lock);
             if (!prefetch) continue; // taken, dropped or stopped meanwhile
@@ -304,6 +296,12 @@ size_t decodedSizeOf(const std::string& path) {
 
 } // namespace
 
+// The files asked First are what the scene shows soonest (its objects' sheets, the fonts):
+// they are decoded even beyond the budget, which bounds the sheets merely listed.
+bool TextureCache::hasPrefetchToDecode() const {
+    return !_prefetchQueue.empty() && (_prefetchedBytes < kPrefetchBudget || _prefetchQueue.front()->first);
+}
+
 TextureCache::PrefetchPtr TextureCache::pickPrefetch(std::unique_lock<std::mutex>& lock) {
     // The files asked First keep their order; the others are sized from their headers
     // (read without the lock) and the smallest goes next.
@@ -329,9 +327,8 @@ TextureCache::PrefetchPtr TextureCache::pickPrefetch(std::unique_lock<std::mutex
         std::remove_if(_prefetchQueue.begin(), _prefetchQueue.end(),
                        [](const PrefetchPtr& p) { return p->state != Prefetch::State::Waiting; }),
         _prefetchQueue.end());
-    if (_prefetchQueue.empty()) return nullptr;
+    if (!hasPrefetchToDecode()) return nullptr;
     auto next = _prefetchQueue.begin();
-    if (_prefetchedBytes >= kPrefetchBudget && !(*next)->first) return nullptr; // only First goes over
     if (!(*next)->first) {
         next = std::min_element(_prefetchQueue.begin(), _prefetchQueue.end(),
                                 [](const PrefetchPtr& a, const PrefetchPtr& b) {
@@ -421,7 +418,12 @@ void TextureCache::finishRequest(uint64_t epoch, uint64_t id, DecodedPixels pixe
             request.texture = cached->second; // added meanwhile by a synchronous addImage
         } else if (!pixels.empty()) {
             RefPtr<Texture> texture = Texture::createWithPixels(std::move(pixels), request.path);
-            if (texture) _textures[request.path] = texture;
+            if (texture) {
+                _textures[request.path] = texture;
+                // Asked for ahead of its use (a scene's preloads): its GPU copy is made ahead too.
+                if (Renderer* renderer = Director::getInstance()->getRenderer())
+                    renderer->prepareTexture(request.path);
+            }
             request.texture = texture;
         }
         // Later requests for the same file get this texture even if it leaves

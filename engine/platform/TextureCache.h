@@ -94,13 +94,12 @@ public:
     void dropPrefetches();
     // Files asked for ahead and not taken yet (decoded or not).
     size_t getPrefetchCount() const { return _prefetches.size(); }
-    // Files the prefetcher is decoding or will decode without waiting for room in the budget
-    // (any thread): 0 once it has caught up.
-    size_t getPrefetchesInProgress() const;
     // Bytes of pixels decoded ahead and not taken (any thread).
     size_t getPrefetchedBytes() const;
-    // Decoded pixels held ahead beyond this wait: the prefetcher pauses, except for the
-    // files asked First.
+    // Files asked First (what a scene shows soonest) that the prefetcher has not decoded yet.
+    size_t getFirstPrefetchesInProgress() const;
+    // Decoded pixels held ahead beyond this wait: the prefetcher pauses (the files asked
+    // First are decoded all the same).
     static constexpr size_t kPrefetchBudget = 64u << 20;
 
     // The director's reset: stop and join the loader, forget every request and texture.
@@ -139,9 +138,9 @@ private:
     void finishRequest(uint64_t epoch, uint64_t id, DecodedPixels pixels, bool decoded);
     void ensurePrefetcher();
     void prefetcherMain();
+    bool hasPrefetchToDecode() const; // under _mutex
     PrefetchPtr pickPrefetch(std::unique_lock<std::mutex>& lock);
     void queueFirst(PrefetchPtr prefetch); // under _mutex
-    bool prefetchReady() const;            // under _mutex: the prefetcher has work it may start
     // The pixels of a file asked for ahead: ready, waited for, or decoded by the caller.
     DecodedPixels takePrefetched(const PrefetchPtr& prefetch, bool onGameThread);
     PrefetchPtr claimPrefetch(const std::string& path); // game thread: out of the map

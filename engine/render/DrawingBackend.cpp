@@ -65,6 +65,7 @@ void DrawingBackend::renderFrame(const RecordedFrame& frame) {
     _undrawnStart = frame.frameStart;
     _undrawnSize = frame.entries.size();
     _undrawnNumber = frame.frameNumber;
+    screenLeftUndrawn(frame, frame.frameStart);
     frameFinished();
 }
 

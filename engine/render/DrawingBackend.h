@@ -66,15 +66,21 @@ protected:
     DrawingBackend();
 
     // Hooks, called only while isReady().
-    virtual void prepareFrame() {}                           // before a frame's entries are looked at
-    virtual void beginScreen() = 0;                          // the screen bound: clear it to black
-    virtual void presentScreen() {}                          // a window shows the screen just drawn
-    virtual bool openTarget(const DrawEntry& begin) = 0;     // made at its size; false: not drawn
-    virtual void bindTarget(uint32_t id) = 0;                // 0 is the screen
-    virtual void clearTarget(const Color4F& color) = 0;      // the whole bound target
-    virtual void drawItem(const DrawEntry& entry) = 0;       // quad, placeholder or geometry
-    virtual void finishEntries() {}                          // a run of entries ends
-    virtual void frameFinished() {}                          // once per frame, drawn or not
+    virtual void prepareFrame() {}                       // before a frame's entries are looked at
+    virtual void beginScreen() = 0;                      // the screen bound: clear it to black
+    virtual void presentScreen() {}                      // a window shows the screen just drawn
+    virtual bool openTarget(const DrawEntry& begin) = 0; // made at its size; false: not drawn
+    virtual void bindTarget(uint32_t id) = 0;            // 0 is the screen
+    virtual void clearTarget(const Color4F& color) = 0;  // the whole bound target
+    virtual void drawItem(const DrawEntry& entry) = 0;   // quad, placeholder or geometry
+    virtual void finishEntries() {}                      // a run of entries ends
+    virtual void frameFinished() {}                      // once per frame, drawn or not
+    // A frame whose screen is left undrawn: what its screen entries (from `first` on) show is
+    // held as a drawn frame would hold it (a backend's copies of textures made, a part a frame).
+    virtual void screenLeftUndrawn(const RecordedFrame& frame, size_t first) {
+        (void)frame;
+        (void)first;
+    }
     virtual bool readsTexture(const DrawEntry& entry) const; // entry samples its texture key
     void selectTarget(uint32_t id);
     uint32_t getCurrentTarget() const { return _currentTarget; }

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/render/PlaceholderArt.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
@@ -170,7 +172,7 @@ struct GlBackend::Batch {
     }
 };
 
-GlBackend::GlBackend() : _batch(new Batch()) {}
+GlBackend::GlBackend() : _batch(new Batch()), _aheadLeft(kUploadAheadBytesPerFrame) {}
 
 GlBackend::~GlBackend() {
     destroy();
@@ -356,6 +358,7 @@ void GlBackend::destroy() {
         if (_buffer) glDeleteBuffers(1, &_buffer);
     }
     _textures.clear();
+    _prepared.clear();
     _targets.clear();
     _programs.clear();
     _screen = Target();
@@ -434,7 +437,36 @@ void GlBackend::presentScreen() {
 void GlBackend::frameFinished() {
     _lastDrawCalls = _drawCalls;
     _drawCalls = 0;
+    uploadPrepared();
+    _aheadLeft = kUploadAheadBytesPerFrame;
     evictUnused();
+}
+
+// Headless, the screen nobody reads is not drawn; its textures are held all the same, as a
+// window's drawn frame holds them: kept from eviction, and uploaded a part a frame, so that
+// the frame that reads the screen (a capture) does not make them all.
+void GlBackend::screenLeftUndrawn(const RecordedFrame& frame, size_t first) {
+    const Texture* last = nullptr;
+    auto hold = [&](const Texture* texture, const std::string& key) {
+        if (!texture || texture == last) return;
+        last = texture;
+        if (isTargetKey(key)) return;
+        const TextureFacts facts = textureFacts(texture);
+        auto found = _textures.find(facts.key);
+        if (found != _textures.end() && found->second.rows >= facts.height &&
+            found->second.stamp.isOf(texture, facts)) {
+            found->second.lastUsed = getFrameCount();
+            return;
+        }
+        if (_aheadLeft > 0) uploadAhead(texture);
+    };
+    for (size_t i = first; i < frame.entries.size(); ++i) {
+        const DrawEntry& e = frame.entries[i];
+        if (e.kind == DrawKind::TargetBegin || e.kind == DrawKind::TargetEnd) continue;
+        hold(e.texture, e.textureKey);
+        for (const BoundTexture& unit : e.textures)
+            hold(unit.texture, unit.key);
+    }
 }
 
 // --- Targets ----------------------------------------------------------------------
@@ -563,12 +595,78 @@ GLuint GlBackend::textureFor(const Texture* texture, const std::string& key, boo
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, facts.width, facts.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      facts.pixels);
         u.stamp.set(texture, facts);
+        u.rows = facts.height;
         u.nearest = !facts.nearest; // forces the parameters below
         ++_uploads;
+    } else if (u.rows < facts.height) {
+        flush();
+        uploadRows(u, facts, facts.height - u.rows); // the rest of a copy begun ahead
     }
     setSampling(u.texture, facts.nearest, facts.repeat, &u.nearest, &u.repeat);
     u.lastUsed = getFrameCount();
     return u.texture;
+}
+
+bool GlBackend::isTargetKey(std::string_view key) const {
+    if (key.empty()) return false;
+    for (const auto& [id, t] : _targets)
+        if (t.key == key) return true;
+    return false;
+}
+
+void GlBackend::uploadRows(Uploaded& u, const TextureFacts& facts, int rows) {
+    rows = std::min(rows, facts.height - u.rows);
+    if (rows <= 0) return;
+    const size_t rowBytes = static_cast<size_t>(facts.width) * 4;
+    glBindTexture(GL_TEXTURE_2D, u.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, u.rows, facts.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    facts.pixels + rowBytes * static_cast<size_t>(u.rows));
+    u.rows += rows;
+}
+
+bool GlBackend::uploadAhead(const Texture* texture) {
+    const TextureFacts facts = textureFacts(texture);
+    if (!facts.pixels || facts.width <= 0 || facts.height <= 0 || facts.key.empty()) return true;
+    const size_t rowBytes = static_cast<size_t>(facts.width) * 4;
+    auto found = _textures.find(facts.key);
+    const bool make = found == _textures.end() || !found->second.stamp.isOf(texture, facts);
+    const size_t bytes = rowBytes * static_cast<size_t>(facts.height);
+    if (make && bytes > kLargestMadeAhead) return true;
+    if (make && bytes > _aheadLeft && _aheadLeft < kUploadAheadBytesPerFrame) return false; // a later frame's
+    flush();
+    if (found == _textures.end()) found = _textures.emplace(std::string(facts.key), Uploaded()).first;
+    Uploaded& u = found->second;
+    if (make) {
+        _aheadLeft -= std::min(_aheadLeft, bytes);
+        if (!u.texture) glGenTextures(1, &u.texture);
+        glBindTexture(GL_TEXTURE_2D, u.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, facts.width, facts.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        u.stamp.set(texture, facts);
+        u.rows = 0;
+        u.nearest = !facts.nearest; // its first draw sets the parameters
+        ++_uploads;
+    }
+    const int before = u.rows;
+    if (_aheadLeft > 0) uploadRows(u, facts, static_cast<int>(std::max<size_t>(1, _aheadLeft / rowBytes)));
+    _aheadLeft -= std::min(_aheadLeft, rowBytes * static_cast<size_t>(u.rows - before));
+    u.lastUsed = getFrameCount();
+    return u.rows >= facts.height;
+}
+
+void GlBackend::prepareTexture(const std::string& key) {
+    if (key.empty() || std::find(_prepared.begin(), _prepared.end(), key) != _prepared.end()) return;
+    _prepared.push_back(key);
+}
+
+void GlBackend::uploadPrepared() {
+    TextureCache* cache = _prepared.empty() ? nullptr : Director::getInstance()->getTextureCache();
+    while (cache && !_prepared.empty() && _aheadLeft > 0) {
+        const Texture* texture = cache->getTextureForKey(_prepared.front());
+        if (texture && !uploadAhead(texture)) break; // the rest in later frames
+        _prepared.pop_front();
+    }
 }
 
 void GlBackend::forgetTexture(const std::string& key) {

@@ -13,9 +13,11 @@
 // Draws that share their program, texture, blend and scissor go to the GPU together.
 // Game thread only; each call makes this backend's context current.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -45,13 +47,23 @@ public:
     void renderOutsideFrame(const RecordedFrame& frame, size_t first) override;
     void releaseRenderTarget(uint32_t id) override;
     void forgetTexture(const std::string& key) override;
+    void prepareTexture(const std::string& key) override;
     void flushDeferred() override;
 
     Color4B readPixel(int x, int y) override;
     std::vector<uint8_t> readPixels() override;
 
     // Uploads held and made (tests check re-uploads); GPU draw calls of the last drawn frame.
+    // An upload made ahead counts once, when it starts.
     size_t getUploadedTextureCount() const { return _textures.size(); }
+    // Textures queued by prepareTexture and not uploaded whole yet.
+    size_t getPreparedCount() const { return _prepared.size(); }
+    // Bytes of texture rows uploaded ahead at most a frame: a texture's rows are spread over
+    // frames. Making a texture's storage costs about as much as filling it (the driver clears
+    // it) and can not be split: it counts whole, a frame that made nothing else ahead may make
+    // one up to kLargestMadeAhead, and a larger one is made by the frame that first draws it.
+    static constexpr size_t kUploadAheadBytesPerFrame = 1u << 20;
+    static constexpr size_t kLargestMadeAhead = 3u << 20;
     uint64_t getUploadCount() const { return _uploads; }
     int getLastDrawCalls() const { return _lastDrawCalls; }
 
@@ -65,6 +77,7 @@ protected:
     void drawItem(const DrawEntry& entry) override;
     void finishEntries() override;
     void frameFinished() override;
+    void screenLeftUndrawn(const RecordedFrame& frame, size_t first) override;
 
 private:
     struct Context;  // EGL or SDL's GL context
@@ -72,6 +85,7 @@ private:
     struct Uploaded {
         unsigned texture = 0;
         UploadStamp stamp;
+        int rows = 0; // rows of the pixels uploaded so far (made ahead a part a frame)
         bool nearest = false, repeat = false;
         uint64_t lastUsed = 0;
     };
@@ -89,6 +103,12 @@ private:
     void destroy();
     Target* makeTarget(Target& t, int width, int height);
     unsigned textureFor(const Texture* texture, const std::string& key, bool* drawable);
+    bool isTargetKey(std::string_view key) const;
+    // Makes the copy of `texture` ahead of its draw, within this frame's budget (one row at
+    // least), and marks it used now; true once it is whole or when it is not made ahead.
+    bool uploadAhead(const Texture* texture);
+    void uploadRows(Uploaded& u, const TextureFacts& facts, int rows);
+    void uploadPrepared(); // the textures prepareTexture queued, within this frame's budget
     void setSampling(unsigned texture, bool nearest, bool repeat, bool* nowNearest, bool* nowRepeat);
     Compiled* compiled(const ShaderProgram* program);
     Compiled* fallbackProgram(); // the built-in texture x colour program
@@ -127,6 +147,8 @@ private:
     int _maxAttributes = 8;
     std::unique_ptr<Batch> _batch;
     uint64_t _uploads = 0;
+    std::deque<std::string> _prepared; // keys of textures to upload ahead, in turn
+    size_t _aheadLeft = 0;             // bytes this frame may still upload ahead
     int _drawCalls = 0, _lastDrawCalls = 0;
 };
 

@@ -43,6 +43,11 @@ public:
     virtual void releaseRenderTarget(uint32_t id) { (void)id; }
     // The texture under this key changed or went away: drop any upload of it.
     virtual void forgetTexture(const std::string& key) { (void)key; }
+    // A texture the game is likely to draw soon (a scene's sheet loaded while its doors are
+    // closed): a backend that keeps copies of textures may make its copy ahead, a part a frame,
+    // so that the first frame drawing it does not pay for it. Only the key is kept: the
+    // texture is looked up again when its turn comes and skipped when it has gone.
+    virtual void prepareTexture(const std::string& key) { (void)key; }
     // Caches are about to drop what nothing else holds: draw now whatever was left for a
     // later frame and let go of the objects it held, so that what the game sees as used
     // does not depend on how this backend draws.

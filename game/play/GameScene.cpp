@@ -386,6 +386,7 @@ void GameScene::visit(engine::Renderer& renderer, const engine::Mat4& parentTran
         return;
     }
     const engine::Mat4 transform = parentTransform * getNodeToParentTransform();
+    if (_blurPassesLeft > 0) drawNextBlurPass(renderer);
     blurSprite->visit(renderer, transform, flags);
     std::vector<engine::RefPtr<engine::Node>> screens;
     for (engine::Node* child : getChildren())
@@ -397,6 +398,7 @@ void GameScene::visit(engine::Renderer& renderer, const engine::Mat4& parentTran
 void GameScene::enableBlur(bool on) {
     if (blurEnabled || !on || !blurPassH || !blurPassV) {
         blurEnabled = on;
+        if (!on) _blurPassesLeft = 0;
         return;
     }
     engine::Renderer& renderer = *engine::Director::getInstance()->getRenderer();
@@ -417,16 +419,21 @@ void GameScene::enableBlur(bool on) {
     blurPassH->end();
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     setScale(1.0f);
-    blurPassV->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    if (engine::Sprite* sprite = blurPassH->getSprite()) sprite->visit(renderer, engine::Mat4::IDENTITY, 0);
-    blurPassV->end();
-    // The vertical pass, back into the first target: the backdrop shows it, blurred both ways.
-    blurPassH->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    if (engine::Sprite* sprite = blurPassV->getSprite()) sprite->visit(renderer, engine::Mat4::IDENTITY, 0);
-    blurPassH->end();
     blurCapturing = false;
     blurEnabled = true;
+    _blurPassesLeft = 2;
     ++_blurRenders;
+}
+
+void GameScene::drawNextBlurPass(engine::Renderer& renderer) {
+    // The horizontal pass into the second target, then the vertical one back into the first,
+    // which the backdrop shows: blurred both ways once both are drawn.
+    engine::RenderTexture* from = _blurPassesLeft == 2 ? blurPassH.get() : blurPassV.get();
+    engine::RenderTexture* into = _blurPassesLeft == 2 ? blurPassV.get() : blurPassH.get();
+    --_blurPassesLeft;
+    into->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    if (engine::Sprite* sprite = from->getSprite()) sprite->visit(renderer, engine::Mat4::IDENTITY, 0);
+    into->end();
 }
 
 // --- Screens ---

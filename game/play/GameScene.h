@@ -105,6 +105,9 @@ public:
     void showLoadingLayer();
     void removeLoadingLayer();
     // On: renders the backdrop once (not again while on); off: the live run is drawn again.
+    // The run is taken into the first pass at once; the two blur passes are drawn with the
+    // next two frames, one each, while the screen over it fades in: the backdrop shows the
+    // run sharp until the last pass leaves it blurred both ways.
     void enableBlur(bool on);
     void stopDeferringAchievements();
     void showGameOverLayer();
@@ -152,6 +155,7 @@ public:
 
     // Inspection.
     int getBlurRenderCount() const { return _blurRenders; }
+    int getBlurPassesLeft() const { return _blurPassesLeft; }
     int getBookkeepingCount() const { return _bookkeepings; }
 
     // Read directly by the play layer, the sea and the scenery.
@@ -187,5 +191,7 @@ private:
     engine::RefPtr<engine::KeyboardListener> _keyboardListener;
     std::vector<engine::RefPtr<engine::EventListener>> _customListeners;
     int _blurRenders = 0;
+    int _blurPassesLeft = 0; // blur passes still to draw, one a frame (visit)
+    void drawNextBlurPass(engine::Renderer& renderer);
     int _bookkeepings = 0;
 };

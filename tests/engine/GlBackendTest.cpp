@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "common/EngineFixture.h"
+#include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
@@ -568,4 +571,103 @@ TEST(GlBackend, RefusesBadSizesAndSecondCreation) {
     GlBackend unready;
     unready.renderFrame(RecordedFrame());
     EXPECT_FALSE(unready.savePng(::testing::TempDir() + "never.png"));
+}
+
+namespace {
+
+// A cached picture of `width` x `height`, its top half red and its bottom half blue, so a
+// picture whose rows came in parts shows whether every part arrived.
+Texture* halves(int width, int height, const std::string& key) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const Color4B c = y < height / 2 ? kRed : kBlue;
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    Image image;
+    if (!image.initWithRawData(rgba.data(), width, height)) return nullptr;
+    Texture* t = Director::getInstance()->getTextureCache()->addImage(&image, key);
+    if (t) t->setFiltering(Texture::Filter::Nearest);
+    return t;
+}
+
+// 256 x 2048 pixels: 2 MiB, made ahead whole (within the largest) over three frames.
+constexpr int kTallW = 256, kTallH = 2048;
+
+} // namespace
+
+TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhenItsTurnComesFirst) {
+    static_assert(size_t(kTallW) * kTallH * 4 > GlBackend::kUploadAheadBytesPerFrame &&
+                  size_t(kTallW) * kTallH * 4 <= GlBackend::kLargestMadeAhead);
+    auto emptyFrame = [&] {
+        renderer.beginFrame();
+        renderer.endFrame();
+    };
+    auto drawn = [&](Texture* t) {
+        renderer.beginFrame();
+        renderer.addQuad(textured(t, Rect(0, 0, kW, kH)));
+        renderer.endFrame();
+        EXPECT_EQ(gl.readPixel(kW / 2, kH - 4), kRed);
+        EXPECT_EQ(gl.readPixel(kW / 2, 4), kBlue);
+        expectAgree("the prepared picture");
+    };
+    for (int framesAhead : {0, 1, 2, 3, 8}) {
+        SCOPED_TRACE(framesAhead);
+        const std::string key = "tall" + std::to_string(framesAhead);
+        Texture* tall = halves(kTallW, kTallH, key);
+        ASSERT_NE(tall, nullptr);
+        const uint64_t uploads = gl.getUploadCount();
+        renderer.prepareTexture(key);
+        for (int i = 0; i < framesAhead; ++i)
+            emptyFrame();
+        // The storage the first frame, then a megabyte of rows a frame: whole after three.
+        EXPECT_EQ(gl.getPreparedCount(), framesAhead < 3 ? 1u : 0u);
+        EXPECT_EQ(gl.getUploadCount(), uploads + (framesAhead > 0 ? 1 : 0));
+        drawn(tall); // begun or not, the first draw shows all of it
+        EXPECT_EQ(gl.getUploadCount(), uploads + 1) << "uploaded again";
+        EXPECT_EQ(gl.getPreparedCount(), 0u);
+    }
+
+    // Larger than what a frame makes ahead: left to its first draw; a texture gone is skipped.
+    Texture* big = halves(1024, 1024, "big");
+    ASSERT_NE(big, nullptr);
+    renderer.prepareTexture("big");
+    renderer.prepareTexture("never-cached");
+    const uint64_t uploads = gl.getUploadCount();
+    emptyFrame();
+    EXPECT_EQ(gl.getPreparedCount(), 0u);
+    EXPECT_EQ(gl.getUploadCount(), uploads);
+    drawn(big);
+    EXPECT_EQ(gl.getUploadCount(), uploads + 1);
+}
+
+TEST_F(GlBackendTest, AnUndrawnHeadlessScreenUploadsItsTexturesAPartAFrameAndItsReadDrawsThemWhole) {
+    GlBackend lazy;
+    ASSERT_TRUE(lazy.createOffscreen(kW, kH));
+    lazy.setDrawScreenOnlyWhenRead(true);
+    renderer.attachBackend(&lazy);
+    Texture* tall = halves(kTallW, kTallH, "shown");
+    ASSERT_NE(tall, nullptr);
+    auto frame = [&] {
+        renderer.beginFrame();
+        renderer.addQuad(textured(tall, Rect(0, 0, kW, kH)));
+        renderer.endFrame();
+    };
+    // Read after one undrawn frame (the storage made, no rows yet): the read completes it.
+    frame();
+    EXPECT_EQ(lazy.getUploadCount(), 1u);
+    EXPECT_EQ(lazy.readPixels(), gl.readPixels());
+    EXPECT_EQ(lazy.readPixel(kW / 2, 4), kBlue);
+    // Every undrawn frame after keeps it; the reads upload nothing more.
+    for (int i = 0; i < 4; ++i)
+        frame();
+    EXPECT_GT(lazy.getScreensSkipped(), 0u);
+    EXPECT_EQ(lazy.readPixels(), gl.readPixels());
+    EXPECT_EQ(lazy.getUploadCount(), 1u);
+    renderer.detachBackend(&lazy);
 }

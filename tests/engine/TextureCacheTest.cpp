@@ -10,6 +10,8 @@
 #include "engine/Director.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -362,9 +364,9 @@ TEST_F(TextureCacheTest, AFileAskedFirstIsDecodedAheadEvenWhenTheBudgetIsFull) {
     cache()->prefetchImage("movedUp.png");
     ASSERT_TRUE(decodedAheadWithin(TextureCache::kPrefetchBudget));
     auto caughtUp = [] {
-        for (int i = 0; i < 10000 && cache()->getPrefetchesInProgress() > 0; ++i)
+        for (int i = 0; i < 10000 && cache()->getFirstPrefetchesInProgress() > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return cache()->getPrefetchesInProgress() == 0;
+        return cache()->getFirstPrefetchesInProgress() == 0;
     };
     ASSERT_TRUE(caughtUp());
     EXPECT_EQ(cache()->getPrefetchedBytes(), TextureCache::kPrefetchBudget) << "the fifth waits";
@@ -405,4 +407,56 @@ TEST_F(TextureCacheTest, PurgeAndResetDropWhatWasDecodedAheadAndARewrittenFileIs
     Director::getInstance()->reset(); // waits for the prefetcher, forgets it all
     EXPECT_EQ(cache()->getPrefetchCount(), 0u);
     EXPECT_EQ(cache()->getPrefetchedBytes(), 0u);
+}
+
+TEST_F(TextureCacheTest, FilesAskedFirstAreDecodedPastTheBudgetWhileTheOthersWaitForRoom) {
+    // Five sheets of 16 MiB: four fill the budget, the fifth waits for room.
+    for (int i = 0; i < 5; ++i)
+        cache()->prefetchImage(writePng("full" + std::to_string(i) + ".png", 2048, 2048));
+    ASSERT_TRUE(decodedAheadWithin(TextureCache::kPrefetchBudget));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // nothing more comes: paused
+    const size_t held = cache()->getPrefetchedBytes();
+    EXPECT_EQ(held, size_t(4) * 2048 * 2048 * 4);
+    EXPECT_EQ(cache()->getFirstPrefetchesInProgress(), 0u);
+
+    // What the scene shows first is decoded all the same, and the host can wait for it.
+    cache()->prefetchImage(writePng("vehicle.png", 16, 16), TextureCache::PrefetchOrder::First);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (cache()->getFirstPrefetchesInProgress() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(cache()->getFirstPrefetchesInProgress(), 0u);
+    EXPECT_EQ(cache()->getPrefetchedBytes(), held + 16 * 16 * 4);
+    const uint64_t late = cache()->getLateDecodesAhead();
+    const uint64_t decodes = cache()->getDecodesOnGameThread();
+    EXPECT_NE(cache()->addImage("vehicle.png"), nullptr);
+    EXPECT_EQ(cache()->getLateDecodesAhead(), late);
+    EXPECT_EQ(cache()->getDecodesOnGameThread(), decodes);
+    Director::getInstance()->purgeCachedData(); // the 64 MiB go
+}
+
+namespace {
+
+// Remembers the textures the cache hands on to be prepared.
+class PreparedKeys : public RenderBackend {
+public:
+    void renderFrame(const RecordedFrame&) override {}
+    void prepareTexture(const std::string& key) override { keys.push_back(key); }
+    std::vector<std::string> keys;
+};
+
+} // namespace
+
+TEST_F(TextureCacheTest, ATextureLoadedInTheBackgroundIsPreparedOnTheBackendsAndOneLoadedNowIsNot) {
+    PreparedKeys backend;
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->attachBackend(&backend);
+    const std::string full = writePng("preloaded.png", 8, 8);
+    writePng("direct.png", 8, 8);
+    cache()->addImageAsync("preloaded.png", [](Texture*) {});
+    ASSERT_NE(cache()->addImage("direct.png"), nullptr);
+    while (cache()->getLoadsInProgress() > 0)
+        std::this_thread::yield();
+    step();
+    renderer->detachBackend(&backend);
+    EXPECT_EQ(backend.keys, std::vector<std::string>{full});
 }

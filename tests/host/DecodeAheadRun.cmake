@@ -30,8 +30,8 @@ if(NOT summary MATCHES "^# frames ${frames}, over 4 ms: [0-9]+.*, longest [0-9.]
 endif()
 set(decoded)
 foreach(line IN LISTS lines)
-  # frame total swap update queue visit draw after release decodes late pace cause
-  if(line MATCHES "^([0-9]+) [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ ([0-9]+) [0-9]+ [0-9.]+ [a-z-]+$")
+  # frame total input swap update queue visit draw after release decodes late pace cause
+  if(line MATCHES "^([0-9]+) [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ ([0-9]+) [0-9]+ [0-9.]+ [a-z-]+$")
     if(CMAKE_MATCH_1 GREATER_EQUAL ${FIRST} AND NOT CMAKE_MATCH_2 EQUAL 0)
       list(APPEND decoded "frame ${CMAKE_MATCH_1}: ${CMAKE_MATCH_2}")
     endif()

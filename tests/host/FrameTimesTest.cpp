@@ -36,22 +36,26 @@ TEST_F(FrameTimesTest, OneLinePerFrameAndASummaryOfTheFramesOverTheBudgetByCause
     const std::string path = tempDir() + "/times.txt";
     FrameTimes times;
     ASSERT_TRUE(times.open(path));
-    times.record(0, stepOf(1.0, 0.5, 0.5), 0, 0, 0.0);  // 2 ms
-    times.record(1, stepOf(6.0, 0.5, 0.5), 0, 0, 9.0);  // over: the updates; the pace is apart
-    times.record(2, stepOf(0.5, 1.0, 12.0), 0, 0, 0.0); // over: the drawing, the longest
-    times.record(3, stepOf(0.5, 4.0, 0.5), 1, 0, 0.0);  // over: a texture decoded on the game thread
-    times.record(4, stepOf(0.5, 0.5, 0.5), 0, 1, 0.0);  // under, though a decode ahead came late
+    times.record(0, 0.0, stepOf(1.0, 0.5, 0.5), 0, 0, 0.0);  // 2 ms
+    times.record(1, 0.0, stepOf(6.0, 0.5, 0.5), 0, 0, 9.0);  // over: the updates; the pace is apart
+    times.record(2, 0.0, stepOf(0.5, 1.0, 12.0), 0, 0, 0.0); // over: the drawing, the longest
+    times.record(3, 0.0, stepOf(0.5, 4.0, 0.5), 1, 0, 0.0);  // over: a texture decoded on the game thread
+    times.record(4, 0.0, stepOf(0.5, 0.5, 0.5), 0, 1, 0.0);  // under, though a decode ahead came late
+    times.record(5, 5.0, stepOf(0.5, 0.5, 0.5), 0, 0, 0.0);  // over: a touch's handler (a screen opened)
     ASSERT_TRUE(times.close());
 
     const std::vector<std::string> lines = linesOf(path);
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "# frame total swap update queue visit draw after release decodes late pace cause");
-    EXPECT_EQ(lines[1], "0 2.000 0.000 1.000 0.000 0.500 0.500 0.000 0.000 0 0 0.000 -");
-    EXPECT_EQ(lines[2], "1 7.000 0.000 6.000 0.000 0.500 0.500 0.000 0.000 0 0 9.000 update");
-    EXPECT_EQ(lines[4], "3 5.000 0.000 0.500 0.000 4.000 0.500 0.000 0.000 1 0 0.000 decode");
-    EXPECT_EQ(lines[5], "4 1.500 0.000 0.500 0.000 0.500 0.500 0.000 0.000 0 1 0.000 -");
-    EXPECT_EQ(lines[6],
-              "# frames 5, over 4 ms: 3 (decode 1, draw 1, update 1), longest 13.500 ms at frame 2 (draw)");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0],
+              "# frame total input swap update queue visit draw after release decodes late pace cause");
+    EXPECT_EQ(lines[1], "0 2.000 0.000 0.000 1.000 0.000 0.500 0.500 0.000 0.000 0 0 0.000 -");
+    EXPECT_EQ(lines[2], "1 7.000 0.000 0.000 6.000 0.000 0.500 0.500 0.000 0.000 0 0 9.000 update");
+    EXPECT_EQ(lines[4], "3 5.000 0.000 0.000 0.500 0.000 4.000 0.500 0.000 0.000 1 0 0.000 decode");
+    EXPECT_EQ(lines[5], "4 1.500 0.000 0.000 0.500 0.000 0.500 0.500 0.000 0.000 0 1 0.000 -");
+    EXPECT_EQ(lines[6], "5 6.500 5.000 0.000 0.500 0.000 0.500 0.500 0.000 0.000 0 0 0.000 input");
+    EXPECT_EQ(lines[7],
+              "# frames 6, over 4 ms: 4 (decode 1, draw 1, input 1, update 1), longest 13.500 ms at "
+              "frame 2 (draw)");
 }
 
 TEST_F(FrameTimesTest, ARunWithNoFramesStillEndsWithItsSummaryAndAFolderThatIsNotThereFails) {

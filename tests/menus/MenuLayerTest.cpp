@@ -364,7 +364,7 @@ TEST_F(MenuLayerTest, TheClipDecodesItsHeaviestScreensSheetsAheadWhileItOpens) {
     };
     auto openClipAndLetItDecode = [&] {
         openClip(menu);
-        for (int i = 0; i < 10000 && cache->getPrefetchesInProgress() > 0; ++i)
+        for (int i = 0; i < 10000 && cache->getFirstPrefetchesInProgress() > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
     openClipAndLetItDecode();

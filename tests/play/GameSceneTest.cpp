@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "career/Mission.h"
 #include "core/profile/DeviceSettings.h"
@@ -14,6 +16,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/LayerColor.h"
@@ -139,7 +142,7 @@ TEST_F(GameSceneTest, BackFromTheShopTheSwitchDecodesTheScreenshotAheadOfTheGame
     engine::Director::getInstance()->runWithScene(scene);
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     scene->loadWhileWaiting(); // the switch's first slice of waiting work
-    for (int i = 0; i < 10000 && cache->getPrefetchesInProgress() > 0; ++i)
+    for (int i = 0; i < 10000 && cache->getFirstPrefetchesInProgress() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const uint64_t decodes = cache->getDecodesOnGameThread() + cache->getLateDecodesAhead();
     EXPECT_NE(ShareImageLayer::createPicture(path), nullptr);
@@ -173,6 +176,55 @@ TEST_F(GameSceneTest, BlurIsRenderedOncePerSwitchOnAndDrawsOnlyTheScreens) {
     EXPECT_EQ(run->draws, 3) << "the live run at once";
     scene->enableBlur(true);
     EXPECT_EQ(scene->getBlurRenderCount(), 2);
+}
+
+TEST_F(GameSceneTest, TheBlurPassesAreDrawnOneAFrameAfterTheRunIsTakenAndEndInTheBackdrop) {
+    GameScene* scene = runScene(true);
+    step();
+    scene->enableBlur(true);
+    EXPECT_EQ(scene->getBlurPassesLeft(), 2);
+    const uint32_t first = scene->blurPassH->getTargetId(), second = scene->blurPassV->getTargetId();
+    const std::string firstKey = scene->blurPassH->getSprite()->getTexture()->getKey();
+    const std::string secondKey = scene->blurPassV->getSprite()->getTexture()->getKey();
+    // Frame by frame: the target drawn, the picture it reads, and what the backdrop shows.
+    struct Pass {
+        uint32_t target;
+        std::string reads;
+    };
+    const std::vector<Pass> expected = {{second, firstKey}, {first, secondKey}, {0, ""}};
+    for (size_t frame = 0; frame < expected.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        step();
+        const engine::RecordedFrame& drawn = engine::Director::getInstance()->getRenderer()->getLastFrame();
+        std::vector<uint32_t> targets;
+        uint32_t into = 0;
+        std::string reads;
+        bool backdrop = false;
+        for (size_t i = drawn.frameStart; i < drawn.entries.size(); ++i) {
+            const engine::DrawEntry& e = drawn.entries[i];
+            if (e.kind == engine::DrawKind::TargetBegin) targets.push_back(into = e.targetId);
+            if (e.kind == engine::DrawKind::Quad && e.target != 0 && e.target == into) reads = e.textureKey;
+            if (e.kind == engine::DrawKind::Quad && e.target == 0 && e.textureKey == firstKey)
+                backdrop = true;
+        }
+        EXPECT_TRUE(backdrop) << "the backdrop shows the first target";
+        if (expected[frame].target == 0) {
+            EXPECT_TRUE(targets.empty()) << "no pass after the last";
+            continue;
+        }
+        EXPECT_EQ(targets, std::vector<uint32_t>{expected[frame].target});
+        EXPECT_EQ(reads, expected[frame].reads);
+    }
+    EXPECT_EQ(scene->getBlurPassesLeft(), 0);
+
+    // Switched off before its passes are done: none is drawn, and on again it starts anew.
+    scene->enableBlur(false);
+    scene->enableBlur(true);
+    scene->enableBlur(false);
+    EXPECT_EQ(scene->getBlurPassesLeft(), 0);
+    step();
+    scene->enableBlur(true);
+    EXPECT_EQ(scene->getBlurPassesLeft(), 2);
 }
 
 TEST_F(GameSceneTest, TheBackKeyGoesToTheTopScreenAndOtherKeysDoNothing) {

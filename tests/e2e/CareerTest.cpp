@@ -2,8 +2,8 @@
 // through the real scene switches: the menu and its pop-ups, the run, the end-of-run chain,
 // the shop and back. What the runs' own log lines say adds up to the profile read back from
 // the file afterwards; each mission and achievement is announced once; the rank climbs.
-// A two-player run is started from the play scene's menu in two-player mode and played to
-// its end the same way.
+// A two-player run is set up from the menu's two-player screen and played to its end the same
+// way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,16 +62,26 @@ int totalKills(const GameManager& p) {
 
 class CareerTest : public GameTest {
 protected:
-    // The play scene's menu, as the splash hands over to it; two players: the menu in
-    // two-player mode, as the setup screen leaves it.
-    void openMenu(int players) {
+    // The play scene's menu, as the splash hands over to it.
+    void openMenu() {
         GameManager::getInstance()->setTutorialDone(true);
         seedRandom(kSeed);
         Director::getInstance()->runWithScene(engine::Scene::create());
         step();
-        GameScene* menu = GameScene::create(false, players, false, nullptr);
+        GameScene* menu = GameScene::create(false, 1, false, nullptr);
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(menu));
+    }
+
+    // A saved profile of the keys set true and the plist entries `more`, read as a start reads it.
+    void saveProfile(const std::vector<std::string>& trueKeys, const std::string& more = {}) {
+        std::string state = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+        for (const std::string& key : trueKeys)
+            state += "\t<key>" + key + "</key>\n\t<true/>\n";
+        state += more + "</dict>\n</plist>\n";
+        engine::SettingsStore::destroyInstance();
+        writeFile("settings.plist", state);
+        restart();
     }
 
     // Plays `runs` runs with the autoplay, as the host does; counts each mission's and
@@ -100,6 +110,7 @@ protected:
             step();
         }
         _shopBuys = autoplay.getShopBuys();
+        _playedTwoPlayers = autoplay.playedTwoPlayers();
         return autoplay.isFinished();
     }
 
@@ -124,11 +135,12 @@ protected:
     }
 
     int _shopBuys = 0;
+    bool _playedTwoPlayers = false;
     std::vector<std::string> _screens;
 };
 
 TEST_F(CareerTest, TheProfileReadBackHoldsTheSumOfTheRunsAndEachRewardOnce) {
-    ASSERT_NO_FATAL_FAILURE(openMenu(1));
+    ASSERT_NO_FATAL_FAILURE(openMenu());
     const int rankAtStart = MilitarRange::getCurrentRange()->level;
     std::map<int, int> missions, achievements;
     ASSERT_TRUE(play(SKERRIN_E2E_CAREER_RUNS, missions, achievements));
@@ -182,13 +194,33 @@ TEST_F(CareerTest, TheProfileReadBackHoldsTheSumOfTheRunsAndEachRewardOnce) {
     }
 }
 
-TEST_F(CareerTest, ATwoPlayerRunFromTheMenuPlaysToItsEnd) {
-    ASSERT_NO_FATAL_FAILURE(openMenu(2));
+// A profile at rank 3 that owns every avatar and vehicle: on its first menu the autoplay opens
+// the two-player setup from the options clip, confirms player 1 on his gear and player 2 on the
+// next of each carousel, and plays that run to its end with touches only.
+TEST_F(CareerTest, ATwoPlayerRunSetUpFromTheMenuPlaysToItsEnd) {
+    std::vector<std::string> owned = {"MilitarRange1Rewarded", "MilitarRange2Rewarded", "TutorialDone"};
+    for (const char* name :
+         {"Mambo", "Rous", "Vincent", "Arnold", "Jacqueline", "Amber", "Sambinho", "Han", "Drakhelis",
+          "Sammy", "King", "Wukong", "Leader", "Lifeguard", "President", "Zombie"})
+        owned.push_back(std::string("Avatar") + name + "Purchased");
+    for (const char* name : {"Boat", "Shark", "Pirate", "Surf", "Hippo", "Police", "Submarine", "Yacht",
+                             "Carriage", "Bike", "Dragon", "Car", "Cloud"})
+        owned.push_back(std::string("Vehicle") + name + "Purchased");
+    saveProfile(owned);
+    ASSERT_EQ(MilitarRange::getCurrentRange()->level, 3);
+    ASSERT_NO_FATAL_FAILURE(openMenu());
     std::map<int, int> missions, achievements;
     ASSERT_TRUE(play(1, missions, achievements));
+    EXPECT_TRUE(_playedTwoPlayers);
+    EXPECT_EQ(countLogLines("autoplay: two-player play at frame"), 1);
     EXPECT_EQ(countLogLines("Run starts: 2 players"), 1);
+    EXPECT_EQ(countLogLines("autoplay: tap to play"), 0);
     EXPECT_EQ(runLines(logLines()).size(), 1u);
-    EXPECT_EQ(GameManager::getInstance()->_gamesPlayed, 1);
+    restart();
+    const GameManager& profile = *GameManager::getInstance();
+    EXPECT_EQ(profile._gamesPlayed, 1);
+    EXPECT_NE(profile._avatar, profile._avatarPlayer2);
+    EXPECT_NE(profile._vehicle, profile._vehiclePlayer2);
 }
 
 // A saved profile at rank 2 with its four missions accomplished and a daily prize waiting
@@ -199,21 +231,16 @@ TEST_F(CareerTest, PokerTheDailyPrizeAndARankUpAtOneEnd) {
     constexpr double kStart = 1800000000.0;
     setTimeZone("UTC0");
     setWallClock(kStart);
-    std::string state = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
-    for (const char* key : {"MilitarRange1Rewarded", "Mission10160Accomplished", "Mission10090Accomplished",
-                            "Mission10450Accomplished", "Mission10030Accomplished", "OldDailyRewardReset"})
-        state += std::string("\t<key>") + key + "</key>\n\t<true/>\n";
-    state += "\t<key>DailyRewardLastLetterPicked</key>\n\t<integer>27</integer>\n"
-             "\t<key>DailyRewardLevel</key>\n\t<integer>1</integer>\n"
-             "\t<key>DailyRewardNextLetter</key>\n\t<integer>0</integer>\n"
-             "\t<key>DailyRewardRewarded</key>\n\t<false/>\n"
-             "\t<key>DailyRewardTimeLastLetterPickedString</key>\n\t<string>" +
-             std::to_string(static_cast<long long>(kStart) - 3600) + "</string>\n</dict>\n</plist>\n";
-    engine::SettingsStore::destroyInstance();
-    writeFile("settings.plist", state);
-    restart();
+    saveProfile({"MilitarRange1Rewarded", "Mission10160Accomplished", "Mission10090Accomplished",
+                 "Mission10450Accomplished", "Mission10030Accomplished", "OldDailyRewardReset"},
+                "\t<key>DailyRewardLastLetterPicked</key>\n\t<integer>27</integer>\n"
+                "\t<key>DailyRewardLevel</key>\n\t<integer>1</integer>\n"
+                "\t<key>DailyRewardNextLetter</key>\n\t<integer>0</integer>\n"
+                "\t<key>DailyRewardRewarded</key>\n\t<false/>\n"
+                "\t<key>DailyRewardTimeLastLetterPickedString</key>\n\t<string>" +
+                    std::to_string(static_cast<long long>(kStart) - 3600) + "</string>\n");
     ASSERT_EQ(MilitarRange::getCurrentRange()->level, 2);
-    ASSERT_NO_FATAL_FAILURE(openMenu(1));
+    ASSERT_NO_FATAL_FAILURE(openMenu());
     const int coinsBefore = GameManager::getInstance()->_money;
 
     std::map<int, int> missions, achievements;

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Autoplay.h"
@@ -18,6 +21,7 @@
 #include "career/MilitarRange.h"
 #include "career/Mission.h"
 #include "common/GameFixture.h"
+#include "common/HttpPeer.h"
 #include "core/profile/GameManager.h"
 #include "core/scenes/SceneManager.h"
 #include "core/services/RandomSource.h"
@@ -25,9 +29,12 @@
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "online/LeaderboardManager.h"
+#include "online/LeaderboardSettings.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "rewards/Achievement.h"
@@ -273,6 +280,58 @@ TEST_F(CareerTest, PokerTheDailyPrizeAndARankUpAtOneEnd) {
     EXPECT_TRUE(engine::SettingsStore::getInstance()->getBool("DailyRewardRewarded", false));
     EXPECT_GT(GameManager::getInstance()->_money, coinsBefore);
     EXPECT_EQ(GameManager::getInstance()->_pokerGames, 1);
+}
+
+// Two runs against the loopback leaderboard server. The first game-over screen's ranking form
+// logs in; then the server goes down and a score is offered, which it does not take; it comes
+// up again, and the second game-over screen's refresh sends the score, which the server holds.
+TEST_F(CareerTest, AScoreTheLeaderboardServerMissedGoesOutWhenItAnswersAgain) {
+    constexpr int kScore = 4321;
+    const std::string faults = writeFile("faults", ""); // none: the server is up
+    const std::string requests = writablePath() + "requests.log";
+    HttpPeer peer("leaderboard_peer.py", {"--fault-file", faults, "--log", requests});
+    ASSERT_TRUE(peer.isRunning());
+    LeaderboardSettings::setBaseUrlForRun(peer.url("/lb/"));
+    engine::HttpClient::getInstance()->setTimeouts(1.0f, 2.0f);
+    const auto sent = [&] {
+        std::ifstream in(requests);
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.find("new_score=" + std::to_string(kScore)) != std::string::npos;
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+
+    enum class Server { UpForTheLogin, DownForTheScore, UpAgain } server = Server::UpForTheLogin;
+    int triesWhileDown = 0;
+    std::map<int, int> missions, achievements;
+    const bool over = play(2, missions, achievements, [&] {
+        LeaderboardManager* board = LeaderboardManager::getInstance();
+        const bool idle = engine::HttpClient::getInstance()->getPendingCount() == 0;
+        if (server == Server::UpForTheLogin && board->isLogged() && idle) {
+            writeFile("faults", "all=down\n");
+            board->updateMyScore(kScore);
+            server = Server::DownForTheScore;
+        } else if (server == Server::DownForTheScore && idle) {
+            triesWhileDown = sent();
+            writeFile("faults", "");
+            server = Server::UpAgain;
+        }
+    });
+    engine::HttpClient::getInstance()->setTimeouts(engine::HttpClient::kDefaultConnectTimeout,
+                                                   engine::HttpClient::kDefaultTotalTimeout);
+    ASSERT_TRUE(over);
+    ASSERT_EQ(server, Server::UpAgain) << "the first game-over screen logged in";
+    EXPECT_GE(triesWhileDown, 1);
+    LeaderboardManager* board = LeaderboardManager::getInstance();
+    const auto start = std::chrono::steady_clock::now();
+    while (board->pendingScore() != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(board->pendingScore(), 0) << "the score is still held back";
+    EXPECT_GT(sent(), triesWhileDown) << "sent again once the server answered";
+    EXPECT_EQ(runLines(logLines()).size(), 2u);
 }
 
 } // namespace

@@ -35,8 +35,8 @@
 //     icon: free; a card at the side is tapped to the front first); on every other visit it
 //     first opens another category (characters, vehicles, gadgets in turn) and, when it bought
 //     nothing there, puts on a card it owns and does not wear the same way; it leaves by the
-//     shop's back button,
-//     back to the game-over screen; not found in a few seconds, it goes on without;
+//     shop's back button, back to the game-over screen; not found in a few seconds, it goes on
+//     without;
 //   - some ten seconds into each run, with no armory on screen, the back key pauses it; once the
 //     pause screen has shown for a moment the back key resumes it;
 //   - on each run's game-over screen, once it has slid in: with the upgrade hint up, straight to
@@ -245,8 +245,9 @@ private:
         int since = -1;
         int began = -1;
     } _twoPlayer;
-    bool _firstMenu = true; // no run begun yet in this process
-    int _runsBegun = 0, _twoPlayerRuns = 0;
+    bool _firstMenu = true;           // no run begun yet in this process
+    int _runsBegun = 0;               // taps to play and two-player plays so far
+    int _twoPlayerRuns = 0;           // of them two-player plays
     bool _multiplayerRowSeen = false; // the clip has shown its two-player row: a profile at rank 3
     int _prizeFrames = 0;             // frames the daily-prize screen has shown
     int _nextScreenBack = -1;         // the next back key on the mission-accomplished screen

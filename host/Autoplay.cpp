@@ -43,6 +43,7 @@ constexpr int kShopQuiet = 30;            // frames of the open shop before a ta
 constexpr int kShopAfterBuy = 90;         // frames from the buy to the back button
 constexpr int kShopStepCap = 1800;        // a shop step that never completes: given up
 constexpr int kShopCardSettles = 45;      // frames from a tap on a card to the next look
+constexpr int kGadgetsTab = 3;            // of the shop's tabs from the left (the weapons 0)
 constexpr int kShopCardTries = 3;         // taps on cards per step: the side ones come forward first
 constexpr int kRunSettled = 600;          // frames from the tap to play to the run's picture
 
@@ -669,6 +670,10 @@ const engine::Rect* Autoplay::affordableCard() const {
     return best;
 }
 
+int Autoplay::shopCategory() const {
+    return _runShopVisits % 2 == 0 ? 1 + (_runShopVisits / 2 - 1) % 3 : 0;
+}
+
 const engine::Rect* Autoplay::availableCard() const {
     const engine::Rect* best = nullptr;
     for (const engine::Rect& button : _cardButtons)
@@ -740,7 +745,7 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
             std::sort(_shopTabs.begin(), _shopTabs.end(),
                       [](const engine::Rect& a, const engine::Rect& b) { return a.getMidX() < b.getMidX(); });
             if (_runShopVisits % 2 == 0 && _shopTabs.size() == 4) {
-                const engine::Rect& tab = _shopTabs[1 + (_runShopVisits / 2 - 1) % 3];
+                const engine::Rect& tab = _shopTabs[shopCategory()];
                 tap(frame, engine::Vec2(tab.getMidX(), tab.getMidY()), out);
                 engine::log("autoplay: another category of the shop at frame %d", frame);
             }
@@ -753,7 +758,10 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
         }
         _shopTries = 0;
         // Every other visit, when nothing new went on, a card it owns and does not wear does.
-        next(_runShopVisits % 2 == 0 && _shopBuys == _shopBuysBefore ? ShopStep::Equip : ShopStep::Leave);
+        // Not a gadget: with its four slots taken, one asks which to replace.
+        next(_runShopVisits % 2 == 0 && shopCategory() != kGadgetsTab && _shopBuys == _shopBuysBefore
+                 ? ShopStep::Equip
+                 : ShopStep::Leave);
         break;
     case ShopStep::Equip:
         if (_shopFrames % kShopCardSettles != 0 || _tapEnds >= 0) break;

@@ -34,9 +34,9 @@
 //     price the header's balances cover (coins or special coins by the icon on the button, no
 //     icon: free; a card at the side is tapped to the front first); on every other visit it
 //     first opens another category (characters, vehicles, gadgets in turn) and, when it bought
-//     nothing there, puts on a card it owns and does not wear the same way; it leaves by the
-//     shop's back button, back to the game-over screen; not found in a few seconds, it goes on
-//     without;
+//     nothing there (and not among the gadgets), puts on a card it owns and does not wear the
+//     same way; it leaves by the shop's back button, back to the game-over screen; not found in
+//     a few seconds, it goes on without;
 //   - some ten seconds into each run, with no armory on screen, the back key pauses it; once the
 //     pause screen has shown for a moment the back key resumes it;
 //   - on each run's game-over screen, once it has slid in: with the upgrade hint up, straight to
@@ -131,6 +131,8 @@ private:
     // The card button nearest the middle of an item owned and not worn; null if none.
     const engine::Rect* availableCard() const;
     bool nearerTheMiddle(const engine::Rect& a, const engine::Rect& b) const;
+    // The tab (from the left) this visit from a game-over screen looks at.
+    int shopCategory() const;
     // A tap on `card`: its button when it is the front card, else the card comes to the front.
     // None when there is no card or the step's taps are used up.
     enum class CardTap { None, Forward, Pressed };

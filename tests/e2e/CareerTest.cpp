@@ -16,22 +16,17 @@
 #include <thread>
 #include <vector>
 
-#include "Autoplay.h"
-#include "InProcessPlay.h"
+#include "InProcessAutoplayTest.h"
 #include "career/MilitarRange.h"
 #include "career/Mission.h"
-#include "common/GameFixture.h"
 #include "common/HttpPeer.h"
 #include "core/profile/GameManager.h"
-#include "core/scenes/SceneManager.h"
-#include "core/services/RandomSource.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "online/LeaderboardManager.h"
 #include "online/LeaderboardSettings.h"
@@ -67,19 +62,8 @@ int totalKills(const GameManager& p) {
            p._mineKills + p._submarineKills;
 }
 
-class CareerTest : public GameTest {
+class CareerTest : public InProcessAutoplayTest {
 protected:
-    // The play scene's menu, as the splash hands over to it.
-    void openMenu() {
-        GameManager::getInstance()->setTutorialDone(true);
-        seedRandom(kSeed);
-        Director::getInstance()->runWithScene(engine::Scene::create());
-        step();
-        GameScene* menu = GameScene::create(false, 1, false, nullptr);
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(menu));
-    }
-
     // A saved profile of the keys set true and the plist entries `more`, read as a start reads it.
     void saveProfile(const std::vector<std::string>& trueKeys, const std::string& more = {}) {
         std::string state = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
@@ -99,22 +83,15 @@ protected:
               const std::function<void()>& eachFrame = {}) {
         Director* director = Director::getInstance();
         engine::Scene* heard = nullptr; // the scene the listeners are on
-        host::Autoplay autoplay(director->getWindowSize(), writablePath() + "screenshot.png", runs,
-                                [] { return GameManager::getInstance()->_gamesPlayed; });
+        host::Autoplay autoplay = makeAutoplay(runs);
         autoplay.setScreenHook([this](const char* screen) { _screens.emplace_back(screen); });
-        std::vector<host::InputEvent> events;
         for (int frame = 0; frame < kFramesPerRunCap * runs && !autoplay.isFinished(); ++frame) {
             if (engine::Scene* scene = director->getRunningScene(); scene && scene != heard) {
                 heard = scene;
                 listen(scene, missions, achievements);
             }
             if (eachFrame) eachFrame();
-            autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
-            for (const host::InputEvent& e : events)
-                inprocess::inject(view(), e);
-            inprocess::waitForBackgroundLoads();
-            advanceWallClock(1.0 / 60.0);
-            step();
+            playFrame(autoplay, frame);
         }
         _shopBuys = autoplay.getShopBuys();
         _playedTwoPlayers = autoplay.playedTwoPlayers();
@@ -147,7 +124,7 @@ protected:
 };
 
 TEST_F(CareerTest, TheProfileReadBackHoldsTheSumOfTheRunsAndEachRewardOnce) {
-    ASSERT_NO_FATAL_FAILURE(openMenu());
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
     const int rankAtStart = MilitarRange::getCurrentRange()->level;
     std::map<int, int> missions, achievements;
     ASSERT_TRUE(play(SKERRIN_E2E_CAREER_RUNS, missions, achievements));
@@ -215,7 +192,7 @@ TEST_F(CareerTest, ATwoPlayerRunSetUpFromTheMenuPlaysToItsEnd) {
         owned.push_back(std::string("Vehicle") + name + "Purchased");
     saveProfile(owned);
     ASSERT_EQ(MilitarRange::getCurrentRange()->level, 3);
-    ASSERT_NO_FATAL_FAILURE(openMenu());
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
     std::map<int, int> missions, achievements;
     ASSERT_TRUE(play(1, missions, achievements));
     EXPECT_TRUE(_playedTwoPlayers);
@@ -247,7 +224,7 @@ TEST_F(CareerTest, PokerTheDailyPrizeAndARankUpAtOneEnd) {
                 "\t<key>DailyRewardTimeLastLetterPickedString</key>\n\t<string>" +
                     std::to_string(static_cast<long long>(kStart) - 3600) + "</string>\n");
     ASSERT_EQ(MilitarRange::getCurrentRange()->level, 2);
-    ASSERT_NO_FATAL_FAILURE(openMenu());
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
     const int coinsBefore = GameManager::getInstance()->_money;
 
     std::map<int, int> missions, achievements;
@@ -300,7 +277,7 @@ TEST_F(CareerTest, AScoreTheLeaderboardServerMissedGoesOutWhenItAnswersAgain) {
             n += line.find("new_score=" + std::to_string(kScore)) != std::string::npos;
         return n;
     };
-    ASSERT_NO_FATAL_FAILURE(openMenu());
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
 
     enum class Server { UpForTheLogin, DownForTheScore, UpAgain } server = Server::UpForTheLogin;
     int triesWhileDown = 0;

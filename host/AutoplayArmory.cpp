@@ -1,9 +1,13 @@
 #include "AutoplayArmory.h"
 
+#include <string_view>
+
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace host {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -12,8 +16,8 @@ constexpr int kGoneAfter = 30; // frames without items: the armory has left
 constexpr int kBuyEvery = 3;   // one armory in so many gets a purchase
 constexpr const char* kHealthPack = "armoryIconHealthPack.png";
 
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
 engine::Vec2 centre(const engine::Rect& box) {
@@ -36,10 +40,10 @@ void ArmoryAutoplay::see(const engine::DrawEntry& e) {
         for (const Item& item : _items)
             if (item.name == d && item.box.containsPoint(centre(box))) return;
         _items.push_back(Item{d, box});
-    } else if (d == "formVideoIcon.png") {
+    } else if (d == "formVideoIcon.png"sv) {
         _video = e.getBounds();
         _hasVideo = true;
-    } else if (d == "guiCoin.png" || d == "guiSpecialCoin.png") {
+    } else if (d == "guiCoin.png"sv || d == "guiSpecialCoin.png"sv) {
         _priceIcons.push_back(e.getBounds());
     }
 }

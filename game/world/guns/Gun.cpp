@@ -92,6 +92,9 @@ const std::vector<std::string> kHitFlesh = {"pistolHitFlesh01.ogg", "pistolHitFl
 // being reused, so equal pointers are the same children.
 struct EntitySnapshot {
     std::vector<engine::RefPtr<GameEntity>> entities;
+    // Those of `entities`, in their order, that may answer a shot: the others let every shot
+    // pass through (GameEntity::letsShotsPass), and their tests would all answer no.
+    std::vector<GameEntity*> targets;
     const engine::Node* layer = nullptr; // whose children `entities` are, while kept
     bool inUse = false;
 
@@ -105,6 +108,7 @@ struct EntitySnapshot {
     }
     void clear() {
         entities.clear();
+        targets.clear();
         layer = nullptr;
     }
 };
@@ -224,16 +228,19 @@ bool Gun::testEntities() {
     if (!kept || !snapshot.holdsChildrenOf(layer)) {
         snapshot.clear();
         // The entity layer holds play objects only (GameLayer::addEntity).
-        for (engine::Node* child : layer->getChildren())
-            snapshot.entities.emplace_back(static_cast<GameEntity*>(child));
+        for (engine::Node* child : layer->getChildren()) {
+            auto* entity = static_cast<GameEntity*>(child);
+            snapshot.entities.emplace_back(entity);
+            if (!entity->letsShotsPass()) snapshot.targets.push_back(entity);
+        }
         snapshot.layer = layer;
     }
     bool going = true, hit = false;
-    for (const auto& entity : snapshot.entities) {
-        if (entity.get() == this || !canCollide(entity.get()) || !entity->checkGunCollision(this)) continue;
+    for (GameEntity* entity : snapshot.targets) {
+        if (entity == this || !canCollide(entity) || !entity->checkGunCollision(this)) continue;
         missed = false;
         hit = true;
-        if (!didCollide(entity.get())) {
+        if (!didCollide(entity)) {
             going = false;
             break;
         }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "AutoplayNames.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -46,10 +47,6 @@ constexpr int kShopQuiet = 30;            // frames of the open shop before a ta
 constexpr int kShopAfterBuy = 90;         // frames from the buy to the back button
 constexpr int kShopStepCap = 1800;        // a shop step that never completes: given up
 constexpr int kRunSettled = 600;          // frames from the tap to play to the run's picture
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
 
 bool contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;

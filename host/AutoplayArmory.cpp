@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "AutoplayNames.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -15,10 +16,6 @@ constexpr int kTapAfter = 60;  // frames an armory shows before its tap
 constexpr int kGoneAfter = 30; // frames without items: the armory has left
 constexpr int kBuyEvery = 3;   // one armory in so many gets a purchase
 constexpr const char* kHealthPack = "armoryIconHealthPack.png";
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
 
 engine::Vec2 centre(const engine::Rect& box) {
     return engine::Vec2(box.getMidX(), box.getMidY());

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "AutoplayNames.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -14,10 +15,6 @@ namespace {
 constexpr int kLook = 60;     // frames a screen is looked at
 constexpr int kSettle = 30;   // frames after a close before the next step
 constexpr int kWaitCap = 300; // a screen that does not open or close: go on
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
 
 engine::Vec2 middle(const engine::Rect& r) {
     return engine::Vec2(r.getMidX(), r.getMidY());

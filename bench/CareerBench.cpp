@@ -5,7 +5,7 @@
 //
 // Counters: x_real_time (game time over the wall time of the loop: the steps, the autoplay's
 // look at each frame, the waits for the loader thread; not the bench's own look for the
-// screens by their classes), runs, frames; for each screen that came,
+// screens by their classes: screen_walks_s), runs, frames; for each screen that came,
 // open_<screen>_ms (its slowest opening frame) and open_<screen>_of_frame (that over 16.7 ms).
 #include <benchmark/benchmark.h>
 
@@ -116,6 +116,7 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
         state.counters["x_real_time"] = director->getTotalTime() / wall;
         state.counters["runs"] = autoplay.getRunsOver();
         state.counters["frames"] = frame;
+        state.counters["screen_walks_s"] = std::chrono::duration<double>(looking).count();
         for (const auto& [screen, ms] : opening) {
             state.counters["open_" + screen + "_ms"] = ms;
             state.counters["open_" + screen + "_of_frame"] = ms / kFrameMs;

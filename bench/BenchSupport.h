@@ -1,15 +1,18 @@
 #pragma once
 // What the game benchmarks share: a writable folder of the process's own with a fresh settings
 // store, and the repository's assets (and the build's generated ones) on the game's search paths,
-// as the host sets them up. Made once per process on first use, removed at exit.
+// as the host sets them up (made once per process on first use, removed at exit); a fresh director
+// with its view.
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <unistd.h>
 
 #include "core/app/GameApplication.h"
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace bench {
@@ -42,5 +45,16 @@ private:
     }
     std::string _path;
 };
+
+// The director reset (the last bench's scene, caches and schedules gone) with a view of `width` x
+// `height` window points.
+inline engine::Director* freshDirector(float width = 1024.0f, float height = 768.0f) {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::GLView* view = engine::GLView::create("bench");
+    view->setFrameSize(width, height);
+    director->setView(view);
+    return director;
+}
 
 } // namespace bench

@@ -21,12 +21,7 @@
 #include "career/MissionAccomplishedLayer.h"
 #include "career/MissionLayer.h"
 #include "core/profile/GameManager.h"
-#include "core/scenes/SceneManager.h"
-#include "core/services/RandomSource.h"
-#include "core/text/TimeUtil.h"
 #include "engine/Director.h"
-#include "engine/platform/GLView.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "hud/ArmoryLayer.h"
 #include "hud/GameOverLayer.h"
@@ -67,18 +62,10 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         bench::GameFolder::get();
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        engine::GLView* view = engine::GLView::create("bench");
-        view->setFrameSize(1024, 768);
-        director->setView(view);
-        TimeUtil::setClock([director] { return 1800000000.0 + director->getTotalTime(); });
+        engine::Director* director = bench::freshDirector();
+        host::followFramesWithWallClock(director, host::kSeededEpoch);
         GameManager::getInstance()->setTutorialDone(true);
-        seedRandom(1);
-        director->runWithScene(engine::Scene::create());
-        director->step(1.0f / 60.0f);
-        GameScene* menu = GameScene::create(false, 1, false, nullptr);
-        if (!menu || !SceneManager::getInstance()->loadAndReplaceNextScene(menu)) {
+        if (!inprocess::openMenu(1, 1, [director] { director->step(1.0f / 60.0f); })) {
             state.SkipWithError("no play scene");
             return;
         }
@@ -92,10 +79,7 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
         Clock::duration looking{}; // the bench's own walks for the screens shown, left out of the wall time
         const Clock::time_point start = Clock::now();
         for (; frame < kFrameCap && !autoplay.isFinished(); ++frame) {
-            autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
-            for (const host::InputEvent& e : events)
-                inprocess::inject(view, e);
-            inprocess::waitForBackgroundLoads();
+            inprocess::touchForFrame(autoplay, frame, events);
             const Clock::time_point stepStart = Clock::now();
             director->step(1.0f / 60.0f);
             const Clock::time_point stepEnd = Clock::now();

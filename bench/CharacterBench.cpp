@@ -8,13 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchSupport.h"
+#include "StillRun.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
-#include "engine/platform/BodyShapeCache.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "play/GameEntity.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
@@ -32,11 +31,7 @@ std::string benchFolder() {
 
 GameScene* buildRun(int mines) {
     engine::setLogToStderr(false);
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    director->setView(view);
+    auto* director = bench::freshDirector();
     director->setContentScaleFactor(1.0f);
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(SKERRIN_ASSETS_DIR);
@@ -45,16 +40,8 @@ GameScene* buildRun(int mines) {
                            "config/tarnwick", "sounds/android"});
     files->setWritablePath(benchFolder());
     engine::SettingsStore::open(files->getWritablePath() + engine::SettingsStore::kFileName);
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sfx.plist");
-    engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
-    srand(19);
-
-    GameScene* scene = GameScene::create(false, 1, false, nullptr);
-    director->runWithScene(scene);
-    scene->loadScene();
+    GameScene* scene = bench::startStillRun(19);
     GameLayer* layer = scene->getGameLayer();
-    layer->unscheduleUpdate();
-    scene->getGameState()->runStarted = true;
     for (int i = 0; i < mines; ++i) {
         GameEntity* mine = GameEntity::create(GameEntityType::EnemyMine);
         if (!mine) continue;

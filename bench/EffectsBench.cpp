@@ -6,23 +6,19 @@
 #include <fstream>
 #include <string>
 
+#include "BenchSupport.h"
 #include "core/media/ParticleManager.h"
 #include "core/media/SoundManager.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/ParticleSystem.h"
 
 namespace {
 
 std::string prepare() {
     engine::setLogToStderr(false);
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    auto* view = engine::GLView::create("bench");
-    view->setFrameSize(1920, 1080);
-    director->setView(view);
+    bench::freshDirector(1920, 1080);
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skerrin-effects-bench";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "particlesBench.plist")

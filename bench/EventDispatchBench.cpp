@@ -3,12 +3,12 @@
 // Reported per event; a steady dispatch allocates nothing.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyboardListener.h"
 #include "engine/events/TouchListener.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -18,11 +18,7 @@ struct Tree {
     int heard = 0;
 
     explicit Tree(int nodes) {
-        auto* director = engine::Director::getInstance();
-        director->reset();
-        auto* view = engine::GLView::create("bench");
-        view->setFrameSize(1024, 768);
-        director->setView(view);
+        auto* director = bench::freshDirector();
         auto* scene = engine::Scene::create();
         director->runWithScene(scene);
         auto* dispatcher = director->getEventDispatcher();

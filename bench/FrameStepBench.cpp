@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine/Director.h"
 #include "engine/actions/Action.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -76,11 +76,7 @@ template <typename Leaf> int buildTree(engine::Scene* scene, int total) {
 }
 
 engine::Scene* startScene() {
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    auto* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    director->setView(view);
+    auto* director = bench::freshDirector();
     auto* scene = engine::Scene::create();
     director->runWithScene(scene);
     return scene;

@@ -10,7 +10,6 @@
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
 #include "engine/actions/Scheduler.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "shop/HeaderLayer.h"
@@ -28,11 +27,7 @@ public:
 
 Scene* runScene() {
     bench::GameFolder::get();
-    Director* director = Director::getInstance();
-    director->reset();
-    GLView* view = GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    director->setView(view);
+    Director* director = bench::freshDirector();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
     director->step(1.0f / 60.0f);

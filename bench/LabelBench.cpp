@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchSupport.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 
@@ -18,11 +18,7 @@ const std::string kFont = std::string(SKERRIN_GENERATED_ASSETS_DIR) + "/fonts/SD
 
 void setUpDirector() {
     setLogToStderr(false);
-    Director* director = Director::getInstance();
-    director->reset();
-    GLView* view = GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    director->setView(view);
+    bench::freshDirector();
 }
 
 // Writes the score into a reused string, as the HUD's formatter would.

@@ -18,7 +18,6 @@
 #include "core/ui/LayoutReaderHelper.h"
 #include "engine/Director.h"
 #include "engine/events/TouchListener.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -54,11 +53,7 @@ const char* const kCountries[] = {"US", "FR", "ES", "JP", "BR", "DE", "IT", "GB"
 
 Scene* runScene() {
     bench::GameFolder::get();
-    Director* director = Director::getInstance();
-    director->reset();
-    GLView* view = GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    director->setView(view);
+    Director* director = bench::freshDirector();
     director->setContentScaleFactor(1.0f);
     LayoutReaderHelper::initWithScaleFactor(2.0f);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("form.plist");

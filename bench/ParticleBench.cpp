@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "core/media/ParticleManager.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/ParticleDefinition.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -54,11 +54,7 @@ ValueMap smoke() {
 
 Scene* sceneWithSystems(std::vector<ParticleSystem*>& systems) {
     setLogToStderr(false);
-    Director* director = Director::getInstance();
-    director->reset();
-    GLView* view = GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    director->setView(view);
+    Director* director = bench::freshDirector();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
     const ValueMap definition = smoke();
@@ -108,11 +104,7 @@ constexpr int kBatch = 64; // emitters made between two drains of the autoreleas
 
 void BM_ParticleCreate(benchmark::State& state) {
     setLogToStderr(false);
-    Director* director = Director::getInstance();
-    director->reset();
-    GLView* view = GLView::create("bench");
-    view->setFrameSize(1920, 1080);
-    director->setView(view);
+    Director* director = bench::freshDirector(1920, 1080);
     FileUtils* files = FileUtils::getInstance();
     files->setResourceRoot(SKERRIN_ASSETS_DIR);
     files->addResourceRoot(SKERRIN_GENERATED_ASSETS_DIR);

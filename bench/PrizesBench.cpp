@@ -5,15 +5,12 @@
 // so every sub-step does the same work. "allocs" is the heap allocations per sub-step.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "BenchSupport.h"
+#include "StillRun.h"
 #include "engine/Director.h"
-#include "engine/platform/BodyShapeCache.h"
-#include "engine/platform/GLView.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "play/GameEntity.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
@@ -29,21 +26,9 @@ struct Placed {
 
 void BM_PrizesSubStep(benchmark::State& st) {
     bench::GameFolder::get();
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    director->setView(view);
+    auto* director = bench::freshDirector();
     director->setContentScaleFactor(1.0f);
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sfx.plist");
-    engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
-    srand(23);
-    GameScene* scene = GameScene::create(false, 1, false, nullptr);
-    director->runWithScene(scene);
-    scene->loadScene();
-    GameLayer* layer = scene->getGameLayer();
-    layer->unscheduleUpdate();
-    scene->getGameState()->runStarted = true;
+    GameLayer* layer = bench::startStillRun(23)->getGameLayer();
 
     std::vector<Placed> placed;
     const int n = static_cast<int>(st.range(0));

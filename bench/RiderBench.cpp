@@ -14,7 +14,6 @@
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/ParticleSystem.h"
 #include "play/CollisionNode.h"
 #include "play/GameLayer.h"
@@ -40,11 +39,7 @@ public:
 
 void BM_RiderSubStep(benchmark::State& state) {
     bench::GameFolder::get();
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    auto* view = engine::GLView::create("bench");
-    view->setFrameSize(1920, 1080);
-    director->setView(view);
+    auto* director = bench::freshDirector(1920, 1080);
     engine::FileUtils::getInstance()->setSearchPaths(
         {"sprites/SD", "particles", "config/velmor", "config/tarnwick", "sounds/android"});
     GameScene* scene = GameScene::create(false, 1, false, nullptr);

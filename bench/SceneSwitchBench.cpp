@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ArtPixels.h"
+#include "BenchSupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +26,6 @@
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
@@ -116,11 +116,7 @@ private:
 
 void prepareEngine() {
     engine::setLogToStderr(false);
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    director->setView(view);
+    auto* director = bench::freshDirector();
     director->setContentScaleFactor(1.0f);
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(SKERRIN_ASSETS_DIR);

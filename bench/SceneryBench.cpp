@@ -8,11 +8,11 @@
 #include <chrono>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/media/ParticleManager.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -44,11 +44,7 @@ void registerSheets(LevelType theme) {
 
 engine::Scene* prepare() {
     engine::setLogToStderr(false);
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    auto* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    director->setView(view);
+    auto* director = bench::freshDirector();
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(SKERRIN_ASSETS_DIR);
     files->setSearchPaths({"sprites/SD", "particles", SKERRIN_GENERATED_ASSETS_DIR "/sprites/SD"});

@@ -15,7 +15,6 @@
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -26,11 +25,7 @@ namespace {
 
 engine::Scene* prepare() {
     bench::GameFolder::get();
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    auto* view = engine::GLView::create("bench");
-    view->setFrameSize(1920, 1080);
-    director->setView(view);
+    auto* director = bench::freshDirector(1920, 1080);
     engine::FileUtils::getInstance()->setSearchPaths({"sprites/SD", "shaders"});
     engine::Scene* scene = engine::Scene::create();
     director->runWithScene(scene);
@@ -86,17 +81,25 @@ void BM_SeaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SeaFrame);
 
-// A default bolt (displacement 120, minimum 4: 33 points, 66 strip vertices) struck again and
-// again: both passes over the path, the strip, and the show-and-fade actions it starts.
-void BM_LightningStrike(benchmark::State& state) {
+// A bolt across the sea's scene (prepare), from the top left to the right; null, the bench
+// skipped, when its texture is missing.
+Lightning* addBolt(benchmark::State& state) {
     engine::Scene* scene = prepare();
     Lightning* bolt =
         Lightning::create(engine::Vec2(100, 900), engine::Vec2(1700, 300), 0.2f, 0.3f, "lightning.png");
     if (!bolt) {
         state.SkipWithError("lightning.png missing: build the effects_art target");
-        return;
+        return nullptr;
     }
     scene->addChild(bolt);
+    return bolt;
+}
+
+// A default bolt (displacement 120, minimum 4: 33 points, 66 strip vertices) struck again and
+// again: both passes over the path, the strip, and the show-and-fade actions it starts.
+void BM_LightningStrike(benchmark::State& state) {
+    Lightning* bolt = addBolt(state);
+    if (!bolt) return;
     bolt->lineWidth = 12.0f;
     int seed = 1;
     for (auto _ : state) {
@@ -110,14 +113,8 @@ BENCHMARK(BM_LightningStrike);
 
 // The strip alone: a struck default bolt's 33 points widened and untwisted.
 void BM_LightningStrip(benchmark::State& state) {
-    engine::Scene* scene = prepare();
-    Lightning* bolt =
-        Lightning::create(engine::Vec2(100, 900), engine::Vec2(1700, 300), 0.2f, 0.3f, "lightning.png");
-    if (!bolt) {
-        state.SkipWithError("lightning.png missing: build the effects_art target");
-        return;
-    }
-    scene->addChild(bolt);
+    Lightning* bolt = addBolt(state);
+    if (!bolt) return;
     bolt->strikeWithSeed(7);
     const std::vector<engine::Vec2> points(bolt->getPathPoints(),
                                            bolt->getPathPoints() + bolt->getNumPathPoints());

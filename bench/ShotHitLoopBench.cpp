@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/BodyShapeCache.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Layer.h"
 #include "play/Box2DHelpers.h"
 #include "play/CollisionWorld.h"
@@ -51,10 +51,7 @@ struct Field {
 
 Field* makeField() {
     engine::setLogToStderr(false);
-    engine::Director::getInstance()->reset();
-    auto* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    engine::Director::getInstance()->setView(view);
+    bench::freshDirector();
     setPTMRatio(32.0f);
     engine::FileUtils::getInstance()->setSearchPaths({std::string(SKERRIN_ASSETS_DIR) + "/physics"});
     engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");

@@ -7,12 +7,10 @@
 
 #include "AllocationCounter.h"
 #include "BenchSupport.h"
+#include "StillRun.h"
 #include "catalogue/VehicleConfig.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
-#include "engine/platform/BodyShapeCache.h"
-#include "engine/platform/GLView.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "play/GameEntity.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
@@ -25,23 +23,10 @@ namespace {
 
 Vehicle* buildRun(VehicleType type, GameEntityType enemy, float fromX, int count) {
     bench::GameFolder::get();
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1024, 768);
-    director->setView(view);
+    auto* director = bench::freshDirector();
     director->setContentScaleFactor(1.0f);
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sfx.plist");
-    engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
-    srand(24);
     VehicleConfig::getVehicle(type)->setIsEquipped(true);
-
-    GameScene* scene = GameScene::create(false, 1, false, nullptr);
-    director->runWithScene(scene);
-    scene->loadScene();
-    GameLayer* layer = scene->getGameLayer();
-    layer->unscheduleUpdate();
-    scene->getGameState()->runStarted = true;
+    GameLayer* layer = bench::startStillRun(24)->getGameLayer();
     Character* soldier = layer->getFirstCharacter();
     // On the water, so the submarine searches.
     soldier->setPosition(600.0f, SeaLayer::getDefaultHeight());

@@ -27,6 +27,7 @@
 #include "FrameTimes.h"
 #include "HostBackend.h"
 #include "HostOptions.h"
+#include "HostPlay.h"
 #include "InputScript.h"
 #include "ProcessMemory.h"
 #include "RunSummary.h"
@@ -48,18 +49,15 @@
 #include "game/bridge/JavaCallHelpers.h"
 #include "game/core/app/ApplicationEntry.h"
 #include "game/core/services/RandomSource.h"
-#include "game/core/text/TimeUtil.h"
 #include "game/online/LeaderboardSettings.h"
 #include "jvm/JavaVMLauncher.h"
 
 using namespace engine;
+using host::inject;
 
 namespace {
 
 constexpr float kFixedDt = 1.0f / 60.0f;
-// Headless with a seed, the game's wall clock starts here (2027-01-15), so a replay stamps
-// the same times.
-constexpr double kSeededEpoch = 1800000000.0;
 constexpr auto kLoadWait = std::chrono::seconds(10);
 constexpr const char* kAdsClass = "com.brastovelin.utils.AdMobHelper";
 constexpr int kAdsWaitMillis = 10000;
@@ -135,26 +133,6 @@ LanguageType languageFromCode(const std::string& code) {
     if (c == "es") return LanguageType::Spanish;
     if (c == "pt") return LanguageType::Portuguese;
     return LanguageType::Other;
-}
-
-void inject(GLView* view, const host::InputEvent& e) {
-    switch (e.kind) {
-    case host::InputEvent::Kind::Began:
-        view->injectTouchBegan(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::Moved:
-        view->injectTouchMoved(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::Ended:
-        view->injectTouchEnded(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::Cancelled:
-        view->injectTouchCancelled(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::KeyBack:
-        view->injectKeyReleased(KeyCode::Back);
-        break;
-    }
 }
 
 // The window's own events: the mouse is touch 0, Escape and Backspace are the back key.
@@ -398,9 +376,9 @@ void startGame(Host& h) {
     if (h.options.headless) {
         const double start =
             h.options.hasSeed
-                ? kSeededEpoch
+                ? host::kSeededEpoch
                 : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-        TimeUtil::setClock([start, director] { return start + director->getTotalTime(); });
+        host::followFramesWithWallClock(director, start);
     }
 
     if (!h.options.leaderboardUrl.empty()) LeaderboardSettings::setBaseUrlForRun(h.options.leaderboardUrl);

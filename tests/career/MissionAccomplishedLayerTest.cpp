@@ -144,7 +144,18 @@ TEST_P(TimelineTest, EventsComeAtTheirMoments) {
     }
 }
 
-const std::vector<double> kNone;
+// With every reward paid: the promotion 1 s after the tap, its impact and level-up half a second
+// later, the coins a second after that; then `more`.
+std::map<std::string, std::vector<double>>
+promotedAfterOneSecond(const std::map<std::string, std::vector<double>>& more = {}) {
+    std::map<std::string, std::vector<double>> events = {{"promoted", {1.0}},
+                                                         {"bulletTime", {1.0}},
+                                                         {"slam", {1.5}},
+                                                         {"levelUp", {1.5}},
+                                                         {"buttonBuy", {2.5}}};
+    events.insert(more.begin(), more.end());
+    return events;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     MissionAccomplished, TimelineTest,
@@ -166,41 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {"rocketLauncherHit", {4.25, 4.5, 4.75, 5.0}},
                       {"unlocks", {6.0}},
                       {"bonus", {6.5}}}},
-        TimelineCase{"AllRewardedPromoteAfterOneSecond",
-                     1,
-                     4,
-                     4,
-                     3.0,
-                     {{"promoted", {1.0}},
-                      {"bulletTime", {1.0}},
-                      {"slam", {1.5}},
-                      {"levelUp", {1.5}},
-                      {"buttonBuy", {2.5}}}},
+        TimelineCase{"AllRewardedPromoteAfterOneSecond", 1, 4, 4, 3.0, promotedAfterOneSecond()},
         // Rank 23 brings nothing: no backdrop, no count, next 0.5 s after the computation.
-        TimelineCase{"NothingUnlocked",
-                     22,
-                     4,
-                     4,
-                     6.5,
-                     {{"promoted", {1.0}},
-                      {"bulletTime", {1.0}},
-                      {"slam", {1.5}},
-                      {"levelUp", {1.5}},
-                      {"buttonBuy", {2.5}},
-                      {"rocketLauncherHit", {3.75, 4.0, 4.25, 4.5}},
-                      {"next", {6.0}}}},
+        TimelineCase{
+            "NothingUnlocked", 22, 4, 4, 6.5,
+            promotedAfterOneSecond({{"rocketLauncherHit", {3.75, 4.0, 4.25, 4.5}}, {"next", {6.0}}})},
         // The last rank has no missions: the rows stay as they are.
-        TimelineCase{"FromRank40RowsKept",
-                     40,
-                     4,
-                     4,
-                     6.5,
-                     {{"promoted", {1.0}},
-                      {"bulletTime", {1.0}},
-                      {"slam", {1.5}},
-                      {"levelUp", {1.5}},
-                      {"buttonBuy", {2.5}},
-                      {"next", {6.0}}}}),
+        TimelineCase{"FromRank40RowsKept", 40, 4, 4, 6.5, promotedAfterOneSecond({{"next", {6.0}}})}),
     [](const ::testing::TestParamInfo<TimelineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MissionAccomplishedLayerTest, ThePromotionPaysTheRankAndShowsTheNewOne) {

@@ -13,20 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "Autoplay.h"
-#include "InProcessPlay.h"
+#include "InProcessAutoplayTest.h"
 #include "career/MilitarRange.h"
 #include "career/Mission.h"
-#include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
-#include "core/scenes/SceneManager.h"
-#include "core/services/RandomSource.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
@@ -60,20 +55,8 @@ int totalKills(const GameManager& p) {
            p._mineKills + p._submarineKills;
 }
 
-class CareerTest : public GameTest {
+class CareerTest : public InProcessAutoplayTest {
 protected:
-    // The play scene's menu, as the splash hands over to it; two players: the menu in
-    // two-player mode, as the setup screen leaves it.
-    void openMenu(int players) {
-        GameManager::getInstance()->setTutorialDone(true);
-        seedRandom(kSeed);
-        Director::getInstance()->runWithScene(engine::Scene::create());
-        step();
-        GameScene* menu = GameScene::create(false, players, false, nullptr);
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(menu));
-    }
-
     // Plays `runs` runs with the autoplay, as the host does; counts each mission's and
     // achievement's announcements. False when they did not all end within the cap.
     // `eachFrame` runs before each frame's touches. The screens the autoplay came to, in order,
@@ -82,22 +65,15 @@ protected:
               const std::function<void()>& eachFrame = {}) {
         Director* director = Director::getInstance();
         engine::Scene* heard = nullptr; // the scene the listeners are on
-        host::Autoplay autoplay(director->getWindowSize(), writablePath() + "screenshot.png", runs,
-                                [] { return GameManager::getInstance()->_gamesPlayed; });
+        host::Autoplay autoplay = makeAutoplay(runs);
         autoplay.setScreenHook([this](const char* screen) { _screens.emplace_back(screen); });
-        std::vector<host::InputEvent> events;
         for (int frame = 0; frame < kFramesPerRunCap * runs && !autoplay.isFinished(); ++frame) {
             if (engine::Scene* scene = director->getRunningScene(); scene && scene != heard) {
                 heard = scene;
                 listen(scene, missions, achievements);
             }
             if (eachFrame) eachFrame();
-            autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
-            for (const host::InputEvent& e : events)
-                inprocess::inject(view(), e);
-            inprocess::waitForBackgroundLoads();
-            advanceWallClock(1.0 / 60.0);
-            step();
+            playFrame(autoplay, frame);
         }
         _shopBuys = autoplay.getShopBuys();
         return autoplay.isFinished();
@@ -128,7 +104,7 @@ protected:
 };
 
 TEST_F(CareerTest, TheProfileReadBackHoldsTheSumOfTheRunsAndEachRewardOnce) {
-    ASSERT_NO_FATAL_FAILURE(openMenu(1));
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
     const int rankAtStart = MilitarRange::getCurrentRange()->level;
     std::map<int, int> missions, achievements;
     ASSERT_TRUE(play(SKERRIN_E2E_CAREER_RUNS, missions, achievements));
@@ -183,7 +159,7 @@ TEST_F(CareerTest, TheProfileReadBackHoldsTheSumOfTheRunsAndEachRewardOnce) {
 }
 
 TEST_F(CareerTest, ATwoPlayerRunFromTheMenuPlaysToItsEnd) {
-    ASSERT_NO_FATAL_FAILURE(openMenu(2));
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed, 2));
     std::map<int, int> missions, achievements;
     ASSERT_TRUE(play(1, missions, achievements));
     EXPECT_EQ(countLogLines("Run starts: 2 players"), 1);
@@ -213,7 +189,7 @@ TEST_F(CareerTest, PokerTheDailyPrizeAndARankUpAtOneEnd) {
     writeFile("settings.plist", state);
     restart();
     ASSERT_EQ(MilitarRange::getCurrentRange()->level, 2);
-    ASSERT_NO_FATAL_FAILURE(openMenu(1));
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
     const int coinsBefore = GameManager::getInstance()->_money;
 
     std::map<int, int> missions, achievements;

@@ -96,6 +96,14 @@ protected:
         return true;
     }
 
+    // A certificate for 127.0.0.1 signed by its own key; false when openssl could not make it.
+    static bool makeSelfSignedCertificate(const std::string& cert, const std::string& key) {
+        const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                                    "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                    key + " -out " + cert + " > /dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
     static bool allDone(const std::vector<std::shared_ptr<Reply>>& replies) {
         for (const auto& r : replies) {
             if (!r->done) return false;
@@ -302,10 +310,7 @@ TEST_F(HttpClientTest, FailureLogLineLeavesOutTheQueryString) {
 TEST_F(HttpClientTest, SelfSignedCertificateIsRefused) {
     const std::string cert = tempDir() + "/cert.pem";
     const std::string key = tempDir() + "/key.pem";
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                                "-addext subjectAltName=IP:127.0.0.1 -keyout " +
-                                key + " -out " + cert + " > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl is not available";
+    if (!makeSelfSignedCertificate(cert, key)) GTEST_SKIP() << "openssl is not available";
     HttpPeer tls("http_peer.py", {"--tls", cert, key});
     ASSERT_TRUE(tls.isRunning());
     auto reply = get(tls.url("/ok", "https"));
@@ -338,10 +343,7 @@ TEST_F(HttpClientTest, RedirectFromHttpsToHttpIsRefused) {
     ASSERT_TRUE(_peer.isRunning());
     const std::string cert = tempDir() + "/cert.pem";
     const std::string key = tempDir() + "/key.pem";
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                                "-addext subjectAltName=IP:127.0.0.1 -keyout " +
-                                key + " -out " + cert + " > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl is not available";
+    if (!makeSelfSignedCertificate(cert, key)) GTEST_SKIP() << "openssl is not available";
     HttpPeer tls("http_peer.py", {"--tls", cert, key});
     ASSERT_TRUE(tls.isRunning());
     client()->setCertificateAuthorityFile(cert);

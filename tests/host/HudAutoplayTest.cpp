@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Autoplay.h"
-#include "InProcessPlay.h"
-#include "common/GameFixture.h"
-#include "core/profile/GameManager.h"
-#include "core/scenes/SceneManager.h"
-#include "core/services/RandomSource.h"
+#include "InProcessAutoplayTest.h"
 #include "engine/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Scene.h"
 #include "hud/GUILayer.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
@@ -63,18 +57,12 @@ HudSeen look(const RecordedFrame& frame) {
     return seen;
 }
 
-class HudAutoplayTest : public GameTest {};
+using HudAutoplayTest = InProcessAutoplayTest;
 
 TEST_F(HudAutoplayTest, ThePlayedRunDrawsTheHudItsFeedbackAndLeavesItAboveTheScreen) {
-    GameManager::getInstance()->setTutorialDone(true);
-    seedRandom(kSeed);
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
     Director* director = Director::getInstance();
-    director->runWithScene(engine::Scene::create());
-    step();
-    ASSERT_TRUE(
-        SceneManager::getInstance()->loadAndReplaceNextScene(GameScene::create(false, 1, false, nullptr)));
-    host::Autoplay autoplay(director->getWindowSize(), writablePath() + "screenshot.png", 1,
-                            [] { return GameManager::getInstance()->_gamesPlayed; });
+    host::Autoplay autoplay = makeAutoplay();
     const float height = director->getWindowSize().height;
 
     int inView = 0, fullHud = 0;
@@ -86,7 +74,6 @@ TEST_F(HudAutoplayTest, ThePlayedRunDrawsTheHudItsFeedbackAndLeavesItAboveTheScr
         lastStageFrame = -1000;
     GameEntityType lastLetter = GameEntityType::None;
     int stage = 0;
-    std::vector<host::InputEvent> events;
     int frame = 0;
     for (; frame < kMaxFrames && !autoplay.isFinished(); ++frame) {
         const RecordedFrame& last = director->getRenderer()->getLastFrame();
@@ -144,12 +131,7 @@ TEST_F(HudAutoplayTest, ThePlayedRunDrawsTheHudItsFeedbackAndLeavesItAboveTheScr
                 last.find("Label", "STAGE " + std::to_string(stage)) != nullptr)
                 ++stageBanners;
         }
-        autoplay.eventsForFrame(frame, last, events);
-        for (const host::InputEvent& e : events)
-            inprocess::inject(view(), e);
-        inprocess::waitForBackgroundLoads();
-        advanceWallClock(1.0 / 60.0);
-        step();
+        playFrame(autoplay, frame);
     }
     ASSERT_TRUE(autoplay.isFinished()) << "the run did not end in " << frame << " frames";
     EXPECT_GT(inView, 600);

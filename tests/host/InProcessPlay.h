@@ -1,44 +1,59 @@
 #pragma once
-// Playing in the test's own process as the host does: the autoplay's touches go to the view, and
-// each frame waits for the texture loads asked before it.
+// Playing in the test's own process as the host does: from the play scene's menu, the autoplay's
+// touches go to the view, and each frame waits for the texture loads asked before it.
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
-#include "InputScript.h"
+#include "Autoplay.h"
+#include "HostPlay.h"
+#include "core/scenes/SceneManager.h"
+#include "core/services/RandomSource.h"
 #include "engine/Director.h"
 #include "engine/actions/Scheduler.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/Scene.h"
+#include "play/GameScene.h"
 
 namespace inprocess {
 
+// As the headless host does before each frame, the texture loads and the screen captures asked
+// before it are waited for: the autoplay sees the end-of-run capture in the same frame whatever
+// the machine's speed. (The test fixture's step delivers the captures already.)
 inline void waitForBackgroundLoads() {
     engine::Director* director = engine::Director::getInstance();
     engine::TextureCache* cache = director->getTextureCache();
+    engine::ScreenCapture* captures = engine::ScreenCapture::getInstance();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (cache->getPendingAsyncCount() > director->getScheduler()->getGameThreadQueueSize() &&
+    while ((cache->getPendingAsyncCount() > director->getScheduler()->getGameThreadQueueSize() ||
+            captures->getWritesInProgress() > 0) &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-inline void inject(engine::GLView* view, const host::InputEvent& e) {
-    switch (e.kind) {
-    case host::InputEvent::Kind::Began:
-        view->injectTouchBegan(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::Moved:
-        view->injectTouchMoved(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::Ended:
-        view->injectTouchEnded(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::Cancelled:
-        view->injectTouchCancelled(e.touchId, e.point);
-        break;
-    case host::InputEvent::Kind::KeyBack:
-        view->injectKeyReleased(engine::KeyCode::Back);
-        break;
-    }
+// The play scene's menu as the splash hands it over: every random source seeded, a blank scene
+// that `step` runs one frame, then the play scene through the scene manager's doors and loads.
+// Two players: the menu in two-player mode, as the setup screen leaves it. False when the play
+// scene could not be made or switched to.
+inline bool openMenu(unsigned seed, int players, const std::function<void()>& step) {
+    seedRandom(seed);
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    step();
+    GameScene* menu = GameScene::create(false, players, false, nullptr);
+    return menu && SceneManager::getInstance()->loadAndReplaceNextScene(menu);
+}
+
+// The autoplay's touches for `frame`, from what the last frame drew, handed to the view; then the
+// wait for the loads asked before the frame. The caller steps the frame.
+inline void touchForFrame(host::Autoplay& autoplay, int frame, std::vector<host::InputEvent>& events) {
+    engine::Director* director = engine::Director::getInstance();
+    autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
+    for (const host::InputEvent& e : events)
+        host::inject(director->getView(), e);
+    waitForBackgroundLoads();
 }
 
 } // namespace inprocess

@@ -31,8 +31,6 @@
 #include "catalogue/WeaponConfig.h"
 #include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
-#include "core/scenes/SceneManager.h"
-#include "core/services/RandomSource.h"
 #include "engine/Director.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
@@ -187,14 +185,9 @@ protected:
     // screen from the recorded frames.
     Seen playHere(const Kit& kit) {
         restart(); // the profile and the catalogues read the saved progress again
-        seedRandom(kit.seed);
         Seen seen;
         Director* director = Director::getInstance();
-        // As the game's menu comes: through the scene manager's doors and loads.
-        director->runWithScene(engine::Scene::create());
-        step();
-        GameScene* scene = GameScene::create(false, 1, false, nullptr);
-        if (!scene || !SceneManager::getInstance()->loadAndReplaceNextScene(scene)) return seen;
+        if (!inprocess::openMenu(kit.seed, 1, [this] { step(); })) return seen;
 
         const VehicleConfig* vehicle = VehicleConfig::getVehicle(kit.vehicle);
         // "VehicleShark" draws frames named "vehicleShark...".
@@ -206,10 +199,7 @@ protected:
         bool gaveThePickUp = false;
         int firedAt = 0;
         for (int frame = 0; frame < 4 * kRunFrames; ++frame) {
-            autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
-            for (const host::InputEvent& e : events)
-                inprocess::inject(view(), e);
-            inprocess::waitForBackgroundLoads();
+            inprocess::touchForFrame(autoplay, frame, events);
             step();
             seen.frames = frame + 1;
             if (autoplay.isFinished()) break;

@@ -9,19 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Autoplay.h"
-#include "InProcessPlay.h"
+#include "InProcessAutoplayTest.h"
 #include "career/Mission.h"
-#include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
-#include "core/scenes/SceneManager.h"
-#include "core/services/RandomSource.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Scene.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 
@@ -53,26 +47,18 @@ struct Posted {
     int figure; // when the event came
 };
 
-class MissionsAutoplayTest : public GameTest {};
+using MissionsAutoplayTest = InProcessAutoplayTest;
 
 TEST_F(MissionsAutoplayTest, RankOneMissionsPostOnceInTheFrameTheirFigureIsReached) {
-    GameManager::getInstance()->setTutorialDone(true);
-    seedRandom(kSeed);
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
     Director* director = Director::getInstance();
-    director->runWithScene(engine::Scene::create());
-    step();
-    GameScene* menu = GameScene::create(false, 1, false, nullptr);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(menu));
 
     std::map<int, std::vector<int>> atFrameStart; // mission id -> the figure as each frame began
     std::map<int, std::vector<Posted>> posted;
     int frame = 0;
     GameScene* heard = nullptr; // the play scene the listener is on
     GameState* run = nullptr;
-    host::Autoplay autoplay(director->getWindowSize(), writablePath() + "screenshot.png", 1,
-                            [] { return GameManager::getInstance()->_gamesPlayed; });
-    std::vector<host::InputEvent> events;
+    host::Autoplay autoplay = makeAutoplay();
     for (; frame < kMaxFrames && !autoplay.isFinished(); ++frame) {
         auto* scene = dynamic_cast<GameScene*>(director->getRunningScene());
         run = scene ? scene->getGameState() : nullptr;
@@ -92,12 +78,7 @@ TEST_F(MissionsAutoplayTest, RankOneMissionsPostOnceInTheFrameTheirFigureIsReach
         }
         for (const Watched& w : kWatched)
             atFrameStart[w.id].push_back(run ? w.figure(*run) : 0);
-        autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
-        for (const host::InputEvent& e : events)
-            inprocess::inject(view(), e);
-        inprocess::waitForBackgroundLoads();
-        advanceWallClock(1.0 / 60.0); // the touches' stamps follow the frames, as in the host
-        step();
+        playFrame(autoplay, frame); // the touches' stamps follow the frames, as in the host
     }
     ASSERT_TRUE(autoplay.isFinished()) << "the run did not end in " << frame << " frames";
     EXPECT_EQ(GameManager::getInstance()->_gamesPlayed, 1);

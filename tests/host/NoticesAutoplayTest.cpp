@@ -6,17 +6,11 @@
 
 #include <string>
 
-#include "Autoplay.h"
-#include "InProcessPlay.h"
+#include "InProcessAutoplayTest.h"
 #include "career/MissionRow.h"
-#include "common/GameFixture.h"
-#include "core/profile/GameManager.h"
-#include "core/scenes/SceneManager.h"
-#include "core/services/RandomSource.h"
 #include "engine/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "hud/NotificationLayer.h"
 #include "play/GameScene.h"
@@ -51,29 +45,16 @@ bool drawsRow(const engine::RecordedFrame& frame, engine::Node* row, std::string
     return iconDrawn && textDrawn;
 }
 
-class NoticesAutoplayTest : public GameTest {};
+using NoticesAutoplayTest = InProcessAutoplayTest;
 
 TEST_F(NoticesAutoplayTest, TheMenuScreensArePassedAndTheRunShowsItsNotices) {
-    GameManager::getInstance()->setTutorialDone(true);
-    seedRandom(kSeed);
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
     Director* director = Director::getInstance();
-    director->runWithScene(engine::Scene::create());
-    step();
-    ASSERT_TRUE(
-        SceneManager::getInstance()->loadAndReplaceNextScene(GameScene::create(false, 1, false, nullptr)));
-
-    host::Autoplay autoplay(director->getWindowSize(), writablePath() + "screenshot.png", 1,
-                            [] { return GameManager::getInstance()->_gamesPlayed; });
-    std::vector<host::InputEvent> events;
+    host::Autoplay autoplay = makeAutoplay();
     bool missionDrawn = false, achievementDrawn = false;
     int frame = 0;
     for (; frame < kMaxFrames && !autoplay.isFinished() && !(missionDrawn && achievementDrawn); ++frame) {
-        autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
-        for (const host::InputEvent& e : events)
-            inprocess::inject(view(), e);
-        inprocess::waitForBackgroundLoads();
-        advanceWallClock(1.0 / 60.0);
-        step();
+        playFrame(autoplay, frame);
         auto* scene = dynamic_cast<GameScene*>(director->getRunningScene());
         if (!scene || !scene->getGameState() || !scene->getGameState()->runStarted) continue;
         auto* notices =

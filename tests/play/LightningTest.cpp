@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "RandAfter.h"
 #include "common/GameFixture.h"
 #include "engine/Director.h"
 #include "engine/platform/TextureCache.h"
@@ -38,13 +39,6 @@ protected:
 
     static std::vector<Vec2> path(const Lightning& bolt) {
         return std::vector<Vec2>(bolt.getPathPoints(), bolt.getPathPoints() + bolt.getNumPathPoints());
-    }
-
-    static int randAfter(unsigned seed, int skip) {
-        std::srand(seed);
-        for (int i = 0; i < skip; ++i)
-            std::rand();
-        return std::rand();
     }
 
     engine::Scene* scene = nullptr;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "RandAfter.h"
 #include "common/GameFixture.h"
 #include "engine/Director.h"
 #include "engine/platform/GLView.h"
@@ -26,14 +27,6 @@ protected:
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sfx.plist");
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
-    }
-
-    // Next value of rand() after srand(seed) and `skip` draws.
-    static int randAfter(unsigned seed, int skip) {
-        std::srand(seed);
-        for (int i = 0; i < skip; ++i)
-            std::rand();
-        return std::rand();
     }
 
     engine::Scene* scene = nullptr;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "PrizeTestSupport.h"
-#include "engine/platform/BodyShapeCache.h"
 #include "engine/scene/Sprite.h"
 #include "play/PlayLayerFixture.h"
 #include "player/Character.h"
@@ -52,14 +51,8 @@ TEST_F(BullsEyeTest, WithoutADelegateItStillExplodesAndGoes) {
     EXPECT_EQ(layer->bigExplosions, 1);
 }
 
-class BullsEyeOnPlayLayerTest : public PlayLayerTest {
+class BullsEyeOnPlayLayerTest : public PrizeOnPlayLayerTest {
 protected:
-    void SetUp() override {
-        PlayLayerTest::SetUp();
-        engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
-        startScene();
-        driveByHand();
-    }
     Gun* missingShot() {
         Gun* gun = Gun::create(GunType::Pistol, Vec2(-500, -500), Vec2(-400, -500), false, E::None);
         held.emplace_back(gun);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "PrizeTestSupport.h"
-#include "engine/platform/BodyShapeCache.h"
 #include "play/PlayLayerFixture.h"
 #include "world/markers/ItemBox.h"
 
@@ -119,15 +118,7 @@ namespace {
 using engine::Vec2;
 using E = GameEntityType;
 
-class ItemBoxOnPlayLayerTest : public PlayLayerTest {
-protected:
-    void SetUp() override {
-        PlayLayerTest::SetUp();
-        engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
-        startScene();
-        driveByHand();
-    }
-};
+using ItemBoxOnPlayLayerTest = PrizeOnPlayLayerTest;
 
 TEST_F(ItemBoxOnPlayLayerTest, ABurstBoxPutsItsPrizeOnThePlayLayersEntityLayer) {
     auto* box = dynamic_cast<ItemBox*>(GameEntity::create(E::ItemBox));

@@ -4,7 +4,6 @@
 
 #include "PrizeTestSupport.h"
 #include "engine/Director.h"
-#include "engine/platform/BodyShapeCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -198,15 +197,7 @@ namespace {
 
 using E = GameEntityType;
 
-class PowerUpOnPlayLayerTest : public PlayLayerTest {
-protected:
-    void SetUp() override {
-        PlayLayerTest::SetUp();
-        engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
-        startScene();
-        driveByHand();
-    }
-};
+using PowerUpOnPlayLayerTest = PrizeOnPlayLayerTest;
 
 TEST_F(PowerUpOnPlayLayerTest, TheHudFliesThePickedIconToThePlayersSlot) {
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(

@@ -2,7 +2,9 @@
 // Prizes and markers on the world tests' play layer: makers by kind, a shot at a point, and the
 // frames with sizes that give their sprites a content size.
 #include "WorldTestSupport.h"
+#include "engine/platform/BodyShapeCache.h"
 #include "play/Box2DHelpers.h"
+#include "play/PlayLayerFixture.h"
 #include "world/guns/Gun.h"
 
 class PrizeTest : public WorldTest {
@@ -30,4 +32,15 @@ protected:
     float ptm() const { return getPTMRatio(); }
     float sea() const { return layer->seaLevel(); }
     std::vector<engine::RefPtr<engine::Ref>> held;
+};
+
+// A prize on the real play layer, with the bodies' shapes loaded, driven by hand.
+class PrizeOnPlayLayerTest : public PlayLayerTest {
+protected:
+    void SetUp() override {
+        PlayLayerTest::SetUp();
+        engine::BodyShapeCache::getInstance()->addShapesWithFile("physics.plist");
+        startScene();
+        driveByHand();
+    }
 };

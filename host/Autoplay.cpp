@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "AutoplayNames.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace host {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -47,10 +51,6 @@ constexpr int kGadgetsTab = 3;            // of the shop's tabs from the left (t
 constexpr int kShopCardTries = 3;         // taps on cards per step: the side ones come forward first
 constexpr int kRunSettled = 600;          // frames from the tap to play to the run's picture
 
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
 bool contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
 }
@@ -58,7 +58,7 @@ bool contains(const std::string& s, const char* part) {
 // Pictures of the start-up: the logo, the splash, the video, the loading doors.
 bool isStartUp(const engine::DrawEntry& e) {
     const std::string& d = e.sourceDetail;
-    return e.sourceType == "VideoPlayer" || startsWith(d, "loadingDoor") || startsWith(d, "spinner") ||
+    return e.sourceType == "VideoPlayer"sv || startsWith(d, "loadingDoor") || startsWith(d, "spinner") ||
            startsWith(d, "splash") || startsWith(d, "velmor");
 }
 
@@ -81,7 +81,7 @@ bool isJumpedOver(const std::string& d) {
 
 // The panels of the two modal prompts, by the names their layouts give them.
 bool isPrompt(const engine::DrawEntry& e) {
-    return e.sourceName == "reviewPanel" || e.sourceName == "quitPanel";
+    return e.sourceName == "reviewPanel"sv || e.sourceName == "quitPanel"sv;
 }
 
 // The day cells' pictures, on the daily-prize screen and on the menu's pop-up.
@@ -99,13 +99,13 @@ const char* const kPokerButtons[] = {"cardLayoutGetItButton.png", "cardLayoutDea
                                      "cardLayoutDrawButton.png", "cardLayoutCloseButton.png"};
 
 bool isPokerButton(const std::string& d) {
-    return std::any_of(std::begin(kPokerButtons), std::end(kPokerButtons),
-                       [&](const char* b) { return d == b; });
+    return startsWith(d, "cardLayout") && std::any_of(std::begin(kPokerButtons), std::end(kPokerButtons),
+                                                      [&](const char* b) { return d == b; });
 }
 
 // The shop buttons of the screens around a run: the game-over screen's and the menu's.
 bool isShopButton(const std::string& d) {
-    return d == "formButtonNarrowBlueNormal.png" || d == "menuShop.png";
+    return d == "formButtonNarrowBlueNormal.png"sv || d == "menuShop.png"sv;
 }
 
 // A shop card's "available" button (owned, not worn): its text in the button's own colour.
@@ -189,32 +189,32 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             continue;
         }
         _rewards.see(e);
-        if (e.sourceType == "SeaLayer") _playVisible = true;
+        if (e.sourceType == "SeaLayer"sv) _playVisible = true;
         if (isPrompt(e)) _promptVisible = true;
         lookAtScreens(e);
         if (d.empty()) continue;
         _armory.see(e);
         _tutorial.see(e);
-        if (d == "cardLayoutBackgroundBackground.png") _pokerVisible = true;
+        if (d == "cardLayoutBackgroundBackground.png"sv) _pokerVisible = true;
         if (isPokerButton(d)) {
             _pokerButtons.push_back(Seen{d, e.getBounds()});
             continue;
         }
-        if (e.sourceName == "settingsPanel") _settingsShown = true;
-        if (e.sourceType == "Label") {
-            if (e.sourceName == "selectPlayer1Label")
+        if (e.sourceName == "settingsPanel"sv) _settingsShown = true;
+        if (e.sourceType == "Label"sv) {
+            if (e.sourceName == "selectPlayer1Label"sv)
                 _hasSelectPlayer1 = true, _selectPlayer1 = e.getBounds();
-            if (e.sourceName == "selectPlayer2Label")
+            if (e.sourceName == "selectPlayer2Label"sv)
                 _hasSelectPlayer2 = true, _selectPlayer2 = e.getBounds();
-            if (e.sourceName == "playLabel") _hasPlayLabel = true, _playLabel = e.getBounds();
-            if (e.sourceName == "priceLabel") _priceLabels.push_back(Seen{d, e.getBounds()});
-            if (e.sourceName == "actionLabel" && isAvailableColour(e))
+            if (e.sourceName == "playLabel"sv) _hasPlayLabel = true, _playLabel = e.getBounds();
+            if (e.sourceName == "priceLabel"sv) _priceLabels.push_back(Seen{d, e.getBounds()});
+            if (e.sourceName == "actionLabel"sv && isAvailableColour(e))
                 _availableLabels.push_back(e.getBounds());
-            if (e.sourceName == "coinsLabel") _coinsText = d;
-            if (e.sourceName == "specialCoinsLabel") _gemsText = d;
+            if (e.sourceName == "coinsLabel"sv) _coinsText = d;
+            if (e.sourceName == "specialCoinsLabel"sv) _gemsText = d;
             continue;
         }
-        if (d == "shopBackground.png") {
+        if (d == "shopBackground.png"sv) {
             _shopVisible = true;
             continue;
         }
@@ -223,23 +223,23 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _hasShopButton = true;
             continue;
         }
-        if (d == "shopButtonSmallNormal.png") {
+        if (d == "shopButtonSmallNormal.png"sv) {
             _shopBack = e.getBounds();
             _hasShopBack = true;
             continue;
         }
-        if (d == "shopButtonCategoryNormal.png" || d == "shopButtonCategorySelected.png") {
+        if (d == "shopButtonCategoryNormal.png"sv || d == "shopButtonCategorySelected.png"sv) {
             _shopTabs.push_back(e.getBounds());
             continue;
         }
-        if (d == "shopItemButton.png") {
+        if (d == "shopItemButton.png"sv) {
             const engine::Rect box = e.getBounds();
             if (!e.isClippedAway() && box.getMinX() >= 0.0f && box.getMaxX() <= _view.width)
                 _cardButtons.push_back(box);
             continue;
         }
-        if (e.sourceName == "coin") _coinIcons.push_back(e.getBounds());
-        if (e.sourceName == "specialCoin") _gemIcons.push_back(e.getBounds());
+        if (e.sourceName == "coin"sv) _coinIcons.push_back(e.getBounds());
+        if (e.sourceName == "specialCoin"sv) _gemIcons.push_back(e.getBounds());
         // The clip's rows count only where they show: the closed clip lies above the screen.
         const bool onScreen = e.getBounds().getMidY() < _view.height && e.getBounds().getMidY() > 0.0f;
         if (isDailyRewardCell(d)) {
@@ -249,14 +249,14 @@ void Autoplay::look(const engine::RecordedFrame& last) {
                 _dailyRewardItem = e.getBounds();
                 _hasDailyRewardItem = true;
             }
-        } else if (d == "menuOptions.png") {
+        } else if (d == "menuOptions.png"sv) {
             _hasOptions = true;
             _optionsButton = e.getBounds();
-        } else if (d == "menuSettings.png") {
+        } else if (d == "menuSettings.png"sv) {
             if (onScreen) _hasSettingsItem = true, _settingsItem = e.getBounds();
-        } else if (d == "menuMultiplayer.png") {
+        } else if (d == "menuMultiplayer.png"sv) {
             if (onScreen) _hasMultiplayerItem = _multiplayerRowSeen = true, _multiplayerItem = e.getBounds();
-        } else if (d == "avatarPreviewFrame.png") {
+        } else if (d == "avatarPreviewFrame.png"sv) {
             if (!e.isClippedAway() && e.getBounds().size.height >= 60.0f)
                 _carouselFrames.push_back(e.getBounds());
         } else if (startsWith(d, "vehicle")) {
@@ -267,14 +267,14 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _mines.push_back(Seen{d, e.getBounds()});
         } else if (isShot(d)) {
             _shots.push_back(Seen{d, e.getBounds()});
-        } else if (d == "formButtonMissions.png" || d == "menuMissions.png") {
+        } else if (d == "formButtonMissions.png"sv || d == "menuMissions.png"sv) {
             if (onScreen) {
                 _hasMissionsItem = true;
                 _missionsItem = e.getBounds();
             }
-        } else if (d == "formSeparator.png") {
+        } else if (d == "formSeparator.png"sv) {
             _missionsFormShown = true;
-        } else if (d == "formUnlockButtonNormal.png") {
+        } else if (d == "formUnlockButtonNormal.png"sv) {
             _unlockButtons.push_back(Seen{d, e.getBounds()});
         } else if (isRankInsignia(d)) {
             _rankScreenVisible = true;

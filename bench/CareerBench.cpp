@@ -4,7 +4,8 @@
 // in which a screen first appears is that screen's opening frame.
 //
 // Counters: x_real_time (game time over the wall time of the loop: the steps, the autoplay's
-// look at each frame, the waits for the loader thread), runs, frames; for each screen that came,
+// look at each frame, the waits for the loader thread; not the bench's own look for the
+// screens by their classes: screen_walks_s), runs, frames; for each screen that came,
 // open_<screen>_ms (its slowest opening frame) and open_<screen>_of_frame (that over 16.7 ms).
 //
 // The loop steps far faster than real time, so a picture a screen asks to decode in the
@@ -95,13 +96,16 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
         engine::TextureCache* textures = director->getTextureCache();
         Clock::duration idle{};
         int frame = 0;
+        Clock::duration looking{}; // the bench's own walks for the screens shown, left out of the wall time
         const Clock::time_point start = Clock::now();
         for (; frame < kFrameCap && !autoplay.isFinished(); ++frame) {
             inprocess::touchForFrame(autoplay, frame, events);
             const Clock::time_point stepStart = Clock::now();
             director->step(1.0f / 60.0f);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - stepStart).count();
+            const Clock::time_point stepEnd = Clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(stepEnd - stepStart).count();
             const std::vector<const char*> now = screensShown(director->getRunningScene());
+            looking += Clock::now() - stepEnd;
             for (const char* screen : now)
                 if (std::find(before.begin(), before.end(), screen) == before.end())
                     opening[screen] = std::max(opening[screen], ms);
@@ -112,7 +116,7 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             idle += Clock::now() - idleStart;
         }
-        const double wall = std::chrono::duration<double>(Clock::now() - start - idle).count();
+        const double wall = std::chrono::duration<double>(Clock::now() - start - looking - idle).count();
         state.SetIterationTime(wall);
         if (!autoplay.isFinished()) {
             state.SkipWithError("the career did not end");
@@ -121,6 +125,7 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
         state.counters["x_real_time"] = director->getTotalTime() / wall;
         state.counters["runs"] = autoplay.getRunsOver();
         state.counters["frames"] = frame;
+        state.counters["screen_walks_s"] = std::chrono::duration<double>(looking).count();
         for (const auto& [screen, ms] : opening) {
             state.counters["open_" + screen + "_ms"] = ms;
             state.counters["open_" + screen + "_of_frame"] = ms / kFrameMs;

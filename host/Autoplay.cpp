@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "AutoplayNames.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace host {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -42,11 +46,10 @@ constexpr int kShopButtonStill = 10;      // frames it stays put first: the scre
 constexpr int kShopQuiet = 30;            // frames of the open shop before a tap
 constexpr int kShopAfterBuy = 90;         // frames from the buy to the back button
 constexpr int kShopStepCap = 1800;        // a shop step that never completes: given up
+constexpr int kShopCardSettles = 45;      // frames from a tap on a card to the next look
+constexpr int kGadgetsTab = 3;            // of the shop's tabs from the left (the weapons 0)
+constexpr int kShopCardTries = 3;         // taps on cards per step: the side ones come forward first
 constexpr int kRunSettled = 600;          // frames from the tap to play to the run's picture
-
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
 
 bool contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
@@ -55,7 +58,7 @@ bool contains(const std::string& s, const char* part) {
 // Pictures of the start-up: the logo, the splash, the video, the loading doors.
 bool isStartUp(const engine::DrawEntry& e) {
     const std::string& d = e.sourceDetail;
-    return e.sourceType == "VideoPlayer" || startsWith(d, "loadingDoor") || startsWith(d, "spinner") ||
+    return e.sourceType == "VideoPlayer"sv || startsWith(d, "loadingDoor") || startsWith(d, "spinner") ||
            startsWith(d, "splash") || startsWith(d, "velmor");
 }
 
@@ -78,7 +81,7 @@ bool isJumpedOver(const std::string& d) {
 
 // The panels of the two modal prompts, by the names their layouts give them.
 bool isPrompt(const engine::DrawEntry& e) {
-    return e.sourceName == "reviewPanel" || e.sourceName == "quitPanel";
+    return e.sourceName == "reviewPanel"sv || e.sourceName == "quitPanel"sv;
 }
 
 // The day cells' pictures, on the daily-prize screen and on the menu's pop-up.
@@ -96,13 +99,20 @@ const char* const kPokerButtons[] = {"cardLayoutGetItButton.png", "cardLayoutDea
                                      "cardLayoutDrawButton.png", "cardLayoutCloseButton.png"};
 
 bool isPokerButton(const std::string& d) {
-    return std::any_of(std::begin(kPokerButtons), std::end(kPokerButtons),
-                       [&](const char* b) { return d == b; });
+    return startsWith(d, "cardLayout") && std::any_of(std::begin(kPokerButtons), std::end(kPokerButtons),
+                                                      [&](const char* b) { return d == b; });
 }
 
 // The shop buttons of the screens around a run: the game-over screen's and the menu's.
 bool isShopButton(const std::string& d) {
-    return d == "formButtonNarrowBlueNormal.png" || d == "menuShop.png";
+    return d == "formButtonNarrowBlueNormal.png"sv || d == "menuShop.png"sv;
+}
+
+// A shop card's "available" button (owned, not worn): its text in the button's own colour.
+bool isAvailableColour(const engine::DrawEntry& e) {
+    if (e.vertices.empty()) return false;
+    const engine::Color4B& c = e.vertices.front().color;
+    return c.r == 19 && c.g == 225 && c.b == 249;
 }
 
 bool inside(const engine::Rect& box, const engine::Rect& outer) {
@@ -161,6 +171,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     _shopVisible = _hasShopButton = _hasShopBack = false;
     _cardButtons.clear();
     _priceLabels.clear();
+    _availableLabels.clear();
+    _shopTabs.clear();
     _coinIcons.clear();
     _gemIcons.clear();
     _coinsText.clear();
@@ -177,30 +189,32 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             continue;
         }
         _rewards.see(e);
-        if (e.sourceType == "SeaLayer") _playVisible = true;
+        if (e.sourceType == "SeaLayer"sv) _playVisible = true;
         if (isPrompt(e)) _promptVisible = true;
         lookAtScreens(e);
         if (d.empty()) continue;
         _armory.see(e);
         _tutorial.see(e);
-        if (d == "cardLayoutBackgroundBackground.png") _pokerVisible = true;
+        if (d == "cardLayoutBackgroundBackground.png"sv) _pokerVisible = true;
         if (isPokerButton(d)) {
             _pokerButtons.push_back(Seen{d, e.getBounds()});
             continue;
         }
-        if (e.sourceName == "settingsPanel") _settingsShown = true;
-        if (e.sourceType == "Label") {
-            if (e.sourceName == "selectPlayer1Label")
+        if (e.sourceName == "settingsPanel"sv) _settingsShown = true;
+        if (e.sourceType == "Label"sv) {
+            if (e.sourceName == "selectPlayer1Label"sv)
                 _hasSelectPlayer1 = true, _selectPlayer1 = e.getBounds();
-            if (e.sourceName == "selectPlayer2Label")
+            if (e.sourceName == "selectPlayer2Label"sv)
                 _hasSelectPlayer2 = true, _selectPlayer2 = e.getBounds();
-            if (e.sourceName == "playLabel") _hasPlayLabel = true, _playLabel = e.getBounds();
-            if (e.sourceName == "priceLabel") _priceLabels.push_back(Seen{d, e.getBounds()});
-            if (e.sourceName == "coinsLabel") _coinsText = d;
-            if (e.sourceName == "specialCoinsLabel") _gemsText = d;
+            if (e.sourceName == "playLabel"sv) _hasPlayLabel = true, _playLabel = e.getBounds();
+            if (e.sourceName == "priceLabel"sv) _priceLabels.push_back(Seen{d, e.getBounds()});
+            if (e.sourceName == "actionLabel"sv && isAvailableColour(e))
+                _availableLabels.push_back(e.getBounds());
+            if (e.sourceName == "coinsLabel"sv) _coinsText = d;
+            if (e.sourceName == "specialCoinsLabel"sv) _gemsText = d;
             continue;
         }
-        if (d == "shopBackground.png") {
+        if (d == "shopBackground.png"sv) {
             _shopVisible = true;
             continue;
         }
@@ -209,19 +223,23 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _hasShopButton = true;
             continue;
         }
-        if (d == "shopButtonSmallNormal.png") {
+        if (d == "shopButtonSmallNormal.png"sv) {
             _shopBack = e.getBounds();
             _hasShopBack = true;
             continue;
         }
-        if (d == "shopItemButton.png") {
+        if (d == "shopButtonCategoryNormal.png"sv || d == "shopButtonCategorySelected.png"sv) {
+            _shopTabs.push_back(e.getBounds());
+            continue;
+        }
+        if (d == "shopItemButton.png"sv) {
             const engine::Rect box = e.getBounds();
             if (!e.isClippedAway() && box.getMinX() >= 0.0f && box.getMaxX() <= _view.width)
                 _cardButtons.push_back(box);
             continue;
         }
-        if (e.sourceName == "coin") _coinIcons.push_back(e.getBounds());
-        if (e.sourceName == "specialCoin") _gemIcons.push_back(e.getBounds());
+        if (e.sourceName == "coin"sv) _coinIcons.push_back(e.getBounds());
+        if (e.sourceName == "specialCoin"sv) _gemIcons.push_back(e.getBounds());
         // The clip's rows count only where they show: the closed clip lies above the screen.
         const bool onScreen = e.getBounds().getMidY() < _view.height && e.getBounds().getMidY() > 0.0f;
         if (isDailyRewardCell(d)) {
@@ -231,14 +249,14 @@ void Autoplay::look(const engine::RecordedFrame& last) {
                 _dailyRewardItem = e.getBounds();
                 _hasDailyRewardItem = true;
             }
-        } else if (d == "menuOptions.png") {
+        } else if (d == "menuOptions.png"sv) {
             _hasOptions = true;
             _optionsButton = e.getBounds();
-        } else if (d == "menuSettings.png") {
+        } else if (d == "menuSettings.png"sv) {
             if (onScreen) _hasSettingsItem = true, _settingsItem = e.getBounds();
-        } else if (d == "menuMultiplayer.png") {
+        } else if (d == "menuMultiplayer.png"sv) {
             if (onScreen) _hasMultiplayerItem = _multiplayerRowSeen = true, _multiplayerItem = e.getBounds();
-        } else if (d == "avatarPreviewFrame.png") {
+        } else if (d == "avatarPreviewFrame.png"sv) {
             if (!e.isClippedAway() && e.getBounds().size.height >= 60.0f)
                 _carouselFrames.push_back(e.getBounds());
         } else if (startsWith(d, "vehicle")) {
@@ -249,14 +267,14 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _mines.push_back(Seen{d, e.getBounds()});
         } else if (isShot(d)) {
             _shots.push_back(Seen{d, e.getBounds()});
-        } else if (d == "formButtonMissions.png" || d == "menuMissions.png") {
+        } else if (d == "formButtonMissions.png"sv || d == "menuMissions.png"sv) {
             if (onScreen) {
                 _hasMissionsItem = true;
                 _missionsItem = e.getBounds();
             }
-        } else if (d == "formSeparator.png") {
+        } else if (d == "formSeparator.png"sv) {
             _missionsFormShown = true;
-        } else if (d == "formUnlockButtonNormal.png") {
+        } else if (d == "formUnlockButtonNormal.png"sv) {
             _unlockButtons.push_back(Seen{d, e.getBounds()});
         } else if (isRankInsignia(d)) {
             _rankScreenVisible = true;
@@ -278,6 +296,7 @@ void Autoplay::beginRun(int frame, engine::Vec2 pointYUp, std::vector<InputEvent
     _runStart = frame;
     _armory.newRun();
     _firstMenu = false;
+    ++_runsBegun;
     engine::log("autoplay: %s at frame %d", what, frame);
 }
 
@@ -608,6 +627,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
             _phase = Phase::StartUp;
             _quietFrames = 0;
             _settingsVisit = _dailyRewardVisit = _missionsVisit = MenuPopUp();
+            _twoPlayer = TwoPlayerSetUp();
             _rewards.restart();
         } else if (frame - _backPressedAt >= kBackAgainAfter) {
             pressBack(frame, out);
@@ -645,9 +665,42 @@ const engine::Rect* Autoplay::affordableCard() const {
         const long long amount = amountOf(price->name);
         if (inCoins && (amount < 0 || amount > coins)) continue;
         if (inGems && (amount < 0 || amount > gems)) continue;
-        if (!best || button.getMinX() < best->getMinX()) best = &button;
+        if (!best || nearerTheMiddle(button, *best)) best = &button;
     }
     return best;
+}
+
+int Autoplay::shopCategory() const {
+    return _runShopVisits % 2 == 0 ? 1 + (_runShopVisits / 2 - 1) % 3 : 0;
+}
+
+const engine::Rect* Autoplay::availableCard() const {
+    const engine::Rect* best = nullptr;
+    for (const engine::Rect& button : _cardButtons)
+        if (std::any_of(_availableLabels.begin(), _availableLabels.end(),
+                        [&](const engine::Rect& label) { return inside(label, button); }))
+            if (!best || nearerTheMiddle(button, *best)) best = &button;
+    return best;
+}
+
+bool Autoplay::nearerTheMiddle(const engine::Rect& a, const engine::Rect& b) const {
+    const float middle = _view.width * 0.5f;
+    return std::abs(a.getMidX() - middle) < std::abs(b.getMidX() - middle);
+}
+
+Autoplay::CardTap Autoplay::pressCard(const engine::Rect* card, const char* what, int frame,
+                                      std::vector<InputEvent>& out) {
+    if (!card || _shopTries >= kShopCardTries) return CardTap::None;
+    ++_shopTries;
+    tap(frame, engine::Vec2(card->getMidX(), card->getMidY()), out);
+    // Only the front card's button takes a tap; one at the side comes to the front first.
+    if (card->getMinX() > _view.width * 0.5f || card->getMaxX() < _view.width * 0.5f) {
+        engine::log("autoplay: a card brought to the front of the shop at frame %d", frame);
+        return CardTap::Forward;
+    }
+    engine::log("autoplay: a card %s in the shop at frame %d", what, frame);
+    _shopTries = kShopCardTries;
+    return CardTap::Pressed;
 }
 
 void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
@@ -667,6 +720,7 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
             tap(frame, engine::Vec2(_shopButton.getMidX(), _shopButton.getMidY()), out);
             engine::log("autoplay: to the shop at frame %d", frame);
             ++_shopVisits;
+            ++_runShopVisits;
             _shopQuiet = 0;
             next(ShopStep::WaitForShop);
         } else if (_shopFrames >= kShopButtonWait) {
@@ -682,11 +736,38 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
         if (_shopQuiet >= kShopQuiet) next(ShopStep::Buy);
         break;
     case ShopStep::Buy:
-        enter("shop", frame);
-        if (const engine::Rect* card = affordableCard()) {
-            tap(frame, engine::Vec2(card->getMidX(), card->getMidY()), out);
-            ++_shopBuys;
-            engine::log("autoplay: a card bought in the shop at frame %d", frame);
+        if (_shopFrames == 1) {
+            enter("shop", frame);
+            _shopTries = 0;
+            _shopBuysBefore = _shopBuys;
+            // Every other visit, another category than the weapons it opens on: the characters,
+            // the vehicles and the gadgets in turn.
+            std::sort(_shopTabs.begin(), _shopTabs.end(),
+                      [](const engine::Rect& a, const engine::Rect& b) { return a.getMidX() < b.getMidX(); });
+            if (_runShopVisits % 2 == 0 && _shopTabs.size() == 4) {
+                const engine::Rect& tab = _shopTabs[shopCategory()];
+                tap(frame, engine::Vec2(tab.getMidX(), tab.getMidY()), out);
+                engine::log("autoplay: another category of the shop at frame %d", frame);
+            }
+        }
+        // The carousel at rest after each tap: the next look sees where the cards are.
+        if (_shopFrames % kShopCardSettles != 0 || _tapEnds >= 0) break;
+        if (const CardTap tap = pressCard(affordableCard(), "bought", frame, out); tap != CardTap::None) {
+            if (tap == CardTap::Pressed) ++_shopBuys;
+            break;
+        }
+        _shopTries = 0;
+        // Every other visit, when nothing new went on, a card it owns and does not wear does.
+        // Not a gadget: with its four slots taken, one asks which to replace.
+        next(_runShopVisits % 2 == 0 && shopCategory() != kGadgetsTab && _shopBuys == _shopBuysBefore
+                 ? ShopStep::Equip
+                 : ShopStep::Leave);
+        break;
+    case ShopStep::Equip:
+        if (_shopFrames % kShopCardSettles != 0 || _tapEnds >= 0) break;
+        if (const CardTap tap = pressCard(availableCard(), "equipped", frame, out); tap != CardTap::None) {
+            if (tap == CardTap::Pressed) ++_shopEquips;
+            break;
         }
         next(ShopStep::Leave);
         break;

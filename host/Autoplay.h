@@ -8,8 +8,9 @@
 //     it with a tap beside it; then the daily-reward pop-up (a second and a half) and the
 //     missions pop-up (a second) the same way; on the first menu of the process, when the clip
 //     has the two-player row (rank level 3), it also enters the shop by the menu's shop button
-//     and leaves it by the shop's back button, and sets up two players (player 1 on his profile's avatar and
-//     vehicle, player 2 on the next ones of his carousels) and plays that two-player run;
+//     and leaves it by the shop's back button; on that menu and every fifth after it, with that
+//     row, it sets up two players (player 1 on his profile's avatar and vehicle, player 2 on the
+//     next ones of his carousels) and plays that two-player run;
 //     then the achievements screen, one medal's card and the statistics list from the clip's
 //     rows (AutoplayRewards.h);
 //   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
@@ -29,10 +30,13 @@
 //     the profile counts the run and neither screen shows, the run is over;
 //   - once a run is over it looks for a shop button (the game-over screen's, the menu's),
 //     tapping the top of the screen now and then to close a screen of the chain in the way;
-//     found, it taps it, waits for the shop, taps the first card button whose price the header's
-//     balances cover (coins or special coins by the icon on the button, no icon: free) and
-//     leaves by the shop's back button, back to the game-over screen; not found in a few
-//     seconds, it goes on without;
+//     found, it taps it, waits for the shop, buys or upgrades the card nearest the middle whose
+//     price the header's balances cover (coins or special coins by the icon on the button, no
+//     icon: free; a card at the side is tapped to the front first); on every other visit it
+//     first opens another category (characters, vehicles, gadgets in turn) and, when it bought
+//     nothing there (and not among the gadgets), puts on a card it owns and does not wear the
+//     same way; it leaves by the shop's back button, back to the game-over screen; not found in
+//     a few seconds, it goes on without;
 //   - some ten seconds into each run, with no armory on screen, the back key pauses it; once the
 //     pause screen has shown for a moment the back key resumes it;
 //   - on each run's game-over screen, once it has slid in: with the upgrade hint up, straight to
@@ -81,11 +85,13 @@ public:
     int getJumps() const { return _jumps; }
     int getDives() const { return _dives; }
     int getBuys() const { return _buys; }
-    int getShopBuys() const { return _shopBuys; }
+    int getShopBuys() const { return _shopBuys; }     // purchases and upgrades
+    int getShopEquips() const { return _shopEquips; } // items put on
     int getShopVisits() const { return _shopVisits; }
     int getUnlockTaps() const { return _unlockTaps; }
     int getRunStartFrame() const { return _runStart; }
-    bool playedTwoPlayers() const { return _twoPlayer.step == TwoPlayerStep::Played; }
+    int getTwoPlayerRuns() const { return _twoPlayerRuns; }
+    bool playedTwoPlayers() const { return _twoPlayerRuns > 0; }
     // The game-over screen's and the pause screen's passes (AutoplayGameOver.cpp).
     int getShareImagesOpened() const { return _shareImagesOpened; }
     int getOffersTaken() const { return _offersTaken; }
@@ -98,7 +104,7 @@ public:
 
 private:
     enum class Phase { StartUp, Menu, Running, Ending, Shop, Leaving, Finished };
-    enum class ShopStep { FindButton, WaitForShop, Buy, Leave, WaitForReturn };
+    enum class ShopStep { FindButton, WaitForShop, Buy, Equip, Leave, WaitForReturn };
     struct Seen {
         std::string name;
         engine::Rect box; // points, y up
@@ -119,8 +125,18 @@ private:
     void visitShop(int frame, std::vector<InputEvent>& out);
     // The run's end once the shop is passed: finished, or the back key towards the menu.
     void afterRun(int frame, std::vector<InputEvent>& out);
-    // The first card button (left to right) whose price the shown balances cover; null if none.
+    // The card button nearest the middle whose price the shown balances cover (a purchase or
+    // an upgrade); null if none.
     const engine::Rect* affordableCard() const;
+    // The card button nearest the middle of an item owned and not worn; null if none.
+    const engine::Rect* availableCard() const;
+    bool nearerTheMiddle(const engine::Rect& a, const engine::Rect& b) const;
+    // The tab (from the left) this visit from a game-over screen looks at.
+    int shopCategory() const;
+    // A tap on `card`: its button when it is the front card, else the card comes to the front.
+    // None when there is no card or the step's taps are used up.
+    enum class CardTap { None, Forward, Pressed };
+    CardTap pressCard(const engine::Rect* card, const char* what, int frame, std::vector<InputEvent>& out);
     // Before the tap to play, the daily-reward pop-up and then the missions pop-up, each opened
     // with a tap on its menu item, looked at and closed with the back key.
     enum class PopUpVisit { NotYet, Opening, Closing, Done };
@@ -232,6 +248,8 @@ private:
         int began = -1;
     } _twoPlayer;
     bool _firstMenu = true;           // no run begun yet in this process
+    int _runsBegun = 0;               // taps to play and two-player plays so far
+    int _twoPlayerRuns = 0;           // of them two-player plays
     bool _multiplayerRowSeen = false; // the clip has shown its two-player row: a profile at rank 3
     int _prizeFrames = 0;             // frames the daily-prize screen has shown
     int _nextScreenBack = -1;         // the next back key on the mission-accomplished screen
@@ -274,6 +292,12 @@ private:
     engine::Rect _shopButton, _shopBack;
     std::vector<engine::Rect> _cardButtons;
     std::vector<Seen> _priceLabels; // name: the text
+    std::vector<engine::Rect> _availableLabels;
+    std::vector<engine::Rect> _shopTabs; // the category tabs
+    int _shopTries = 0;                  // taps on cards in this shop step
+    int _shopBuysBefore = 0;             // _shopBuys as the visit began
+    int _runShopVisits = 0;              // the visits from a game-over screen
+    int _shopEquips = 0;
     std::vector<engine::Rect> _coinIcons, _gemIcons;
     std::string _coinsText, _gemsText; // the header's balances
 };

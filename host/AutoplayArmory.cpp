@@ -1,9 +1,14 @@
 #include "AutoplayArmory.h"
 
+#include <string_view>
+
+#include "AutoplayNames.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace host {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -11,10 +16,6 @@ constexpr int kTapAfter = 60;  // frames an armory shows before its tap
 constexpr int kGoneAfter = 30; // frames without items: the armory has left
 constexpr int kBuyEvery = 3;   // one armory in so many gets a purchase
 constexpr const char* kHealthPack = "armoryIconHealthPack.png";
-
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
 
 engine::Vec2 centre(const engine::Rect& box) {
     return engine::Vec2(box.getMidX(), box.getMidY());
@@ -36,10 +37,10 @@ void ArmoryAutoplay::see(const engine::DrawEntry& e) {
         for (const Item& item : _items)
             if (item.name == d && item.box.containsPoint(centre(box))) return;
         _items.push_back(Item{d, box});
-    } else if (d == "formVideoIcon.png") {
+    } else if (d == "formVideoIcon.png"sv) {
         _video = e.getBounds();
         _hasVideo = true;
-    } else if (d == "guiCoin.png" || d == "guiSpecialCoin.png") {
+    } else if (d == "guiCoin.png"sv || d == "guiSpecialCoin.png"sv) {
         _priceIcons.push_back(e.getBounds());
     }
 }

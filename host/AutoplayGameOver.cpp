@@ -2,10 +2,14 @@
 // through the pause screen, each once a run.
 #include "Autoplay.h"
 
+#include <string_view>
+
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace host {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -24,16 +28,16 @@ constexpr int kLookAtPause = 45;      // frames the pause screen stays up
 
 void Autoplay::lookAtScreens(const engine::DrawEntry& e) {
     const std::string& d = e.sourceDetail;
-    if (d == "statsShareFrame.png") {
+    if (d == "statsShareFrame.png"sv) {
         _shareItem = e.getBounds();
         _hasShareItem = true;
-    } else if (d == "statsButtonDuplicateNormal.png") {
+    } else if (d == "statsButtonDuplicateNormal.png"sv) {
         _duplicateItem = e.getBounds();
         _hasDuplicateItem = true;
     }
-    if (e.sourceName == "upgradeHintPanel") _hintShown = true;
-    if (e.sourceName == "shareImage") _shareImageShown = true;
-    if (e.sourceName == "pauseBar") _pauseShown = true;
+    if (e.sourceName == "upgradeHintPanel"sv) _hintShown = true;
+    if (e.sourceName == "shareImage"sv) _shareImageShown = true;
+    if (e.sourceName == "pauseBar"sv) _pauseShown = true;
 }
 
 void Autoplay::startGameOverPass() {

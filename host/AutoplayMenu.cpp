@@ -15,6 +15,7 @@ constexpr int kShopQuietFrames = 30; // frames of the open shop before its back 
 constexpr int kMenuShopCap = 1800;   // a shop visit that never completes: given up
 constexpr int kSetUpSettles = 60;    // frames for the setup's carousels to settle after a tap
 constexpr int kTwoPlayerCap = 1200;  // a setup that never gets both players confirmed: given up
+constexpr int kTwoPlayerEvery = 5;   // runs from one two-player run to the next, the first menu's first
 
 engine::Vec2 middle(const engine::Rect& box) {
     return engine::Vec2(box.getMidX(), box.getMidY());
@@ -117,7 +118,7 @@ bool Autoplay::setUpTwoPlayers(int frame, std::vector<InputEvent>& out) {
     TwoPlayerSetUp& s = _twoPlayer;
     if (s.step == TwoPlayerStep::Done || s.step == TwoPlayerStep::Played) return true;
     if (s.step == TwoPlayerStep::NotYet) {
-        if (!_firstMenu || !_hasOptions || !_multiplayerRowSeen) {
+        if (_runsBegun % kTwoPlayerEvery != 0 || !_hasOptions || !_multiplayerRowSeen) {
             s.step = TwoPlayerStep::Done;
             return true;
         }
@@ -167,6 +168,7 @@ bool Autoplay::setUpTwoPlayers(int frame, std::vector<InputEvent>& out) {
     case TwoPlayerStep::ConfirmPlayer2:
         if (_hasPlayLabel) {
             s.step = TwoPlayerStep::Played;
+            ++_twoPlayerRuns;
             beginRun(frame, middle(_playLabel), out, "two-player play");
         } else {
             s.since = frame; // player 2 was refused: wait for the cap

@@ -1,19 +1,20 @@
 #include "AutoplayRewards.h"
 
+#include <string_view>
+
+#include "AutoplayNames.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace host {
+
+using namespace std::string_view_literals;
 
 namespace {
 
 constexpr int kLook = 60;     // frames a screen is looked at
 constexpr int kSettle = 30;   // frames after a close before the next step
 constexpr int kWaitCap = 300; // a screen that does not open or close: go on
-
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
 
 engine::Vec2 middle(const engine::Rect& r) {
     return engine::Vec2(r.getMidX(), r.getMidY());
@@ -29,30 +30,30 @@ void AutoplayRewards::clear() {
 
 void AutoplayRewards::see(const engine::DrawEntry& e) {
     const std::string& d = e.sourceDetail;
-    if (e.sourceType == "Label") {
-        if (e.sourceName == "statisticsLabel" || e.sourceName == "statisticsHeading") _statistics = true;
-        if (e.sourceName == "settingsStatistics") {
+    if (e.sourceType == "Label"sv) {
+        if (e.sourceName == "statisticsLabel"sv || e.sourceName == "statisticsHeading"sv) _statistics = true;
+        if (e.sourceName == "settingsStatistics"sv) {
             _statisticsItem = e.getBounds();
             _hasStatisticsItem = true;
         }
         return;
     }
-    if (d == "menuAchievements.png") {
+    if (d == "menuAchievements.png"sv) {
         _achievementsItem = e.getBounds();
         _hasAchievementsItem = true;
-    } else if (d == "menuSettings.png") {
+    } else if (d == "menuSettings.png"sv) {
         _settingsItem = e.getBounds();
         _hasSettingsItem = true;
-    } else if (d == "menuOptions.png") {
+    } else if (d == "menuOptions.png"sv) {
         _options = e.getBounds();
         _hasOptions = true;
-    } else if (d == "formButtonNormal.png") {
+    } else if (d == "formButtonNormal.png"sv) {
         // The achievements screen's back button is its top-most button.
         if (!_hasBack || e.getBounds().getMidY() > _back.getMidY()) _back = e.getBounds();
         _hasBack = true;
-    } else if (d == "uniformBackground.png") {
+    } else if (d == "uniformBackground.png"sv) {
         _uniform = true;
-    } else if (e.sourceName == "achievementCard") {
+    } else if (e.sourceName == "achievementCard"sv) {
         _card = true;
     } else if (startsWith(d, "achievementIcon") && !_hasMedal) {
         _medal = e.getBounds();

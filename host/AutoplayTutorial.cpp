@@ -1,8 +1,12 @@
 #include "AutoplayTutorial.h"
 
+#include <string_view>
+
 #include "engine/render/Renderer.h"
 
 namespace host {
+
+using namespace std::string_view_literals;
 
 namespace {
 constexpr int kBareHandFrames = 10; // the accelerate step's halo hides only while the finger is up
@@ -15,20 +19,20 @@ void TutorialAutoplay::beginFrame() {
 
 void TutorialAutoplay::see(const engine::DrawEntry& e) {
     const std::string& d = e.sourceDetail;
-    if (d == "tutorialPressHold.png") {
+    if (d == "tutorialPressHold.png"sv) {
         _hand = e.getBounds();
         _hasHand = true;
-    } else if (d == "tutorialHalo.png") {
+    } else if (d == "tutorialHalo.png"sv) {
         // The brake's reminders draw halos too, at the finger: only one over the hand counts.
         // The hand is drawn before the halo it holds.
         const engine::Rect box = e.getBounds();
         if (_hasHand && _hand.containsPoint(engine::Vec2(box.getMidX(), box.getMidY()))) _hasHalo = true;
-    } else if (d == "bullseyeBullseye.png") {
+    } else if (d == "bullseyeBullseye.png"sv) {
         _target = e.getBounds();
         _hasTarget = true;
-    } else if (d == "tutorialSwipeUp.png") {
+    } else if (d == "tutorialSwipeUp.png"sv) {
         _swipeUp = true;
-    } else if (d == "tutorialSwipeDown.png") {
+    } else if (d == "tutorialSwipeDown.png"sv) {
         _swipeDown = true;
     }
 }

@@ -4,6 +4,8 @@
 // there. Each request of operations 1 and 4 to 10 is answered through exactly one callback, as a
 // rule after the call has returned, with its data by value and a success flag last; failures
 // reach the delegate as false, a default player or an empty list, never as an error.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,4 +50,19 @@ public:
 
     // Writes the message to the engine's log while logEnabled is set.
     void log(const std::string& message) const;
+
+    // The text helpers of the servers' replies (LeaderboardProtocol's rules).
+    static std::vector<std::string> split(const std::string& text, char delimiter);
+    static std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to);
+
+protected:
+    // One GET through LeaderboardProtocol::send; `callback` runs once on the game thread unless
+    // the service has been destroyed by then. `logUrl` as there (empty: the URL itself).
+    void send(const std::string& url, const std::string& logUrl, const char* caller,
+              std::function<void(bool ok, std::string body)> callback);
+    // log(): "<caller> received: 1" or "... 0".
+    void logReceived(const std::string& caller, bool ok) const;
+
+private:
+    std::shared_ptr<int> _alive = std::make_shared<int>(0); // replies find it gone after destruction
 };

@@ -145,9 +145,16 @@ void LeaderboardManager::updateMyScore(int score) {
         return;
     }
     if (score <= _myPlayer.score) return;
+    // Held until the server says it took it: a failed update is sent again at its next answer.
+    if (score > _pendingScore) _pendingScore = score;
+    _scoreBeforeUpdate = _myPlayer.score;
     _myPlayer.score = score;
     _service->updateScore(_myPlayer);
     _hasData = false;
+}
+
+void LeaderboardManager::sendPendingScore() {
+    if (_pendingScore > _myPlayer.score) updateMyScore(_pendingScore);
 }
 
 int LeaderboardManager::getRemainingTimeToLeaderboardReset() {
@@ -188,14 +195,19 @@ engine::Sprite* LeaderboardManager::createCountryFlagSprite(const std::string& c
 
 void LeaderboardManager::didLogin(bool success) {
     if (!success) return;
-    if (_pendingScore != 0) updateMyScore(_pendingScore);
+    if (_pendingScore != 0) sendPendingScore();
     if (_pendingPlayerData) _service->updatePlayerData(_myPlayer);
     post(LeaderboardManagerDidLogin);
 }
 
-void LeaderboardManager::didUpdateScore(LeaderboardPlayer /*player*/, bool success) {
-    if (!success) return;
-    _pendingScore = 0;
+void LeaderboardManager::didUpdateScore(LeaderboardPlayer player, bool success) {
+    if (!success) {
+        // The server does not hold it: the own line keeps what it had, and the score stays
+        // pending, so the next login or completed refresh sends it again.
+        if (_myPlayer.score == player.score) _myPlayer.score = _scoreBeforeUpdate;
+        return;
+    }
+    if (player.score >= _pendingScore) _pendingScore = 0;
     refreshLeaderboard(false);
 }
 
@@ -258,6 +270,8 @@ void LeaderboardManager::didRequestCountries(std::vector<LeaderboardCountry> cou
     _hasData = true;
     _lastRefreshTime = wholeSecondsNow();
     endRefresh();
+    // The server answers again: a score it did not take before goes now, against its own line.
+    sendPendingScore();
 }
 
 void LeaderboardManager::didRequestPlayersInRange(std::vector<LeaderboardPlayer> players, bool success) {

@@ -2,7 +2,8 @@
 // The one object between the leaderboard screens and the own leaderboard service: the local
 // player's identity (a GUID made once and stored, a name, a country code), the login, the
 // refresh chain (own line, top player, the players around the own rank, the country board)
-// with a cache of 119 s, the score and player data held back until a login, and three events,
+// with a cache of 119 s, the score and player data held back until a login (a score the server
+// failed to take is held too, and sent again once it answers), and three events,
 // each posted synchronously with the manager as user data. Made on first use, never destroyed
 // (a director reset forgets it). Game thread only.
 #include <memory>
@@ -86,6 +87,8 @@ private:
     void post(const std::string& name);
     void endRefresh();
     void failRefresh();
+    // The pending score, when it is above what the server holds for the player.
+    void sendPendingScore();
 
     bool _hasData = false;
     bool _isRefreshing = false;
@@ -94,7 +97,8 @@ private:
     std::vector<LeaderboardPlayer> _aroundPlayers;
     std::vector<LeaderboardCountry> _countries;
     std::unique_ptr<ILeaderboardService> _service;
-    int _pendingScore = 0;
+    int _pendingScore = 0;      // offered and not yet taken by the server
+    int _scoreBeforeUpdate = 0; // the own score before the update under way
     bool _pendingPlayerData = false;
     long long _lastRefreshTime = 0; // wall clock, whole seconds
 };

@@ -4,14 +4,6 @@
 #include "online/LeaderboardProtocol.h"
 #include "online/LeaderboardSettings.h"
 
-namespace {
-
-std::string flag(bool ok) {
-    return ok ? "1" : "0";
-}
-
-} // namespace
-
 LeaderboardServiceDreamlo::LeaderboardServiceDreamlo()
     : LeaderboardServiceDreamlo(LeaderboardSettings::getDreamloBaseUrl(),
                                 LeaderboardSettings::getDreamloReadCode(),
@@ -48,7 +40,7 @@ void LeaderboardServiceDreamlo::command(const std::string& url, const char* call
         callback(false, std::string());
         return;
     }
-    LeaderboardProtocol::send(url, masked(url), caller, _alive, std::move(callback));
+    send(url, masked(url), caller, std::move(callback));
 }
 
 void LeaderboardServiceDreamlo::login() {
@@ -64,7 +56,7 @@ void LeaderboardServiceDreamlo::updateScore(LeaderboardPlayer player) {
     const std::string url = getPrivateURL() + "add/" + LeaderboardProtocol::percentEncode(player.ident) +
                             "/" + std::to_string(player.score) + "/0/" + text;
     command(url, "LeaderboardServiceDreamlo::updateScore", [this, player](bool ok, std::string body) {
-        log("LeaderboardServiceDreamlo::updateScore received: " + flag(ok));
+        logReceived("LeaderboardServiceDreamlo::updateScore", ok);
         if (delegate) delegate->didUpdateScore(player, ok && body == "OK");
     });
 }
@@ -76,7 +68,7 @@ void LeaderboardServiceDreamlo::updatePlayerData(LeaderboardPlayer /*player*/) {
 
 void LeaderboardServiceDreamlo::requestOnePlayer(const std::string& url, const char* caller, bool top) {
     command(url, caller, [this, caller, top](bool ok, std::string body) {
-        log(std::string(caller) + " received: " + flag(ok));
+        logReceived(caller, ok);
         if (!delegate) return;
         LeaderboardPlayer player;
         bool success = ok;
@@ -112,7 +104,7 @@ void LeaderboardServiceDreamlo::requestPlayersInRange(int first, int count) {
     const std::string url = getPublicURL() + "pipe/" + std::to_string(static_cast<long long>(first) - 1) +
                             "/" + std::to_string(count);
     command(url, caller, [this, caller, first](bool ok, std::string body) {
-        log(std::string(caller) + " received: " + flag(ok));
+        logReceived(caller, ok);
         if (!delegate) return;
         std::vector<LeaderboardPlayer> players;
         bool success = false;
@@ -162,15 +154,6 @@ LeaderboardLastResult LeaderboardServiceDreamlo::getLastResult() {
 TrophyRanks LeaderboardServiceDreamlo::getTrophyRanks() {
     log("LeaderboardServiceDreamlo::getTrophyRanks");
     return TrophyRanks();
-}
-
-std::vector<std::string> LeaderboardServiceDreamlo::split(const std::string& text, char delimiter) {
-    return LeaderboardProtocol::split(text, delimiter);
-}
-
-std::string LeaderboardServiceDreamlo::ReplaceAll(const std::string& text, const std::string& from,
-                                                  const std::string& to) {
-    return LeaderboardProtocol::replaceAll(text, from, to);
 }
 
 bool LeaderboardServiceDreamlo::isPlayerLine(const std::string& line) {

@@ -7,7 +7,6 @@
 // The codes are secrets: the client's log shows the URLs with them masked. Without all three
 // settings well formed the service is off: it sends nothing and answers as a failed request.
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +45,6 @@ public:
     void command(const std::string& url, const char* caller,
                  std::function<void(bool ok, std::string body)> callback);
 
-    static std::vector<std::string> split(const std::string& text, char delimiter);
-    static std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to);
     // A default player unless the line has six fields; rank = index field + 1.
     static LeaderboardPlayer parsePlayerPipe(const std::string& line);
     static bool isPlayerLine(const std::string& line);
@@ -59,5 +56,4 @@ private:
     std::string _baseUrl;
     std::string _readCode;
     std::string _writeCode;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kSecondsPerDay = 86400;
 
-std::string flag(bool ok) {
-    return ok ? "1" : "0";
-}
-
 long long wholeSecondsNow() {
     return static_cast<long long>(std::floor(TimeUtil::nowSeconds()));
 }
@@ -25,7 +21,7 @@ LeaderboardServiceHttp::LeaderboardServiceHttp(std::string baseUrl, std::string 
 
 void LeaderboardServiceHttp::command(const std::string& url, const char* caller,
                                      std::function<void(bool ok, std::string body)> callback) {
-    LeaderboardProtocol::send(url, std::string(), caller, _alive, std::move(callback));
+    send(url, std::string(), caller, std::move(callback));
 }
 
 void LeaderboardServiceHttp::login() {
@@ -45,7 +41,7 @@ void LeaderboardServiceHttp::login() {
 }
 
 void LeaderboardServiceHttp::didReceiveLogin(bool ok, const std::string& body) {
-    log("LeaderboardServiceHttp::login received: " + flag(ok));
+    logReceived("LeaderboardServiceHttp::login", ok);
     const std::vector<std::string> lines = split(body, '\n');
     if (lines.size() >= static_cast<size_t>(kLoginReplyLines)) {
         if (LeaderboardProtocol::readInt(lines[0]) >= 2) {
@@ -75,7 +71,7 @@ void LeaderboardServiceHttp::updateScore(LeaderboardPlayer player) {
         "skerrin-update-player-score.php?id_player=" + LeaderboardProtocol::percentEncode(player.ident) +
         "&new_score=" + std::to_string(player.score) + "&token=" + LeaderboardProtocol::percentEncode(_token);
     command(url(request), "LeaderboardServiceHttp::updateScore", [this, player](bool ok, std::string body) {
-        log("LeaderboardServiceHttp::updateScore received: " + flag(ok));
+        logReceived("LeaderboardServiceHttp::updateScore", ok);
         if (delegate) delegate->didUpdateScore(player, ok && body == "OK");
     });
 }
@@ -89,7 +85,7 @@ void LeaderboardServiceHttp::updatePlayerData(LeaderboardPlayer player) {
         "&token=" + LeaderboardProtocol::percentEncode(_token);
     command(url(request), "LeaderboardServiceHttp::updatePlayerData",
             [this, player](bool ok, std::string body) {
-                log("LeaderboardServiceHttp::updatePlayerData received: " + flag(ok));
+                logReceived("LeaderboardServiceHttp::updatePlayerData", ok);
                 if (delegate) delegate->didUpdatePlayerData(player, ok && body == "OK");
             });
 }
@@ -99,7 +95,7 @@ void LeaderboardServiceHttp::requestPlayerScore(LeaderboardPlayer player) {
     const char* caller = "LeaderboardServiceHttp::requestPlayerScore";
     command(url("skerrin-get-player.php?id_player=" + LeaderboardProtocol::percentEncode(player.ident)),
             caller, [this, caller](bool ok, std::string body) {
-                log(std::string(caller) + " received: " + flag(ok));
+                logReceived(caller, ok);
                 if (!delegate) return;
                 if (body.empty()) {
                     delegate->didRequestPlayerScore(LeaderboardPlayer(), ok);
@@ -121,7 +117,7 @@ void LeaderboardServiceHttp::requestTopPlayer() {
     log("LeaderboardServiceHttp::requestTopPlayer");
     const char* caller = "LeaderboardServiceHttp::requestTopPlayer";
     command(url("skerrin-top-player.php"), caller, [this, caller](bool ok, std::string body) {
-        log(std::string(caller) + " received: " + flag(ok));
+        logReceived(caller, ok);
         if (!delegate) return;
         if (body.empty()) {
             delegate->didRequestTopPlayer(LeaderboardPlayer(), ok);
@@ -158,7 +154,7 @@ void LeaderboardServiceHttp::requestPlayersAroundRank(int rank, int halfSize) {
 
 void LeaderboardServiceHttp::didReceivePlayers(bool ok, const std::string& body, bool aroundRank,
                                                const char* caller) {
-    log(std::string(caller) + " received: " + flag(ok));
+    logReceived(caller, ok);
     if (!delegate) return;
     std::vector<LeaderboardPlayer> players;
     bool success = false;
@@ -184,7 +180,7 @@ void LeaderboardServiceHttp::requestCountries() {
     log("LeaderboardServiceHttp::requestCountries");
     const char* caller = "LeaderboardServiceHttp::requestCountries";
     command(url("skerrin-countries.php"), caller, [this, caller](bool ok, std::string body) {
-        log(std::string(caller) + " received: " + flag(ok));
+        logReceived(caller, ok);
         if (!delegate) return;
         if (body.empty()) {
             delegate->didRequestCountries({}, ok);
@@ -208,10 +204,6 @@ int LeaderboardServiceHttp::getRemainingTimeToLeaderboardReset() {
     // countdown past 24 hours.
     const int t = LeaderboardProtocol::timeOfDay(wholeSecondsNow() - _loginTime + _serverTime);
     return t <= _resetTime ? _resetTime - t : _resetTime + kSecondsPerDay - t;
-}
-
-std::vector<std::string> LeaderboardServiceHttp::split(const std::string& text, char delimiter) {
-    return LeaderboardProtocol::split(text, delimiter);
 }
 
 std::vector<LeaderboardPlayer> LeaderboardServiceHttp::parsePlayerLines(const std::string& body,
@@ -279,9 +271,4 @@ LeaderboardCountry LeaderboardServiceHttp::parseCountryPipe(const std::string& l
     country.value2 = LeaderboardProtocol::readInt(f[2]);
     country.value3 = LeaderboardProtocol::readInt(f[3]);
     return country;
-}
-
-std::string LeaderboardServiceHttp::ReplaceAll(const std::string& text, const std::string& from,
-                                               const std::string& to) {
-    return LeaderboardProtocol::replaceAll(text, from, to);
 }

@@ -6,7 +6,6 @@
 // The login token is held in memory only and never logged; it travels in the query, which the
 // HTTP client's log cuts. Without a base URL the service is off: login answers false at once.
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +45,6 @@ public:
     void command(const std::string& url, const char* caller,
                  std::function<void(bool ok, std::string body)> callback);
 
-    static std::vector<std::string> split(const std::string& text, char delimiter);
     static LeaderboardPlayer parsePlayerPipe(const std::string& line);           // default unless 12 fields
     static LeaderboardLastResult parsePlayerResultPipe(const std::string& line); // empty unless 12 fields
     static LeaderboardCountry parseCountryPipe(const std::string& line);         // empty unless 4 fields
@@ -56,7 +54,6 @@ public:
     static std::vector<LeaderboardCountry> parseCountryLines(const std::string& body, size_t& badLines);
     static bool isPlayerLine(const std::string& line);
     static bool isCountryLine(const std::string& line);
-    static std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to);
 
 private:
     std::string url(const std::string& pathAndQuery) const { return _baseUrl + pathAndQuery; }
@@ -65,7 +62,6 @@ private:
 
     std::string _baseUrl;
     std::string _myIdent;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0); // replies find it gone after destruction
 
     std::string _token;
     int _serverTime = 0;      // server's time of day at the login, 0..86399

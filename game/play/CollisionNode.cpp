@@ -92,9 +92,13 @@ SeaLayer* CollisionNode::getSeaLayer() const {
     if (!scene) return nullptr;
     engine::Node* layerNode = scene->getChildByTag(kGameLayerTag);
     CollisionWorld* world = CollisionWorld::findWorldOfLayer(layerNode);
-    if (!world || !world->getSeaLayerNode()) return nullptr;
-    return layerNode->getChildByTag(kSeaLayerTag) == world->getSeaLayerNode() ? world->getSeaLayer()
-                                                                              : nullptr;
+    engine::Node* seaNode = world ? world->getSeaLayerNode() : nullptr;
+    if (!seaNode) return nullptr;
+    // The sea is still the layer's child under its tag; asked by every shot each sub-step, so
+    // without a walk over the layer's children (the effects sort before the sea). No other
+    // child of the play layer has the sea's tag.
+    return seaNode->getParent() == layerNode && seaNode->getTag() == kSeaLayerTag ? world->getSeaLayer()
+                                                                                  : nullptr;
 }
 
 b2BodyDef CollisionNode::getDefaultBodyDef() const {

@@ -34,8 +34,14 @@ public:
     // Whether the shark's bite takes the object.
     virtual bool canBeBitten() const { return false; }
     // Tests the shot against the object and, on a hit, applies it and answers true; the shot
-    // then handles the hit on its side. The default lets every shot pass through.
-    virtual bool checkGunCollision(Gun* /*gun*/) { return false; }
+    // then handles the hit on its side. The default lets every shot pass through, and marks the
+    // object so: its answer never changes, so the shots' hit tests may pass over it.
+    virtual bool checkGunCollision(Gun* /*gun*/) {
+        _letsShotsPass = true;
+        return false;
+    }
+    // True once the default checkGunCollision has answered for the object.
+    bool letsShotsPass() const { return _letsShotsPass; }
 
 protected:
     GameEntity() = default;
@@ -48,4 +54,7 @@ protected:
     GameEntityType _type = GameEntityType::None;
     std::string _name;
     bool _alive = false;
+
+private:
+    bool _letsShotsPass = false;
 };

@@ -28,6 +28,7 @@
 #include "player/Character.h"
 #include "world/PlayHost.h"
 #include "world/enemies/Enemy.h"
+#include "world/guns/Gun.h"
 #include "world/markers/Buoy.h"
 #include "world/markers/ItemBox.h"
 
@@ -241,8 +242,11 @@ void GameLayer::update(float dt) {
             _frameCharacters.at(i)->update(step);
         if (!_entityLayer) return;
         _stepEntities.take(_entityLayer->getChildren());
-        for (size_t i = 0; i < _stepEntities.size(); ++i)
-            _stepEntities.at(i)->update(step);
+        {
+            const Gun::SubStepScope shots;
+            for (size_t i = 0; i < _stepEntities.size(); ++i)
+                _stepEntities.at(i)->update(step);
+        }
         _stepEntities.release();
     });
 

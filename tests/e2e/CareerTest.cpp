@@ -2,27 +2,34 @@
 // through the real scene switches: the menu and its pop-ups, the run, the end-of-run chain,
 // the shop and back. What the runs' own log lines say adds up to the profile read back from
 // the file afterwards; each mission and achievement is announced once; the rank climbs.
-// A two-player run is started from the play scene's menu in two-player mode and played to
-// its end the same way.
+// A two-player run is set up from the menu's two-player screen and played to its end the same
+// way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "InProcessAutoplayTest.h"
 #include "career/MilitarRange.h"
 #include "career/Mission.h"
+#include "common/HttpPeer.h"
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "online/LeaderboardManager.h"
+#include "online/LeaderboardSettings.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
 #include "rewards/Achievement.h"
@@ -57,6 +64,17 @@ int totalKills(const GameManager& p) {
 
 class CareerTest : public InProcessAutoplayTest {
 protected:
+    // A saved profile of the keys set true and the plist entries `more`, read as a start reads it.
+    void saveProfile(const std::vector<std::string>& trueKeys, const std::string& more = {}) {
+        std::string state = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+        for (const std::string& key : trueKeys)
+            state += "\t<key>" + key + "</key>\n\t<true/>\n";
+        state += more + "</dict>\n</plist>\n";
+        engine::SettingsStore::destroyInstance();
+        writeFile("settings.plist", state);
+        restart();
+    }
+
     // Plays `runs` runs with the autoplay, as the host does; counts each mission's and
     // achievement's announcements. False when they did not all end within the cap.
     // `eachFrame` runs before each frame's touches. The screens the autoplay came to, in order,
@@ -76,6 +94,7 @@ protected:
             playFrame(autoplay, frame);
         }
         _shopBuys = autoplay.getShopBuys();
+        _playedTwoPlayers = autoplay.playedTwoPlayers();
         return autoplay.isFinished();
     }
 
@@ -100,6 +119,7 @@ protected:
     }
 
     int _shopBuys = 0;
+    bool _playedTwoPlayers = false;
     std::vector<std::string> _screens;
 };
 
@@ -158,13 +178,33 @@ TEST_F(CareerTest, TheProfileReadBackHoldsTheSumOfTheRunsAndEachRewardOnce) {
     }
 }
 
-TEST_F(CareerTest, ATwoPlayerRunFromTheMenuPlaysToItsEnd) {
-    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed, 2));
+// A profile at rank 3 that owns every avatar and vehicle: on its first menu the autoplay opens
+// the two-player setup from the options clip, confirms player 1 on his gear and player 2 on the
+// next of each carousel, and plays that run to its end with touches only.
+TEST_F(CareerTest, ATwoPlayerRunSetUpFromTheMenuPlaysToItsEnd) {
+    std::vector<std::string> owned = {"MilitarRange1Rewarded", "MilitarRange2Rewarded", "TutorialDone"};
+    for (const char* name :
+         {"Mambo", "Rous", "Vincent", "Arnold", "Jacqueline", "Amber", "Sambinho", "Han", "Drakhelis",
+          "Sammy", "King", "Wukong", "Leader", "Lifeguard", "President", "Zombie"})
+        owned.push_back(std::string("Avatar") + name + "Purchased");
+    for (const char* name : {"Boat", "Shark", "Pirate", "Surf", "Hippo", "Police", "Submarine", "Yacht",
+                             "Carriage", "Bike", "Dragon", "Car", "Cloud"})
+        owned.push_back(std::string("Vehicle") + name + "Purchased");
+    saveProfile(owned);
+    ASSERT_EQ(MilitarRange::getCurrentRange()->level, 3);
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
     std::map<int, int> missions, achievements;
     ASSERT_TRUE(play(1, missions, achievements));
+    EXPECT_TRUE(_playedTwoPlayers);
+    EXPECT_EQ(countLogLines("autoplay: two-player play at frame"), 1);
     EXPECT_EQ(countLogLines("Run starts: 2 players"), 1);
+    EXPECT_EQ(countLogLines("autoplay: tap to play"), 0);
     EXPECT_EQ(runLines(logLines()).size(), 1u);
-    EXPECT_EQ(GameManager::getInstance()->_gamesPlayed, 1);
+    restart();
+    const GameManager& profile = *GameManager::getInstance();
+    EXPECT_EQ(profile._gamesPlayed, 1);
+    EXPECT_NE(profile._avatar, profile._avatarPlayer2);
+    EXPECT_NE(profile._vehicle, profile._vehiclePlayer2);
 }
 
 // A saved profile at rank 2 with its four missions accomplished and a daily prize waiting
@@ -175,19 +215,14 @@ TEST_F(CareerTest, PokerTheDailyPrizeAndARankUpAtOneEnd) {
     constexpr double kStart = 1800000000.0;
     setTimeZone("UTC0");
     setWallClock(kStart);
-    std::string state = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
-    for (const char* key : {"MilitarRange1Rewarded", "Mission10160Accomplished", "Mission10090Accomplished",
-                            "Mission10450Accomplished", "Mission10030Accomplished", "OldDailyRewardReset"})
-        state += std::string("\t<key>") + key + "</key>\n\t<true/>\n";
-    state += "\t<key>DailyRewardLastLetterPicked</key>\n\t<integer>27</integer>\n"
-             "\t<key>DailyRewardLevel</key>\n\t<integer>1</integer>\n"
-             "\t<key>DailyRewardNextLetter</key>\n\t<integer>0</integer>\n"
-             "\t<key>DailyRewardRewarded</key>\n\t<false/>\n"
-             "\t<key>DailyRewardTimeLastLetterPickedString</key>\n\t<string>" +
-             std::to_string(static_cast<long long>(kStart) - 3600) + "</string>\n</dict>\n</plist>\n";
-    engine::SettingsStore::destroyInstance();
-    writeFile("settings.plist", state);
-    restart();
+    saveProfile({"MilitarRange1Rewarded", "Mission10160Accomplished", "Mission10090Accomplished",
+                 "Mission10450Accomplished", "Mission10030Accomplished", "OldDailyRewardReset"},
+                "\t<key>DailyRewardLastLetterPicked</key>\n\t<integer>27</integer>\n"
+                "\t<key>DailyRewardLevel</key>\n\t<integer>1</integer>\n"
+                "\t<key>DailyRewardNextLetter</key>\n\t<integer>0</integer>\n"
+                "\t<key>DailyRewardRewarded</key>\n\t<false/>\n"
+                "\t<key>DailyRewardTimeLastLetterPickedString</key>\n\t<string>" +
+                    std::to_string(static_cast<long long>(kStart) - 3600) + "</string>\n");
     ASSERT_EQ(MilitarRange::getCurrentRange()->level, 2);
     ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
     const int coinsBefore = GameManager::getInstance()->_money;
@@ -222,6 +257,58 @@ TEST_F(CareerTest, PokerTheDailyPrizeAndARankUpAtOneEnd) {
     EXPECT_TRUE(engine::SettingsStore::getInstance()->getBool("DailyRewardRewarded", false));
     EXPECT_GT(GameManager::getInstance()->_money, coinsBefore);
     EXPECT_EQ(GameManager::getInstance()->_pokerGames, 1);
+}
+
+// Two runs against the loopback leaderboard server. The first game-over screen's ranking form
+// logs in; then the server goes down and a score is offered, which it does not take; it comes
+// up again, and the second game-over screen's refresh sends the score, which the server holds.
+TEST_F(CareerTest, AScoreTheLeaderboardServerMissedGoesOutWhenItAnswersAgain) {
+    constexpr int kScore = 4321;
+    const std::string faults = writeFile("faults", ""); // none: the server is up
+    const std::string requests = writablePath() + "requests.log";
+    HttpPeer peer("leaderboard_peer.py", {"--fault-file", faults, "--log", requests});
+    ASSERT_TRUE(peer.isRunning());
+    LeaderboardSettings::setBaseUrlForRun(peer.url("/lb/"));
+    engine::HttpClient::getInstance()->setTimeouts(1.0f, 2.0f);
+    const auto sent = [&] {
+        std::ifstream in(requests);
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.find("new_score=" + std::to_string(kScore)) != std::string::npos;
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
+
+    enum class Server { UpForTheLogin, DownForTheScore, UpAgain } server = Server::UpForTheLogin;
+    int triesWhileDown = 0;
+    std::map<int, int> missions, achievements;
+    const bool over = play(2, missions, achievements, [&] {
+        LeaderboardManager* board = LeaderboardManager::getInstance();
+        const bool idle = engine::HttpClient::getInstance()->getPendingCount() == 0;
+        if (server == Server::UpForTheLogin && board->isLogged() && idle) {
+            writeFile("faults", "all=down\n");
+            board->updateMyScore(kScore);
+            server = Server::DownForTheScore;
+        } else if (server == Server::DownForTheScore && idle) {
+            triesWhileDown = sent();
+            writeFile("faults", "");
+            server = Server::UpAgain;
+        }
+    });
+    engine::HttpClient::getInstance()->setTimeouts(engine::HttpClient::kDefaultConnectTimeout,
+                                                   engine::HttpClient::kDefaultTotalTimeout);
+    ASSERT_TRUE(over);
+    ASSERT_EQ(server, Server::UpAgain) << "the first game-over screen logged in";
+    EXPECT_GE(triesWhileDown, 1);
+    LeaderboardManager* board = LeaderboardManager::getInstance();
+    const auto start = std::chrono::steady_clock::now();
+    while (board->pendingScore() != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(board->pendingScore(), 0) << "the score is still held back";
+    EXPECT_GT(sent(), triesWhileDown) << "sent again once the server answered";
+    EXPECT_EQ(runLines(logLines()).size(), 2u);
 }
 
 } // namespace

@@ -25,18 +25,6 @@ foreach(career a b)
     endif()
   endforeach()
 endforeach()
-file(SHA256 ${OUT}/a.frames first)
-file(SHA256 ${OUT}/b.frames second)
-if(NOT first STREQUAL second)
-  message(FATAL_ERROR "the same career twice: a.frames and b.frames differ")
-endif()
-# The leaderboard's player ident is a fresh GUID of each installation (made when the game-over
-# screen's ranking form first logs in): the rest of the settings must be the same.
-foreach(career a b)
-  file(READ ${OUT}/${career}/settings.plist settings_${career})
-  string(REGEX REPLACE "<key>leaderboardManagerMyPlayerIdent</key>[\n\t ]*<string>[^<]*</string>" ""
-         settings_${career} "${settings_${career}}")
-endforeach()
-if(NOT settings_a STREQUAL settings_b)
-  message(FATAL_ERROR "the same career twice: a/settings.plist and b/settings.plist differ")
-endif()
+check_same_frame_hashes(${OUT}/a.frames ${OUT}/b.frames "the same career twice drew different frames")
+check_same_settings(${OUT}/a/settings.plist ${OUT}/b/settings.plist
+                    "the same career twice left different settings files")

@@ -609,9 +609,10 @@ TEST_F(AutoplayTest, PassesTheMissionAccomplishedScreenWithTheBackKeyAndTapsEach
 }
 
 } // namespace
-// After the run, a shop button on the game-over screen: into the shop, the first card whose
-// price the header's balances cover, then out by the back button and on as before.
-TEST_F(AutoplayTest, PassesThroughTheShopBuyingTheFirstCardItCanAfford) {
+// After the run, a shop button on the game-over screen: into the shop, the card nearest the
+// middle whose price the header's balances cover (one at the side is tapped to the front first,
+// and bought there), then out by the back button and on as before.
+TEST_F(AutoplayTest, PassesThroughTheShopBuyingTheCardItCanAffordAtTheFront) {
     Autoplay autoplay(engine::Size(kW, kH), capture);
     int frame = startRun(autoplay);
     touchCapture(capture);
@@ -628,23 +629,31 @@ TEST_F(AutoplayTest, PassesThroughTheShopBuyingTheFirstCardItCanAfford) {
               Vec2(480.0f, kH - 140.0f));
     EXPECT_EQ(autoplay.getShopVisits(), 1);
 
-    // Left to right: 500 coins (short), 20 special coins (short), 3 special coins, free.
+    // Left to right: 500 coins (short), 3 special coins, 20 special coins (short, at the front),
+    // free: the two it can pay lie at the sides, the free one nearer the middle.
+    const Vec2 forward = firstTap(200, {{"Sprite", "shopBackground.png", 0, 0, kW, kH},
+                                        {"Label", "333", 800, 700, 60, 30, "coinsLabel"},
+                                        {"Label", "3", 600, 700, 20, 30, "specialCoinsLabel"},
+                                        {"Sprite", "shopItemButton.png", 10, 100, 150, 80},
+                                        {"Sprite", "formCoin.png", 20, 110, 30, 30, "coin"},
+                                        {"Label", "500", 60, 110, 60, 30, "priceLabel"},
+                                        {"Sprite", "shopItemButton.png", 170, 100, 150, 80},
+                                        {"Sprite", "formSpecialCoin.png", 180, 110, 30, 30, "specialCoin"},
+                                        {"Label", "3", 220, 110, 30, 30, "priceLabel"},
+                                        {"Sprite", "shopItemButton.png", 412, 100, 200, 80},
+                                        {"Sprite", "formSpecialCoin.png", 422, 110, 30, 30, "specialCoin"},
+                                        {"Label", "20", 462, 110, 60, 30, "priceLabel"},
+                                        {"Sprite", "shopItemButton.png", 650, 100, 200, 80},
+                                        {"Label", "Free", 700, 110, 60, 30, "priceLabel"},
+                                        {"Sprite", "shopButtonSmallNormal.png", 0, 700, 120, 68}});
+    EXPECT_EQ(forward, Vec2(750.0f, kH - 140.0f)) << "the one nearest the middle it can pay";
+    EXPECT_EQ(autoplay.getShopBuys(), 0) << "a card at the side only comes to the front";
     const Vec2 bought = firstTap(200, {{"Sprite", "shopBackground.png", 0, 0, kW, kH},
                                        {"Label", "333", 800, 700, 60, 30, "coinsLabel"},
-                                       {"Label", "3", 600, 700, 20, 30, "specialCoinsLabel"},
-                                       {"Sprite", "shopItemButton.png", 10, 100, 200, 80},
-                                       {"Sprite", "formCoin.png", 20, 110, 30, 30, "coin"},
-                                       {"Label", "500", 60, 110, 60, 30, "priceLabel"},
-                                       {"Sprite", "shopItemButton.png", 250, 100, 200, 80},
-                                       {"Sprite", "formSpecialCoin.png", 260, 110, 30, 30, "specialCoin"},
-                                       {"Label", "20", 300, 110, 60, 30, "priceLabel"},
-                                       {"Sprite", "shopItemButton.png", 500, 100, 200, 80},
-                                       {"Sprite", "formSpecialCoin.png", 510, 110, 30, 30, "specialCoin"},
-                                       {"Label", "3", 550, 110, 30, 30, "priceLabel"},
-                                       {"Sprite", "shopItemButton.png", 750, 100, 200, 80},
-                                       {"Label", "Free", 800, 110, 60, 30, "priceLabel"},
+                                       {"Sprite", "shopItemButton.png", 412, 100, 200, 80},
+                                       {"Label", "Free", 462, 110, 60, 30, "priceLabel"},
                                        {"Sprite", "shopButtonSmallNormal.png", 0, 700, 120, 68}});
-    EXPECT_EQ(bought, Vec2(600.0f, kH - 140.0f)) << "the leftmost it can pay";
+    EXPECT_EQ(bought, Vec2(512.0f, kH - 140.0f)) << "at the front: its button";
     EXPECT_EQ(autoplay.getShopBuys(), 1);
     EXPECT_EQ(firstTap(200, {{"Sprite", "shopBackground.png", 0, 0, kW, kH},
                              {"Sprite", "shopButtonSmallNormal.png", 0, 700, 120, 68}}),

@@ -10,28 +10,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
 
 function(saved_state dir)
-  file(MAKE_DIRECTORY ${dir})
   math(EXPR recorded "1800000000 - 3600")
-  file(WRITE ${dir}/settings.plist "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
-<plist version=\"1.0\">
-<dict>
-	<key>DailyRewardLastLetterPicked</key>
-	<integer>27</integer>
-	<key>DailyRewardLevel</key>
-	<integer>1</integer>
-	<key>DailyRewardNextLetter</key>
-	<integer>0</integer>
-	<key>DailyRewardRewarded</key>
-	<false/>
-	<key>DailyRewardTimeLastLetterPickedString</key>
-	<string>${recorded}</string>
-	<key>OldDailyRewardReset</key>
-	<true/>
-	<key>TutorialDone</key>
-	<true/>
-</dict>
-</plist>
-")
+  write_settings(${dir} DailyRewardLastLetterPicked=27 DailyRewardLevel=1 DailyRewardNextLetter=0
+                 DailyRewardRewarded=false DailyRewardTimeLastLetterPickedString=s:${recorded}
+                 OldDailyRewardReset TutorialDone)
 endfunction()
 
 function(play dir frames shot result)

@@ -4,9 +4,7 @@
 # summary lines, and the settings file holds the switched setting.
 include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT}/writable)
-file(WRITE ${OUT}/writable/settings.plist "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
-  "<dict>\n\t<key>TutorialDone</key>\n\t<true/>\n</dict>\n</plist>\n")
+write_settings(${OUT}/writable TutorialDone)
 # The options button (top right), the clip's settings row (its top row), the vibration toggle, a
 # tap beside the pop-up, the back key, the quit button, on a 1024x768 window.
 file(WRITE ${OUT}/script.txt

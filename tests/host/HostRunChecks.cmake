@@ -44,3 +44,39 @@ function(check_same_frame_hashes first second what)
     message(FATAL_ERROR "${what}:\n${diff}")
   endif()
 endfunction()
+
+# Writes DIR/settings.plist, a saved profile as the game reads it at start-up, from its entries
+# in order: "KEY" a true flag, "KEY=false" a false one, "KEY=N" an integer, "KEY=s:TEXT" a
+# string.
+function(write_settings dir)
+  set(entries "")
+  foreach(entry ${ARGN})
+    if(entry MATCHES "^([^=]+)=s:(.*)$")
+      string(APPEND entries "\t<key>${CMAKE_MATCH_1}</key>\n\t<string>${CMAKE_MATCH_2}</string>\n")
+    elseif(entry MATCHES "^([^=]+)=false$")
+      string(APPEND entries "\t<key>${CMAKE_MATCH_1}</key>\n\t<false/>\n")
+    elseif(entry MATCHES "^([^=]+)=(-?[0-9]+)$")
+      string(APPEND entries "\t<key>${CMAKE_MATCH_1}</key>\n\t<integer>${CMAKE_MATCH_2}</integer>\n")
+    elseif(entry MATCHES "^[^=]+$")
+      string(APPEND entries "\t<key>${entry}</key>\n\t<true/>\n")
+    else()
+      message(FATAL_ERROR "write_settings: \"${entry}\" is no entry")
+    endif()
+  endforeach()
+  file(MAKE_DIRECTORY ${dir})
+  file(WRITE ${dir}/settings.plist "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+                                   "<dict>\n${entries}</dict>\n</plist>\n")
+endfunction()
+
+# Two runs' settings files must be the same but for the leaderboard's player ident, a fresh
+# GUID of each installation (made when the game-over screen's ranking form first logs in).
+function(check_same_settings first second what)
+  foreach(side first second)
+    file(READ ${${side}} text_${side})
+    string(REGEX REPLACE "<key>leaderboardManagerMyPlayerIdent</key>[\n\t ]*<string>[^<]*</string>" ""
+           text_${side} "${text_${side}}")
+  endforeach()
+  if(NOT text_first STREQUAL text_second)
+    message(FATAL_ERROR "${what} (${first}, ${second})")
+  endif()
+endfunction()

@@ -5,21 +5,7 @@
 # The screenshot (popup.png in the test's folder, for a person to look at) shows its value.
 include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT}/writable)
-file(WRITE ${OUT}/writable/settings.plist "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
-<plist version=\"1.0\">
-<dict>
-	<key>DailyRewardRewarded</key>
-	<true/>
-	<key>OldDailyRewardReset</key>
-	<true/>
-	<key>TutorialDone</key>
-	<true/>
-	<key>gameManagerGamesPlayed</key>
-	<integer>1</integer>
-</dict>
-</plist>
-")
+write_settings(${OUT}/writable DailyRewardRewarded OldDailyRewardReset TutorialDone gameManagerGamesPlayed=1)
 file(WRITE ${OUT}/popup.script "# The tap to play; the run ends on its own.
 420 tap 512 384
 # The mission-accomplished screen: the back key pays, its button goes on.

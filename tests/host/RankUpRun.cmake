@@ -8,15 +8,8 @@
 # rank, the paid missions and the unlocks.
 include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT}/writable)
-set(accomplished "")
-foreach(id 10160 10090 10450 10030)
-  string(APPEND accomplished "\t<key>Mission${id}Accomplished</key>\n\t<true/>\n")
-endforeach()
-file(WRITE ${OUT}/writable/settings.plist
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-  "\t<key>MilitarRange1Rewarded</key>\n\t<true/>\n\t<key>TutorialDone</key>\n\t<true/>\n${accomplished}"
-  "</dict>\n</plist>\n")
+write_settings(${OUT}/writable MilitarRange1Rewarded TutorialDone Mission10160Accomplished Mission10090Accomplished
+               Mission10450Accomplished Mission10030Accomplished)
 execute_process(COMMAND ${HOST} --headless --autoplay --no-java --seed 5 --runs 2 --frames ${FRAMES}
                         --writable ${OUT}/writable
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

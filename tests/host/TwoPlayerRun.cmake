@@ -12,20 +12,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
 
 function(saved_profile dir)
-  file(MAKE_DIRECTORY ${dir})
   set(owned "")
   foreach(name Mambo Rous Vincent Arnold Jacqueline Amber Sambinho Han Drakhelis Sammy King Wukong Leader
                Lifeguard President Zombie)
-    string(APPEND owned "\t<key>Avatar${name}Purchased</key>\n\t<true/>\n")
+    list(APPEND owned Avatar${name}Purchased)
   endforeach()
   foreach(name Boat Shark Pirate Surf Hippo Police Submarine Yacht Carriage Bike Dragon Car Cloud)
-    string(APPEND owned "\t<key>Vehicle${name}Purchased</key>\n\t<true/>\n")
+    list(APPEND owned Vehicle${name}Purchased)
   endforeach()
-  file(WRITE ${dir}/settings.plist
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-    "\t<key>MilitarRange1Rewarded</key>\n\t<true/>\n\t<key>MilitarRange2Rewarded</key>\n\t<true/>\n"
-    "\t<key>TutorialDone</key>\n\t<true/>\n\t<key>gameManagerNotificationMultiplayer</key>\n\t<true/>\n"
-    "\t<key>gameManagerNewItems</key>\n\t<integer>3</integer>\n${owned}</dict>\n</plist>\n")
+  write_settings(${dir} MilitarRange1Rewarded MilitarRange2Rewarded TutorialDone
+                 gameManagerNotificationMultiplayer gameManagerNewItems=3 ${owned})
 endfunction()
 
 function(play dir frames shot result)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "core/services/RandomSource.h"
 #include "engine/Director.h"
@@ -297,6 +298,51 @@ TEST_F(LeaderboardManagerTest, AHeldBackScoreIsTheHighestAndIsSentAfterTheLogin)
     EXPECT_TRUE(m->hasData());
     settle();
     EXPECT_EQ(countRequests("update-player-score"), sent) << "not higher: nothing sent";
+}
+
+// Logged in, the server goes down while a score is sent: the score stays pending and the own
+// line keeps the server's score; once the server is up again, the next completed refresh (or a
+// login, here on a manager already logged in) sends it, once taken it is no longer pending.
+TEST_F(LeaderboardManagerTest, AScoreTheServerDidNotTakeIsSentWhenItAnswersAgain) {
+    const std::string faults = writeFile("faults", ""); // none: the server is up
+    restart();
+    const std::string me = myIdent();
+    ASSERT_TRUE(
+        startServer({"--player", me + "|Ann|US|40", "--player", "p2|Bo|FR|900", "--fault-file", faults}));
+    restart();
+    LeaderboardManager* m = manager();
+    ASSERT_TRUE(loginAndWait());
+    ASSERT_TRUE(refreshAndWait(true));
+    ASSERT_EQ(m->myPlayer().score, 40);
+
+    struct Case {
+        const char* name;
+        int score;
+        std::function<void()> whenUp;
+    };
+    const Case cases[] = {
+        {"a refresh", 700, [&] { ASSERT_TRUE(refreshAndWait(true)); }},
+        {"a login", 800, [&] { m->login(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("faults", "all=down\n");
+        const std::string sent = "new_score=" + std::to_string(c.score);
+        const int before = m->myPlayer().score;
+        m->updateMyScore(c.score);
+        ASSERT_TRUE(settle());
+        const size_t tries = countRequests(sent); // the client may try a closed connection twice
+        EXPECT_GE(tries, 1u);
+        EXPECT_EQ(m->pendingScore(), c.score);
+        EXPECT_EQ(m->myPlayer().score, before) << "the server does not hold it";
+
+        writeFile("faults", "");
+        c.whenUp();
+        ASSERT_TRUE(pumpUntil([&] { return m->pendingScore() == 0 && m->hasData(); }));
+        EXPECT_GT(countRequests(sent), tries);
+        EXPECT_EQ(m->myPlayer().score, c.score);
+        EXPECT_EQ(m->myPlayer().rank, 2);
+    }
 }
 
 TEST_F(LeaderboardManagerTest, AFailedLoginPostsNothingAndKeepsWhatIsHeldBack) {

@@ -41,6 +41,8 @@ Options:
   --trophies G|S|B       (default 1|2|3)
   --read-code C --write-code C   the second service's codes
   --log FILE             every request's path and query, one a line, as received
+  --fault-file FILE      read before each request while it exists: one ENDPOINT=MODE a line,
+                         in place of the --fault options (a test takes the server down and up)
 """
 import argparse
 import http.server
@@ -100,6 +102,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def fault(self, endpoint):
         faults = ARGS.fault_map
+        if ARGS.fault_file:
+            try:
+                with open(ARGS.fault_file, encoding="utf-8") as f:
+                    faults = dict(l.strip().split("=", 1) for l in f if "=" in l)
+            except OSError:
+                pass
         return faults.get(endpoint) or faults.get("all")
 
     def do_GET(self):
@@ -248,6 +256,7 @@ def main():
     parser.add_argument("--read-code", default="")
     parser.add_argument("--write-code", default="")
     parser.add_argument("--log", default="")
+    parser.add_argument("--fault-file", default="")
     ARGS = parser.parse_args()
     ARGS.fault_map = dict(f.split("=", 1) for f in ARGS.fault)
     for entry in ARGS.player:

@@ -191,6 +191,34 @@ TEST_F(GunTest, PlayerShotHitsEntitiesInListOrderUntilItEnds) {
     EXPECT_EQ(run().playerShotHits, 1);
 }
 
+// Within a sub-step the play layer lets the shots share one snapshot of the entity layer; each
+// test must still see the layer as it is then: what came after the last shot's test, and not
+// what left it.
+TEST_F(GunTest, ShotsOfOneSubStepSeeTheEntityLayerAsItIsAtEachTest) {
+    Gun* first = shot(GunType::Pistol, {100, 200}, {900, 200}); // hits nothing: the snapshot stays
+    Gun* second = shot(GunType::Pistol, {490, 600}, {900, 600});
+    Gun* third = shot(GunType::Pistol, {490, 500}, {900, 500});
+    for (Gun* gun : {first, second, third}) {
+        gun->damage = 5.0f;
+        layer->addEntity(gun);
+    }
+    engine::RefPtr<Enemy> gone(enemyAt(GameEntityType::EnemyMine, {500, 600}));
+    layer->place(GameEntity::create(GameEntityType::Coin), {500, 500}); // lets every shot through
+    {
+        const Gun::SubStepScope subStep;
+        first->update(1.0f / 60.0f);
+        gone->removeFromParent();
+        second->update(1.0f / 60.0f);
+        Enemy* late = enemyAt(GameEntityType::EnemyMine, {500, 500});
+        third->update(1.0f / 60.0f);
+        EXPECT_EQ(gone->life, 50);
+        EXPECT_EQ(late->life, 45);
+    }
+    EXPECT_TRUE(first->missed);
+    EXPECT_TRUE(second->missed);
+    EXPECT_FALSE(third->missed);
+}
+
 TEST_F(GunTest, OvercharegdPistolIsShownFiveTimesLarger) {
     Gun* gun = shot(GunType::Pistol, {100, 500}, {900, 500});
     gun->isOvercharged = true;

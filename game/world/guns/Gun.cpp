@@ -86,14 +86,37 @@ const std::vector<std::string> kHitFlesh = {"pistolHitFlesh01.ogg", "pistolHitFl
 // The entity layer's children for one shot's hit test. One list serves every shot: the storage
 // is kept between sub-steps, so the loop allocates nothing once it has grown to the layer's size.
 // A test that starts while another runs (a hit that updates a shot) takes a list of its own.
+// Within a sub-step (Gun::SubStepScope) the list is kept from one shot to the next while the
+// layer's children stay the same and no hit came, so the busiest frame's many shots do not each
+// hold and let go of every entity; the list's references keep its entities' addresses from
+// being reused, so equal pointers are the same children.
 struct EntitySnapshot {
     std::vector<engine::RefPtr<GameEntity>> entities;
+    // Those of `entities`, in their order, that may answer a shot: the others let every shot
+    // pass through (GameEntity::letsShotsPass), and their tests would all answer no.
+    std::vector<GameEntity*> targets;
+    const engine::Node* layer = nullptr; // whose children `entities` are, while kept
     bool inUse = false;
+
+    bool holdsChildrenOf(const engine::Node* of) const {
+        if (layer != of) return false;
+        const auto& children = of->getChildren();
+        if (children.size() != entities.size()) return false;
+        for (size_t i = 0; i < entities.size(); ++i)
+            if (children.at(i) != entities[i].get()) return false;
+        return true;
+    }
+    void clear() {
+        entities.clear();
+        targets.clear();
+        layer = nullptr;
+    }
 };
 EntitySnapshot& sharedSnapshot() {
     static EntitySnapshot snapshot;
     return snapshot;
 }
+int sSubStepScopes = 0;
 
 } // namespace
 
@@ -200,24 +223,41 @@ bool Gun::testEntities() {
     EntitySnapshot& shared = sharedSnapshot();
     EntitySnapshot own;
     EntitySnapshot& snapshot = shared.inUse ? own : shared;
+    const bool kept = &snapshot == &shared && sSubStepScopes > 0;
     snapshot.inUse = true;
-    snapshot.entities.clear();
-    // The entity layer holds play objects only (GameLayer::addEntity).
-    for (engine::Node* child : layer->getChildren())
-        snapshot.entities.emplace_back(static_cast<GameEntity*>(child));
-    bool going = true;
-    for (const auto& entity : snapshot.entities) {
-        if (entity.get() == this || !canCollide(entity.get()) || !entity->checkGunCollision(this)) continue;
+    if (!kept || !snapshot.holdsChildrenOf(layer)) {
+        snapshot.clear();
+        // The entity layer holds play objects only (GameLayer::addEntity).
+        for (engine::Node* child : layer->getChildren()) {
+            auto* entity = static_cast<GameEntity*>(child);
+            snapshot.entities.emplace_back(entity);
+            if (!entity->letsShotsPass()) snapshot.targets.push_back(entity);
+        }
+        snapshot.layer = layer;
+    }
+    bool going = true, hit = false;
+    for (GameEntity* entity : snapshot.targets) {
+        if (entity == this || !canCollide(entity) || !entity->checkGunCollision(this)) continue;
         missed = false;
-        if (!didCollide(entity.get())) {
+        hit = true;
+        if (!didCollide(entity)) {
             going = false;
             break;
         }
     }
     // The commit point: what the hits removed is released here, after the walk.
-    snapshot.entities.clear();
+    if (hit || !kept) snapshot.clear();
     snapshot.inUse = false;
     return going;
+}
+
+Gun::SubStepScope::SubStepScope() {
+    ++sSubStepScopes;
+}
+
+Gun::SubStepScope::~SubStepScope() {
+    EntitySnapshot& shared = sharedSnapshot();
+    if (--sSubStepScopes == 0 && !shared.inUse) shared.clear();
 }
 
 void Gun::finish() {

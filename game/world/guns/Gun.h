@@ -52,6 +52,15 @@ public:
     // and finish when the motion or a hit ends the shot.
     void update(float dt) override;
 
+    // Held by the play layer around a sub-step's updates: the shots' hit tests may share the
+    // entity layer's snapshot from one shot to the next while it is open (Gun.cpp).
+    struct SubStepScope {
+        SubStepScope();
+        ~SubStepScope();
+        SubStepScope(const SubStepScope&) = delete;
+        SubStepScope& operator=(const SubStepScope&) = delete;
+    };
+
     // The window in points grown by 10 % of its width and height on every side.
     static engine::Rect getRectLimits();
     static void playWhisperSound();

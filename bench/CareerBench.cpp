@@ -7,12 +7,19 @@
 // look at each frame, the waits for the loader thread; not the bench's own look for the
 // screens by their classes: screen_walks_s), runs, frames; for each screen that came,
 // open_<screen>_ms (its slowest opening frame) and open_<screen>_of_frame (that over 16.7 ms).
+//
+// The loop steps far faster than real time, so a picture a screen asks to decode in the
+// background half a second ahead would get a few milliseconds of wall time instead of 30
+// frames. After each step the loop gives the decoder the rest of a 16.7 ms frame while it
+// still has pictures asked First to decode, as a phone's game thread idles
+// until the next frame; that idle time is left out of x_real_time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Autoplay.h"
@@ -22,13 +29,19 @@
 #include "career/MissionLayer.h"
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "hud/ArmoryLayer.h"
 #include "hud/GameOverLayer.h"
+#include "hud/PauseLayer.h"
+#include "menus/SettingsLayer.h"
+#include "online/LeaderboardLayer.h"
 #include "play/GameScene.h"
 #include "poker/PokerLayer.h"
+#include "rewards/AchievementLayer.h"
 #include "rewards/DailyRewardAccomplishedLayer.h"
 #include "rewards/DailyRewardLayer.h"
+#include "rewards/StatisticsNode.h"
 #include "shop/ShopScene.h"
 
 namespace {
@@ -55,6 +68,11 @@ std::vector<const char*> screensShown(engine::Scene* scene) {
     if (holds<MissionAccomplishedLayer>(scene)) shown.push_back("mission_accomplished");
     if (holds<MissionLayer>(scene)) shown.push_back("missions");
     if (holds<GameOverLayer>(scene)) shown.push_back("game_over");
+    if (holds<PauseLayer>(scene)) shown.push_back("pause");
+    if (holds<AchievementLayer>(scene)) shown.push_back("achievements");
+    if (holds<SettingsLayer>(scene)) shown.push_back("settings");
+    if (holds<StatisticsNode>(scene)) shown.push_back("statistics");
+    if (holds<LeaderboardLayer>(scene)) shown.push_back("leaderboard");
     return shown;
 }
 
@@ -75,6 +93,8 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
         std::vector<host::InputEvent> events;
         std::map<std::string, double> opening; // the slowest opening frame of each screen, ms
         std::vector<const char*> before;
+        engine::TextureCache* textures = director->getTextureCache();
+        Clock::duration idle{};
         int frame = 0;
         Clock::duration looking{}; // the bench's own walks for the screens shown, left out of the wall time
         const Clock::time_point start = Clock::now();
@@ -90,8 +110,13 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
                 if (std::find(before.begin(), before.end(), screen) == before.end())
                     opening[screen] = std::max(opening[screen], ms);
             before = now;
+            const Clock::time_point idleStart = Clock::now();
+            const Clock::time_point frameEnd = stepStart + std::chrono::microseconds(16667);
+            while (textures->getFirstPrefetchesInProgress() > 0 && Clock::now() < frameEnd)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            idle += Clock::now() - idleStart;
         }
-        const double wall = std::chrono::duration<double>(Clock::now() - start - looking).count();
+        const double wall = std::chrono::duration<double>(Clock::now() - start - looking - idle).count();
         state.SetIterationTime(wall);
         if (!autoplay.isFinished()) {
             state.SkipWithError("the career did not end");

@@ -51,12 +51,25 @@ std::string TextureCache::resolveKey(const std::string& key) const {
 }
 
 Texture* TextureCache::addImage(const std::string& file) {
+    return addFile(file, nullptr);
+}
+
+Texture* TextureCache::addImageUnderKey(const std::string& file, const std::string& key) {
+    if (key.empty()) {
+        log("TextureCache: a picture needs a key");
+        return nullptr;
+    }
+    return addFile(file, &key);
+}
+
+Texture* TextureCache::addFile(const std::string& file, const std::string* ownKey) {
     const std::string path = FileUtils::getInstance()->fullPathFor(file);
     if (path.empty()) {
         reportMissing(file);
         return nullptr;
     }
-    auto it = _textures.find(path);
+    const std::string& key = ownKey ? *ownKey : path;
+    auto it = _textures.find(key);
     if (it != _textures.end()) return it->second.get();
     DecodedPixels pixels;
     if (PrefetchPtr prefetch = claimPrefetch(path)) {
@@ -66,8 +79,8 @@ Texture* TextureCache::addImage(const std::string& file) {
         pixels = Image::decodeFile(path);
     }
     if (pixels.empty()) return nullptr; // decodeFile logged why
-    Texture* texture = Texture::createWithPixels(std::move(pixels), path);
-    if (texture) _textures[path] = texture;
+    Texture* texture = Texture::createWithPixels(std::move(pixels), key);
+    if (texture) _textures[key] = texture;
     return texture;
 }
 
@@ -168,13 +181,15 @@ void TextureCache::prefetchImage(const std::string& file, PrefetchOrder order) {
     if (path.empty() || _textures.count(path) || _decodesInFlight.count(path)) return;
     if (auto it = _prefetches.find(path); it != _prefetches.end()) {
         if (order != PrefetchOrder::First) return;
-        std::lock_guard<std::mutex> lock(_mutex);
-        auto queued = std::find(_prefetchQueue.begin(), _prefetchQueue.end(), it->second);
-        if (queued != _prefetchQueue.end() && !(*queued)->first) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            auto queued = std::find(_prefetchQueue.begin(), _prefetchQueue.end(), it->second);
+            if (queued == _prefetchQueue.end() || (*queued)->first) return;
             _prefetchQueue.erase(queued);
             it->second->first = true;
             queueFirst(it->second);
         }
+        _prefetchWake.notify_one(); // First may start even with the budget full
         return;
     }
     auto prefetch = std::make_shared<Prefetch>();

@@ -12,7 +12,8 @@
 // Decoding ahead: prefetchImage hands a file to a second thread, the prefetcher,
 // which decodes the files asked First in the order asked, then the others
 // smallest first (so that the most sheets are ready soonest and the budget holds
-// the most), and keeps their pixels aside, within a budget of memory. Nothing the game can
+// the most), and keeps their pixels aside, within a budget of memory that only the
+// files asked First may go beyond (a screen about to open). Nothing the game can
 // see changes: the texture is made and cached only when addImage or
 // addImageAsync asks for it, which then takes the pixels ready, waits for the
 // file the prefetcher is decoding, or decodes a file still waiting its turn.
@@ -56,6 +57,10 @@ public:
     // A picture made in memory, under the key as given (a player id). A texture
     // already cached under the key is returned as it is.
     Texture* addImage(const Image* image, const std::string& key);
+    // The file as addImage reads it (a decode asked ahead is taken), cached under the key as
+    // given instead of its path: a picture the game rewrites at a path of its own choosing
+    // (a screenshot) keeps one name. A texture already cached under the key is returned.
+    Texture* addImageUnderKey(const std::string& file, const std::string& key);
 
     // Keys of files are full paths; a plain file name is resolved first, so
     // removeTextureForKey("uniform.png") finds that file's texture.
@@ -126,6 +131,7 @@ private:
 
     std::string resolveKey(const std::string& key) const;
     void reportMissing(const std::string& file);
+    Texture* addFile(const std::string& file, const std::string* ownKey); // null: keyed by its path
     void ensureLoader();
     void stopLoader();
     void loaderMain();

@@ -13,7 +13,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/events/TouchListener.h"
-#include "engine/platform/Image.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -34,14 +33,15 @@ engine::Action* easeIn(engine::ActionInterval* action) {
 } // namespace
 
 engine::Sprite* ShareImageLayer::createPicture(const std::string& path) {
-    engine::Image* image = engine::Image::create();
-    if (!image || !image->initWithFile(path)) return nullptr; // the file reader has logged it
     const size_t slash = path.find_last_of('/');
     const std::string key = "screenshot:" + (slash == std::string::npos ? path : path.substr(slash + 1));
-    // Each run rewrites the file: the picture is read anew, never taken from the cache.
+    // Each run rewrites the file: the picture is read anew, never taken from the cache; the
+    // decode asked for at the end of the run is taken when it is ready. A missing file is
+    // logged by the cache.
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     cache->removeTextureForKey(key);
-    return engine::Sprite::createWithTexture(cache->addImage(image, key));
+    engine::Texture* texture = cache->addImageUnderKey(path, key);
+    return texture ? engine::Sprite::createWithTexture(texture) : nullptr;
 }
 
 ShareImageLayer* ShareImageLayer::create(GameState* state, engine::Sprite* thumbnail) {

@@ -295,6 +295,10 @@ void MenuLayer::didTapMenuItem() {
 
 void MenuLayer::openClip(bool withSound) {
     if (MenuClip* clip = getClip()) clip->open();
+    // The sheets of the clip's screens that a run unloads, decoded in the background while it
+    // slides down, so that the screen a tap opens finds them ready.
+    AchievementLayer::prefetchTextures();
+    PokerLayer::prefetchTextures();
     if (engine::Node* swallow = getChildByTag(kSwallowTag)) swallow->setVisible(true);
     if (withSound) SoundManager::playEffect("menu.ogg");
 }

@@ -30,6 +30,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyboardListener.h"
 #include "engine/platform/BodyShapeCache.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderProgramCache.h"
@@ -106,6 +107,13 @@ std::vector<engine::RefPtr<engine::Node>> runChildren(const engine::Node* scene)
 }
 
 bool firstStartOfProcess = true;
+
+// The run's screenshot, which the game-over screen shows, decoded in the background.
+void prefetchScreenshot(const GameState& state) {
+    if (state.screenshotPath.empty()) return;
+    engine::Director::getInstance()->getTextureCache()->prefetchImage(
+        state.screenshotPath, engine::TextureCache::PrefetchOrder::First);
+}
 
 } // namespace
 
@@ -275,6 +283,9 @@ bool GameScene::loadWhileWaiting() {
     // beside the definitions below.
     static const std::vector<std::string> kBuildTextures = {"refraction.png", "menu.png", "rangeMini.png",
                                                             "fontSmall.png", "fontMedium.png"};
+    // Back from the shop the game-over screen opens again with the run's screenshot (asked
+    // for here, after the switch has dropped what was decoded ahead for the shop).
+    if (resumedFromShop && waitingWorkStep == 0 && gameState) prefetchScreenshot(*gameState);
     const bool texturesPending = _buildTextures.loadWhileWaiting(kBuildTextures);
     return loadDefinitionsWhileWaiting() || texturesPending;
 }
@@ -684,10 +695,19 @@ void GameScene::takeScreenshot(std::function<void(bool)> callback) {
     engine::RefPtr<GameScene> self(this);
     engine::captureScreen(
         [self, callback = std::move(callback)](bool ok, const std::string& path) {
-            if (ok && self->gameState) self->gameState->screenshotPath = path;
+            if (ok && self->gameState) {
+                self->gameState->screenshotPath = path;
+                self->prefetchEndOfRun();
+            }
             if (callback) callback(ok);
         },
         kScreenshotFile);
+}
+
+void GameScene::prefetchEndOfRun() {
+    if (!gameState) return;
+    prefetchScreenshot(*gameState);
+    if (gameState->pokerChipsToPlay > 0) PokerLayer::prefetchTextures();
 }
 
 void GameScene::didFinishTutorial() {

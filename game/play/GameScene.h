@@ -141,12 +141,17 @@ public:
     void hideArmory(int player);
 
     // Captures the screen into "screenshot.png" under the writable path; on success the run
-    // state's screenshot path is set. The callback hears the outcome either way.
+    // state's screenshot path is set (and the end of the run's pictures are decoded ahead).
+    // The callback hears the outcome either way.
     void takeScreenshot(std::function<void(bool)> callback);
     // Called by the tutorial after its last step: the HUD slides in and the run goes on as a
     // normal one; the tutorial is marked done after 0.5 s, its reward given after 1 s, its
     // achievement checked after 1.5 s.
     void didFinishTutorial();
+
+    // The pictures the end of the run opens with (the screenshot's thumbnail, the poker
+    // table when chips were won), decoded in the background during the frames before it.
+    void prefetchEndOfRun();
 
     // Inspection.
     int getBlurRenderCount() const { return _blurRenders; }

@@ -108,6 +108,12 @@ void PokerLayer::preloadTextures() {
         engine::Director::getInstance()->getTextureCache()->addImage(texture);
 }
 
+void PokerLayer::prefetchTextures() {
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    for (const std::string& texture : getTextureFiles())
+        cache->prefetchImage(texture, engine::TextureCache::PrefetchOrder::First);
+}
+
 void PokerLayer::removeTextures() {
     for (const std::string& plist : getPlistFiles())
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);

@@ -85,6 +85,8 @@ public:
     static std::vector<std::string> getPlistFiles();
     static std::vector<std::string> getTextureFiles();
     static void preloadTextures(); // at once, not in the background
+    // Decodes the sheets in the background ahead of a create that comes soon.
+    static void prefetchTextures();
     static void removeTextures();
     // The run state of the running scene when it is the play scene, else null.
     static GameState* getGameState();

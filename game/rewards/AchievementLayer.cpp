@@ -44,7 +44,12 @@ AchievementLayer* AchievementLayer::create() {
 
 void AchievementLayer::removeTextures() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
-    engine::Director::getInstance()->getTextureCache()->removeTextureForKey("uniform.png");
+    engine::Director::getInstance()->getTextureCache()->removeTextureForKey(kTexture);
+}
+
+void AchievementLayer::prefetchTextures() {
+    engine::Director::getInstance()->getTextureCache()->prefetchImage(
+        kTexture, engine::TextureCache::PrefetchOrder::First);
 }
 
 bool AchievementLayer::init() {

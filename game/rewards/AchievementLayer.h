@@ -38,10 +38,13 @@ public:
     static constexpr float kSlideInSeconds = 0.75f;
     static constexpr float kSlideOutSeconds = 0.7f;
     static constexpr const char* kSheet = "uniform.plist";
+    static constexpr const char* kTexture = "uniform.png"; // the sheet's texture
 
     static AchievementLayer* create(); // autoreleased; null when the layer cannot be made
     // Removes the "uniform.plist" frames and the "uniform.png" texture (a run starts).
     static void removeTextures();
+    // Decodes the sheet's texture in the background ahead of a create that may come soon.
+    static void prefetchTextures();
 
     void onEnter() override;
     // The back button: the screen slides out to the left behind a touch blocker, then goes.

@@ -329,6 +329,59 @@ TEST_F(TextureCacheTest, AnAsyncRequestTakesThePixelsDecodedAhead) {
     EXPECT_EQ(cache()->getDecodesOnGameThread(), decodes);
 }
 
+TEST_F(TextureCacheTest, AFileCachedUnderAKeyOfItsOwnTakesThePixelsDecodedAhead) {
+    const std::string full = writePng("shot.png", 16, 8);
+    cache()->prefetchImage("shot.png");
+    ASSERT_TRUE(decodedAheadWithin(16 * 8 * 4));
+    const uint64_t decodes = cache()->getDecodesOnGameThread();
+    Texture* texture = cache()->addImageUnderKey("shot.png", "picture:shot");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache()->getDecodesOnGameThread(), decodes);
+    EXPECT_EQ(cache()->getPrefetchCount(), 0u);
+    EXPECT_EQ(texture->getKey(), "picture:shot");
+    EXPECT_EQ(cache()->getTextureForKey("picture:shot"), texture);
+    EXPECT_EQ(cache()->getTextureForKey(full), nullptr) << "not under its path too";
+    EXPECT_EQ(cache()->addImageUnderKey("shot.png", "picture:shot"), texture);
+
+    // Not asked ahead: decoded now. Missing, or no key: null.
+    writePng("now.png", 4, 4);
+    EXPECT_NE(cache()->addImageUnderKey("now.png", "picture:now"), nullptr);
+    EXPECT_EQ(cache()->getDecodesOnGameThread(), decodes + 1);
+    EXPECT_EQ(cache()->addImageUnderKey("absent.png", "picture:absent"), nullptr);
+    EXPECT_EQ(cache()->addImageUnderKey("now.png", ""), nullptr);
+}
+
+TEST_F(TextureCacheTest, AFileAskedFirstIsDecodedAheadEvenWhenTheBudgetIsFull) {
+    // Five sheets of 16 MiB merely listed: four fill the budget, the fifth waits for room.
+    constexpr int kSide = 2048;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "listed" + std::to_string(i) + ".png";
+        writePng(name, kSide, kSide);
+        cache()->prefetchImage(name);
+    }
+    writePng("wanted.png", 8, 8);
+    writePng("movedUp.png", kSide, kSide + 1); // the largest: last in turn
+    cache()->prefetchImage("movedUp.png");
+    ASSERT_TRUE(decodedAheadWithin(TextureCache::kPrefetchBudget));
+    auto caughtUp = [] {
+        for (int i = 0; i < 10000 && cache()->getFirstPrefetchesInProgress() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return cache()->getFirstPrefetchesInProgress() == 0;
+    };
+    ASSERT_TRUE(caughtUp());
+    EXPECT_EQ(cache()->getPrefetchedBytes(), TextureCache::kPrefetchBudget) << "the fifth waits";
+
+    // Asked First, new or moved up from the listed ones: decoded now, the budget full or not.
+    cache()->prefetchImage("wanted.png", TextureCache::PrefetchOrder::First);
+    cache()->prefetchImage("movedUp.png", TextureCache::PrefetchOrder::First);
+    ASSERT_TRUE(caughtUp());
+    const uint64_t decodes = cache()->getDecodesOnGameThread() + cache()->getLateDecodesAhead();
+    EXPECT_NE(cache()->addImage("wanted.png"), nullptr);
+    EXPECT_NE(cache()->addImage("movedUp.png"), nullptr);
+    EXPECT_EQ(cache()->getDecodesOnGameThread() + cache()->getLateDecodesAhead(), decodes);
+    cache()->dropPrefetches();
+}
+
 TEST_F(TextureCacheTest, PurgeAndResetDropWhatWasDecodedAheadAndARewrittenFileIsReadAgain) {
     writePng("dropped.png", 16, 16);
     cache()->prefetchImage("dropped.png");

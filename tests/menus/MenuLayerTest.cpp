@@ -1,7 +1,9 @@
 // The main menu: what it shows before and after the tutorial and at ranks 9 and 10, the tap to
 // play and the taps that are not one, the badges, the options clip with its rows and its touch
 // catcher, and the back key.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "MenusFixture.h"
 #include "career/MilitarRange.h"
@@ -12,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/events/TouchListener.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -344,6 +347,40 @@ TEST_F(MenuLayerTest, EachRowOpensItsScreenOverTheMenuAndRaisesTheClip) {
             }
         advance(0.3);
     }
+}
+
+TEST_F(MenuLayerTest, TheClipDecodesItsHeaviestScreensSheetsAheadWhileItOpens) {
+    reachLevel(3);
+    MenuLayer* menu = showMenu();
+    AchievementLayer::removeTextures(); // as a run start leaves them
+    PokerLayer::removeTextures();
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    for (const char* font : {"fontSmall.png", "fontLarge.png"}) // the game's scene loads its fonts
+        cache->addImage(font);
+    // What the game thread decodes itself: files nobody asked for ahead, and files asked for
+    // ahead but not decoded yet when used.
+    auto gameThreadDecodes = [cache] {
+        return cache->getDecodesOnGameThread() + cache->getLateDecodesAhead();
+    };
+    auto openClipAndLetItDecode = [&] {
+        openClip(menu);
+        for (int i = 0; i < 10000 && cache->getFirstPrefetchesInProgress() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    openClipAndLetItDecode();
+    const uint64_t decodes = gameThreadDecodes();
+    for (size_t index : {size_t(1), size_t(4)}) { // the achievements, then poker
+        SCOPED_TRACE(index);
+        tapNode(row(menu, index));
+        step(); // drawn once
+        for (engine::Node* child : menu->getChildren())
+            if (child->getLocalZOrder() == MenuLayer::kScreenZ) {
+                child->removeFromParent();
+                break;
+            }
+        openClipAndLetItDecode();
+    }
+    EXPECT_EQ(gameThreadDecodes(), decodes) << "both screens found their sheets decoded ahead";
 }
 
 TEST_F(MenuLayerTest, TheBackKeyOpensTheQuitPromptEvenOverAScreenOfTheClip) {

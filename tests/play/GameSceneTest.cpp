@@ -1,5 +1,6 @@
 // The play scene: its modes and children, the blur and the drawing, the back key, pause and
 // resume, the run's start with its music fade, the armories, the screenshot and the tutorial's end.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -10,11 +11,15 @@
 #include "core/profile/DeviceSettings.h"
 #include "core/profile/GameManager.h"
 #include "core/scenes/SceneManager.h"
+#include "engine/Director.h"
 #include "engine/actions/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "hud/ArmoryLayer.h"
@@ -22,6 +27,7 @@
 #include "hud/GameOverLayer.h"
 #include "hud/NotificationLayer.h"
 #include "hud/PauseLayer.h"
+#include "hud/ShareImageLayer.h"
 #include "hud/TutorialLayer.h"
 #include "menus/LoadingLayer.h"
 #include "menus/MenuLayer.h"
@@ -122,6 +128,25 @@ TEST_F(GameSceneTest, ASceneBackFromTheShopShowsOnlyTheGameOverScreen) {
     ASSERT_NE(gameOver, nullptr);
     EXPECT_EQ(gameOver->getLocalZOrder(), 5);
     EXPECT_EQ(gameOver->getGameState(), state);
+}
+
+TEST_F(GameSceneTest, BackFromTheShopTheSwitchDecodesTheScreenshotAheadOfTheGameOverScreen) {
+    std::unique_ptr<GameState> finished = makeRun();
+    finished->gameEnded = true;
+    const std::string path = writablePath() + "screenshot.png";
+    std::filesystem::copy_file(std::filesystem::path(SKERRIN_GENERATED_ASSETS_DIR) / "sprites/SD/form.png",
+                               path, std::filesystem::copy_options::overwrite_existing);
+    finished->screenshotPath = path;
+    GameScene* scene = GameScene::create(false, 1, false, std::move(finished));
+    ASSERT_NE(scene, nullptr);
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    scene->loadWhileWaiting(); // the switch's first slice of waiting work
+    for (int i = 0; i < 10000 && cache->getFirstPrefetchesInProgress() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const uint64_t decodes = cache->getDecodesOnGameThread() + cache->getLateDecodesAhead();
+    EXPECT_NE(ShareImageLayer::createPicture(path), nullptr);
+    EXPECT_EQ(cache->getDecodesOnGameThread() + cache->getLateDecodesAhead(), decodes);
 }
 
 TEST_F(GameSceneTest, BlurIsRenderedOncePerSwitchOnAndDrawsOnlyTheScreens) {
@@ -425,6 +450,40 @@ TEST_F(GameSceneTest, TheScreenshotLandsUnderTheWritablePath) {
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(result);
     EXPECT_EQ(scene->getGameState()->screenshotPath, "kept");
+}
+
+TEST_F(GameSceneTest, TheEndOfRunPicturesAreDecodedAheadAndEachScreenshotIsReadAnew) {
+    GameScene* scene = runStartedRun();
+    scene->getGameState()->pokerChipsToPlay = 2;
+    PokerLayer::removeTextures();
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    auto pictureMatchesFile = [](engine::Sprite* picture, const std::string& path) {
+        const engine::DecodedPixels file = engine::Image::decodeFile(path);
+        const engine::Texture* texture = picture->getTexture();
+        return texture->getPixelsWide() == file.width && texture->getPixelsHigh() == file.height &&
+               std::equal(file.rgba.begin(), file.rgba.end(), texture->getPixels());
+    };
+
+    scene->takeScreenshot(nullptr);
+    step();
+    const std::string path = scene->getGameState()->screenshotPath;
+    ASSERT_FALSE(path.empty());
+    const uint64_t decodes = cache->getDecodesOnGameThread();
+    engine::RefPtr<engine::Sprite> first(ShareImageLayer::createPicture(path));
+    PokerLayer::preloadTextures();
+    EXPECT_EQ(cache->getDecodesOnGameThread(), decodes) << "the thumbnail and the table were asked ahead";
+    ASSERT_NE(first.get(), nullptr);
+    EXPECT_TRUE(pictureMatchesFile(first.get(), path));
+
+    // The next capture rewrites the file: its thumbnail is the new picture, not the cached one.
+    scene->addChild(engine::LayerColor::create(engine::Color4B(255, 0, 0, 255)), 1000);
+    scene->takeScreenshot(nullptr);
+    step();
+    engine::Sprite* second = ShareImageLayer::createPicture(path);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->getTexture(), first->getTexture());
+    EXPECT_TRUE(pictureMatchesFile(second, path));
+    EXPECT_FALSE(pictureMatchesFile(first.get(), path));
 }
 
 TEST_F(GameSceneTest, TheLoadingOverlayIsLaidOnce) {

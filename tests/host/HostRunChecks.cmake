@@ -80,3 +80,17 @@ function(check_same_settings first second what)
     message(FATAL_ERROR "${what} (${first}, ${second})")
   endif()
 endfunction()
+
+# The caller's play(dir frames shot result) replayed once per NAME FRAMES pair, stopped at that
+# frame into FOLDER/NAME.png, and each screenshot checked by CHECK to be a picture of the screen.
+function(check_screenshots folder check)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name frames)
+    play(${folder}/${name} ${frames} ${folder}/${name}.png ignored)
+    execute_process(COMMAND ${check} ${folder}/${name}.png RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${name}.png (frame ${frames}) does not show the screen: ${err}")
+    endif()
+  endwhile()
+endfunction()

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
@@ -66,6 +67,20 @@ void EngineTest::step() {
     engine::Director::getInstance()->step(kFrameTime);
     // A screen capture read in this frame reports before the step returns, at a fixed frame.
     engine::ScreenCapture::getInstance()->deliverWrites();
+}
+
+::testing::AssertionResult EngineTest::stepUntil(const std::function<bool()>& done, int frames,
+                                                 std::chrono::milliseconds pause) {
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return ::testing::AssertionSuccess();
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+        step();
+    }
+    if (done()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "not reached in " << frames << " frames"
+           << (pause.count() > 0 ? " with " + std::to_string(pause.count()) + " ms slept before each"
+                                 : std::string());
 }
 
 std::vector<std::string> EngineTest::logLines() const {

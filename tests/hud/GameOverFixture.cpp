@@ -121,10 +121,3 @@ const engine::RecordedFrame& GameOverTest::capture(const std::string& name) {
     return captureHeadless(name, [this] { step(); });
 }
 
-bool GameOverTest::stepUntil(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        step();
-    }
-    return done();
-}

@@ -2,12 +2,9 @@
 // The game-services screens' tests: the real Java side (its desktop game services), a loopback
 // peer that serves photos, a running scene with the form and entity sheets, and headless
 // captures of what the scene shows.
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "bridge/JavaTestSupport.h"
 #include "common/HttpPeer.h"
@@ -44,17 +41,6 @@ protected:
     }
 
     engine::Scene* scene() const { return _scene; }
-
-    // Steps frames until done() holds or 10 s of wall time have passed; the answer of done().
-    bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            step();
-        }
-        return true;
-    }
 
     // Captures the next frame as build/<preset>/captures/<name>.png, for a person to open; the
     // decoded picture, or null.

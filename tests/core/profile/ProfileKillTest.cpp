@@ -6,11 +6,13 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "common/ChildProcess.h"
 #include "core/app/SplashScene.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
@@ -154,35 +156,21 @@ TEST_F(ProfileKillTest, KilledSavesLeaveOneWholeSaveAndLoseNoneThatReturned) {
     int next = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
         const int target = next + savesBeforeKill(draw);
         GameManager::destroyInstance();
         engine::SettingsStore::open(settingsPath());
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            GameManager& profile = *GameManager::getInstance();
-            for (int n = next;; ++n) {
-                fillProfile(profile, n);
-                profile.save();
-                if (::write(fds[1], &n, sizeof(n)) != sizeof(n)) ::_exit(1);
-            }
-        }
-        ::close(fds[1]);
-        int reported = next - 1;
-        int value = 0;
-        while (reported < target && ::read(fds[0], &value, sizeof(value)) == sizeof(value))
-            reported = value;
-        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds(draw)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        while (::read(fds[0], &value, sizeof(value)) == sizeof(value))
-            reported = value;
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const testsupport::KilledChild child = testsupport::killAfterReport(
+            [&](const std::function<void(int)>& report) {
+                GameManager& profile = *GameManager::getInstance();
+                for (int n = next;; ++n) {
+                    fillProfile(profile, n);
+                    profile.save();
+                    report(n);
+                }
+            },
+            target, std::chrono::microseconds(extraMicroseconds(draw)));
+        const int reported = child.lastReport.value_or(next - 1);
+        ASSERT_TRUE(child.signalled);
 
         const int saved = savedNumber(readSettings());
         ASSERT_GE(saved, reported) << "a save that returned was lost";

@@ -10,6 +10,7 @@
 #include "RenderTestSupport.h"
 #include "common/ChildProcess.h"
 #include "common/EngineFixture.h"
+#include "common/FileContents.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -174,8 +175,7 @@ TEST_F(ScreenCaptureTest, CaptureCutShortFailsWithOneLineAndKeepsTheOldPicture) 
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status);
     EXPECT_EQ(WEXITSTATUS(*status), 0) << "bits: 1 not called back false, 2 not one log line";
-    std::ifstream in(path);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    EXPECT_EQ(testsupport::readFile(path), "old");
     for (const auto& e : std::filesystem::directory_iterator(writable))
         EXPECT_EQ(e.path().filename().string().rfind("screenshot.png.", 0), std::string::npos) << e.path();
 }

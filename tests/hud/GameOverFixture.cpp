@@ -120,4 +120,3 @@ void GameOverTest::clearSounds() {
 const engine::RecordedFrame& GameOverTest::capture(const std::string& name) {
     return captureHeadless(name, [this] { step(); });
 }
-

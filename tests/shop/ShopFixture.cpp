@@ -1,6 +1,5 @@
 #include "ShopFixture.h"
 
-
 #include "core/profile/GameManager.h"
 #include "core/scenes/SceneManager.h"
 #include "core/ui/PagedScrollLayer.h"

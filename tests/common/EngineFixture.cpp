@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/render/ScreenCapture.h"
 
 void EngineTest::SetUp() {
@@ -81,6 +82,29 @@ void EngineTest::step() {
            << "not reached in " << frames << " frames"
            << (pause.count() > 0 ? " with " + std::to_string(pause.count()) + " ms slept before each"
                                  : std::string());
+}
+
+::testing::AssertionResult EngineTest::stepUntil(const std::function<bool()>& done,
+                                                 std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    int frames = 0;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return ::testing::AssertionFailure()
+                   << "not reached in " << within.count() << " ms of real time (" << frames << " frames)";
+        step();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool EngineTest::waitForFirstPrefetches() {
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (cache->getFirstPrefetchesInProgress() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return cache->getFirstPrefetchesInProgress() == 0;
 }
 
 std::vector<std::string> EngineTest::logLines() const {

@@ -39,6 +39,12 @@ protected:
         return stepUntil(done, kThreadWaitFrames, std::chrono::milliseconds(1));
     }
     static constexpr int kThreadWaitFrames = 5000;
+    // For answers from a peer over the network, where real time counts rather than frames: frames
+    // with 2 ms of real time slept after each, until `done` holds or `within` has passed.
+    ::testing::AssertionResult stepUntil(const std::function<bool()>& done, std::chrono::milliseconds within);
+    // Waits, with no frame stepped, until the prefetcher has decoded every file asked ahead First
+    // (what a phone's idle time between frames gives it), at most ten seconds; whether it has.
+    static bool waitForFirstPrefetches();
 
     // Unique per test, writable, removed after the test; ends without "/".
     const std::string& tempDir() const { return _tempDir; }

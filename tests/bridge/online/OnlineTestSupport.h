@@ -2,6 +2,7 @@
 // The game-services screens' tests: the real Java side (its desktop game services), a loopback
 // peer that serves photos, a running scene with the form and entity sheets, and headless
 // captures of what the scene shows.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ protected:
     }
 
     engine::Scene* scene() const { return _scene; }
+    // How long a wait for the peer's photos lasts, in real time (stepUntil).
+    static constexpr std::chrono::seconds kDownloadWait{10};
 
     // Captures the next frame as build/<preset>/captures/<name>.png, for a person to open; the
     // decoded picture, or null.

@@ -599,6 +599,15 @@ Texture* halves(int width, int height, const std::string& key) {
 // 256 x 2048 pixels: 2 MiB, made ahead whole (within the largest) over three frames.
 constexpr int kTallW = 256, kTallH = 2048;
 
+// One frame of `t` over the whole screen, seen as halves(): red below, blue above.
+void expectHalvesDrawn(Renderer& renderer, DrawingBackend& backend, Texture* t) {
+    renderer.beginFrame();
+    renderer.addQuad(textured(t, Rect(0, 0, kW, kH)));
+    renderer.endFrame();
+    EXPECT_EQ(backend.readPixel(kW / 2, kH - 4), kRed);
+    EXPECT_EQ(backend.readPixel(kW / 2, 4), kBlue);
+}
+
 } // namespace
 
 TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhenItsTurnComesFirst) {
@@ -609,11 +618,7 @@ TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhe
         renderer.endFrame();
     };
     auto drawn = [&](Texture* t) {
-        renderer.beginFrame();
-        renderer.addQuad(textured(t, Rect(0, 0, kW, kH)));
-        renderer.endFrame();
-        EXPECT_EQ(gl.readPixel(kW / 2, kH - 4), kRed);
-        EXPECT_EQ(gl.readPixel(kW / 2, 4), kBlue);
+        expectHalvesDrawn(renderer, gl, t);
         expectAgree("the prepared picture");
     };
     for (int framesAhead : {0, 1, 2, 3, 8}) {
@@ -680,13 +685,7 @@ TEST_F(GlBackendTest, AFileTextureGivesItsPixelsUpOnceItsCopyIsWholeAndKeepsThat
     ASSERT_TRUE(only.createOffscreen(kW, kH));
     only.setReleasesCopiedPixels(true);
     drawing.attachBackend(&only);
-    auto drawn = [&](Texture* t) {
-        drawing.beginFrame();
-        drawing.addQuad(textured(t, Rect(0, 0, kW, kH)));
-        drawing.endFrame();
-        EXPECT_EQ(only.readPixel(kW / 2, kH - 4), kRed);
-        EXPECT_EQ(only.readPixel(kW / 2, 4), kBlue);
-    };
+    auto drawn = [&](Texture* t) { expectHalvesDrawn(drawing, only, t); };
     auto emptyFrames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             drawing.beginFrame();

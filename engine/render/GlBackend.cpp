@@ -569,7 +569,7 @@ void GlBackend::setSampling(GLuint texture, bool nearest, bool repeat, bool* now
 GLuint GlBackend::textureFor(const Texture* texture, const std::string& key, bool* drawable) {
     *drawable = true;
     if (!texture && key.empty()) return _white;
-    const TextureFacts facts = textureFacts(texture);
+    TextureFacts facts = textureFacts(texture);
     if (!key.empty()) {
         for (auto& [id, t] : _targets) {
             if (t.key != key) continue;
@@ -577,6 +577,18 @@ GLuint GlBackend::textureFor(const Texture* texture, const std::string& key, boo
             setSampling(t.texture, facts.nearest, facts.repeat, &t.nearest, &t.repeat);
             return t.texture;
         }
+    }
+    if (texture && !facts.pixels && facts.released) {
+        // Its pixels live only in the copy made here; gone (forgotten), they are read again.
+        auto copy = _textures.find(facts.key);
+        if (copy != _textures.end() && copy->second.stamp.isOf(texture, facts) &&
+            copy->second.rows >= facts.height) {
+            setSampling(copy->second.texture, facts.nearest, facts.repeat, &copy->second.nearest,
+                        &copy->second.repeat);
+            copy->second.lastUsed = getFrameCount();
+            return copy->second.texture;
+        }
+        if (texture->restorePixels()) facts = textureFacts(texture);
     }
     if (!texture || !facts.pixels || facts.width <= 0 || facts.height <= 0) {
         *drawable = false;
@@ -597,6 +609,7 @@ GLuint GlBackend::textureFor(const Texture* texture, const std::string& key, boo
         u.stamp.set(texture, facts);
         u.rows = facts.height;
         u.nearest = !facts.nearest; // forces the parameters below
+        u.only = u.orphan = false;
         ++_uploads;
     } else if (u.rows < facts.height) {
         flush();
@@ -604,6 +617,7 @@ GLuint GlBackend::textureFor(const Texture* texture, const std::string& key, boo
     }
     setSampling(u.texture, facts.nearest, facts.repeat, &u.nearest, &u.repeat);
     u.lastUsed = getFrameCount();
+    releaseCopied(u, texture, facts);
     return u.texture;
 }
 
@@ -646,13 +660,23 @@ bool GlBackend::uploadAhead(const Texture* texture) {
         u.stamp.set(texture, facts);
         u.rows = 0;
         u.nearest = !facts.nearest; // its first draw sets the parameters
+        u.only = u.orphan = false;
         ++_uploads;
     }
     const int before = u.rows;
     if (_aheadLeft > 0) uploadRows(u, facts, static_cast<int>(std::max<size_t>(1, _aheadLeft / rowBytes)));
     _aheadLeft -= std::min(_aheadLeft, rowBytes * static_cast<size_t>(u.rows - before));
     u.lastUsed = getFrameCount();
+    releaseCopied(u, texture, facts);
     return u.rows >= facts.height;
+}
+
+// A whole copy of a texture read from a file: its pixels need not be held twice.
+void GlBackend::releaseCopied(Uploaded& u, const Texture* texture, const TextureFacts& facts) {
+    if (!_releasesCopiedPixels || u.only || !facts.pixels || u.rows < facts.height) return;
+    if (!texture->releasePixels()) return;
+    u.stamp.pixels = nullptr; // what textureFacts reports from now on
+    u.only = true;
 }
 
 void GlBackend::prepareTexture(const std::string& key) {
@@ -677,12 +701,21 @@ void GlBackend::forgetTexture(const std::string& key) {
     _textures.erase(it);
 }
 
+void GlBackend::textureDestroyed(const void* owner, const std::string& key) {
+    auto it = _textures.find(key);
+    if (it == _textures.end() || it->second.stamp.owner != owner) return;
+    it->second.stamp.owner = nullptr; // another texture at the same address is not this one
+    it->second.orphan = true;
+}
+
 void GlBackend::evictUnused() {
     const uint64_t now = getFrameCount();
-    // A scene's sheets all go stale in the same frame: a few a frame, so that no frame frees them all.
+    // A scene's sheets all go stale (or die in a purge) in the same frame: a few a frame, so
+    // that no frame frees them all. A copy that is its texture's only one stays while it lives.
     int evicted = 0;
     for (auto it = _textures.begin(); it != _textures.end() && evicted < kEvictionsPerFrame;) {
-        if (now - it->second.lastUsed > kEvictAfterFrames) {
+        const Uploaded& u = it->second;
+        if (u.orphan || (!u.only && now - u.lastUsed > kEvictAfterFrames)) {
             glDeleteTextures(1, &it->second.texture);
             it = _textures.erase(it);
             ++evicted;

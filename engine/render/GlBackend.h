@@ -47,8 +47,15 @@ public:
     void renderOutsideFrame(const RecordedFrame& frame, size_t first) override;
     void releaseRenderTarget(uint32_t id) override;
     void forgetTexture(const std::string& key) override;
+    void textureDestroyed(const void* owner, const std::string& key) override;
     void prepareTexture(const std::string& key) override;
     void flushDeferred() override;
+
+    // On: a texture read from a file gives its pixels up once its copy here is whole
+    // (Texture::releasePixels), so that it is not held twice; that copy is then kept as long
+    // as the texture lives. Only for a backend that is the only one drawing (the host's):
+    // another would find the pixels gone. Off by default.
+    void setReleasesCopiedPixels(bool on) { _releasesCopiedPixels = on; }
 
     Color4B readPixel(int x, int y) override;
     std::vector<uint8_t> readPixels() override;
@@ -87,6 +94,8 @@ private:
         UploadStamp stamp;
         int rows = 0; // rows of the pixels uploaded so far (made ahead a part a frame)
         bool nearest = false, repeat = false;
+        bool only = false;   // the texture gave its pixels up: not evicted while it lives
+        bool orphan = false; // its texture died: dropped with the next evictions
         uint64_t lastUsed = 0;
     };
     struct Target {
@@ -108,6 +117,7 @@ private:
     // least), and marks it used now; true once it is whole or when it is not made ahead.
     bool uploadAhead(const Texture* texture);
     void uploadRows(Uploaded& u, const TextureFacts& facts, int rows);
+    void releaseCopied(Uploaded& u, const Texture* texture, const TextureFacts& facts);
     void uploadPrepared(); // the textures prepareTexture queued, within this frame's budget
     void setSampling(unsigned texture, bool nearest, bool repeat, bool* nowNearest, bool* nowRepeat);
     Compiled* compiled(const ShaderProgram* program);
@@ -150,6 +160,7 @@ private:
     std::deque<std::string> _prepared; // keys of textures to upload ahead, in turn
     size_t _aheadLeft = 0;             // bytes this frame may still upload ahead
     int _drawCalls = 0, _lastDrawCalls = 0;
+    bool _releasesCopiedPixels = false;
 };
 
 } // namespace engine

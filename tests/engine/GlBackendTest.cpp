@@ -599,6 +599,15 @@ Texture* halves(int width, int height, const std::string& key) {
 // 256 x 2048 pixels: 2 MiB, made ahead whole (within the largest) over three frames.
 constexpr int kTallW = 256, kTallH = 2048;
 
+// One frame of `t` over the whole screen, seen as halves(): red below, blue above.
+void expectHalvesDrawn(Renderer& renderer, DrawingBackend& backend, Texture* t) {
+    renderer.beginFrame();
+    renderer.addQuad(textured(t, Rect(0, 0, kW, kH)));
+    renderer.endFrame();
+    EXPECT_EQ(backend.readPixel(kW / 2, kH - 4), kRed);
+    EXPECT_EQ(backend.readPixel(kW / 2, 4), kBlue);
+}
+
 } // namespace
 
 TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhenItsTurnComesFirst) {
@@ -609,11 +618,7 @@ TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhe
         renderer.endFrame();
     };
     auto drawn = [&](Texture* t) {
-        renderer.beginFrame();
-        renderer.addQuad(textured(t, Rect(0, 0, kW, kH)));
-        renderer.endFrame();
-        EXPECT_EQ(gl.readPixel(kW / 2, kH - 4), kRed);
-        EXPECT_EQ(gl.readPixel(kW / 2, 4), kBlue);
+        expectHalvesDrawn(renderer, gl, t);
         expectAgree("the prepared picture");
     };
     for (int framesAhead : {0, 1, 2, 3, 8}) {
@@ -670,4 +675,73 @@ TEST_F(GlBackendTest, AnUndrawnHeadlessScreenUploadsItsTexturesAPartAFrameAndIts
     EXPECT_EQ(lazy.readPixels(), gl.readPixels());
     EXPECT_EQ(lazy.getUploadCount(), 1u);
     renderer.detachBackend(&lazy);
+}
+
+TEST_F(GlBackendTest, AFileTextureGivesItsPixelsUpOnceItsCopyIsWholeAndKeepsThatCopyWhileItLives) {
+    // The host's way: this backend draws alone, on the director's renderer (which hears of
+    // textures dying), and holds the only copy of a sheet.
+    Renderer& drawing = *Director::getInstance()->getRenderer();
+    GlBackend only;
+    ASSERT_TRUE(only.createOffscreen(kW, kH));
+    only.setReleasesCopiedPixels(true);
+    drawing.attachBackend(&only);
+    auto drawn = [&](Texture* t) { expectHalvesDrawn(drawing, only, t); };
+    auto emptyFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            drawing.beginFrame();
+            drawing.endFrame();
+        }
+    };
+    Texture* inMemory = halves(kTallW, kTallH, "in-memory");
+    ASSERT_NE(inMemory, nullptr);
+    const std::string file = tempDir() + "/halves.png";
+    ASSERT_TRUE(Image::writePixels(inMemory->getPixels(), kTallW, kTallH, file));
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    RefPtr<Texture> sheet = cache->addImage(file);
+    ASSERT_NE(sheet.get(), nullptr);
+
+    // Drawn whole: the file's pixels go, the picture made in memory keeps its own (no file to
+    // read them back from).
+    drawn(sheet.get());
+    drawn(inMemory);
+    EXPECT_TRUE(sheet->arePixelsReleased());
+    EXPECT_EQ(sheet->getPixels(), nullptr);
+    EXPECT_FALSE(inMemory->arePixelsReleased());
+    EXPECT_NE(inMemory->getPixels(), nullptr);
+
+    // Unused past the eviction age: the only copy stays and is drawn with no new upload.
+    const uint64_t uploads = only.getUploadCount();
+    emptyFrames(700);
+    drawn(sheet.get());
+    EXPECT_EQ(only.getUploadCount(), uploads);
+    EXPECT_EQ(sheet->getPixels(), nullptr);
+
+    // Its copy forgotten (the file rewritten under it): the pixels are read back for the draw.
+    drawing.forgetTexture(sheet->getKey());
+    drawn(sheet.get());
+    EXPECT_EQ(only.getUploadCount(), uploads + 1);
+    EXPECT_TRUE(sheet->arePixelsReleased()) << "given up again once copied";
+
+    // Made ahead a part a frame: given up once the last rows are in.
+    cache->removeTextureForKey(file);
+    RefPtr<Texture> again = cache->addImage(file);
+    ASSERT_NE(again.get(), nullptr);
+    ASSERT_NE(again.get(), sheet.get());
+    drawing.prepareTexture(again->getKey());
+    emptyFrames(1);
+    EXPECT_FALSE(again->arePixelsReleased()) << "two megabytes take more than a frame";
+    emptyFrames(3);
+    EXPECT_TRUE(again->arePixelsReleased());
+    drawn(again.get());
+    drawn(sheet.get()); // the older texture of the same file still draws: read back
+
+    // Dead textures leave no copy behind, a few a frame.
+    AutoreleasePool::getInstance().drain();
+    const size_t held = only.getUploadedTextureCount();
+    sheet.reset();
+    again.reset();
+    cache->removeAllTextures();
+    emptyFrames(1);
+    EXPECT_LT(only.getUploadedTextureCount(), held);
+    drawing.detachBackend(&only);
 }

@@ -633,17 +633,70 @@ TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhe
         EXPECT_EQ(gl.getPreparedCount(), 0u);
     }
 
-    // Larger than what a frame makes ahead: left to its first draw; a texture gone is skipped.
-    Texture* big = halves(1024, 1024, "big");
-    ASSERT_NE(big, nullptr);
-    renderer.prepareTexture("big");
+    // Larger than a frame makes beside others: its storage alone in a frame, then its rows a
+    // megabyte a frame; drawn at any point of that, it shows whole.
+    static_assert(size_t(1024) * 1024 * 4 > GlBackend::kLargestMadeAhead &&
+                  size_t(1024) * 1024 * 4 <= GlBackend::kLargestMadeAlone);
+    for (int framesAhead : {1, 2, 5}) {
+        SCOPED_TRACE(framesAhead);
+        const std::string key = "big" + std::to_string(framesAhead);
+        Texture* big = halves(1024, 1024, key);
+        ASSERT_NE(big, nullptr);
+        const uint64_t uploads = gl.getUploadCount();
+        renderer.prepareTexture(key);
+        for (int i = 0; i < framesAhead; ++i)
+            emptyFrame();
+        EXPECT_EQ(gl.getUploadCount(), uploads + 1) << "its storage made ahead";
+        EXPECT_EQ(gl.getPreparedCount(), framesAhead < 5 ? 1u : 0u);
+        drawn(big);
+        EXPECT_EQ(gl.getUploadCount(), uploads + 1) << "uploaded again";
+    }
+
+    // Beyond the largest made ahead: left to its first draw; a texture gone is skipped.
+    Texture* huge = halves(2048, 1040, "huge");
+    ASSERT_NE(huge, nullptr);
+    static_assert(size_t(2048) * 1040 * 4 > GlBackend::kLargestMadeAlone);
+    renderer.prepareTexture("huge");
     renderer.prepareTexture("never-cached");
     const uint64_t uploads = gl.getUploadCount();
     emptyFrame();
     EXPECT_EQ(gl.getPreparedCount(), 0u);
     EXPECT_EQ(gl.getUploadCount(), uploads);
-    drawn(big);
+    drawn(huge);
     EXPECT_EQ(gl.getUploadCount(), uploads + 1);
+}
+
+TEST_F(GlBackendTest, ATargetMadeFromAReleasedOnesStorageDrawsWhatAFreshOneDraws) {
+    Texture* first = Texture::createEmpty(32, 32, "rt#1");
+    Texture* second = Texture::createEmpty(32, 32, "rt#2");
+    Texture* other = Texture::createEmpty(16, 32, "rt#3");
+    ASSERT_TRUE(first && second && other);
+    auto frame = [&](uint32_t id, Texture* shown, int width, bool clear) {
+        renderer.beginFrame();
+        renderer.beginRenderTarget(RenderTargetInfo{id, width, 32, shown->getKey()}, clear,
+                                   Color4F(0, 0, 1, 1));
+        renderer.addQuad(flat(Rect(0, 0, 16, 16), kRed));
+        renderer.endRenderTarget();
+        renderer.addQuad(flat(Rect(0, 0, kW, kH), Color4B(0, 90, 0, 255)));
+        renderer.addQuad(textured(shown, Rect(0, 0, static_cast<float>(width), 32)));
+        renderer.endFrame();
+    };
+    frame(1, first, 32, true);
+    expectAgree("a fresh target");
+    renderer.releaseRenderTarget(1);
+    EXPECT_EQ(gl.getSpareTargetCount(), 1u);
+    // Not cleared: a target starts transparent, whatever its storage held before.
+    frame(2, second, 32, false);
+    EXPECT_EQ(gl.getTargetsReused(), 1u);
+    EXPECT_EQ(gl.getSpareTargetCount(), 0u);
+    expectAgree("a target on a released one's storage");
+    EXPECT_EQ(gl.readPixel(24, 24), Color4B(0, 90, 0, 255)) << "nothing of the blue it was cleared to";
+    // Another size makes its own.
+    renderer.releaseRenderTarget(2);
+    frame(3, other, 16, true);
+    EXPECT_EQ(gl.getTargetsReused(), 1u);
+    EXPECT_EQ(gl.getSpareTargetCount(), 1u);
+    expectAgree("a target of another size");
 }
 
 TEST_F(GlBackendTest, AnUndrawnHeadlessScreenUploadsItsTexturesAPartAFrameAndItsReadDrawsThemWhole) {

@@ -138,7 +138,6 @@ struct GlBackend::Context {
 };
 
 struct GlBackend::Compiled {
-    std::string name; // the ShaderProgram's
     GLuint program = 0;
     bool failed = false;
     GLint mvp = -1, texture = -1;
@@ -679,11 +678,8 @@ bool GlBackend::uploadAhead(const Texture* texture) {
     auto found = _textures.find(facts.key);
     const bool make = found == _textures.end() || !found->second.stamp.isOf(texture, facts);
     const size_t bytes = rowBytes * static_cast<size_t>(facts.height);
-    if (make && bytes > kLargestMadeAlone) return true; // made by its first draw
-    // A frame makes a larger one only when it makes nothing else ahead, and fills none of it.
-    const bool fresh = _aheadLeft >= kUploadAheadBytesPerFrame;
-    if (make && bytes > kLargestMadeAhead && !fresh) return false;
-    if (make && bytes > _aheadLeft && !fresh) return false; // a later frame's
+    if (make && bytes > kLargestMadeAhead) return true;
+    if (make && bytes > _aheadLeft && _aheadLeft < kUploadAheadBytesPerFrame) return false; // a later frame's
     flush();
     if (found == _textures.end()) found = _textures.emplace(std::string(facts.key), Uploaded()).first;
     Uploaded& u = found->second;
@@ -750,13 +746,9 @@ void GlBackend::evictUnused() {
     }
     // A program the shader cache still holds stays compiled (with what the driver made for its
     // draws): a pause's blur, drawn once in a while, finds it ready.
-    auto cached = [](uint32_t id, const std::string& name) {
-        const ShaderProgram* held =
-            name.empty() ? nullptr : ShaderProgramCache::getInstance()->getProgram(name);
-        return held && held->getId() == id;
-    };
     for (auto it = _programs.begin(); it != _programs.end();) {
-        if (now - it->second->lastUsed > kEvictAfterFrames && !cached(it->first, it->second->name)) {
+        if (now - it->second->lastUsed > kEvictAfterFrames &&
+            !ShaderProgramCache::getInstance()->holdsProgram(it->first)) {
             if (it->second->program) glDeleteProgram(it->second->program);
             it = _programs.erase(it);
         } else {
@@ -819,7 +811,6 @@ GlBackend::Compiled* GlBackend::compiled(const ShaderProgram* program) {
     if (it == _programs.end()) {
         flush();
         auto made = std::make_unique<Compiled>();
-        made->name = program->getName();
         made->failed = !compile(*made, *program);
         it = _programs.emplace(program->getId(), std::move(made)).first;
     }

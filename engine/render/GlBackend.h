@@ -61,15 +61,15 @@ public:
     // Bytes of texture rows uploaded ahead at most a frame: a texture's rows are spread over
     // frames. Making a texture's storage costs about as much as filling it (the driver clears
     // it) and can not be split: it counts whole, a frame that made nothing else ahead may make
-    // one up to kLargestMadeAhead, or one up to kLargestMadeAlone and nothing more (its rows
-    // follow in later frames); a larger one is made by the frame that first draws it.
+    // one up to kLargestMadeAhead, and a larger one is made by the frame that first draws it.
     static constexpr size_t kUploadAheadBytesPerFrame = 1u << 20;
     static constexpr size_t kLargestMadeAhead = 3u << 20;
-    static constexpr size_t kLargestMadeAlone = 8u << 20;
     uint64_t getUploadCount() const { return _uploads; }
     // Render targets made from the storage of a released one of their size.
     uint64_t getTargetsReused() const { return _targetsReused; }
     size_t getSpareTargetCount() const { return _spareTargets.size(); }
+    // The program with this ShaderProgram id has its GL copy.
+    bool isProgramCompiled(uint32_t id) const { return _programs.count(id) > 0; }
     int getLastDrawCalls() const { return _lastDrawCalls; }
 
 protected:

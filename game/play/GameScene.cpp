@@ -67,7 +67,6 @@ constexpr int kHudZ = 2;
 constexpr int kNotificationZ = 6;
 constexpr int kLoadingZ = 7;
 constexpr float kPausedMusicVolume = 0.5f;
-constexpr const char* kEndOfRunSheet = "form.png"; // the game-over screen's buttons and panels
 constexpr float kTutorialStartDelay = 2.0f;
 constexpr float kArmoryInSeconds = 0.7f;
 constexpr float kArmoryOutDelay = 0.5f;
@@ -724,9 +723,6 @@ void GameScene::prefetchEndOfRun() {
     if (!gameState) return;
     prefetchScreenshot(*gameState);
     if (gameState->pokerChipsToPlay > 0) PokerLayer::prefetchTextures();
-    // The end-of-run screens' sheet, loaded with the scene: its GPU copy is made during the
-    // frames left of the run, not by the game-over screen's first frame.
-    engine::Director::getInstance()->getRenderer()->prepareTexture(kEndOfRunSheet);
 }
 
 void GameScene::didFinishTutorial() {

@@ -413,6 +413,27 @@ TEST_F(GlBackendTest, TheBlurPassesSpreadAPointAlongTheirAxis) {
     EXPECT_FALSE(logContains("does not"));
 }
 
+TEST_F(GlBackendTest, AProgramTheShaderCacheHoldsStaysCompiledUnusedAndAnotherIsDropped) {
+    RefPtr<ShaderProgram> held(gameProgram("shaderBlurH", false));
+    RefPtr<ShaderProgram> loose(gameProgram("shaderBlurV", false));
+    ASSERT_TRUE(held && loose);
+    ShaderProgramCache::getInstance()->addProgram(held.get(), "test.held");
+    Texture* point = picture(kW, kH, "point.png", [](int, int) { return kWhite; });
+    ASSERT_NE(point, nullptr);
+    renderer.beginFrame();
+    renderer.addQuad(textured(point, Rect(0, 0, 8, 8), TexRect(), held.get()));
+    renderer.addQuad(textured(point, Rect(8, 0, 8, 8), TexRect(), loose.get()));
+    renderer.endFrame();
+    ASSERT_TRUE(gl.isProgramCompiled(held->getId()) && gl.isProgramCompiled(loose->getId()));
+    for (int i = 0; i < 700; ++i) { // longer than a program may stay unused
+        renderer.beginFrame();
+        renderer.endFrame();
+    }
+    EXPECT_TRUE(gl.isProgramCompiled(held->getId())) << "a pause's blur finds its program ready";
+    EXPECT_FALSE(gl.isProgramCompiled(loose->getId()));
+    ShaderProgramCache::getInstance()->removeProgram("test.held");
+}
+
 TEST_F(GlBackendTest, TheHsvProgramGreysAndTurnsAColour) {
     ShaderProgram* hsv = gameProgram("shaderHSV", true);
     ASSERT_NE(hsv, nullptr);
@@ -633,36 +654,16 @@ TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhe
         EXPECT_EQ(gl.getPreparedCount(), 0u);
     }
 
-    // Larger than a frame makes beside others: its storage alone in a frame, then its rows a
-    // megabyte a frame; drawn at any point of that, it shows whole.
-    static_assert(size_t(1024) * 1024 * 4 > GlBackend::kLargestMadeAhead &&
-                  size_t(1024) * 1024 * 4 <= GlBackend::kLargestMadeAlone);
-    for (int framesAhead : {1, 2, 5}) {
-        SCOPED_TRACE(framesAhead);
-        const std::string key = "big" + std::to_string(framesAhead);
-        Texture* big = halves(1024, 1024, key);
-        ASSERT_NE(big, nullptr);
-        const uint64_t uploads = gl.getUploadCount();
-        renderer.prepareTexture(key);
-        for (int i = 0; i < framesAhead; ++i)
-            emptyFrame();
-        EXPECT_EQ(gl.getUploadCount(), uploads + 1) << "its storage made ahead";
-        EXPECT_EQ(gl.getPreparedCount(), framesAhead < 5 ? 1u : 0u);
-        drawn(big);
-        EXPECT_EQ(gl.getUploadCount(), uploads + 1) << "uploaded again";
-    }
-
-    // Beyond the largest made ahead: left to its first draw; a texture gone is skipped.
-    Texture* huge = halves(2048, 1040, "huge");
-    ASSERT_NE(huge, nullptr);
-    static_assert(size_t(2048) * 1040 * 4 > GlBackend::kLargestMadeAlone);
-    renderer.prepareTexture("huge");
+    // Larger than what a frame makes ahead: left to its first draw; a texture gone is skipped.
+    Texture* big = halves(1024, 1024, "big");
+    ASSERT_NE(big, nullptr);
+    renderer.prepareTexture("big");
     renderer.prepareTexture("never-cached");
     const uint64_t uploads = gl.getUploadCount();
     emptyFrame();
     EXPECT_EQ(gl.getPreparedCount(), 0u);
     EXPECT_EQ(gl.getUploadCount(), uploads);
-    drawn(huge);
+    drawn(big);
     EXPECT_EQ(gl.getUploadCount(), uploads + 1);
 }
 

@@ -355,10 +355,8 @@ void GlBackend::destroy() {
             glDeleteFramebuffers(1, &t.framebuffer);
             glDeleteTextures(1, &t.texture);
         }
-        for (Target& t : _spareTargets) {
-            glDeleteFramebuffers(1, &t.framebuffer);
-            glDeleteTextures(1, &t.texture);
-        }
+        for (Target& t : _spareTargets)
+            dropTarget(t);
         for (auto& [id, c] : _programs)
             if (c->program) glDeleteProgram(c->program);
         if (_screen.framebuffer) glDeleteFramebuffers(1, &_screen.framebuffer);
@@ -369,6 +367,7 @@ void GlBackend::destroy() {
     _textures.clear();
     _prepared.clear();
     _targets.clear();
+    _spareTargets.clear();
     _programs.clear();
     _screen = Target();
     _white = 0;

@@ -25,6 +25,11 @@ namespace {
 
 constexpr uint64_t kEvictAfterFrames = 600; // uploads and programs unused this long are dropped
 constexpr int kEvictionsPerFrame = 2;       // uploads dropped at most a frame
+// Render targets whose render texture died are kept, storage and all, for the next target of
+// their size (a scene's blur and capture, made again by the next scene), up to this many
+// bytes; one unused this long is dropped.
+constexpr size_t kSpareTargetBytes = 16u << 20;
+constexpr uint64_t kSpareTargetFrames = 3600;
 constexpr GLuint kPosition = kVertexAttribPosition;
 constexpr GLuint kColor = kVertexAttribColor;
 constexpr GLuint kTexCoord = kVertexAttribTexCoord;
@@ -350,6 +355,8 @@ void GlBackend::destroy() {
             glDeleteFramebuffers(1, &t.framebuffer);
             glDeleteTextures(1, &t.texture);
         }
+        for (Target& t : _spareTargets)
+            dropTarget(t);
         for (auto& [id, c] : _programs)
             if (c->program) glDeleteProgram(c->program);
         if (_screen.framebuffer) glDeleteFramebuffers(1, &_screen.framebuffer);
@@ -360,6 +367,7 @@ void GlBackend::destroy() {
     _textures.clear();
     _prepared.clear();
     _targets.clear();
+    _spareTargets.clear();
     _programs.clear();
     _screen = Target();
     _white = 0;
@@ -473,6 +481,23 @@ void GlBackend::screenLeftUndrawn(const RecordedFrame& frame, size_t first) {
 
 GlBackend::Target* GlBackend::makeTarget(Target& t, int width, int height) {
     if (t.texture && t.width == width && t.height == height) return &t;
+    if (!t.texture) {
+        // A released target of this size: its storage is made already (made anew, the driver
+        // maps and clears every page of it).
+        auto spare = std::find_if(_spareTargets.begin(), _spareTargets.end(),
+                                  [&](const Target& s) { return s.width == width && s.height == height; });
+        if (spare != _spareTargets.end()) {
+            t = std::move(*spare);
+            _spareTargets.erase(spare);
+            t.key.clear();
+            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ++_targetsReused;
+            return &t;
+        }
+    }
     if (!t.texture) glGenTextures(1, &t.texture);
     if (!t.framebuffer) glGenFramebuffers(1, &t.framebuffer);
     glBindTexture(GL_TEXTURE_2D, t.texture);
@@ -542,9 +567,29 @@ void GlBackend::releaseRenderTarget(uint32_t id) {
     auto it = _targets.find(id);
     if (it == _targets.end() || !makeCurrent()) return;
     if (getCurrentTarget() == id) selectTarget(0);
-    glDeleteFramebuffers(1, &it->second.framebuffer);
-    glDeleteTextures(1, &it->second.texture);
+    flush(); // a batch may still read it
+    Target spare = std::move(it->second);
     _targets.erase(it);
+    spare.key.clear();
+    spare.lastUsed = getFrameCount();
+    _spareTargets.push_back(std::move(spare));
+    auto bytes = [](const Target& t) {
+        return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+    };
+    size_t held = 0;
+    for (const Target& t : _spareTargets)
+        held += bytes(t);
+    while (held > kSpareTargetBytes && !_spareTargets.empty()) { // the oldest go first
+        held -= bytes(_spareTargets.front());
+        dropTarget(_spareTargets.front());
+        _spareTargets.erase(_spareTargets.begin());
+    }
+}
+
+void GlBackend::dropTarget(Target& t) {
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteTextures(1, &t.texture);
+    t = Target();
 }
 
 // --- Textures ---------------------------------------------------------------------
@@ -723,8 +768,19 @@ void GlBackend::evictUnused() {
             ++it;
         }
     }
+    // A spare target unused long enough is dropped, one a frame.
+    for (auto it = _spareTargets.begin(); it != _spareTargets.end(); ++it) {
+        if (now - it->lastUsed > kSpareTargetFrames) {
+            dropTarget(*it);
+            _spareTargets.erase(it);
+            break;
+        }
+    }
+    // A program the shader cache still holds stays compiled (with what the driver made for its
+    // draws): a pause's blur, drawn once in a while, finds it ready.
     for (auto it = _programs.begin(); it != _programs.end();) {
-        if (now - it->second->lastUsed > kEvictAfterFrames) {
+        if (now - it->second->lastUsed > kEvictAfterFrames &&
+            !ShaderProgramCache::getInstance()->holdsProgram(it->first)) {
             if (it->second->program) glDeleteProgram(it->second->program);
             it = _programs.erase(it);
         } else {
@@ -1134,15 +1190,19 @@ std::vector<uint8_t> GlBackend::readPixels() {
     drawUndrawnScreen();
     flush();
     const size_t row = static_cast<size_t>(_width) * 4;
-    std::vector<uint8_t> upward(row * static_cast<size_t>(_height));
+    out.resize(row * static_cast<size_t>(_height));
     glBindFramebuffer(GL_FRAMEBUFFER, _screen.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, upward.data());
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     selectTarget(getCurrentTarget());
-    out.resize(upward.size());
-    for (int y = 0; y < _height; ++y) {
-        std::memcpy(out.data() + row * static_cast<size_t>(y),
-                    upward.data() + row * static_cast<size_t>(_height - 1 - y), row);
+    // Bottom-up as read: the rows swapped in place, top-down.
+    _rowScratch.resize(row);
+    for (int y = 0, other = _height - 1; y < other; ++y, --other) {
+        uint8_t* a = out.data() + row * static_cast<size_t>(y);
+        uint8_t* b = out.data() + row * static_cast<size_t>(other);
+        std::memcpy(_rowScratch.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, _rowScratch.data(), row);
     }
     // A screen shows no alpha: what blending left there is not part of the picture.
     for (size_t i = 3; i < out.size(); i += 4)

@@ -72,6 +72,11 @@ public:
     static constexpr size_t kUploadAheadBytesPerFrame = 1u << 20;
     static constexpr size_t kLargestMadeAhead = 3u << 20;
     uint64_t getUploadCount() const { return _uploads; }
+    // Render targets made from the storage of a released one of their size.
+    uint64_t getTargetsReused() const { return _targetsReused; }
+    size_t getSpareTargetCount() const { return _spareTargets.size(); }
+    // The program with this ShaderProgram id has its GL copy.
+    bool isProgramCompiled(uint32_t id) const { return _programs.count(id) > 0; }
     int getLastDrawCalls() const { return _lastDrawCalls; }
 
 protected:
@@ -103,6 +108,7 @@ private:
         int width = 0, height = 0;
         std::string key;
         bool nearest = false, repeat = false;
+        uint64_t lastUsed = 0; // spares: the frame it was released
     };
     struct Batch; // vertices waiting for one draw call
 
@@ -111,6 +117,7 @@ private:
     bool setUp(int width, int height);
     void destroy();
     Target* makeTarget(Target& t, int width, int height);
+    void dropTarget(Target& t);
     unsigned textureFor(const Texture* texture, const std::string& key, bool* drawable);
     bool isTargetKey(std::string_view key) const;
     // Makes the copy of `texture` ahead of its draw, within this frame's budget (one row at
@@ -148,6 +155,9 @@ private:
 
     Target _screen; // id 0
     std::map<uint32_t, Target> _targets;
+    std::vector<Target> _spareTargets; // released, oldest first, for the next of their size
+    uint64_t _targetsReused = 0;
+    std::vector<uint8_t> _rowScratch;
     int _viewWidth = 0, _viewHeight = 0; // the bound target's size
     std::map<std::string, Uploaded, std::less<>> _textures;
     std::unordered_map<uint32_t, std::unique_ptr<Compiled>> _programs; // by ShaderProgram id

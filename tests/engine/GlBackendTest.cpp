@@ -413,6 +413,27 @@ TEST_F(GlBackendTest, TheBlurPassesSpreadAPointAlongTheirAxis) {
     EXPECT_FALSE(logContains("does not"));
 }
 
+TEST_F(GlBackendTest, AProgramTheShaderCacheHoldsStaysCompiledUnusedAndAnotherIsDropped) {
+    RefPtr<ShaderProgram> held(gameProgram("shaderBlurH", false));
+    RefPtr<ShaderProgram> loose(gameProgram("shaderBlurV", false));
+    ASSERT_TRUE(held && loose);
+    ShaderProgramCache::getInstance()->addProgram(held.get(), "test.held");
+    Texture* point = picture(kW, kH, "point.png", [](int, int) { return kWhite; });
+    ASSERT_NE(point, nullptr);
+    renderer.beginFrame();
+    renderer.addQuad(textured(point, Rect(0, 0, 8, 8), TexRect(), held.get()));
+    renderer.addQuad(textured(point, Rect(8, 0, 8, 8), TexRect(), loose.get()));
+    renderer.endFrame();
+    ASSERT_TRUE(gl.isProgramCompiled(held->getId()) && gl.isProgramCompiled(loose->getId()));
+    for (int i = 0; i < 700; ++i) { // longer than a program may stay unused
+        renderer.beginFrame();
+        renderer.endFrame();
+    }
+    EXPECT_TRUE(gl.isProgramCompiled(held->getId())) << "a pause's blur finds its program ready";
+    EXPECT_FALSE(gl.isProgramCompiled(loose->getId()));
+    ShaderProgramCache::getInstance()->removeProgram("test.held");
+}
+
 TEST_F(GlBackendTest, TheHsvProgramGreysAndTurnsAColour) {
     ShaderProgram* hsv = gameProgram("shaderHSV", true);
     ASSERT_NE(hsv, nullptr);
@@ -649,6 +670,39 @@ TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhe
     EXPECT_EQ(gl.getUploadCount(), uploads);
     drawn(big);
     EXPECT_EQ(gl.getUploadCount(), uploads + 1);
+}
+
+TEST_F(GlBackendTest, ATargetMadeFromAReleasedOnesStorageDrawsWhatAFreshOneDraws) {
+    Texture* first = Texture::createEmpty(32, 32, "rt#1");
+    Texture* second = Texture::createEmpty(32, 32, "rt#2");
+    Texture* other = Texture::createEmpty(16, 32, "rt#3");
+    ASSERT_TRUE(first && second && other);
+    auto frame = [&](uint32_t id, Texture* shown, int width, bool clear) {
+        renderer.beginFrame();
+        renderer.beginRenderTarget(RenderTargetInfo{id, width, 32, shown->getKey()}, clear,
+                                   Color4F(0, 0, 1, 1));
+        renderer.addQuad(flat(Rect(0, 0, 16, 16), kRed));
+        renderer.endRenderTarget();
+        renderer.addQuad(flat(Rect(0, 0, kW, kH), Color4B(0, 90, 0, 255)));
+        renderer.addQuad(textured(shown, Rect(0, 0, static_cast<float>(width), 32)));
+        renderer.endFrame();
+    };
+    frame(1, first, 32, true);
+    expectAgree("a fresh target");
+    renderer.releaseRenderTarget(1);
+    EXPECT_EQ(gl.getSpareTargetCount(), 1u);
+    // Not cleared: a target starts transparent, whatever its storage held before.
+    frame(2, second, 32, false);
+    EXPECT_EQ(gl.getTargetsReused(), 1u);
+    EXPECT_EQ(gl.getSpareTargetCount(), 0u);
+    expectAgree("a target on a released one's storage");
+    EXPECT_EQ(gl.readPixel(24, 24), Color4B(0, 90, 0, 255)) << "nothing of the blue it was cleared to";
+    // Another size makes its own.
+    renderer.releaseRenderTarget(2);
+    frame(3, other, 16, true);
+    EXPECT_EQ(gl.getTargetsReused(), 1u);
+    EXPECT_EQ(gl.getSpareTargetCount(), 1u);
+    expectAgree("a target of another size");
 }
 
 TEST_F(GlBackendTest, AnUndrawnHeadlessScreenUploadsItsTexturesAPartAFrameAndItsReadDrawsThemWhole) {

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
+#include <functional>
 #include <random>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
+#include "common/ChildProcess.h"
 #include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
@@ -35,43 +34,31 @@ TEST_F(BookkeepingKillTest, AKilledBookkeepingLeavesEveryAcknowledgedRunCountedW
     int reachedTwo = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
         restart();
         // What the file held before this child.
         const engine::ValueMap start = readStoredSettings();
         const int gamesBefore = engine::valueForKey(start, "gameManagerGamesPlayed").asInt();
         restart();
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            engine::Director::getInstance()->runWithScene(engine::Scene::create());
-            GameScene* scene = GameScene::create(true, 1, false, nullptr);
-            if (!scene) ::_exit(1);
-            scene->retain();
-            GameState* run = scene->getGameState();
-            run->runStarted = true;
-            run->distance = static_cast<float>(kDistance);
-            run->coins = kCoins;
-            run->runTime = kRunTime;
-            for (int n = 1;; ++n) {
-                scene->showBonusLayer();
-                if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(1);
-            }
-        }
-        ::close(fds[1]);
-        int acknowledged = 0;
-        if (::read(fds[0], &acknowledged, sizeof acknowledged) != sizeof acknowledged)
-            ADD_FAILURE() << "the child never finished a bookkeeping";
-        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds(draw)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        for (int n = 0; ::read(fds[0], &n, sizeof n) == sizeof n;)
-            acknowledged = n;
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const testsupport::KilledChild child = testsupport::killAfterReport(
+            [](const std::function<void(int)>& report) {
+                engine::Director::getInstance()->runWithScene(engine::Scene::create());
+                GameScene* scene = GameScene::create(true, 1, false, nullptr);
+                if (!scene) ::_exit(1);
+                scene->retain();
+                GameState* run = scene->getGameState();
+                run->runStarted = true;
+                run->distance = static_cast<float>(kDistance);
+                run->coins = kCoins;
+                run->runTime = kRunTime;
+                for (int n = 1;; ++n) {
+                    scene->showBonusLayer();
+                    report(n);
+                }
+            },
+            1, std::chrono::microseconds(extraMicroseconds(draw)));
+        if (!child.lastReport) ADD_FAILURE() << "the child never finished a bookkeeping";
+        const int acknowledged = child.lastReport.value_or(0);
+        ASSERT_TRUE(child.signalled);
 
         const engine::ValueMap file = readStoredSettings();
         const int games = engine::valueForKey(file, "gameManagerGamesPlayed").asInt() - gamesBefore;

@@ -6,16 +6,18 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "common/ChildProcess.h"
+#include "common/FileContents.h"
 #include "core/app/SplashScene.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
 #include "engine/Director.h"
-#include "engine/platform/PropertyList.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -122,29 +124,7 @@ int savedNumber(const engine::ValueMap& file) {
     return number;
 }
 
-class ProfileKillTest : public GameTest {
-protected:
-    engine::ValueMap readSettings() {
-        engine::SettingsStore::destroyInstance();
-        engine::ValueMap values;
-        std::string error;
-        const std::string text = readAll(settingsPath());
-        EXPECT_TRUE(engine::PropertyList::parseMap(text.data(), text.size(), values, settingsPath(), &error))
-            << "the settings file must parse: " << error;
-        return values;
-    }
-    static std::string readAll(const std::string& path) {
-        std::string text;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buffer[8192];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-                text.append(buffer, n);
-            std::fclose(f);
-        }
-        return text;
-    }
-};
+using ProfileKillTest = GameTest;
 
 // A child saves whole profiles 0, 1, 2, ... and reports each number once save() returned.
 TEST_F(ProfileKillTest, KilledSavesLeaveOneWholeSaveAndLoseNoneThatReturned) {
@@ -154,37 +134,23 @@ TEST_F(ProfileKillTest, KilledSavesLeaveOneWholeSaveAndLoseNoneThatReturned) {
     int next = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
         const int target = next + savesBeforeKill(draw);
         GameManager::destroyInstance();
         engine::SettingsStore::open(settingsPath());
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            GameManager& profile = *GameManager::getInstance();
-            for (int n = next;; ++n) {
-                fillProfile(profile, n);
-                profile.save();
-                if (::write(fds[1], &n, sizeof(n)) != sizeof(n)) ::_exit(1);
-            }
-        }
-        ::close(fds[1]);
-        int reported = next - 1;
-        int value = 0;
-        while (reported < target && ::read(fds[0], &value, sizeof(value)) == sizeof(value))
-            reported = value;
-        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds(draw)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        while (::read(fds[0], &value, sizeof(value)) == sizeof(value))
-            reported = value;
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const testsupport::KilledChild child = testsupport::killAfterReport(
+            [&](const std::function<void(int)>& report) {
+                GameManager& profile = *GameManager::getInstance();
+                for (int n = next;; ++n) {
+                    fillProfile(profile, n);
+                    profile.save();
+                    report(n);
+                }
+            },
+            target, std::chrono::microseconds(extraMicroseconds(draw)));
+        const int reported = child.lastReport.value_or(next - 1);
+        ASSERT_TRUE(child.signalled);
 
-        const int saved = savedNumber(readSettings());
+        const int saved = savedNumber(readStoredSettings());
         ASSERT_GE(saved, reported) << "a save that returned was lost";
         ASSERT_LE(saved, reported + 1) << "a save that never started";
         next = saved + 1;
@@ -214,7 +180,7 @@ TEST_F(ProfileKillTest, KilledImportLeavesAllOrNothingAndTheNextLaunchCompletesI
     const std::string prefix = tempDir() + "/";
     writeFile(SplashScene::getOldSaveDataPath().substr(prefix.size()), kOldSave);
     engine::SettingsStore::destroyInstance();
-    const std::string before = readAll(settingsPath());
+    const std::string before = testsupport::readFile(settingsPath());
 
     auto launch = [] {
         auto* splash = SplashScene::create();
@@ -252,7 +218,7 @@ TEST_F(ProfileKillTest, KilledImportLeavesAllOrNothingAndTheNextLaunchCompletesI
     for (int round = 0; round < 150; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         firstLaunch(static_cast<int>(delay(draw)));
-        const engine::ValueMap file = readSettings();
+        const engine::ValueMap file = readStoredSettings();
         const bool done = engine::valueForKey(file, "OldDataLoaded").asBool();
         EXPECT_EQ(engine::valueForKey(file, "gameManagerMoney").asInt(), done ? 600 : 100);
         EXPECT_EQ(engine::valueForKey(file, "gameManagerGamesPlayed").asInt(), done ? 7 : 0);

@@ -67,6 +67,9 @@ public:
     virtual b2Fixture* createCircleBody(engine::Node* node);
     // Whether the two nodes' shapes overlap; touching counts. False when either has no body.
     virtual bool checkCollision(CollisionNode* other);
+    // checkCollision's first test: false only where it answers false (either without a body,
+    // or the widened boxes apart); true for two fast circles, which it tests exactly.
+    bool mayTouch(CollisionNode* other);
 
     // The node's position, plus the circle's centre turned by the node's rotation when the
     // body is a single circle. Shots aim at it.

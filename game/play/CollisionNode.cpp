@@ -154,12 +154,7 @@ void CollisionNode::updateFastCollisions() {
     _circleCenterPoints = getPTMRatio() * _circleCenter;
 }
 
-void CollisionNode::updatePlacement() {
-    const engine::Vec2 position = getPosition();
-    const float rotation = getRotation();
-    if (_boxesValid && position.x == _boxesPosition.x && position.y == _boxesPosition.y &&
-        rotation == _boxesRotation)
-        return;
+void CollisionNode::placeBoxes(const engine::Vec2& position, float rotation) {
     _xf = collisionTransform(position, rotation);
     // Counted anew: a subclass may have added fixtures after updateFastCollisions.
     size_t count = 0;

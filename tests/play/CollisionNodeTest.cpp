@@ -206,7 +206,9 @@ TEST_F(CollisionNodeTest, BoxPreTestAndMayTouchGiveThePlainLoopsAnswerOnRandomPa
             if (a->hasFastCollisions() && b->hasFastCollisions()) continue; // the circle test's own rule
             const bool plain = a->checkCollisionPlain(b.get());
             // The pre-test the shots' hit loop skips targets on never turns a touch away.
-            if (plain) ASSERT_TRUE(a->mayTouch(b.get()) && b->mayTouch(a.get())) << "round " << round;
+            if (plain) {
+                ASSERT_TRUE(a->mayTouch(b.get()) && b->mayTouch(a.get())) << "round " << round;
+            }
             ASSERT_EQ(a->checkCollision(b.get()), plain) << "round " << round << ", probe " << k;
             ASSERT_EQ(b->checkCollision(a.get()), b->checkCollisionPlain(a.get()));
             hits += plain;

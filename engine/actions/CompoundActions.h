@@ -55,9 +55,9 @@ private:
         double end = 0.0;
     };
     std::vector<Member> _members;
-    size_t _current = 0;       // the member running now (the last one stays current)
-    bool _lastFired = false;   // an instant last member has run
-    unsigned _runs = 0;        // bumped at each start, to notice a restart from a callback
+    size_t _current = 0;     // the member running now (the last one stays current)
+    bool _lastFired = false; // an instant last member has run
+    unsigned _runs = 0;      // bumped at each start, to notice a restart from a callback
 };
 
 // Runs its members together; lasts as long as its longest member. Shorter members end

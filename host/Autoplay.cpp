@@ -47,9 +47,12 @@ constexpr int kShopQuiet = 30;            // frames of the open shop before a ta
 constexpr int kShopAfterBuy = 90;         // frames from the buy to the back button
 constexpr int kShopStepCap = 1800;        // a shop step that never completes: given up
 constexpr int kShopCardSettles = 45;      // frames from a tap on a card to the next look
-constexpr int kGadgetsTab = 3;            // of the shop's tabs from the left (the weapons 0)
-constexpr int kShopCardTries = 3;         // taps on cards per step: the side ones come forward first
-constexpr int kRunSettled = 600;          // frames from the tap to play to the run's picture
+constexpr int kCharactersTab = 1;         // of the shop's tabs from the left (the weapons 0)
+constexpr int kVehiclesTab = 2;
+constexpr int kGadgetsTab = 3;
+constexpr int kShopCardTries = 3; // taps on cards per step: the side ones come forward first
+constexpr int kShopBrowse = 4;    // cards brought forward to look for gear it can afford
+constexpr int kRunSettled = 600;  // frames from the tap to play to the run's picture
 
 bool contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
@@ -113,23 +116,6 @@ bool isAvailableColour(const engine::DrawEntry& e) {
     if (e.vertices.empty()) return false;
     const engine::Color4B& c = e.vertices.front().color;
     return c.r == 19 && c.g == 225 && c.b == 249;
-}
-
-bool inside(const engine::Rect& box, const engine::Rect& outer) {
-    const engine::Vec2 centre(box.getMidX(), box.getMidY());
-    return centre.x >= outer.getMinX() && centre.x <= outer.getMaxX() && centre.y >= outer.getMinY() &&
-           centre.y <= outer.getMaxY();
-}
-
-// The number a label shows, its separators left out; -1 when it shows no digit.
-long long amountOf(const std::string& text) {
-    long long value = -1;
-    for (char c : text) {
-        if (c < '0' || c > '9') continue;
-        value = (value < 0 ? 0 : value) * 10 + (c - '0');
-        if (value > 1000000000000LL) return value;
-    }
-    return value;
 }
 
 int64_t modificationTime(const std::string& path) {
@@ -258,7 +244,8 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             if (onScreen) _hasMultiplayerItem = _multiplayerRowSeen = true, _multiplayerItem = e.getBounds();
         } else if (d == "avatarPreviewFrame.png"sv) {
             if (!e.isClippedAway() && e.getBounds().size.height >= 60.0f)
-                _carouselFrames.push_back(e.getBounds());
+                _carouselFrames.push_back(
+                    CarouselEntry{e.getBounds(), !e.vertices.empty() && e.vertices.front().color.a < 128});
         } else if (startsWith(d, "vehicle")) {
             const engine::Rect box = e.getBounds();
             _vehicle = _hasVehicle ? _vehicle.unionWithRect(box) : box;
@@ -281,7 +268,10 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         }
     }
     const engine::Vec2 shopCentre(_shopButton.getMidX(), _shopButton.getMidY());
-    _shopStill = _hasShopButton && _shopSeenLast && shopCentre == _lastShopCentre ? _shopStill + 1 : 0;
+    // Within half a point: the upgrade hint's pulse scales the button about its middle, which the
+    // transform's rounding moves by a hair.
+    _shopStill =
+        _hasShopButton && _shopSeenLast && shopCentre.distance(_lastShopCentre) < 0.5f ? _shopStill + 1 : 0;
     _shopSeenLast = _hasShopButton;
     _lastShopCentre = shopCentre;
     _tutorial.endFrame();
@@ -296,6 +286,7 @@ void Autoplay::beginRun(int frame, engine::Vec2 pointYUp, std::vector<InputEvent
     _runStart = frame;
     _armory.newRun();
     _firstMenu = false;
+    _twoPlayerRun = false;
     ++_runsBegun;
     engine::log("autoplay: %s at frame %d", what, frame);
 }
@@ -549,7 +540,7 @@ void Autoplay::eventsForFrame(int frame, const engine::RecordedFrame& last, std:
     case Phase::Running: {
         // The run button: a finger held low in the middle; lifted and pressed again now and then.
         const engine::Vec2 hold = holdPoint();
-        if (frame == _runStart + kRunSettled) enter("run", frame);
+        if (frame == _runStart + kRunSettled) enter(_twoPlayerRun ? "two-player-run" : "run", frame);
         if (pauseOnce(frame, out)) break;
         const float vehicleX = _hasVehicle ? _vehicle.getMidX() : _view.width * kDefaultVehicleX;
         if (_tutorial.letGo() || _tutorial.targetLeftOf(vehicleX - _view.width * kTargetBehind)) {
@@ -650,28 +641,48 @@ void Autoplay::afterRun(int frame, std::vector<InputEvent>& out) {
     engine::log("autoplay: back to the menu at frame %d", frame);
 }
 
+Autoplay::Price Autoplay::priceWithin(const engine::Rect& box) const {
+    const Seen* price = nullptr;
+    for (const Seen& label : _priceLabels)
+        if (inside(label.box, box)) price = &label;
+    if (!price) return Price::None;
+    const bool inCoins = std::any_of(_coinIcons.begin(), _coinIcons.end(),
+                                     [&](const engine::Rect& icon) { return inside(icon, box); });
+    const bool inGems = std::any_of(_gemIcons.begin(), _gemIcons.end(),
+                                    [&](const engine::Rect& icon) { return inside(icon, box); });
+    const long long amount = amountOf(price->name);
+    if (inCoins && (amount < 0 || amount > amountOf(_coinsText))) return Price::TooHigh;
+    if (inGems && (amount < 0 || amount > amountOf(_gemsText))) return Price::TooHigh;
+    return Price::Covered;
+}
+
 const engine::Rect* Autoplay::affordableCard() const {
-    const long long coins = amountOf(_coinsText), gems = amountOf(_gemsText);
     const engine::Rect* best = nullptr;
     for (const engine::Rect& button : _cardButtons) {
-        const Seen* price = nullptr;
-        for (const Seen& label : _priceLabels)
-            if (inside(label.box, button)) price = &label;
-        if (!price) continue; // equipped or available: nothing to buy
-        const bool inCoins = std::any_of(_coinIcons.begin(), _coinIcons.end(),
-                                         [&](const engine::Rect& icon) { return inside(icon, button); });
-        const bool inGems = std::any_of(_gemIcons.begin(), _gemIcons.end(),
-                                        [&](const engine::Rect& icon) { return inside(icon, button); });
-        const long long amount = amountOf(price->name);
-        if (inCoins && (amount < 0 || amount > coins)) continue;
-        if (inGems && (amount < 0 || amount > gems)) continue;
+        if (priceWithin(button) != Price::Covered) continue; // equipped, available or too dear
         if (!best || nearerTheMiddle(button, *best)) best = &button;
     }
     return best;
 }
 
 int Autoplay::shopCategory() const {
+    if (_hintVisit) return 0; // the upgrade the hint asks for, among the weapons
+    // Saving for player 2: a vehicle first (the cheapest is cheaper than the cheapest avatar),
+    // then an avatar.
+    if (savingForPlayer2()) return _secondVehicleOwned ? kCharactersTab : kVehiclesTab;
     return _runShopVisits % 2 == 0 ? 1 + (_runShopVisits / 2 - 1) % 3 : 0;
+}
+
+void Autoplay::seeGearInShop(bool bought) {
+    // An owned card beside the one worn, or one just bought: the second player's gear.
+    if (!bought && _availableLabels.empty()) return;
+    if (_visitTab == kCharactersTab && !_secondAvatarOwned) {
+        _secondAvatarOwned = true;
+        engine::log("autoplay: the career has a second avatar");
+    } else if (_visitTab == kVehiclesTab && !_secondVehicleOwned) {
+        _secondVehicleOwned = true;
+        engine::log("autoplay: the career has a second vehicle");
+    }
 }
 
 const engine::Rect* Autoplay::availableCard() const {
@@ -681,6 +692,14 @@ const engine::Rect* Autoplay::availableCard() const {
                         [&](const engine::Rect& label) { return inside(label, button); }))
             if (!best || nearerTheMiddle(button, *best)) best = &button;
     return best;
+}
+
+const engine::Rect* Autoplay::cardRightOfFront() const {
+    const engine::Rect* found = nullptr;
+    for (const engine::Rect& button : _cardButtons)
+        if (button.getMinX() > _view.width * 0.5f && (!found || button.getMidX() < found->getMidX()))
+            found = &button;
+    return found;
 }
 
 bool Autoplay::nearerTheMiddle(const engine::Rect& a, const engine::Rect& b) const {
@@ -717,6 +736,7 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
         }
         if (_hasShopButton && _shopStill >= kShopButtonStill && !_startUpVisible && _tapEnds < 0) {
             enter("game-over", frame);
+            _hintVisit = _hintShown;
             tap(frame, engine::Vec2(_shopButton.getMidX(), _shopButton.getMidY()), out);
             engine::log("autoplay: to the shop at frame %d", frame);
             ++_shopVisits;
@@ -739,29 +759,52 @@ void Autoplay::visitShop(int frame, std::vector<InputEvent>& out) {
         if (_shopFrames == 1) {
             enter("shop", frame);
             _shopTries = 0;
+            _shopBrowsed = 0;
             _shopBuysBefore = _shopBuys;
             // Every other visit, another category than the weapons it opens on: the characters,
-            // the vehicles and the gadgets in turn.
+            // the vehicles and the gadgets in turn; while it saves for player 2's gear, the
+            // characters or the vehicles each time.
             std::sort(_shopTabs.begin(), _shopTabs.end(),
                       [](const engine::Rect& a, const engine::Rect& b) { return a.getMidX() < b.getMidX(); });
-            if (_runShopVisits % 2 == 0 && _shopTabs.size() == 4) {
-                const engine::Rect& tab = _shopTabs[shopCategory()];
+            _visitTab = shopCategory();
+            if (_visitTab != 0 && _shopTabs.size() == 4) {
+                const engine::Rect& tab = _shopTabs[_visitTab];
                 tap(frame, engine::Vec2(tab.getMidX(), tab.getMidY()), out);
                 engine::log("autoplay: another category of the shop at frame %d", frame);
+            } else {
+                _visitTab = 0;
             }
         }
         // The carousel at rest after each tap: the next look sees where the cards are.
         if (_shopFrames % kShopCardSettles != 0 || _tapEnds >= 0) break;
-        if (const CardTap tap = pressCard(affordableCard(), "bought", frame, out); tap != CardTap::None) {
-            if (tap == CardTap::Pressed) ++_shopBuys;
-            break;
+        seeGearInShop(false);
+        {
+            // Saving, it buys only the gear it saves for, or the upgrade the hint asks for.
+            const bool gearTab = (_visitTab == kCharactersTab && !_secondAvatarOwned) ||
+                                 (_visitTab == kVehiclesTab && !_secondVehicleOwned);
+            const bool spends = !savingForPlayer2() || _hintVisit || gearTab;
+            if (const CardTap tap = pressCard(spends ? affordableCard() : nullptr, "bought", frame, out);
+                tap != CardTap::None) {
+                if (tap == CardTap::Pressed) {
+                    ++_shopBuys;
+                    seeGearInShop(true);
+                }
+                break;
+            }
+            // None it can afford in sight: the cards further on, which may cost less.
+            const engine::Rect* further = savingForPlayer2() && gearTab ? cardRightOfFront() : nullptr;
+            if (further && _shopBrowsed < kShopBrowse) {
+                ++_shopBrowsed;
+                tap(frame, engine::Vec2(further->getMidX(), further->getMidY()), out);
+                engine::log("autoplay: the next card of the shop at frame %d", frame);
+                break;
+            }
         }
         _shopTries = 0;
         // Every other visit, when nothing new went on, a card it owns and does not wear does.
         // Not a gadget: with its four slots taken, one asks which to replace.
-        next(_runShopVisits % 2 == 0 && shopCategory() != kGadgetsTab && _shopBuys == _shopBuysBefore
-                 ? ShopStep::Equip
-                 : ShopStep::Leave);
+        next(_visitTab != 0 && _visitTab != kGadgetsTab && _shopBuys == _shopBuysBefore ? ShopStep::Equip
+                                                                                        : ShopStep::Leave);
         break;
     case ShopStep::Equip:
         if (_shopFrames % kShopCardSettles != 0 || _tapEnds >= 0) break;

@@ -8,9 +8,12 @@
 //     it with a tap beside it; then the daily-reward pop-up (a second and a half) and the
 //     missions pop-up (a second) the same way; on the first menu of the process, when the clip
 //     has the two-player row (rank level 3), it also enters the shop by the menu's shop button
-//     and leaves it by the shop's back button; on that menu and every fifth after it, with that
-//     row, it sets up two players (player 1 on his profile's avatar and vehicle, player 2 on the
-//     next ones of his carousels) and plays that two-player run;
+//     and leaves it by the shop's back button; on the first menu with that row and every fifth
+//     run after, it sets up two players (player 1 on his profile's avatar and vehicle, player 2
+//     on an avatar and a vehicle of his carousels that player 1 has not taken, one the profile
+//     owns or, failing that, the first whose price the header's balances cover, bought there)
+//     and plays that two-player run; when player 2 finds nothing to ride it leaves the setup,
+//     and tries again on the first menu after the shop has sold what he lacked;
 //     then the achievements screen, one medal's card and the statistics list from the clip's
 //     rows (AutoplayRewards.h);
 //   - then it holds a finger (touch 0) on the screen, the run button, pressing it again
@@ -35,8 +38,10 @@
 //     icon: free; a card at the side is tapped to the front first); on every other visit it
 //     first opens another category (characters, vehicles, gadgets in turn) and, when it bought
 //     nothing there (and not among the gadgets), puts on a card it owns and does not wear the
-//     same way; it leaves by the shop's back button, back to the game-over screen; not found in
-//     a few seconds, it goes on without;
+//     same way; until it has seen the career own a second avatar and a second vehicle (for
+//     player 2), it saves for them: each visit opens the characters or the vehicles and buys
+//     nothing else (the upgrade hint's visit still buys its upgrade); it leaves by the shop's
+//     back button, back to the game-over screen; not found in a few seconds, it goes on without;
 //   - some ten seconds into each run, with no armory on screen, the back key pauses it; once the
 //     pause screen has shown for a moment the back key resumes it;
 //   - on each run's game-over screen, once it has slid in: with the upgrade hint up, straight to
@@ -125,14 +130,23 @@ private:
     void visitShop(int frame, std::vector<InputEvent>& out);
     // The run's end once the shop is passed: finished, or the back key towards the menu.
     void afterRun(int frame, std::vector<InputEvent>& out);
+    // The price shown within `box` (a shop card's button, a carousel entry): none, or whether
+    // the header's balances cover it (coins or special coins by its icon, none: free).
+    enum class Price { None, Covered, TooHigh };
+    Price priceWithin(const engine::Rect& box) const;
     // The card button nearest the middle whose price the shown balances cover (a purchase or
     // an upgrade); null if none.
     const engine::Rect* affordableCard() const;
     // The card button nearest the middle of an item owned and not worn; null if none.
     const engine::Rect* availableCard() const;
     bool nearerTheMiddle(const engine::Rect& a, const engine::Rect& b) const;
+    // The button of the card next to the front one on its right; null if none shows.
+    const engine::Rect* cardRightOfFront() const;
     // The tab (from the left) this visit from a game-over screen looks at.
     int shopCategory() const;
+    // What the open tab (_visitTab) shows of the gear player 2 needs: an owned card beside the
+    // one worn, or the card just `bought` there.
+    void seeGearInShop(bool bought);
     // A tap on `card`: its button when it is the front card, else the card comes to the front.
     // None when there is no card or the step's taps are used up.
     enum class CardTap { None, Forward, Pressed };
@@ -155,9 +169,17 @@ private:
     // two-player row: true once over.
     bool visitMenuShop(int frame, std::vector<InputEvent>& out);
     bool menuShopUnderWay() const;
-    // The two-player setup on the first menu, when the clip has its row: true when there is
+    // The two-player setup on a menu whose clip has its row, when one is due: true when there is
     // none or the setup was given up; the play button moves on to the run itself.
     bool setUpTwoPlayers(int frame, std::vector<InputEvent>& out);
+    bool twoPlayerSetUpDue() const;
+    // Player 2's choice in his carousel row (the avatars' or the vehicles'): true once its
+    // centred entry is one he can take; a tap moves him on or buys the entry; `given up` when
+    // the row has none.
+    bool chooseForPlayer2(bool avatars, int frame, std::vector<InputEvent>& out, bool& givenUp);
+    // Until the career is seen to own a second avatar and a second vehicle, the shop saves
+    // for them.
+    bool savingForPlayer2() const { return !_secondAvatarOwned || !_secondVehicleOwned; }
     bool twoPlayerSetUpUnderWay() const {
         return _twoPlayer.step != TwoPlayerStep::NotYet && _twoPlayer.step != TwoPlayerStep::Done &&
                _twoPlayer.step != TwoPlayerStep::Played;
@@ -234,11 +256,9 @@ private:
         NotYet,
         OpenClip,
         OpenRow,
-        ConfirmPlayer1,
         Player2Avatar,
         Player2Vehicle,
         ConfirmPlayer2,
-        Play,
         Played,
         Done
     };
@@ -246,7 +266,14 @@ private:
         TwoPlayerStep step = TwoPlayerStep::NotYet;
         int since = -1;
         int began = -1;
+        bool leftward = true; // player 2's scan of the row: towards its start first
+        bool bought = false;  // the centred entry was bought: a tap on it lets the setup see it
     } _twoPlayer;
+    // What the autoplay has seen of the career's gear beyond the first avatar and vehicle.
+    bool _secondAvatarOwned = false, _secondVehicleOwned = false;
+    int _twoPlayerTriedAt = -1;       // _runsBegun at the last setup
+    bool _twoPlayerShort = false;     // it found player 2 nothing to ride
+    bool _twoPlayerRun = false;       // the run begun is a two-player run
     bool _firstMenu = true;           // no run begun yet in this process
     int _runsBegun = 0;               // taps to play and two-player plays so far
     int _twoPlayerRuns = 0;           // of them two-player plays
@@ -282,9 +309,13 @@ private:
     bool _settingsShown = false;
     bool _hasSelectPlayer1 = false, _hasSelectPlayer2 = false, _hasPlayLabel = false;
     engine::Rect _selectPlayer1, _selectPlayer2, _playLabel;
-    std::vector<engine::Rect> _carouselFrames; // the two-player carousels' entries on screen
-    bool _missionsFormShown = false;           // its separators: the missions pop-up shows
-    bool _rankScreenVisible = false;           // a rank's large insignia: the mission-accomplished screen
+    struct CarouselEntry {
+        engine::Rect box;
+        bool greyed = false; // the other player's confirmed choice
+    };
+    std::vector<CarouselEntry> _carouselFrames; // the two-player carousels' entries on screen
+    bool _missionsFormShown = false;            // its separators: the missions pop-up shows
+    bool _rankScreenVisible = false;            // a rank's large insignia: the mission-accomplished screen
     std::vector<Seen> _unlockButtons;
     std::vector<Seen> _lastShots; // the frame before: which way shots move
     bool _shopVisible = false;
@@ -295,8 +326,11 @@ private:
     std::vector<engine::Rect> _availableLabels;
     std::vector<engine::Rect> _shopTabs; // the category tabs
     int _shopTries = 0;                  // taps on cards in this shop step
+    int _shopBrowsed = 0;                // cards brought forward in this visit to look further
     int _shopBuysBefore = 0;             // _shopBuys as the visit began
     int _runShopVisits = 0;              // the visits from a game-over screen
+    int _visitTab = 0;                   // the tab this visit opened (the weapons 0)
+    bool _hintVisit = false;             // this visit follows the upgrade hint
     int _shopEquips = 0;
     std::vector<engine::Rect> _coinIcons, _gemIcons;
     std::string _coinsText, _gemsText; // the header's balances

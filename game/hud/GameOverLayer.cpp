@@ -72,26 +72,61 @@ GameOverLayer::~GameOverLayer() {
 bool GameOverLayer::init(GameState* state) {
     if (!SwallowTouchesLayer::init()) return false;
     _state = state;
-    const engine::Size screen = getContentSize();
-
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 0)), -1, kDimTag);
+    _missionListener = engine::CustomEventListener::create(
+        Mission::MissionAccomplishedNotification, [this](engine::CustomEvent*) { didAccomplishMission(); });
+    engine::Director::getInstance()->getEventDispatcher()->addListener(_missionListener.get(), this);
+    scheduleUpdate(); // from the first frame it is on the stage
+    return true;
+}
 
+void GameOverLayer::update(float) {
+    switch (_built) {
+    case 0:
+        buildStats();
+        break;
+    case 1:
+        buildRankingForm();
+        break;
+    case 2:
+        buildMissionsAndButtons();
+        break;
+    default:
+        enterStage();
+        unscheduleUpdate();
+        return;
+    }
+    ++_built;
+}
+
+void GameOverLayer::buildStats() {
+    const engine::Size screen = getContentSize();
     // A missing layout leaves the panel out (the reader has logged it); the buttons still work.
-    GameOverStats* stats = state ? GameOverStats::create(state) : nullptr;
+    GameOverStats* stats = _state ? GameOverStats::create(_state) : nullptr;
     const engine::Size panel =
         stats ? stats->getContentSize() : engine::Size(0.45f * screen.width, 0.8f * screen.height);
-    const float scale = panel.height > 0.0f ? std::min(0.9f * screen.height / panel.height, 1.0f) : 1.0f;
-    if (stats) {
-        stats->setScale(scale);
-        addChild(stats, 2, kStatsTag);
-    }
-    if (LeaderboardForm* ranking = LeaderboardForm::create("Game Over", panel.width)) {
-        ranking->setScale(scale);
+    _panelWidth = panel.width;
+    _panelScale = panel.height > 0.0f ? std::min(0.9f * screen.height / panel.height, 1.0f) : 1.0f;
+    if (!stats) return;
+    stats->setScale(_panelScale);
+    addChild(stats, 2, kStatsTag);
+    // Off-screen to the left until the entry slides it in (placed with the rest in the last part).
+    stats->setPosition(0.5f * screen.width - 0.5f * panel.width * _panelScale - screen.width,
+                       0.5f * screen.height);
+    stats->updateCoins(false);
+}
+
+void GameOverLayer::buildRankingForm() {
+    if (LeaderboardForm* ranking = LeaderboardForm::create("Game Over", _panelWidth)) {
+        ranking->setScale(_panelScale);
         ranking->setVisible(false); // no control on this screen shows it
         addChild(ranking, 1, kRankingFormTag);
     }
-    if (MissionForm* missions = MissionForm::create(true, true, panel.width)) {
-        missions->setScale(scale);
+}
+
+void GameOverLayer::buildMissionsAndButtons() {
+    if (MissionForm* missions = MissionForm::create(true, true, _panelWidth)) {
+        missions->setScale(_panelScale);
         missions->openedFromGameOver = true;
         addChild(missions, 1, kMissionFormTag);
     }
@@ -100,20 +135,14 @@ bool GameOverLayer::init(GameState* state) {
     menu->setPosition(0.0f, 0.0f);
     addChild(menu, 2, kMenuTag);
     addButtons(menu);
-    place(scale);
+    place(_panelScale);
     addBadge();
 
     // Off-screen until the entry slides them in.
+    const float w = getContentSize().width;
+    if (GameOverStats* stats = getStats()) stats->setPositionX(stats->getPositionX() - w);
     for (int tag : {kMenuTag, kRankingFormTag, kMissionFormTag, kBarTag})
-        if (engine::Node* node = getChildByTag(tag)) node->setPositionX(node->getPositionX() + screen.width);
-    if (stats) {
-        stats->setPositionX(stats->getPositionX() - screen.width);
-        stats->updateCoins(false);
-    }
-    _missionListener = engine::CustomEventListener::create(
-        Mission::MissionAccomplishedNotification, [this](engine::CustomEvent*) { didAccomplishMission(); });
-    engine::Director::getInstance()->getEventDispatcher()->addListener(_missionListener.get(), this);
-    return true;
+        if (engine::Node* node = getChildByTag(tag)) node->setPositionX(node->getPositionX() + w);
 }
 
 void GameOverLayer::addButtons(engine::Menu* menu) {
@@ -237,9 +266,13 @@ void GameOverLayer::onEnter() {
     SwallowTouchesLayer::onEnter();
     if (_entered || !_state) return;
     _entered = true;
-    const float w = getContentSize().width;
-
     getChildByTag(kDimTag)->runAction(engine::FadeTo::create(1.5f, kDimOpacity));
+}
+
+void GameOverLayer::enterStage() {
+    _slid = true;
+    if (!_state) return;
+    const float w = getContentSize().width;
     for (int tag : {kMenuTag, kRankingFormTag, kMissionFormTag, kBarTag})
         if (engine::Node* node = getChildByTag(tag)) node->runAction(slide(engine::Vec2(-w, 0.0f)));
     if (engine::Node* stats = getStats()) stats->runAction(slide(engine::Vec2(w, 0.0f)));
@@ -338,7 +371,7 @@ void GameOverLayer::didTapAndroidBackButton() {
         share->didTapAndroidBackButton();
         return;
     }
-    if (_weaponUpgradeHint) return;
+    if (_weaponUpgradeHint || !_slid) return;
     didTapHomeItem();
 }
 

@@ -27,6 +27,8 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "kinds/AvatarType.h"
+#include "kinds/VehicleType.h"
 #include "online/LeaderboardManager.h"
 #include "online/LeaderboardSettings.h"
 #include "play/GameScene.h"
@@ -38,6 +40,7 @@ namespace {
 using engine::Director;
 
 constexpr unsigned kSeed = 2;
+constexpr unsigned kCareerSeed = 3; // a career that reaches rank 3 and a two-player run in 8 runs
 constexpr int kFramesPerRunCap = 40000;
 
 // What the end-of-run bookkeeping logs for each run.
@@ -123,10 +126,13 @@ protected:
 };
 
 TEST_F(CareerTest, TheProfileReadBackHoldsTheSumOfTheRunsAndEachRewardOnce) {
-    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
+    ASSERT_NO_FATAL_FAILURE(openMenu(kCareerSeed));
     const int rankAtStart = MilitarRange::getCurrentRange()->level;
     std::map<int, int> missions, achievements;
     ASSERT_TRUE(play(SKERRIN_E2E_CAREER_RUNS, missions, achievements));
+    // Rank 3 comes with the first runs, and the shop has sold player 2 his gear by then.
+    EXPECT_TRUE(_playedTwoPlayers) << "no two-player run in the career";
+    EXPECT_GE(countLogLines("Run starts: 2 players"), 1);
 
     const std::vector<RunLine> runs = runLines(logLines());
     ASSERT_EQ(static_cast<int>(runs.size()), SKERRIN_E2E_CAREER_RUNS);
@@ -205,6 +211,46 @@ TEST_F(CareerTest, ATwoPlayerRunSetUpFromTheMenuPlaysToItsEnd) {
     EXPECT_NE(profile._avatar, profile._avatarPlayer2);
     EXPECT_NE(profile._vehicle, profile._vehiclePlayer2);
 }
+
+// A profile at rank 3 that owns only the first avatar and vehicle: player 1 confirms them, so
+// player 2 has nothing of his own. With coins enough the autoplay buys him the next avatar and
+// vehicle on the spot and plays the two-player run; without, it leaves the setup as soon as the
+// avatars' row is passed and plays alone, and nothing is bought.
+struct GearCase {
+    int coins;
+    bool twoPlayers;
+};
+
+class CareerGearTest : public CareerTest, public ::testing::WithParamInterface<GearCase> {};
+
+TEST_P(CareerGearTest, PlayerTwoGetsHisGearInTheSetupOrTheSetupIsLeft) {
+    const GearCase c = GetParam();
+    saveProfile({"MilitarRange1Rewarded", "MilitarRange2Rewarded", "TutorialDone"},
+                "\t<key>gameManagerMoney</key>\n\t<integer>" + std::to_string(c.coins) + "</integer>\n");
+    ASSERT_EQ(MilitarRange::getCurrentRange()->level, 3);
+    ASSERT_NO_FATAL_FAILURE(openMenu(kSeed));
+    std::map<int, int> missions, achievements;
+    ASSERT_TRUE(play(1, missions, achievements));
+    EXPECT_EQ(countLogLines("autoplay: two-player setup opened"), 1);
+    EXPECT_EQ(_playedTwoPlayers, c.twoPlayers);
+    EXPECT_EQ(countLogLines("Run starts: 2 players"), c.twoPlayers ? 1 : 0);
+    EXPECT_EQ(countLogLines("bought in the setup"), c.twoPlayers ? 2 : 0);
+    EXPECT_EQ(countLogLines("the two-player setup given up"), c.twoPlayers ? 0 : 1);
+    restart();
+    const GameManager& profile = *GameManager::getInstance();
+    EXPECT_EQ(profile._gamesPlayed, 1);
+    EXPECT_EQ(isStored("AvatarRousPurchased"), c.twoPlayers);
+    EXPECT_EQ(isStored("VehicleSharkPurchased"), c.twoPlayers);
+    if (c.twoPlayers) {
+        EXPECT_EQ(profile._avatarPlayer2, static_cast<int>(AvatarType::Rous));
+        EXPECT_EQ(profile._vehiclePlayer2, static_cast<int>(VehicleType::Shark));
+        EXPECT_EQ(profile._avatar, static_cast<int>(AvatarType::Mambo));
+        EXPECT_GE(profile._moneySpent, 2000 + 1500) << "both paid";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, CareerGearTest,
+                         ::testing::Values(GearCase{5000, true}, GearCase{0, false}));
 
 // A saved profile at rank 2 with its four missions accomplished and a daily prize waiting
 // (today's word complete, an hour before the clock starts): the run's end brings poker (a chip

@@ -33,7 +33,7 @@ struct Picture {
     const char* name = ""; // the node's name
 };
 
-void draw(RecordedFrame& frame, std::initializer_list<Picture> pictures) {
+void draw(RecordedFrame& frame, const std::vector<Picture>& pictures) {
     frame.clear();
     for (const Picture& p : pictures) {
         DrawEntry& e = frame.entries.next();
@@ -609,14 +609,16 @@ TEST_F(AutoplayTest, PassesTheMissionAccomplishedScreenWithTheBackKeyAndTapsEach
 }
 
 } // namespace
-// After the run, a shop button on the game-over screen: into the shop, the card nearest the
-// middle whose price the header's balances cover (one at the side is tapped to the front first,
-// and bought there), then out by the back button and on as before.
+// After the run, a shop button on the game-over screen: into the shop, where a career not yet
+// seen to own a second vehicle and avatar saves for player 2: among the vehicles first, with
+// nothing it can pay in sight, the next card comes to the front; then it buys the card nearest
+// the middle whose price the header's balances cover (one at the side is tapped to the front
+// first, and bought there), and nothing more; then out by the back button and on as before.
 TEST_F(AutoplayTest, PassesThroughTheShopBuyingTheCardItCanAffordAtTheFront) {
-    Autoplay autoplay(engine::Size(kW, kH), capture);
+    Autoplay autoplay(engine::Size(kW, kH), capture, 2);
     int frame = startRun(autoplay);
     touchCapture(capture);
-    auto firstTap = [&](int frames, std::initializer_list<Picture> pictures) -> Vec2 {
+    auto firstTap = [&](int frames, std::vector<Picture> pictures) -> Vec2 {
         draw(last, pictures);
         for (int i = 0; i < frames; ++i, ++frame) {
             autoplay.eventsForFrame(frame, last, events);
@@ -625,51 +627,73 @@ TEST_F(AutoplayTest, PassesThroughTheShopBuyingTheCardItCanAffordAtTheFront) {
         }
         return Vec2(-1.0f, -1.0f);
     };
+    // The category tabs, weapons to gadgets, under the cards.
+    auto shop = [](std::vector<Picture> more) {
+        std::vector<Picture> pictures = {{"Sprite", "shopBackground.png", 0, 0, kW, kH},
+                                         {"Sprite", "shopButtonSmallNormal.png", 0, 700, 120, 68}};
+        for (float x : {0.0f, 256.0f, 512.0f, 768.0f})
+            pictures.push_back({"Sprite", "shopButtonCategoryNormal.png", x, 0, 200, 60});
+        pictures.insert(pictures.end(), more.begin(), more.end());
+        return pictures;
+    };
     EXPECT_EQ(firstTap(1000, {{"Sprite", "formButtonNarrowBlueNormal.png", 400, 100, 160, 80}}),
               Vec2(480.0f, kH - 140.0f));
     EXPECT_EQ(autoplay.getShopVisits(), 1);
+    EXPECT_EQ(firstTap(200, shop({})), Vec2(612.0f, kH - 30.0f)) << "the vehicles' tab";
 
+    EXPECT_EQ(firstTap(200, shop({{"Label", "333", 800, 700, 60, 30, "coinsLabel"},
+                                  {"Label", "3", 600, 700, 20, 30, "specialCoinsLabel"},
+                                  {"Sprite", "shopItemButton.png", 412, 100, 200, 80},
+                                  {"Sprite", "formSpecialCoin.png", 422, 110, 30, 30, "specialCoin"},
+                                  {"Label", "20", 462, 110, 60, 30, "priceLabel"},
+                                  {"Sprite", "shopItemButton.png", 700, 100, 200, 80},
+                                  {"Sprite", "formCoin.png", 710, 110, 30, 30, "coin"},
+                                  {"Label", "500", 750, 110, 60, 30, "priceLabel"}})),
+              Vec2(800.0f, kH - 140.0f))
+        << "none it can pay: the next card";
     // Left to right: 500 coins (short), 3 special coins, 20 special coins (short, at the front),
     // free: the two it can pay lie at the sides, the free one nearer the middle.
-    const Vec2 forward = firstTap(200, {{"Sprite", "shopBackground.png", 0, 0, kW, kH},
-                                        {"Label", "333", 800, 700, 60, 30, "coinsLabel"},
-                                        {"Label", "3", 600, 700, 20, 30, "specialCoinsLabel"},
-                                        {"Sprite", "shopItemButton.png", 10, 100, 150, 80},
-                                        {"Sprite", "formCoin.png", 20, 110, 30, 30, "coin"},
-                                        {"Label", "500", 60, 110, 60, 30, "priceLabel"},
-                                        {"Sprite", "shopItemButton.png", 170, 100, 150, 80},
-                                        {"Sprite", "formSpecialCoin.png", 180, 110, 30, 30, "specialCoin"},
-                                        {"Label", "3", 220, 110, 30, 30, "priceLabel"},
-                                        {"Sprite", "shopItemButton.png", 412, 100, 200, 80},
-                                        {"Sprite", "formSpecialCoin.png", 422, 110, 30, 30, "specialCoin"},
-                                        {"Label", "20", 462, 110, 60, 30, "priceLabel"},
-                                        {"Sprite", "shopItemButton.png", 650, 100, 200, 80},
-                                        {"Label", "Free", 700, 110, 60, 30, "priceLabel"},
-                                        {"Sprite", "shopButtonSmallNormal.png", 0, 700, 120, 68}});
+    const Vec2 forward =
+        firstTap(200, shop({{"Label", "333", 800, 700, 60, 30, "coinsLabel"},
+                            {"Label", "3", 600, 700, 20, 30, "specialCoinsLabel"},
+                            {"Sprite", "shopItemButton.png", 10, 100, 150, 80},
+                            {"Sprite", "formCoin.png", 20, 110, 30, 30, "coin"},
+                            {"Label", "500", 60, 110, 60, 30, "priceLabel"},
+                            {"Sprite", "shopItemButton.png", 170, 100, 150, 80},
+                            {"Sprite", "formSpecialCoin.png", 180, 110, 30, 30, "specialCoin"},
+                            {"Label", "3", 220, 110, 30, 30, "priceLabel"},
+                            {"Sprite", "shopItemButton.png", 412, 100, 200, 80},
+                            {"Sprite", "formSpecialCoin.png", 422, 110, 30, 30, "specialCoin"},
+                            {"Label", "20", 462, 110, 60, 30, "priceLabel"},
+                            {"Sprite", "shopItemButton.png", 650, 100, 200, 80},
+                            {"Label", "Free", 700, 110, 60, 30, "priceLabel"}}));
     EXPECT_EQ(forward, Vec2(750.0f, kH - 140.0f)) << "the one nearest the middle it can pay";
     EXPECT_EQ(autoplay.getShopBuys(), 0) << "a card at the side only comes to the front";
-    const Vec2 bought = firstTap(200, {{"Sprite", "shopBackground.png", 0, 0, kW, kH},
-                                       {"Label", "333", 800, 700, 60, 30, "coinsLabel"},
-                                       {"Sprite", "shopItemButton.png", 412, 100, 200, 80},
-                                       {"Label", "Free", 462, 110, 60, 30, "priceLabel"},
-                                       {"Sprite", "shopButtonSmallNormal.png", 0, 700, 120, 68}});
+    const Vec2 bought = firstTap(200, shop({{"Label", "333", 800, 700, 60, 30, "coinsLabel"},
+                                            {"Sprite", "shopItemButton.png", 412, 100, 200, 80},
+                                            {"Label", "Free", 462, 110, 60, 30, "priceLabel"},
+                                            {"Sprite", "shopItemButton.png", 650, 100, 200, 80},
+                                            {"Label", "Free", 700, 110, 60, 30, "priceLabel"}}));
     EXPECT_EQ(bought, Vec2(512.0f, kH - 140.0f)) << "at the front: its button";
     EXPECT_EQ(autoplay.getShopBuys(), 1);
-    EXPECT_EQ(firstTap(200, {{"Sprite", "shopBackground.png", 0, 0, kW, kH},
-                             {"Sprite", "shopButtonSmallNormal.png", 0, 700, 120, 68}}),
+    // A second vehicle now: the free card beside it stays in the shop.
+    EXPECT_EQ(firstTap(200, shop({{"Label", "333", 800, 700, 60, 30, "coinsLabel"},
+                                  {"Sprite", "shopItemButton.png", 650, 100, 200, 80},
+                                  {"Label", "Free", 700, 110, 60, 30, "priceLabel"}})),
               Vec2(60.0f, kH - 734.0f))
         << "out by the back button";
+    EXPECT_EQ(autoplay.getShopBuys(), 1);
 
-    // The doors, then the game-over screen again: the run is over.
+    // The doors, then the game-over screen again; the back key towards the menu.
     draw(last, {{"Sprite", "loadingDoor1.png", 0, 0, 512, 768}});
     for (int i = 0; i < 30; ++i, ++frame)
         autoplay.eventsForFrame(frame, last, events);
-    EXPECT_FALSE(autoplay.isFinished());
-    draw(last, {{"Sprite", "formButtonNarrowBlueNormal.png", 400, 100, 160, 80}});
-    for (int i = 0; i < 30 && !autoplay.isFinished(); ++i) // once the screen stands still
-        autoplay.eventsForFrame(frame++, last, events);
-    EXPECT_TRUE(autoplay.isFinished());
     EXPECT_EQ(autoplay.getRunsOver(), 1);
+    draw(last, {{"Sprite", "formButtonNarrowBlueNormal.png", 400, 100, 160, 80}});
+    bool back = false;
+    for (int i = 0; i < 30 && !back; ++i)
+        autoplay.eventsForFrame(frame++, last, events), back = has(events, InputEvent::Kind::KeyBack, 0);
+    EXPECT_TRUE(back);
 }
 
 // The game-over screen before the shop: the share image opened and closed with the back key;

@@ -5,7 +5,8 @@
 # (get-it, then next) and taps the button of each unlock pop-up (the vehicle of rank 3 and the
 # two-player mode). Checks: the host ends well, no fault was logged, both pop-ups were closed,
 # the chain went on to the game-over screen and the second run, and the profile holds the new
-# rank, the paid missions and the unlocks.
+# rank, the paid missions and the unlocks (the two-player badge cleared again by the second
+# menu's visit of the setup).
 include(${CMAKE_CURRENT_LIST_DIR}/HostRunChecks.cmake)
 file(REMOVE_RECURSE ${OUT})
 write_settings(${OUT}/writable MilitarRange1Rewarded TutorialDone Mission10160Accomplished Mission10090Accomplished
@@ -33,7 +34,7 @@ if(NOT log MATCHES "autoplay: back key on the mission-accomplished screen")
 endif()
 
 file(READ ${OUT}/writable/settings.plist settings)
-set(stored "MilitarRange2Rewarded" "gameManagerNotificationMultiplayer")
+set(stored "MilitarRange2Rewarded")
 foreach(id 10160 10090 10450 10030)
   list(APPEND stored "Mission${id}Rewarded")
 endforeach()
@@ -42,6 +43,13 @@ foreach(key ${stored})
     message(FATAL_ERROR "the profile does not hold ${key}\n${settings}")
   endif()
 endforeach()
+# The promotion sets the two-player badge; the second menu's setup, opened from its row, clears it.
+if(NOT log MATCHES "autoplay: two-player setup opened")
+  message(FATAL_ERROR "the second menu did not open the two-player setup\n${log}")
+endif()
+if(NOT settings MATCHES "<key>gameManagerNotificationMultiplayer</key>[\n\t ]*<false/>")
+  message(FATAL_ERROR "the two-player badge was not set and cleared\n${settings}")
+endif()
 if(NOT settings MATCHES "<key>gameManagerGamesPlayed</key>[\n\t ]*<integer>2<")
   message(FATAL_ERROR "the profile does not count two runs\n${settings}")
 endif()

@@ -53,6 +53,9 @@ GameOverLayer* GameOverTest::showGameOver() {
     EXPECT_NE(layer, nullptr);
     if (layer) _scene->addChild(layer, 5);
     step();
+    // Its parts come a frame each, then the entry.
+    while (layer && !layer->hasEntered())
+        step();
     return layer;
 }
 

@@ -28,7 +28,8 @@ protected:
     GameScene* runRun(int players = 1, bool elite = false);
     GameState* state() const;
     GameScene* scene() const { return _scene; }
-    // The screen as the play scene adds it (z 5, no tag), one frame later.
+    // The screen as the play scene adds it (z 5, no tag), once its parts are built and its
+    // entry has begun.
     GameOverLayer* showGameOver();
     // Writes a picture at the run's screenshot path (the game's own capture stands in).
     void giveScreenshot();

@@ -47,18 +47,31 @@ TEST_F(GameOverLayerTest, ThePartsStandByTheirTagsAndComeToRestWhereThePlacement
     runFinishedRun();
     GameOverLayer* gameOver = GameOverLayer::create(state());
     ASSERT_NE(gameOver, nullptr);
-    GameOverStats* stats = gameOver->getStats();
-    ASSERT_NE(stats, nullptr);
     const struct {
         int tag, z;
-    } parts[] = {{GameOverLayer::kDimTag, -1},        {GameOverLayer::kStatsTag, 2},
-                 {GameOverLayer::kRankingFormTag, 1}, {GameOverLayer::kMissionFormTag, 1},
-                 {GameOverLayer::kBarTag, 0},         {GameOverLayer::kMenuTag, 2}};
-    for (const auto& part : parts) {
-        SCOPED_TRACE(part.tag);
-        ASSERT_NE(gameOver->getChildByTag(part.tag), nullptr);
-        EXPECT_EQ(gameOver->getChildByTag(part.tag)->getLocalZOrder(), part.z);
+        int frame; // the frame on the stage that builds it (0: made with the screen)
+    } parts[] = {{GameOverLayer::kDimTag, -1, 0},        {GameOverLayer::kStatsTag, 2, 1},
+                 {GameOverLayer::kRankingFormTag, 1, 2}, {GameOverLayer::kMissionFormTag, 1, 3},
+                 {GameOverLayer::kBarTag, 0, 3},         {GameOverLayer::kMenuTag, 2, 3}};
+    // One part a frame once on the stage, the veil darkening from the first; nothing slides
+    // before the last is in.
+    scene()->addChild(gameOver, 5);
+    for (int frame = 0; frame <= GameOverLayer::kBuildSteps; ++frame) {
+        if (frame > 0) step();
+        for (const auto& part : parts) {
+            SCOPED_TRACE(testing::Message() << "tag " << part.tag << " at frame " << frame);
+            engine::Node* node = gameOver->getChildByTag(part.tag);
+            ASSERT_EQ(node != nullptr, part.frame <= frame);
+            if (node) {
+                EXPECT_EQ(node->getLocalZOrder(), part.z);
+            }
+        }
+        EXPECT_FALSE(gameOver->hasEntered());
     }
+    EXPECT_GT(gameOver->getChildByTag(GameOverLayer::kDimTag)->getOpacity(), 0);
+    ASSERT_TRUE(gameOver->isBuilt());
+    GameOverStats* stats = gameOver->getStats();
+    ASSERT_NE(stats, nullptr);
     const engine::Size panel = stats->getContentSize();
     const float s = std::min(0.9f * kH / panel.height, 1.0f);
     EXPECT_FLOAT_EQ(stats->getScale(), s);
@@ -74,8 +87,8 @@ TEST_F(GameOverLayerTest, ThePartsStandByTheirTagsAndComeToRestWhereThePlacement
     // Off-screen before the slides: the panel a screen to the left, the rest to the right.
     EXPECT_FLOAT_EQ(stats->getPositionX(), kW / 2 - panel.width * s / 2 - kW);
     EXPECT_FLOAT_EQ(missions->getPositionX(), kW / 2 + ranking->getContentSize().width * s / 2 + kW);
-    scene()->addChild(gameOver, 5);
     advance(1.0);
+    EXPECT_TRUE(gameOver->hasEntered());
     EXPECT_NEAR(stats->getPositionX(), kW / 2 - panel.width * s / 2, 0.01);
     EXPECT_NEAR(stats->getPositionY(), kH / 2, 0.01);
     const engine::Size form = ranking->getContentSize();

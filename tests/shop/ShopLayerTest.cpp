@@ -270,7 +270,7 @@ TEST_F(ShopLayerTest, FromAGameOverScreenTheBackButtonReturnsToThatRunWithWhatWa
     state->showWeaponUpgradeHint = true; // the run ended with the upgrade mission open
     GameOverLayer* gameOver = GameOverLayer::create(state);
     play->addChild(gameOver, 5);
-    step();
+    ASSERT_TRUE(stepUntil([gameOver] { return gameOver->hasEntered(); }));
     EXPECT_TRUE(gameOver->getWeaponUpgradeHint());
     EXPECT_FALSE(state->showWeaponUpgradeHint) << "used by this screen";
     ASSERT_NE(gameOver->getShopButton(), nullptr);
@@ -296,6 +296,7 @@ TEST_F(ShopLayerTest, FromAGameOverScreenTheBackButtonReturnsToThatRunWithWhatWa
     EXPECT_EQ(state->getAvatar(1), avatar);
     GameOverLayer* again = childOfType<GameOverLayer>(back);
     ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(stepUntil([again] { return again->hasEntered(); }));
     EXPECT_FALSE(again->getWeaponUpgradeHint()) << "the same run arms the tutorial once";
 }
 

@@ -1,8 +1,9 @@
 // Processes killed at random instants while they save the profile or import an older save:
 // the stored file must always hold one whole save, never a mix, and never lose a save that
-// returned.
+// the store acknowledged durable.
 #include "common/GameFixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -146,8 +147,9 @@ protected:
     }
 };
 
-// A child saves whole profiles 0, 1, 2, ... and reports each number once save() returned.
-TEST_F(ProfileKillTest, KilledSavesLeaveOneWholeSaveAndLoseNoneThatReturned) {
+// A child saves whole profiles 0, 1, 2, ..., a few ahead of the disk at most, and reports each
+// number once the store acknowledged it durable.
+TEST_F(ProfileKillTest, KilledSavesLeaveOneWholeSaveAndLoseNoneAcknowledged) {
     std::mt19937 draw(20261227u);
     std::uniform_int_distribution<int> savesBeforeKill(0, 2);
     std::uniform_int_distribution<int> extraMicroseconds(0, 1500);
@@ -164,10 +166,16 @@ TEST_F(ProfileKillTest, KilledSavesLeaveOneWholeSaveAndLoseNoneThatReturned) {
         if (pid == 0) {
             ::close(fds[0]);
             GameManager& profile = *GameManager::getInstance();
+            engine::SettingsStore* store = engine::SettingsStore::getInstance();
+            std::atomic<int> acknowledged{next - 1};
             for (int n = next;; ++n) {
                 fillProfile(profile, n);
                 profile.save();
-                if (::write(fds[1], &n, sizeof(n)) != sizeof(n)) ::_exit(1);
+                store->whenDurable([&acknowledged, fd = fds[1], n] {
+                    acknowledged = n;
+                    if (::write(fd, &n, sizeof(n)) != sizeof(n)) ::_exit(1);
+                });
+                if (n - acknowledged > 3) store->flush();
             }
         }
         ::close(fds[1]);
@@ -185,8 +193,8 @@ TEST_F(ProfileKillTest, KilledSavesLeaveOneWholeSaveAndLoseNoneThatReturned) {
         ASSERT_TRUE(WIFSIGNALED(status));
 
         const int saved = savedNumber(readSettings());
-        ASSERT_GE(saved, reported) << "a save that returned was lost";
-        ASSERT_LE(saved, reported + 1) << "a save that never started";
+        ASSERT_GE(saved, reported) << "an acknowledged save was lost";
+        ASSERT_LE(saved, reported + 5) << "a save that never started";
         next = saved + 1;
     }
     // What the restarted game reads is that save.
@@ -230,6 +238,7 @@ TEST_F(ProfileKillTest, KilledImportLeavesAllOrNothingAndTheNextLaunchCompletesI
         const pid_t pid = ::fork();
         if (pid == 0) {
             launch();
+            engine::SettingsStore::getInstance()->flush(); // as the process's own end does
             ::_exit(0);
         }
         if (delayMicroseconds >= 0) {

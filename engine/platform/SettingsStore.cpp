@@ -104,6 +104,11 @@ SettingsStore* SettingsStore::open(const std::string& path) {
     return instance.get();
 }
 
+SettingsStore* SettingsStore::getOpenInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    return instanceStorage().get();
+}
+
 void SettingsStore::destroyInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
     instanceStorage().reset();

@@ -65,6 +65,8 @@ public:
     // Closes the current store and opens the file at `path`: a re-open models a restart.
     static SettingsStore* open(const std::string& path);
     static void destroyInstance();
+    // The store open now; null when none is (getInstance would open one).
+    static SettingsStore* getOpenInstance();
 
     // An absent key gives the default; another type than stored converts by Value's rules.
     // A number read from a text or a container is logged once per key.

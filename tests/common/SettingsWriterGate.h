@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "engine/platform/SettingsStore.h"
@@ -14,11 +15,13 @@ class SettingsWriterGate {
 public:
     // Returns once the writer is held (after every write asked before it is durable).
     explicit SettingsWriterGate(engine::SettingsStore* store) {
-        store->whenDurable([this] {
-            _held = true;
-            _released.wait();
+        // The writer may still be leaving the wait when the gate is gone: it holds its own share.
+        auto held = std::make_shared<std::atomic<bool>>(false);
+        store->whenDurable([held, released = _released] {
+            *held = true;
+            released.wait();
         });
-        while (!_held)
+        while (!*held)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     ~SettingsWriterGate() { release(); }
@@ -26,14 +29,14 @@ public:
     SettingsWriterGate& operator=(const SettingsWriterGate&) = delete;
 
     void release() {
-        if (!_open.exchange(true)) _release.set_value();
+        if (!_open) _release.set_value();
+        _open = true;
     }
 
 private:
     std::promise<void> _release;
     std::shared_future<void> _released = _release.get_future().share();
-    std::atomic<bool> _held{false};
-    std::atomic<bool> _open{false};
+    bool _open = false;
 };
 
 } // namespace testsupport

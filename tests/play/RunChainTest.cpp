@@ -153,7 +153,8 @@ TEST_F(GameSceneTest, TheRunIsReportedOverOnceItsSaveIsDurable) {
         testsupport::SettingsWriterGate gate(store);
         scene->showBonusLayer();
         EXPECT_EQ(GameManager::getInstance()->_gamesPlayed, gamesPlayed + 1) << "folded in at once";
-        advance(0.5);
+        for (int frame = 0; frame < 30; ++frame) // the fixture's step would wait for the writer
+            engine::Director::getInstance()->step(kFrameTime);
         EXPECT_FALSE(logContains("Run over")) << "reported before the save reached the disk";
     }
     store->waitForWrites();

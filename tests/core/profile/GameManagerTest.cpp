@@ -7,6 +7,7 @@
 
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "engine/Director.h"
 #include "engine/platform/SettingsStore.h"
 #include "play/GameState.h"
 
@@ -227,7 +228,7 @@ TEST_F(GameManagerTest, ASaveReturnsAtOnceAndIsAcknowledgedOnTheGameThreadWhenDu
         profile->save();
         EXPECT_EQ(store->getInt("gameManagerMoney"), 321) << "readers see the save at once";
         SDCloudUserDefaults::whenSynchronized([&acknowledged] { acknowledged = true; });
-        step();
+        engine::Director::getInstance()->step(kFrameTime); // the fixture's step would wait for the writer
         EXPECT_FALSE(acknowledged);
     }
     store->waitForWrites();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "BenchSupport.h"
 #include "HostRun.h"
 
 namespace {
@@ -30,7 +31,7 @@ RunFigures playRun(bool drawEveryFrame, int frames) {
         "--frames " + std::to_string(frames) + (drawEveryFrame ? " --draw-every-frame" : "");
     const bool ok = bench::runHost(options, [&](const char* line) {
         int f = 0;
-        double game = 0.0, wall = 0.0, fps = 0.0, resident = 0.0, peak = 0.0;
+        double game = 0.0, wall = 0.0, fps = 0.0;
         if (std::sscanf(line, "skerrin: %d frames, %lf s of game time, %lf s of wall time (%lf", &f, &game,
                         &wall, &fps) == 4) {
             figures.frames = f;
@@ -38,9 +39,7 @@ RunFigures playRun(bool drawEveryFrame, int frames) {
             figures.wall = wall;
         }
         if (std::strncmp(line, "run: over", 9) == 0) figures.over = true;
-        if (std::sscanf(line, "skerrin: resident %lf MB at the last frame, peak %lf MB", &resident, &peak) ==
-            2)
-            figures.peak = peak;
+        bench::readPeakResident(line, figures.peak);
     });
     figures.ok = ok && figures.frames > 0;
     return figures;
@@ -48,25 +47,22 @@ RunFigures playRun(bool drawEveryFrame, int frames) {
 
 void report(benchmark::State& state, bool drawEveryFrame, int frames) {
     RunFigures total;
-    for (auto _ : state) {
-        RunFigures run = playRun(drawEveryFrame, frames);
-        if (!run.ok) {
-            state.SkipWithError("the host failed");
-            return;
-        }
-        total.frames += run.frames;
-        total.game += run.game;
-        total.wall += run.wall;
-        total.over = run.over;
-        total.peak = std::max(total.peak, run.peak);
-    }
-    const double fps = total.wall > 0.0 ? total.frames / total.wall : 0.0;
-    state.counters["frames_per_second"] = fps;
-    state.counters["x_real_time"] = total.wall > 0.0 ? total.game / total.wall : 0.0;
-    state.counters["game_s"] = total.game / static_cast<double>(state.iterations());
+    if (!bench::playEachIteration(state, "the host failed", [&] {
+            const RunFigures run = playRun(drawEveryFrame, frames);
+            total.frames += run.frames;
+            total.game += run.game;
+            total.wall += run.wall;
+            total.over = run.over;
+            total.peak = std::max(total.peak, run.peak);
+            return run.ok;
+        }))
+        return;
+    state.counters["frames_per_second"] = bench::per(total.frames, total.wall);
+    state.counters["x_real_time"] = bench::per(total.game, total.wall);
+    state.counters["game_s"] = bench::perIteration(state, total.game);
     state.counters["run_over"] = total.over ? 1.0 : 0.0;
-    state.counters["frames"] = total.frames / static_cast<double>(state.iterations());
-    state.counters["wall_s"] = total.wall / static_cast<double>(state.iterations());
+    state.counters["frames"] = bench::perIteration(state, total.frames);
+    state.counters["wall_s"] = bench::perIteration(state, total.wall);
     state.counters["peak_mb"] = total.peak;
 }
 

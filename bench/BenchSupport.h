@@ -2,7 +2,9 @@
 // What the game benchmarks share: a writable folder of the process's own with a fresh settings
 // store, and the repository's assets (and the build's generated ones) on the game's search paths,
 // as the host sets them up (made once per process on first use, removed at exit); a fresh director
-// with its view.
+// with its view; the counters' arithmetic and the loop of the benchmarks that play whole runs.
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -55,6 +57,27 @@ inline engine::Director* freshDirector(float width = 1024.0f, float height = 768
     view->setFrameSize(width, height);
     director->setView(view);
     return director;
+}
+
+// `total` over `count` (per frame, per step, per switch), 0 when the count is 0: a benchmark
+// skipped before its first frame reports 0, not a division by zero.
+inline double per(double total, double count) {
+    return count > 0.0 ? total / count : 0.0;
+}
+inline double perIteration(const benchmark::State& state, double total) {
+    return per(total, static_cast<double>(state.iterations()));
+}
+
+// Plays one run an iteration: `play` returns false when its run failed, and the benchmark is
+// then skipped with `error`; false when that happened, the counters left unset.
+template <typename Play> bool playEachIteration(benchmark::State& state, const char* error, Play&& play) {
+    for (auto _ : state) {
+        if (!play()) {
+            state.SkipWithError(error);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace bench

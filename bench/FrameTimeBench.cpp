@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchSupport.h"
 #include "HostRun.h"
 
 namespace {
@@ -82,13 +83,11 @@ FrameFigures playRun(const std::string& renderer) {
 
 void report(benchmark::State& state, const std::string& renderer) {
     FrameFigures figures;
-    for (auto _ : state) {
-        figures = playRun(renderer);
-        if (!figures.ok) {
-            state.SkipWithError("the host failed");
-            return;
-        }
-    }
+    if (!bench::playEachIteration(state, "the host failed", [&] {
+            figures = playRun(renderer);
+            return figures.ok;
+        }))
+        return;
     state.counters["frames"] = figures.frames;
     state.counters["over_4ms"] = figures.over;
     state.counters["longest_ms"] = figures.longest;
@@ -99,7 +98,7 @@ void report(benchmark::State& state, const std::string& renderer) {
     state.counters["decodes"] = static_cast<double>(figures.decodes);
     state.counters["late_decodes_ahead"] = static_cast<double>(figures.late);
     state.counters["pace_ms"] = figures.pace;
-    state.counters["x_real_time"] = figures.wall > 0.0 ? figures.gameTime / figures.wall : 0.0;
+    state.counters["x_real_time"] = bench::per(figures.gameTime, figures.wall);
 }
 
 void BM_WholeRunFrameTimesGl(benchmark::State& state) {

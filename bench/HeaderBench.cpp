@@ -41,8 +41,8 @@ void tick(benchmark::State& state) {
     const long before = allocationCount.load();
     for (auto _ : state)
         scheduler->update(1.0f / 60.0f);
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocationCount.load() - before) /
-                                                  static_cast<double>(state.iterations()));
+    state.counters["allocs"] =
+        bench::perIteration(state, static_cast<double>(allocationCount.load() - before));
 }
 
 void BM_EmptyScheduledUpdate(benchmark::State& state) {

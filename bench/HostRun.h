@@ -27,4 +27,14 @@ template <typename OnLine> bool runHost(const std::string& options, OnLine&& onL
     return ok;
 }
 
+// The process's peak resident memory in MB from the host's last line ("resident R MB at the last
+// frame, peak P MB"); false for any other line.
+inline bool readPeakResident(const char* line, double& peakMb) {
+    double resident = 0.0, peak = 0.0;
+    if (std::sscanf(line, "skerrin: resident %lf MB at the last frame, peak %lf MB", &resident, &peak) != 2)
+        return false;
+    peakMb = peak;
+    return true;
+}
+
 } // namespace bench

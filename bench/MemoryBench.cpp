@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "BenchSupport.h"
 #include "HostRun.h"
 
 namespace {
@@ -30,7 +31,7 @@ MemoryFigures playMinutes(int minutes) {
     bool firstRunOver = false;
     const bool ok =
         bench::runHost("--runs 1000000 --frames " + std::to_string(minutes * 3600), [&](const char* line) {
-            double resident = 0.0, heap = 0.0, peak = 0.0;
+            double resident = 0.0, heap = 0.0;
             int mark = 0;
             const bool afterRun = std::sscanf(line, "skerrin: resident %lf MB after run %d (heap %lf MB)",
                                               &resident, &mark, &heap) == 3;
@@ -46,9 +47,7 @@ MemoryFigures playMinutes(int minutes) {
                 figures.heapMax = std::max(figures.heapMax, heap);
             }
             if (atMinute && mark == minutes) figures.tenthMinute = resident;
-            if (std::sscanf(line, "skerrin: resident %lf MB at the last frame, peak %lf MB", &resident,
-                            &peak) == 2)
-                figures.peak = peak;
+            bench::readPeakResident(line, figures.peak);
             if (std::strncmp(line, "run: over", 9) == 0) ++figures.runs;
         });
     figures.ok = ok && figures.afterFirstRun > 0.0 && figures.mostAfterFirstRun > 0.0;
@@ -57,13 +56,11 @@ MemoryFigures playMinutes(int minutes) {
 
 void BM_TenMinutesOfRunsMemory(benchmark::State& state) {
     MemoryFigures figures;
-    for (auto _ : state) {
-        figures = playMinutes(10);
-        if (!figures.ok) {
-            state.SkipWithError("the host failed (or no run ended)");
-            return;
-        }
-    }
+    if (!bench::playEachIteration(state, "the host failed (or no run ended)", [&] {
+            figures = playMinutes(10);
+            return figures.ok;
+        }))
+        return;
     state.counters["after_first_run_mb"] = figures.afterFirstRun;
     state.counters["most_after_first_run_mb"] = figures.mostAfterFirstRun;
     state.counters["tenth_minute_mb"] = figures.tenthMinute;

@@ -134,7 +134,7 @@ void BM_ParticleCreate(benchmark::State& state) {
     }
     const double made = static_cast<double>(state.iterations()) * kBatch;
     state.SetItemsProcessed(static_cast<int64_t>(made));
-    state.counters["allocs"] = made > 0 ? static_cast<double>(allocations) / made : 0.0;
+    state.counters["allocs"] = bench::per(static_cast<double>(allocations), made);
     state.SetLabel(state.range(0) == 0 ? "dictionary" : state.range(0) == 1 ? "parsed" : "manager");
     director->reset();
 }

@@ -65,7 +65,7 @@ void BM_PrizesSubStep(benchmark::State& st) {
         st.ResumeTiming();
     }
     st.counters["objects"] = static_cast<double>(placed.size());
-    st.counters["allocs"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
+    st.counters["allocs"] = bench::per(static_cast<double>(allocs), static_cast<double>(steps));
     placed.clear();
     director->reset();
 }

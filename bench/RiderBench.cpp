@@ -78,8 +78,8 @@ void BM_RiderSubStep(benchmark::State& state) {
         subStep();
         ++steps;
     }
-    state.counters["allocs_per_step"] = benchmark::Counter(
-        static_cast<double>(bench::allocationCount.load() - before) / static_cast<double>(steps));
+    state.counters["allocs_per_step"] =
+        bench::per(static_cast<double>(bench::allocationCount.load() - before), static_cast<double>(steps));
     director->reset();
 }
 BENCHMARK(BM_RiderSubStep);

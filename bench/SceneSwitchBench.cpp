@@ -160,11 +160,33 @@ template <typename Built> TimedSwitch timeSwitch(ResourceScene* next, Built&& bu
     return timed;
 }
 
+// What both switch benchmarks sum over their switches and report: the longest step, the one that
+// built the content, the longest other one, the mean step and the steps per switch.
+struct SwitchFrames {
+    double maxFrame = 0, buildFrame = 0, maxOther = 0, total = 0;
+    int64_t steps = 0;
+
+    // A switch's steps once its own were classified; the benchmark is skipped when it did not end.
+    void add(benchmark::State& state, const TimedSwitch& timed) {
+        if (!timed.ended) state.SkipWithError("the switch did not end");
+        steps += static_cast<int64_t>(timed.steps.size());
+        total += timed.total;
+        state.SetIterationTime(timed.total);
+    }
+    void report(benchmark::State& state) const {
+        state.counters["max_frame_ms"] = maxFrame * 1e3;
+        state.counters["build_frame_ms"] = buildFrame * 1e3;
+        state.counters["max_other_frame_ms"] = maxOther * 1e3;
+        state.counters["mean_frame_ms"] = bench::per(total, static_cast<double>(steps)) * 1e3;
+        state.counters["frames"] = bench::perIteration(state, static_cast<double>(steps));
+    }
+};
+
 void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
     prepareEngine();
     constexpr int kPurgeStep = 50; // 0-based: the 51st step after the request, at 0.85 s
-    double maxFrame = 0, maxOther = 0, buildFrame = 0, purgeFrame = 0, total = 0;
-    int64_t steps = 0;
+    SwitchFrames frames;
+    double purgeFrame = 0;
     for (auto _ : state) {
         auto* director = engine::Director::getInstance();
         director->runWithScene(engine::Scene::create());
@@ -180,25 +202,18 @@ void BM_SwitchToASceneWithManyTextures(benchmark::State& state) {
         }
         for (int step = 0; step < static_cast<int>(timed.steps.size()); ++step) {
             const double seconds = timed.steps[step];
-            maxFrame = std::max(maxFrame, seconds);
+            frames.maxFrame = std::max(frames.maxFrame, seconds);
             if (step == timed.buildStep)
-                buildFrame = std::max(buildFrame, seconds);
+                frames.buildFrame = std::max(frames.buildFrame, seconds);
             else if (step == kPurgeStep)
                 purgeFrame = std::max(purgeFrame, seconds);
             else
-                maxOther = std::max(maxOther, seconds);
+                frames.maxOther = std::max(frames.maxOther, seconds);
         }
-        if (!timed.ended) state.SkipWithError("the switch did not end");
-        steps += static_cast<int64_t>(timed.steps.size());
-        total += timed.total;
-        state.SetIterationTime(timed.total);
+        frames.add(state, timed);
     }
-    state.counters["max_frame_ms"] = maxFrame * 1e3;
-    state.counters["build_frame_ms"] = buildFrame * 1e3;
+    frames.report(state);
     state.counters["purge_frame_ms"] = purgeFrame * 1e3;
-    state.counters["max_other_frame_ms"] = maxOther * 1e3;
-    state.counters["mean_frame_ms"] = steps ? total / static_cast<double>(steps) * 1e3 : 0.0;
-    state.counters["frames"] = state.iterations() ? static_cast<double>(steps) / state.iterations() : 0.0;
     engine::Director::getInstance()->reset();
 }
 BENCHMARK(BM_SwitchToASceneWithManyTextures)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -208,8 +223,9 @@ BENCHMARK(BM_SwitchToASceneWithManyTextures)->UseManualTime()->Iterations(3)->Un
 // steps longer than 4 ms per switch, each also named on stderr with its time.
 template <typename Make, typename Built>
 void timeRealSwitch(benchmark::State& state, const char* what, Make&& make, Built&& built) {
-    double maxFrame = 0, maxAt = 0, buildFrame = 0, maxOther = 0, total = 0;
-    int64_t steps = 0, over = 0;
+    SwitchFrames frames;
+    double maxAt = 0;
+    int64_t over = 0;
     for (auto _ : state) {
         // Every switch starts cold, as the first one after the splash does: no particle
         // definition, body shape, program, layout or texture cached yet.
@@ -237,27 +253,20 @@ void timeRealSwitch(benchmark::State& state, const char* what, Make&& make, Buil
                 std::fprintf(stderr, "%s switch: the step at %.3f s took %.2f ms%s\n", what,
                              (step + 1) * kStep, seconds * 1e3, building ? " (content built)" : "");
             }
-            if (seconds > maxFrame) {
-                maxFrame = seconds;
+            if (seconds > frames.maxFrame) {
+                frames.maxFrame = seconds;
                 maxAt = (step + 1) * kStep;
             }
             if (building)
-                buildFrame = std::max(buildFrame, seconds);
+                frames.buildFrame = std::max(frames.buildFrame, seconds);
             else
-                maxOther = std::max(maxOther, seconds);
+                frames.maxOther = std::max(frames.maxOther, seconds);
         }
-        if (!timed.ended) state.SkipWithError("the switch did not end");
-        steps += static_cast<int64_t>(timed.steps.size());
-        total += timed.total;
-        state.SetIterationTime(timed.total);
+        frames.add(state, timed);
     }
-    state.counters["max_frame_ms"] = maxFrame * 1e3;
+    frames.report(state);
     state.counters["max_frame_at_s"] = maxAt;
-    state.counters["build_frame_ms"] = buildFrame * 1e3;
-    state.counters["max_other_frame_ms"] = maxOther * 1e3;
-    state.counters["mean_frame_ms"] = steps ? total / static_cast<double>(steps) * 1e3 : 0.0;
-    state.counters["over_4ms"] = state.iterations() ? static_cast<double>(over) / state.iterations() : 0.0;
-    state.counters["frames"] = state.iterations() ? static_cast<double>(steps) / state.iterations() : 0.0;
+    state.counters["over_4ms"] = bench::perIteration(state, static_cast<double>(over));
     engine::Director::getInstance()->reset();
 }
 

@@ -75,8 +75,8 @@ void BM_SeaFrame(benchmark::State& state) {
         frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(bench::allocationCount.load() - before) / static_cast<double>(frames));
+    state.counters["allocs_per_frame"] =
+        bench::per(static_cast<double>(bench::allocationCount.load() - before), static_cast<double>(frames));
     engine::Director::getInstance()->reset();
 }
 BENCHMARK(BM_SeaFrame);

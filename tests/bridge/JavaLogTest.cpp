@@ -6,6 +6,7 @@
 
 #include "bridge/JavaTestSupport.h"
 #include "bridge/NativeUtils.h"
+#include "common/FileContents.h"
 
 namespace {
 
@@ -28,15 +29,7 @@ protected:
         ::dup2(saved, 2);
         ::close(saved);
         ::close(file);
-        std::string text;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buffer[4096];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-                text.append(buffer, n);
-            std::fclose(f);
-        }
-        return text;
+        return testsupport::readFile(path);
     }
 };
 

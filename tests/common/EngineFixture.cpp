@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/render/ScreenCapture.h"
 
 void EngineTest::SetUp() {
@@ -69,6 +71,43 @@ void EngineTest::step() {
     engine::Director::getInstance()->step(kFrameTime);
     // A screen capture read in this frame reports before the step returns, at a fixed frame.
     engine::ScreenCapture::getInstance()->deliverWrites();
+}
+
+::testing::AssertionResult EngineTest::stepUntil(const std::function<bool()>& done, int frames,
+                                                 std::chrono::milliseconds pause) {
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return ::testing::AssertionSuccess();
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+        step();
+    }
+    if (done()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "not reached in " << frames << " frames"
+           << (pause.count() > 0 ? " with " + std::to_string(pause.count()) + " ms slept before each"
+                                 : std::string());
+}
+
+::testing::AssertionResult EngineTest::stepUntil(const std::function<bool()>& done,
+                                                 std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    int frames = 0;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return ::testing::AssertionFailure()
+                   << "not reached in " << within.count() << " ms of real time (" << frames << " frames)";
+        step();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool EngineTest::waitForFirstPrefetches() {
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (cache->getFirstPrefetchesInProgress() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return cache->getFirstPrefetchesInProgress() == 0;
 }
 
 std::vector<std::string> EngineTest::logLines() const {

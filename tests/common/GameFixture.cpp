@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "catalogue/ItemConfig.h"
+#include "common/FileContents.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/ParamManager.h"
 #include "core/text/TimeUtil.h"
@@ -99,8 +99,7 @@ void GameTest::setTimeZone(const char* zone) {
 
 engine::ValueMap GameTest::readStoredSettings() {
     engine::SettingsStore::destroyInstance();
-    std::ifstream in(settingsPath(), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = testsupport::readFile(settingsPath());
     engine::ValueMap values;
     std::string error;
     EXPECT_TRUE(engine::PropertyList::parseMap(text.data(), text.size(), values, settingsPath(), &error))

@@ -3,14 +3,12 @@
 // are written there), a fresh profile, and scenes that record what the manager did to them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/GameFixture.h"
@@ -67,16 +65,6 @@ protected:
                       "</integer></dict></dict></plist>\n");
     }
 
-    // Steps frames until `done` holds. The texture loader needs real time, so this waits a
-    // millisecond between frames, for at most five seconds.
-    bool stepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            step();
-        }
-        return done();
-    }
     void steps(int n) {
         for (int i = 0; i < n; ++i)
             step();

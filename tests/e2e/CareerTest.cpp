@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "InProcessAutoplayTest.h"
@@ -301,11 +300,7 @@ TEST_F(CareerTest, AScoreTheLeaderboardServerMissedGoesOutWhenItAnswersAgain) {
     ASSERT_EQ(server, Server::UpAgain) << "the first game-over screen logged in";
     EXPECT_GE(triesWhileDown, 1);
     LeaderboardManager* board = LeaderboardManager::getInstance();
-    const auto start = std::chrono::steady_clock::now();
-    while (board->pendingScore() != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    stepUntil([&] { return board->pendingScore() == 0; }, std::chrono::seconds(5)); // checked next
     EXPECT_EQ(board->pendingScore(), 0) << "the score is still held back";
     EXPECT_GT(sent(), triesWhileDown) << "sent again once the server answered";
     EXPECT_EQ(runLines(logLines()).size(), 2u);

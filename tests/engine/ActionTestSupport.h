@@ -75,8 +75,9 @@ protected:
     }
     int frame() const { return _frame; }
 
-    // Steps until done() holds; the frame it first held in, or -1 after `limit` frames.
-    int stepUntil(const std::function<bool()>& done, int limit = 2000) {
+    // Steps until done() holds after a frame; that frame (as frame() counts), or -1 after `limit`
+    // frames.
+    int frameWhen(const std::function<bool()>& done, int limit = 2000) {
         for (int i = 0; i < limit; ++i) {
             stepFrame();
             if (done()) return _frame;

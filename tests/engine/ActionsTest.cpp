@@ -65,7 +65,7 @@ TEST_F(ActionsTest, TimedActionsEndOnTheFrameTheirDurationIsReached) {
         Node* node = addNode();
         node->runAction(DelayTime::create(c.duration))->setTag(7);
         const int start = frame();
-        const int end = stepUntil([&] { return node->getActionByTag(7) == nullptr; });
+        const int end = frameWhen([&] { return node->getActionByTag(7) == nullptr; });
         EXPECT_EQ(end - start, c.frames);
     }
 }
@@ -166,7 +166,7 @@ TEST_F(ActionsTest, RepeatedBlinkTintLastsItsWholeLength) {
         ->runAction(Repeat::create(
             Sequence::create(TintTo::create(0.15f, 255, 0, 0), TintTo::create(0.15f, 255, 255, 255)), 12))
         ->setTag(5);
-    const int end = stepUntil([&] { return node->getActionByTag(5) == nullptr; });
+    const int end = frameWhen([&] { return node->getActionByTag(5) == nullptr; });
     EXPECT_EQ(end, 216);
     EXPECT_EQ(node->getColor(), engine::Color3B::WHITE);
 }
@@ -253,7 +253,7 @@ TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestMember) {
 TEST_F(ActionsTest, SpeedScalesTheInnerTimeAndANewFactorCountsFromTheNextTick) {
     Node* fast = addNode();
     fast->runAction(Speed::create(DelayTime::create(1.0f), 2.0f))->setTag(1);
-    EXPECT_EQ(stepUntil([&] { return fast->getActionByTag(1) == nullptr; }), 30);
+    EXPECT_EQ(frameWhen([&] { return fast->getActionByTag(1) == nullptr; }), 30);
 
     Node* changed = addNode();
     auto* speed = Speed::create(DelayTime::create(1.0f), 1.0f);
@@ -262,7 +262,7 @@ TEST_F(ActionsTest, SpeedScalesTheInnerTimeAndANewFactorCountsFromTheNextTick) {
     stepFrames(30);
     speed->setSpeed(0.5f);
     EXPECT_EQ(speed->getSpeed(), 0.5f);
-    EXPECT_EQ(stepUntil([&] { return changed->getActionByTag(2) == nullptr; }) - start, 90);
+    EXPECT_EQ(frameWhen([&] { return changed->getActionByTag(2) == nullptr; }) - start, 90);
 
     // A refused factor keeps the last good one.
     RefPtr<Speed> kept(Speed::create(DelayTime::create(1.0f), 3.0f));

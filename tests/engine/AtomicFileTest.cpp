@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
+#include "common/ChildProcess.h"
 #include "common/OddFiles.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
@@ -74,24 +73,17 @@ TEST(AtomicFileTest, ShortWriteThroughAFileSizeLimitFailsAndKeepsTheOldFile) {
         TempDir dir;
         const std::string path = dir.write(c.file, old);
         const auto before = entriesOf(dir.path());
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = kLimit;
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(9);
-            ::alarm(20); // a child stuck on a lock taken at the fork fails rather than hangs
-            LogCapture logs;
-            const bool wrote = c.write(path);
-            ::_exit((wrote ? 1 : 0) | (logs.count() == 1 ? 0 : 2));
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "a short write reported as written";
-        EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "not one log line";
+        const std::optional<int> status = testsupport::runInChild(
+            [&] {
+                LogCapture logs;
+                const bool wrote = c.write(path);
+                return (wrote ? 1 : 0) | (logs.count() == 1 ? 0 : 2);
+            },
+            kLimit);
+        ASSERT_TRUE(status);
+        ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status) & 1, 0) << "a short write reported as written";
+        EXPECT_EQ(WEXITSTATUS(*status) & 2, 0) << "not one log line";
         EXPECT_EQ(platformtest::readFile(path), old);
         auto after = entriesOf(dir.path());
         after.erase(std::remove(after.begin(), after.end(), std::string(c.file) + ".lock"), after.end());

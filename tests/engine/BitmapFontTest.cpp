@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
+#include "common/FileContents.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,6 @@ namespace {
 
 std::string dataPath(const std::string& name) {
     return std::string(SKERRIN_SOURCE_DIR) + "/tests/engine/data/" + name;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Holds a font parsed from text for one test (no pool drain needed).
@@ -41,7 +35,7 @@ class BitmapFontTest : public EngineTest {};
 } // namespace
 
 TEST_F(BitmapFontTest, ReadsTheTinyFont) {
-    auto font = fontFrom(readAll(dataPath("tiny.fnt")), "/data");
+    auto font = fontFrom(testsupport::readFile(dataPath("tiny.fnt")), "/data");
     ASSERT_TRUE(font);
     EXPECT_EQ(font->getLineHeight(), 20);
     EXPECT_EQ(font->getBase(), 16);
@@ -154,7 +148,7 @@ class TinyLayoutTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        font = fontFrom(readAll(dataPath("tiny.fnt")));
+        font = fontFrom(testsupport::readFile(dataPath("tiny.fnt")));
         ASSERT_TRUE(font);
     }
     TextLayout lay(const std::string& text, float maxWidth = 0, TextHAlignment align = TextHAlignment::Left) {
@@ -286,7 +280,7 @@ TEST_F(BitmapFontTest, GeneratedFontsCoverTheGamesLanguages) {
     BitmapFont::decodeUtf8(letters, cps);
     for (const char* name : {"fontSmall", "fontMedium", "fontLarge", "fontCombo"}) {
         std::string path = std::string(SKERRIN_GENERATED_ASSETS_DIR) + "/fonts/SD/" + name + ".fnt";
-        std::string text = readAll(path);
+        std::string text = testsupport::readFile(path);
         auto font = fontFrom(text, "SD");
         ASSERT_TRUE(font) << path;
         EXPECT_GT(font->getLineHeight(), 0) << name;

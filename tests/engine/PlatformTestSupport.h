@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FileContents.h"
 #include "engine/base/Log.h"
 
 namespace platformtest {
@@ -41,10 +42,7 @@ private:
     std::string _path;
 };
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::readFile;
 
 // Collects log lines for the scope of the object and keeps stderr quiet.
 class LogCapture {

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "RenderTestSupport.h"
+#include "common/ChildProcess.h"
 #include "common/EngineFixture.h"
+#include "common/FileContents.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -162,28 +162,20 @@ TEST_F(ScreenCaptureTest, PathsAndFailures) {
 TEST_F(ScreenCaptureTest, CaptureCutShortFailsWithOneLineAndKeepsTheOldPicture) {
     const std::string path = writable + "screenshot.png";
     std::ofstream(path) << "old";
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 64; // the PNG's first chunks are more
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(9);
-        ::alarm(20);
-        int lines = 0;
-        engine::setLogSink([&lines](const std::string&) { ++lines; });
-        Report r;
-        captureScreen(reportTo(r), "screenshot.png");
-        step();
-        ::_exit((r.calls == 1 && !r.ok ? 0 : 1) | (lines == 1 ? 0 : 2));
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 not called back false, 2 not one log line";
-    std::ifstream in(path);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    const std::optional<int> status = testsupport::runInChild(
+        [&] {
+            int lines = 0;
+            engine::setLogSink([&lines](const std::string&) { ++lines; });
+            Report r;
+            captureScreen(reportTo(r), "screenshot.png");
+            step();
+            return (r.calls == 1 && !r.ok ? 0 : 1) | (lines == 1 ? 0 : 2);
+        },
+        64); // the PNG's first chunks are more
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << "bits: 1 not called back false, 2 not one log line";
+    EXPECT_EQ(testsupport::readFile(path), "old");
     for (const auto& e : std::filesystem::directory_iterator(writable))
         EXPECT_EQ(e.path().filename().string().rfind("screenshot.png.", 0), std::string::npos) << e.path();
 }

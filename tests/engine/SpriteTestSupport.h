@@ -3,12 +3,10 @@
 // only search path, and small pictures and sheets are written into it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/EngineFixture.h"
@@ -61,17 +59,6 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(path(relative)).parent_path());
         std::ofstream(path(relative), std::ios::binary) << text;
         return path(relative);
-    }
-
-    // Steps frames until `done` holds; the loader thread needs real time, so
-    // this waits a millisecond between frames, for at most five seconds.
-    bool stepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            step();
-        }
-        return done();
     }
 
     const engine::RecordedFrame& lastFrame() const {

@@ -363,18 +363,13 @@ TEST_F(TextureCacheTest, AFileAskedFirstIsDecodedAheadEvenWhenTheBudgetIsFull) {
     writePng("movedUp.png", kSide, kSide + 1); // the largest: last in turn
     cache()->prefetchImage("movedUp.png");
     ASSERT_TRUE(decodedAheadWithin(TextureCache::kPrefetchBudget));
-    auto caughtUp = [] {
-        for (int i = 0; i < 10000 && cache()->getFirstPrefetchesInProgress() > 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return cache()->getFirstPrefetchesInProgress() == 0;
-    };
-    ASSERT_TRUE(caughtUp());
+    ASSERT_TRUE(waitForFirstPrefetches());
     EXPECT_EQ(cache()->getPrefetchedBytes(), TextureCache::kPrefetchBudget) << "the fifth waits";
 
     // Asked First, new or moved up from the listed ones: decoded now, the budget full or not.
     cache()->prefetchImage("wanted.png", TextureCache::PrefetchOrder::First);
     cache()->prefetchImage("movedUp.png", TextureCache::PrefetchOrder::First);
-    ASSERT_TRUE(caughtUp());
+    ASSERT_TRUE(waitForFirstPrefetches());
     const uint64_t decodes = cache()->getDecodesOnGameThread() + cache()->getLateDecodesAhead();
     EXPECT_NE(cache()->addImage("wanted.png"), nullptr);
     EXPECT_NE(cache()->addImage("movedUp.png"), nullptr);
@@ -421,9 +416,7 @@ TEST_F(TextureCacheTest, FilesAskedFirstAreDecodedPastTheBudgetWhileTheOthersWai
 
     // What the scene shows first is decoded all the same, and the host can wait for it.
     cache()->prefetchImage(writePng("vehicle.png", 16, 16), TextureCache::PrefetchOrder::First);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (cache()->getFirstPrefetchesInProgress() > 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitForFirstPrefetches();
     ASSERT_EQ(cache()->getFirstPrefetchesInProgress(), 0u);
     EXPECT_EQ(cache()->getPrefetchedBytes(), held + 16 * 16 * 4);
     const uint64_t late = cache()->getLateDecodesAhead();

@@ -11,7 +11,6 @@
 #include "core/scenes/SceneManager.h"
 #include "core/services/RandomSource.h"
 #include "engine/Director.h"
-#include "engine/actions/Scheduler.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
@@ -20,16 +19,17 @@
 
 namespace inprocess {
 
-// As the headless host does before each frame, the texture loads and the screen captures asked
-// before it are waited for: the autoplay sees the end-of-run capture in the same frame whatever
-// the machine's speed. (The test fixture's step delivers the captures already.)
+// As the headless host does before each frame, the loader jobs not yet posted to the game thread
+// and the screen captures being written are waited for (at most ten seconds): the frame takes the
+// same results whatever the machine's speed, and the autoplay sees the end-of-run capture in the
+// same frame. (The test fixture's step delivers the captures already.) Unlike the host, this
+// does not wait for the files asked ahead First: the game never sees whether they were ready,
+// and the career bench gives the decoder that time itself, outside the time it measures.
 inline void waitForBackgroundLoads() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::TextureCache* cache = director->getTextureCache();
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     engine::ScreenCapture* captures = engine::ScreenCapture::getInstance();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((cache->getPendingAsyncCount() > director->getScheduler()->getGameThreadQueueSize() ||
-            captures->getWritesInProgress() > 0) &&
+    while ((cache->getLoadsInProgress() > 0 || captures->getWritesInProgress() > 0) &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

@@ -116,14 +116,6 @@ protected:
                           engine::Ref::getLiveCount()};
     }
 
-    // Steps frames until `done` holds, at most `cap` of them.
-    bool stepUntil(const std::function<bool()>& done, int cap) {
-        for (int frame = 0; frame < cap; ++frame) {
-            if (done()) return true;
-            step();
-        }
-        return done();
-    }
     // Until the switch under way is over and its doors are gone. The textures load on the
     // engine's loader thread in real time, so this waits for them a millisecond a frame, up to
     // a minute on a loaded machine; the frames meanwhile show only the doors.

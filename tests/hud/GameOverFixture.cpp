@@ -120,11 +120,3 @@ void GameOverTest::clearSounds() {
 const engine::RecordedFrame& GameOverTest::capture(const std::string& name) {
     return captureHeadless(name, [this] { step(); });
 }
-
-bool GameOverTest::stepUntil(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        step();
-    }
-    return done();
-}

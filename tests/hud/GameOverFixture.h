@@ -3,7 +3,6 @@
 // run, or a run under way) and the sheets of the screens registered, taps at window points, the
 // back key through the scene's routing, the sounds played, and headless captures kept under
 // build/<preset>/captures/ for a person to look at.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,6 @@ protected:
     static void clearSounds();
 
     const engine::RecordedFrame& capture(const std::string& name);
-    bool stepUntil(const std::function<bool()>& done, int frames = 600);
 
 private:
     GameScene* _scene = nullptr;

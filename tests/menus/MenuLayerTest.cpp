@@ -1,9 +1,7 @@
 // The main menu: what it shows before and after the tutorial and at ranks 9 and 10, the tap to
 // play and the taps that are not one, the badges, the options clip with its rows and its touch
 // catcher, and the back key.
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "MenusFixture.h"
 #include "career/MilitarRange.h"
@@ -364,8 +362,7 @@ TEST_F(MenuLayerTest, TheClipDecodesItsHeaviestScreensSheetsAheadWhileItOpens) {
     };
     auto openClipAndLetItDecode = [&] {
         openClip(menu);
-        for (int i = 0; i < 10000 && cache->getFirstPrefetchesInProgress() > 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waitForFirstPrefetches();
     };
     openClipAndLetItDecode();
     const uint64_t decodes = gameThreadDecodes();

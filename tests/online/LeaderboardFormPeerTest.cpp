@@ -43,7 +43,7 @@ TEST_F(LeaderboardFormPeerTest, TheServersPlayersFillTheBoardWithTheOwnRowHighli
     LeaderboardForm* form = addForm();
     ASSERT_NE(form, nullptr);
     ScrollLayer* list = form->getScrollLayer();
-    ASSERT_TRUE(pumpUntil([&] { return list->isVisible() && list->getNumberOfEntries() == 4; }));
+    ASSERT_TRUE(stepUntil([&] { return list->isVisible() && list->getNumberOfEntries() == 4; }, kAnswerWait));
     EXPECT_FALSE(form->getSpinner()->isVisible());
     EXPECT_FALSE(form->getNoScoreLabel()->isVisible());
     const LeaderboardRow* top = form->getRowTop();
@@ -66,7 +66,7 @@ TEST_F(LeaderboardFormPeerTest, AChainFailingAfterTheLoginShowsNoConnection) {
     ASSERT_TRUE(startServer({"--fault", "top-player=500", "--newcomer-score", "500"}));
     LeaderboardForm* form = addForm();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return form->getNoScoreLabel()->isVisible(); }));
+    ASSERT_TRUE(stepUntil([&] { return form->getNoScoreLabel()->isVisible(); }, kAnswerWait));
     EXPECT_TRUE(LeaderboardManager::getInstance()->isLogged());
     EXPECT_EQ(form->getNoScoreLabel()->getString(), LocalizedString("LEADERBOARD_PLAYER_CANT_CONNECT"));
     EXPECT_FALSE(form->getSpinner()->isVisible());

@@ -55,13 +55,14 @@ protected:
     // Logs in and waits for the refresh the test's listener does not start: the login's event.
     bool loginAndWait() {
         manager()->login();
-        return pumpUntil([&] { return count(LeaderboardManager::LeaderboardManagerDidLogin) > 0; }) &&
+        return stepUntil([&] { return count(LeaderboardManager::LeaderboardManagerDidLogin) > 0; },
+                         kAnswerWait) &&
                settle();
     }
     bool refreshAndWait(bool force) {
         const size_t before = refreshes();
         manager()->refreshLeaderboard(force);
-        return pumpUntil([&] { return refreshes() > before; }) && settle();
+        return stepUntil([&] { return refreshes() > before; }, kAnswerWait) && settle();
     }
 
     std::vector<std::string> _events;
@@ -256,7 +257,7 @@ TEST_F(LeaderboardManagerTest, AFailedStepEndsTheChainAndKeepsTheLastCountries) 
         ASSERT_TRUE(loginAndWait());
         const size_t before = refreshes();
         manager()->refreshLeaderboard(true);
-        ASSERT_TRUE(pumpUntil([&] { return refreshes() > before; }));
+        ASSERT_TRUE(stepUntil([&] { return refreshes() > before; }, kAnswerWait));
         EXPECT_FALSE(manager()->isRefreshing());
         EXPECT_FALSE(manager()->hasData());
         EXPECT_TRUE(manager()->aroundPlayers().empty());
@@ -273,7 +274,7 @@ TEST_F(LeaderboardManagerTest, AFailedCountriesStepKeepsTheCountriesOfTheLastCha
     _peer.reset();
     const size_t before = refreshes();
     manager()->refreshLeaderboard(true);
-    ASSERT_TRUE(pumpUntil([&] { return refreshes() > before; }));
+    ASSERT_TRUE(stepUntil([&] { return refreshes() > before; }, kAnswerWait));
     EXPECT_FALSE(manager()->hasData());
     EXPECT_EQ(manager()->countries().size(), 1u);
     EXPECT_EQ(manager()->pendingScore(), 0);
@@ -286,7 +287,7 @@ TEST_F(LeaderboardManagerTest, AHeldBackScoreIsTheHighestAndIsSentAfterTheLogin)
     m->updateMyScore(300);
     EXPECT_EQ(m->pendingScore(), 500);
     ASSERT_TRUE(loginAndWait());
-    ASSERT_TRUE(pumpUntil([&] { return m->hasData(); })) << "the sent score starts a refresh";
+    ASSERT_TRUE(stepUntil([&] { return m->hasData(); }, kAnswerWait)) << "the sent score starts a refresh";
     EXPECT_EQ(countRequests("new_score=500"), 1u);
     EXPECT_EQ(m->pendingScore(), 0);
     EXPECT_EQ(m->myPlayer().score, 500);
@@ -338,7 +339,7 @@ TEST_F(LeaderboardManagerTest, AScoreTheServerDidNotTakeIsSentWhenItAnswersAgain
 
         writeFile("faults", "");
         c.whenUp();
-        ASSERT_TRUE(pumpUntil([&] { return m->pendingScore() == 0 && m->hasData(); }));
+        ASSERT_TRUE(stepUntil([&] { return m->pendingScore() == 0 && m->hasData(); }, kAnswerWait));
         EXPECT_GT(countRequests(sent), tries);
         EXPECT_EQ(m->myPlayer().score, c.score);
         EXPECT_EQ(m->myPlayer().rank, 2);

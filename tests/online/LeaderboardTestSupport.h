@@ -11,7 +11,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/GameFixture.h"
@@ -116,28 +115,21 @@ protected:
         return n;
     }
 
-    template <typename Pred> bool pumpUntil(Pred done, double limit = 5.0) {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit)
-                return false;
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    // How long a wait for the peer's answers lasts, in real time (stepUntil).
+    static constexpr std::chrono::seconds kAnswerWait{5};
     // Sends through `send` and waits for the one answer `answers` gets from it.
     const RecordingDelegate::Answer& exchange(RecordingDelegate& answers, const std::function<void()>& send) {
         const size_t before = answers.answers.size();
         send();
-        EXPECT_TRUE(pumpUntil([&] { return answers.answers.size() > before; })) << "no answer";
+        EXPECT_TRUE(stepUntil([&] { return answers.answers.size() > before; }, kAnswerWait)) << "no answer";
         if (answers.answers.size() <= before) answers.add("none", false);
         return answers.last();
     }
 
     // Until no request waits for its reply.
-    bool settle(double limit = 5.0) {
-        return pumpUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; }, limit);
+    bool settle() {
+        return stepUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; },
+                         kAnswerWait);
     }
 
     // A throwaway certificate for 127.0.0.1, trusted by the client; false without openssl.

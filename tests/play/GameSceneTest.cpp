@@ -1,10 +1,8 @@
 // The play scene: its modes and children, the blur and the drawing, the back key, pause and
 // resume, the run's start with its music fade, the armories, the screenshot and the tutorial's end.
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "career/Mission.h"
@@ -99,11 +97,7 @@ TEST_F(GameSceneTest, ASwitchThroughTheSceneManagerBuildsTheSceneAndStartsTheRun
     ASSERT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(next));
     advance(1.0);
     // Textures load on the loader thread in real time.
-    for (int i = 0; i < 5000 && SceneManager::getInstance()->isSwitching(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        step();
-    }
-    ASSERT_FALSE(SceneManager::getInstance()->isSwitching());
+    ASSERT_TRUE(stepUntil([] { return !SceneManager::getInstance()->isSwitching(); }));
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), next);
     ASSERT_NE(next->getGameLayer(), nullptr);
     EXPECT_FALSE(next->getGameState()->runStarted) << "the doors took 0.3 s of the 0.5 s";
@@ -142,8 +136,7 @@ TEST_F(GameSceneTest, BackFromTheShopTheSwitchDecodesTheScreenshotAheadOfTheGame
     engine::Director::getInstance()->runWithScene(scene);
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     scene->loadWhileWaiting(); // the switch's first slice of waiting work
-    for (int i = 0; i < 10000 && cache->getFirstPrefetchesInProgress() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitForFirstPrefetches();
     const uint64_t decodes = cache->getDecodesOnGameThread() + cache->getLateDecodesAhead();
     EXPECT_NE(ShareImageLayer::createPicture(path), nullptr);
     EXPECT_EQ(cache->getDecodesOnGameThread() + cache->getLateDecodesAhead(), decodes);

@@ -1,8 +1,5 @@
 #include "ShopFixture.h"
 
-#include <chrono>
-#include <thread>
-
 #include "core/profile/GameManager.h"
 #include "core/scenes/SceneManager.h"
 #include "core/ui/PagedScrollLayer.h"
@@ -12,15 +9,6 @@
 #include "shop/ShopItem.h"
 #include "shop/ShopLayer.h"
 #include "shop/ShopScene.h"
-
-bool ShopTest::stepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        step();
-    }
-    return done();
-}
 
 void ShopTest::switchTo(engine::Scene* scene) {
     auto* next = dynamic_cast<ResourceScene*>(scene);

@@ -17,9 +17,6 @@ class ShopScene;
 
 class ShopTest : public ShopWidgetTest {
 protected:
-    // Steps frames, a millisecond apart (textures load in real time), until `done` holds; at
-    // most five seconds.
-    bool stepUntil(const std::function<bool()>& done);
     // Hands the scene to the scene manager and waits until its doors have opened.
     void switchTo(engine::Scene* scene);
     // The shop as the main menu's button opens it, `setUp` run on it right after create.

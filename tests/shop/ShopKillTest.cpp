@@ -3,13 +3,12 @@
 #include "ShopFixture.h"
 
 #include <chrono>
-#include <csignal>
+#include <functional>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "catalogue/GadgetConfig.h"
+#include "common/ChildProcess.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
 #include "engine/scene/Scene.h"
@@ -45,43 +44,33 @@ TEST_F(ShopKillTest, AKilledPurchaseLeavesTheItemOwnedAndPaidOrNeither) {
     int bought = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
         restart();
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            GameManager* child = GameManager::getInstance();
-            GadgetConfig* item = GadgetConfig::getGadget(type);
-            ShopItem* card = ShopItem::create();
-            if (!card) ::_exit(1);
-            card->retain();
-            for (int n = 0;; ++n) {
-                if (!item->isPurchased()) {
-                    card->loadConfig(item);
-                    card->didTapButton();
+        const testsupport::KilledChild child = testsupport::killAfterReport(
+            [&](const std::function<void(int)>& report) {
+                GameManager* inChild = GameManager::getInstance();
+                GadgetConfig* item = GadgetConfig::getGadget(type);
+                ShopItem* card = ShopItem::create();
+                if (!card) ::_exit(1);
+                card->retain();
+                for (int n = 0;; ++n) {
+                    if (!item->isPurchased()) {
+                        card->loadConfig(item);
+                        card->didTapButton();
+                    }
+                    report(n);
+                    SDCloudUserDefaults::Batch batch;
+                    item->setIsEquipped(false);
+                    item->setIsPurchased(false);
+                    inChild->_money += price.coins;
+                    inChild->_moneySpent -= price.coins;
+                    inChild->_specialCoins += price.gems;
+                    inChild->_specialCoinsSpent -= price.gems;
+                    inChild->save();
                 }
-                if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(1);
-                SDCloudUserDefaults::Batch batch;
-                item->setIsEquipped(false);
-                item->setIsPurchased(false);
-                child->_money += price.coins;
-                child->_moneySpent -= price.coins;
-                child->_specialCoins += price.gems;
-                child->_specialCoinsSpent -= price.gems;
-                child->save();
-            }
-        }
-        ::close(fds[1]);
-        int value = 0;
-        if (::read(fds[0], &value, sizeof value) != sizeof value) ADD_FAILURE() << "the child never bought";
-        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds(draw)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+            },
+            0, std::chrono::microseconds(extraMicroseconds(draw)));
+        if (!child.lastReport) ADD_FAILURE() << "the child never bought";
+        ASSERT_TRUE(child.signalled);
 
         const engine::ValueMap file = readStoredSettings();
         const bool isOwned = engine::valueForKey(file, owned).asBool();

@@ -4,10 +4,8 @@
 // captures of what the scene shows.
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "bridge/JavaTestSupport.h"
 #include "common/HttpPeer.h"
@@ -44,17 +42,8 @@ protected:
     }
 
     engine::Scene* scene() const { return _scene; }
-
-    // Steps frames until done() holds or 10 s of wall time have passed; the answer of done().
-    bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            step();
-        }
-        return true;
-    }
+    // How long a wait for the peer's photos lasts, in real time (stepUntil).
+    static constexpr std::chrono::seconds kDownloadWait{10};
 
     // Captures the next frame as build/<preset>/captures/<name>.png, for a person to open; the
     // decoded picture, or null.

@@ -14,7 +14,7 @@ namespace {
 class ScoreRowsCaptureTest : public OnlineBridgeTest {
 protected:
     bool photosArrived(engine::Node* root) {
-        return stepUntil([root] { return !anyDownloading(root); });
+        return stepUntil([root] { return !anyDownloading(root); }, kDownloadWait);
     }
     static bool anyDownloading(engine::Node* node) {
         if (auto* photo = dynamic_cast<UserPhotoNode*>(node); photo && photo->isDownloading()) return true;

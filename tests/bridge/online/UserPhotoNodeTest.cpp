@@ -92,7 +92,7 @@ TEST_F(UserPhotoNodeTest, WhatANodeShows) {
         EXPECT_EQ(engine::HttpClient::getInstance()->getPendingCount(), c.requests ? 1u : 0u);
         EXPECT_EQ(node->isDownloading(), c.requests);
         EXPECT_EQ(askedJavaForPhoto(c.id), c.asksJava);
-        ASSERT_TRUE(stepUntil([&] { return !node->isDownloading(); }));
+        ASSERT_TRUE(stepUntil([&] { return !node->isDownloading(); }, kDownloadWait));
         EXPECT_EQ(node->getChildrenCount(), 1u) << "the picture alone, the spinner gone";
         if (c.shows == Shows::Photo) {
             EXPECT_TRUE(showsCachedPhoto(node, "p1"));
@@ -115,7 +115,7 @@ TEST_F(UserPhotoNodeTest, ACachedPhotoShowsAtOnceAndADownloadedOneServesEveryLat
     UserPhotoNode* first =
         UserPhotoNode::create(UserScore(UserScoreType::GameServices, "p1", "Pia", false, 1), 0.0f);
     scene()->addChild(first);
-    ASSERT_TRUE(stepUntil([&] { return !first->isDownloading(); }));
+    ASSERT_TRUE(stepUntil([&] { return !first->isDownloading(); }, kDownloadWait));
     ASSERT_TRUE(showsCachedPhoto(first, "p1"));
     EXPECT_FLOAT_EQ(picture(first)->getScaleX(), 1.0f) << "a size of 0 keeps the picture's own size";
 
@@ -142,7 +142,7 @@ TEST_F(UserPhotoNodeTest, ANodeRemovedDuringTheDownloadLivesUntilItsAnswer) {
     node->removeFromParent();
     engine::Director::getInstance()->drainAutoreleasePool();
     EXPECT_EQ(node->getReferenceCount(), 2u) << "this test's and the download's";
-    ASSERT_TRUE(stepUntil([&] { return !node->isDownloading(); }));
+    ASSERT_TRUE(stepUntil([&] { return !node->isDownloading(); }, kDownloadWait));
     step();
     EXPECT_EQ(node->getReferenceCount(), 1u) << "the download let it go after its answer";
     EXPECT_TRUE(showsDefault(node.get())); // the delayed body is text
@@ -158,7 +158,7 @@ TEST_F(UserPhotoNodeTest, EnteringAgainAddsNothing) {
     scene()->addChild(node); // a row added again during the download
     EXPECT_EQ(node->getChildrenCount(), 1u) << "one spinner";
     EXPECT_EQ(engine::HttpClient::getInstance()->getPendingCount(), 1u) << "one request";
-    ASSERT_TRUE(stepUntil([&] { return !node->isDownloading(); }));
+    ASSERT_TRUE(stepUntil([&] { return !node->isDownloading(); }, kDownloadWait));
     node->removeFromParent();
     scene()->addChild(node); // and again once the picture shows
     EXPECT_EQ(node->getChildrenCount(), 1u);

@@ -2,7 +2,6 @@
 // hand-over to the play scene in menu mode once the video has stopped, the once-per-installation
 // work, the audio settings and the leaderboard's login.
 #include <chrono>
-#include <thread>
 
 #include "common/GameFixture.h"
 #include "common/HttpPeer.h"
@@ -170,12 +169,8 @@ TEST_F(SplashSceneTest, ALeaderboardLoginRefreshesTheBoards) {
         LeaderboardManager::LeaderboardManagerDidLogin);
     EXPECT_FALSE(leaderboard->isRefreshing()) << "not logged in: nothing";
     leaderboard->login();
-    const auto start = std::chrono::steady_clock::now();
-    while (!leaderboard->hasData() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(leaderboard->hasData()) << "the login's event started the refresh";
+    EXPECT_TRUE(stepUntil([&] { return leaderboard->hasData(); }, std::chrono::seconds(5)))
+        << "the login's event started the refresh";
     EXPECT_EQ(leaderboard->myPlayer().score, 10);
 }
 

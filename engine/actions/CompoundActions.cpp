@@ -66,13 +66,12 @@ Sequence* Sequence::createWithArray(const Vector<Action*>& actions) {
 bool Sequence::initWithActions(const std::vector<Action*>& actions) {
     std::vector<float> durations;
     if (!checkMembers("Sequence", actions, &durations)) return false;
-    _actions.clear();
-    _ends.clear();
+    _members.clear();
+    _members.reserve(actions.size());
     double end = 0.0;
     for (size_t i = 0; i < actions.size(); ++i) {
-        _actions.pushBack(actions[i]);
         end += durations[i];
-        _ends.push_back(end);
+        _members.push_back(Member{actions[i], end});
     }
     return ActionInterval::initWithDuration(static_cast<float>(end));
 }
@@ -82,36 +81,37 @@ void Sequence::startWithTarget(Node* target) {
     ++_runs;
     _current = 0;
     _lastFired = false;
-    if (target && !_actions.empty()) _actions.at(0)->startWithTarget(target);
+    if (target && !_members.empty()) _members[0].action->startWithTarget(target);
 }
 
 void Sequence::stepBySeconds() {
     // Own clock in seconds rather than update(elapsed / duration): member boundaries are
     // compared in seconds, without a round trip through a float fraction.
-    if (_ends.empty()) return;
+    if (_members.empty()) return;
     const bool done = isDone();
-    advanceTo(done ? _ends.back() : _elapsed, done);
+    advanceTo(done ? _members.back().end : _elapsed, done);
 }
 
 void Sequence::update(float t) {
     // From an easing: t may leave 0..1 for a while; only t >= 1 ends the members.
-    if (_ends.empty()) return;
-    const double total = _ends.back();
+    if (_members.empty()) return;
+    const double total = _members.back().end;
     advanceTo(t == 1.0f ? total : static_cast<double>(t) * total, t >= 1.0f);
 }
 
 void Sequence::advanceTo(double time, bool final) {
-    const size_t count = _actions.size();
+    const size_t count = _members.size();
     if (!_target || count == 0) return;
     const unsigned run = _runs;
     // A member's callback may stop or restart this sequence; then it is no longer ours to drive.
     auto stale = [&] { return !_target || _runs != run; };
-    const double tolerance = boundaryTolerance(_ends.back());
+    const double total = _members.back().end;
+    const double tolerance = boundaryTolerance(total);
 
     while (_current < count) {
-        Action* member = _actions.at(_current);
-        const double start = _current == 0 ? 0.0 : _ends[_current - 1];
-        const double end = _ends[_current];
+        Action* member = _members[_current].action.get();
+        const double start = _current == 0 ? 0.0 : _members[_current - 1].end;
+        const double end = _members[_current].end;
         const double length = end - start;
 
         if (_current + 1 < count) {
@@ -121,7 +121,7 @@ void Sequence::advanceTo(double time, bool final) {
                 member->stop();
                 if (stale()) return;
                 ++_current;
-                _actions.at(_current)->startWithTarget(_target);
+                _members[_current].action->startWithTarget(_target);
                 if (stale()) return;
                 continue;
             }
@@ -131,7 +131,7 @@ void Sequence::advanceTo(double time, bool final) {
 
         // The last member ends with the sequence; it is stopped by the sequence's stop().
         if (length > 0.0) {
-            member->update(time == _ends.back() ? 1.0f : static_cast<float>((time - start) / length));
+            member->update(time == total ? 1.0f : static_cast<float>((time - start) / length));
         } else if ((final || time + tolerance >= end) && !_lastFired) {
             _lastFired = true;
             member->update(1.0f);
@@ -141,8 +141,8 @@ void Sequence::advanceTo(double time, bool final) {
 }
 
 void Sequence::stop() {
-    if (_target && _current < _actions.size()) {
-        Action* member = _actions.at(_current);
+    if (_target && _current < _members.size()) {
+        Action* member = _members[_current].action.get();
         if (member->getTarget()) member->stop();
     }
     ActionInterval::stop();
@@ -159,14 +159,15 @@ Spawn* Spawn::createWithArray(const Vector<Action*>& actions) {
 }
 
 bool Spawn::initWithActions(const std::vector<Action*>& actions) {
-    if (!checkMembers("Spawn", actions, &_durations)) return false;
-    _actions.clear();
-    for (Action* action : actions)
-        _actions.pushBack(action);
-    _finished.assign(actions.size(), 0);
+    std::vector<float> durations;
+    if (!checkMembers("Spawn", actions, &durations)) return false;
+    _members.clear();
+    _members.reserve(actions.size());
     float longest = 0.0f;
-    for (float d : _durations)
-        longest = std::max(longest, d);
+    for (size_t i = 0; i < actions.size(); ++i) {
+        _members.push_back(Member{actions[i], durations[i], false});
+        longest = std::max(longest, durations[i]);
+    }
     return ActionInterval::initWithDuration(longest);
 }
 
@@ -174,10 +175,11 @@ void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     ++_runs;
     const unsigned run = _runs;
-    std::fill(_finished.begin(), _finished.end(), 0);
+    for (Member& member : _members)
+        member.finished = false;
     if (!target) return;
-    for (size_t i = 0; i < _actions.size(); ++i) {
-        _actions.at(i)->startWithTarget(target);
+    for (size_t i = 0; i < _members.size(); ++i) {
+        _members[i].action->startWithTarget(target);
         if (!_target || _runs != run) return;
     }
 }
@@ -188,14 +190,14 @@ void Spawn::update(float t) {
     const double total = _duration;
     const double time = t == 1.0f ? total : static_cast<double>(t) * total;
     const double tolerance = boundaryTolerance(total);
-    for (size_t i = 0; i < _actions.size(); ++i) {
-        if (_finished[i]) continue;
-        Action* member = _actions.at(i);
-        const float length = _durations[i];
+    for (size_t i = 0; i < _members.size(); ++i) {
+        if (_members[i].finished) continue;
+        Action* member = _members[i].action.get();
+        const float length = _members[i].duration;
         if (length >= _duration) {
             member->update(t); // the longest members follow the spawn's own progress
         } else if (length <= 0.0f || t >= 1.0f || time + tolerance >= length) {
-            _finished[i] = 1;
+            _members[i].finished = true;
             member->update(1.0f);
             if (!_target || _runs != run) return;
             member->stop();
@@ -208,9 +210,9 @@ void Spawn::update(float t) {
 
 void Spawn::stop() {
     if (_target) {
-        for (size_t i = 0; i < _actions.size(); ++i) {
-            Action* member = _actions.at(i);
-            if (!_finished[i] && member->getTarget()) member->stop();
+        for (size_t i = 0; i < _members.size(); ++i) {
+            Action* member = _members[i].action.get();
+            if (!_members[i].finished && member->getTarget()) member->stop();
         }
     }
     ActionInterval::stop();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Vector.h"
 
 namespace engine {
@@ -36,8 +37,10 @@ public:
     void update(float t) override;
     void stop() override;
 
-    size_t getActionCount() const { return _actions.size(); }
-    Action* getActionAt(size_t index) const { return _actions.at(index); }
+    size_t getActionCount() const { return _members.size(); }
+    Action* getActionAt(size_t index) const { // null past the last member
+        return index < _members.size() ? _members[index].action.get() : nullptr;
+    }
 
 protected:
     Sequence() { _bySeconds = true; }
@@ -46,11 +49,15 @@ protected:
 private:
     void advanceTo(double time, bool final);
 
-    Vector<Action*> _actions;
-    std::vector<double> _ends; // end time of each member, seconds from the start
-    size_t _current = 0;       // the member running now (the last one stays current)
-    bool _lastFired = false;   // an instant last member has run
-    unsigned _runs = 0;        // bumped at each start, to notice a restart from a callback
+    // Each member with its end time in seconds from the start, side by side in one block.
+    struct Member {
+        RefPtr<Action> action;
+        double end = 0.0;
+    };
+    std::vector<Member> _members;
+    size_t _current = 0;     // the member running now (the last one stays current)
+    bool _lastFired = false; // an instant last member has run
+    unsigned _runs = 0;      // bumped at each start, to notice a restart from a callback
 };
 
 // Runs its members together; lasts as long as its longest member. Shorter members end
@@ -72,9 +79,13 @@ protected:
     Spawn() = default;
 
 private:
-    Vector<Action*> _actions;
-    std::vector<float> _durations;
-    std::vector<char> _finished;
+    // What a step reads of each member, side by side in one block.
+    struct Member {
+        RefPtr<Action> action;
+        float duration = 0.0f;
+        bool finished = false;
+    };
+    std::vector<Member> _members;
     unsigned _runs = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <vector>
@@ -67,7 +68,15 @@ Node* Node::create() {
     return createRef(new (std::nothrow) Node());
 }
 
-Node::Node() = default;
+Node::Node() {
+    stampChildren();
+}
+
+void Node::stampChildren() {
+    // Atomic only for nodes made off the game thread; a child list changes on one thread.
+    static std::atomic<uint64_t> lastStamp{0};
+    _childrenStamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Node::~Node() {
     Director* director = Director::getInstance();
@@ -134,6 +143,7 @@ void Node::insertChildSorted(Node* child) {
                (a->_localZOrder == b->_localZOrder && a->_orderOfArrival < b->_orderOfArrival);
     });
     _children.insert(static_cast<size_t>(it - data.begin()), child);
+    stampChildren();
 }
 
 void Node::reorderChild(Node* child) {
@@ -146,6 +156,7 @@ void Node::reorderChild(Node* child) {
                (a->_localZOrder == b->_localZOrder && a->_orderOfArrival < b->_orderOfArrival);
     });
     data.insert(pos, child);
+    stampChildren();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -164,6 +175,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (_cascadeColorEnabled) child->updateDisplayedColor(Color3B::WHITE);
     if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(255);
     _children.eraseObject(child);
+    stampChildren();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

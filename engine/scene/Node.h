@@ -44,6 +44,9 @@ public:
     Node* getChildByTag(int tag) const; // first direct child with the tag, or null
     const Vector<Node*>& getChildren() const { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
+    // A stamp of the child list, new with each addition, removal or reorder and unique among
+    // all nodes over the process's life: an equal stamp on the same node means the same list.
+    uint64_t getChildrenStamp() const { return _childrenStamp; }
     Node* getParent() const { return _parent; }
     Scene* getScene(); // the nearest Scene among this node and its ancestors, or null
     bool isRunning() const { return _running; }
@@ -199,6 +202,7 @@ private:
     void insertChildSorted(Node* child);
     void reorderChild(Node* child);
     void detachChild(Node* child, bool cleanup);
+    void stampChildren();
     // The visit of a node with children, kept out of line so a leaf's visit stays small.
     void visitWithChildren(Renderer& renderer, const Mat4& parentTransform, uint32_t flags);
     void markTransformDirty() { _transformDirty = true; }
@@ -245,6 +249,7 @@ private:
 
     Vec2 _normalizedPosition;
     uint64_t _orderOfArrival = 0;
+    uint64_t _childrenStamp = 0; // set by the constructor and each change to _children
     float _globalZOrder = 0.0f;
     int _tag = kInvalidTag;
     std::string _name;

@@ -20,8 +20,18 @@ float clamp01(float v) {
     return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
 }
 
+// lround(clamp01(v) * 255) without the library call: the scaled value is in [0, 255], where
+// its fraction is exact, so halves round up as lround rounds them (away from zero).
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));
+    const float scaled = clamp01(v) * 255.0f;
+    if (!(scaled >= 0.0f)) return 0; // not a number: what lround's answer turned into a byte gave
+    const int whole = static_cast<int>(scaled);
+    return static_cast<uint8_t>(scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
+// Whether adding zero leaves the value as it is: true for every value but a negative zero.
+bool keptByAddingZero(float v) {
+    return v != 0.0f || !std::signbit(v);
 }
 
 } // namespace
@@ -247,6 +257,10 @@ void ParticleSystem::update(float dt) {
         _elapsed += dt;
     }
 
+    // A particle without radial or tangential acceleration (every definition the game ships) is
+    // moved by the gravity alone: the same sums, as the zero terms change nothing while the
+    // offset is finite and the gravity holds no negative zero.
+    const bool gravityKept = keptByAddingZero(_gravity.x) && keptByAddingZero(_gravity.y);
     for (int i = 0; i < _particleCount;) {
         Particle& p = _particles[static_cast<size_t>(i)];
         p.timeToLive -= dt;
@@ -254,7 +268,11 @@ void ParticleSystem::update(float dt) {
             p = _particles[static_cast<size_t>(--_particleCount)];
             continue;
         }
-        if (_mode == Mode::Gravity) {
+        if (_mode == Mode::Gravity && gravityKept && p.radialAcceleration == 0.0f &&
+            p.tangentialAcceleration == 0.0f && std::isfinite(p.offset.x) && std::isfinite(p.offset.y)) {
+            p.direction += _gravity * dt;
+            p.offset += p.direction * dt;
+        } else if (_mode == Mode::Gravity) {
             Vec2 radial = p.offset.getNormalized();
             Vec2 tangential = radial.perp();
             Vec2 acceleration =
@@ -313,7 +331,10 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
         const Vec2 centre = p.start + p.offset;
         const float half = p.size * 0.5f;
         const float radians = -degreesToRadians(p.rotation); // spin is clockwise
-        const float c = std::cos(radians) * half, s = std::sin(radians) * half;
+        // Most particles never spin: cos(0) is 1 and sin(0) the zero itself, as the library has them.
+        const bool turned = radians != 0.0f;
+        const float c = (turned ? std::cos(radians) : 1.0f) * half;
+        const float s = (turned ? std::sin(radians) : radians) * half;
         auto corner = [&](float dx, float dy) {
             return toWorld.transformPoint(Vec2(centre.x + dx * c - dy * s, centre.y + dx * s + dy * c));
         };

@@ -154,12 +154,7 @@ void CollisionNode::updateFastCollisions() {
     _circleCenterPoints = getPTMRatio() * _circleCenter;
 }
 
-void CollisionNode::updatePlacement() {
-    const engine::Vec2 position = getPosition();
-    const float rotation = getRotation();
-    if (_boxesValid && position.x == _boxesPosition.x && position.y == _boxesPosition.y &&
-        rotation == _boxesRotation)
-        return;
+void CollisionNode::placeBoxes(const engine::Vec2& position, float rotation) {
     _xf = collisionTransform(position, rotation);
     // Counted anew: a subclass may have added fixtures after updateFastCollisions.
     size_t count = 0;
@@ -190,17 +185,22 @@ b2Vec2 circleCentre(const engine::Vec2& position, const b2Vec2& localCentre, flo
 }
 } // namespace
 
-bool CollisionNode::checkCollision(CollisionNode* other) {
+bool CollisionNode::mayTouch(CollisionNode* other) {
     if (!other || !_body || !other->_body) return false;
+    if (_fastCollisions && other->_fastCollisions) return true;
+    updatePlacement();
+    other->updatePlacement();
+    return !_boxes.empty() && !other->_boxes.empty() && boxesMeet(_bounds, other->_bounds);
+}
+
+bool CollisionNode::checkCollision(CollisionNode* other) {
+    if (!mayTouch(other)) return false;
     if (_fastCollisions && other->_fastCollisions) {
         const b2Vec2 a = circleCentre(getPosition(), _circleCenter, getRotation());
         const b2Vec2 b = circleCentre(other->getPosition(), other->_circleCenter, other->getRotation());
         const float reach = _circleRadius + other->_circleRadius;
         return b2DistanceSquared(a, b) <= reach * reach;
     }
-    updatePlacement();
-    other->updatePlacement();
-    if (_boxes.empty() || other->_boxes.empty() || !boxesMeet(_bounds, other->_bounds)) return false;
     size_t i = 0;
     for (const b2Fixture* fa = _body->GetFixtureList(); fa; fa = fa->GetNext(), ++i) {
         if (!boxesMeet(_boxes[i], other->_bounds)) continue;

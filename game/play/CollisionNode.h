@@ -67,6 +67,9 @@ public:
     virtual b2Fixture* createCircleBody(engine::Node* node);
     // Whether the two nodes' shapes overlap; touching counts. False when either has no body.
     virtual bool checkCollision(CollisionNode* other);
+    // checkCollision's first test: false only where it answers false (either without a body,
+    // or the widened boxes apart); true for two fast circles, which it tests exactly.
+    bool mayTouch(CollisionNode* other);
 
     // The node's position, plus the circle's centre turned by the node's rotation when the
     // body is a single circle. Shots aim at it.
@@ -106,8 +109,17 @@ private:
     void releaseWorld();
     // The node's placement in metres and the widened boxes of its fixtures there, recomputed
     // only when the position or the rotation changed since the last call: within a sub-step an
-    // object is tested against every shot at one placement.
-    void updatePlacement();
+    // object is tested against every shot at one placement. The check is inline: it is made
+    // for both sides of every shot's test.
+    void updatePlacement() {
+        const engine::Vec2 position = getPosition();
+        const float rotation = getRotation();
+        if (_boxesValid && position.x == _boxesPosition.x && position.y == _boxesPosition.y &&
+            rotation == _boxesRotation)
+            return;
+        placeBoxes(position, rotation);
+    }
+    void placeBoxes(const engine::Vec2& position, float rotation);
 
     CollisionWorld* _world = nullptr; // retained while _body lives in it
     b2Transform _xf;                  // at _boxesPosition, _boxesRotation

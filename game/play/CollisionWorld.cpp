@@ -59,6 +59,7 @@ bool CollisionWorldOwner::openFor(GameLayer* layer, engine::Node* layerNode) {
     if (!world) return false;
     world->_layer = layer;
     world->_layerNode = layerNode;
+    world->_layerKind = CollisionWorld::LayerKind();
     _world = world;
     setb2World(world);
     return true;
@@ -76,6 +77,7 @@ void CollisionWorldOwner::close() {
     if (getCollisionWorld() == _world.get()) setb2World(nullptr);
     _world->_layer = nullptr;
     _world->_layerNode = nullptr;
+    _world->_layerKind = CollisionWorld::LayerKind();
     _world->_sea = nullptr;
     _world->_seaNode = nullptr;
     _world.reset();

@@ -16,6 +16,7 @@
 #include "engine/base/Ref.h"
 
 class GameLayer;
+class PlayHost;
 class SeaLayer;
 namespace engine {
 class Node;
@@ -45,6 +46,15 @@ public:
     SeaLayer* getSeaLayer() const { return _sea; }
     engine::Node* getSeaLayerNode() const { return _seaNode; }
 
+    // What the layer node is seen as by PlayHost::of, worked out there on its first ask and
+    // kept until the layer changes: a node's dynamic type is fixed once it is made.
+    struct LayerKind {
+        bool known = false;
+        PlayHost* host = nullptr;       // the node as a play host, if it is one
+        GameLayer* gameLayer = nullptr; // else the node as a play layer, if it is one
+    };
+    LayerKind& layerKind() { return _layerKind; }
+
 private:
     friend class CollisionWorldOwner;
     CollisionWorld();
@@ -54,6 +64,7 @@ private:
     engine::Node* _layerNode = nullptr;
     SeaLayer* _sea = nullptr;
     engine::Node* _seaNode = nullptr;
+    LayerKind _layerKind;
 };
 
 // The play layer's hold on its world, kept by value as a member of the layer:

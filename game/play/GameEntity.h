@@ -42,6 +42,11 @@ public:
     }
     // True once the default checkGunCollision has answered for the object.
     bool letsShotsPass() const { return _letsShotsPass; }
+    // True for the kinds whose checkGunCollision answers no, having done nothing, whenever the
+    // shot's shape does not touch theirs: the shots' hit tests then pass over them on the box
+    // test alone (CollisionNode::mayTouch). A subclass that does more before its shape test
+    // clears it again.
+    bool missesShotsQuietly() const { return _missesShotsQuietly; }
 
 protected:
     GameEntity() = default;
@@ -54,6 +59,7 @@ protected:
     GameEntityType _type = GameEntityType::None;
     std::string _name;
     bool _alive = false;
+    bool _missesShotsQuietly = false;
 
 private:
     bool _letsShotsPass = false;

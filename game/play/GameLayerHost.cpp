@@ -1,6 +1,7 @@
 #include "play/GameLayerHost.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "hud/GUILayer.h"
 #include "play/GameLayer.h"
@@ -10,17 +11,38 @@
 
 namespace {
 
-// The index-th character of the character layer, player 1 first; walks the children in place.
-Character* characterAt(const GameLayer* layer, int index) {
+// The characters of a character layer, player 1 first, as its children list them. Asked by
+// every enemy shot each sub-step, so the list is kept while the layer's children stay the same:
+// a node's children stamp is unique to it and to that list of children.
+struct CharacterList {
+    const engine::Node* layer = nullptr;
+    uint64_t stamp = 0;
+    std::vector<Character*> characters;
+};
+
+const std::vector<Character*>& charactersOf(const GameLayer* layer) {
+    static CharacterList list;
     engine::Node* characters = layer ? layer->getCharacterLayer() : nullptr;
-    if (!characters) return nullptr;
-    int i = 0;
-    for (engine::Node* child : characters->getChildren()) {
-        auto* character = dynamic_cast<Character*>(child);
-        if (!character) continue;
-        if (i++ == index) return character;
+    if (!characters) {
+        list = CharacterList();
+        return list.characters;
     }
-    return nullptr;
+    if (list.layer != characters || list.stamp != characters->getChildrenStamp()) {
+        list.layer = characters;
+        list.stamp = characters->getChildrenStamp();
+        list.characters.clear();
+        for (engine::Node* child : characters->getChildren())
+            if (auto* character = dynamic_cast<Character*>(child)) list.characters.push_back(character);
+    }
+    return list.characters;
+}
+
+// The index-th character of the character layer, player 1 first.
+Character* characterAt(const GameLayer* layer, int index) {
+    const std::vector<Character*>& characters = charactersOf(layer);
+    return index >= 0 && static_cast<size_t>(index) < characters.size()
+               ? characters[static_cast<size_t>(index)]
+               : nullptr;
 }
 
 } // namespace
@@ -32,11 +54,7 @@ PlayHost* GameLayerHost::bind(GameLayer* layer) {
 }
 
 int GameLayerHost::getCharacterCount() const {
-    engine::Node* characters = _layer->getCharacterLayer();
-    if (!characters) return 0;
-    return static_cast<int>(
-        std::count_if(characters->getChildren().begin(), characters->getChildren().end(),
-                      [](engine::Node* n) { return dynamic_cast<Character*>(n) != nullptr; }));
+    return static_cast<int>(charactersOf(_layer).size());
 }
 
 CollisionNode* GameLayerHost::getCharacter(int index) const {

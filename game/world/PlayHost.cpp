@@ -11,9 +11,17 @@ PlayHost* PlayHost::of(const CollisionNode* node) {
     const b2Body* body = node ? node->getBody() : nullptr;
     if (!body) return nullptr;
     CollisionWorld* world = CollisionWorld::findWorld(body->GetWorld());
-    engine::Node* layer = world ? world->getGameLayerNode() : nullptr;
-    if (auto* host = dynamic_cast<PlayHost*>(layer)) return host;
-    if (auto* gameLayer = dynamic_cast<GameLayer*>(layer)) return GameLayerHost::bind(gameLayer);
+    if (!world) return nullptr;
+    // Asked by every shot each sub-step: the casts are made once per layer.
+    CollisionWorld::LayerKind& kind = world->layerKind();
+    if (!kind.known) {
+        engine::Node* layer = world->getGameLayerNode();
+        kind.host = dynamic_cast<PlayHost*>(layer);
+        kind.gameLayer = kind.host ? nullptr : dynamic_cast<GameLayer*>(layer);
+        kind.known = true;
+    }
+    if (kind.host) return kind.host;
+    if (kind.gameLayer) return GameLayerHost::bind(kind.gameLayer);
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -698,4 +699,38 @@ TEST_F(NodeTest, OpacityModifyRGBScalesTheDrawColour) {
     EXPECT_EQ(n->getDrawColor(), engine::Color4B(200, 100, 50, 128));
     n->setOpacityModifyRGB(true);
     EXPECT_EQ(n->getDrawColor(), engine::Color4B(100, 50, 25, 128));
+}
+
+// Caches of a child list (the shots' entity list, the play layer's characters) are kept while
+// the stamp stays: every change to the list must give a stamp no node had before.
+TEST_F(NodeTest, ChildrenStampIsNewWithEachChangeOfTheListAndOnlyThen) {
+    RefPtr<Node> parent = Node::create();
+    RefPtr<Node> other = Node::create();
+    EXPECT_NE(parent->getChildrenStamp(), other->getChildrenStamp());
+    Node* a = named("a");
+    Node* b = named("b");
+    std::vector<uint64_t> seen{parent->getChildrenStamp(), other->getChildrenStamp()};
+    auto expectNew = [&](const char* change) {
+        const uint64_t stamp = parent->getChildrenStamp();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), stamp), 0) << change;
+        seen.push_back(stamp);
+    };
+    parent->addChild(a);
+    expectNew("add");
+    parent->addChild(b, 1);
+    expectNew("add in front");
+    b->setLocalZOrder(-1);
+    expectNew("reorder");
+    const uint64_t kept = parent->getChildrenStamp();
+    a->setPosition(10, 20);
+    a->setTag(7);
+    a->addChild(named("grandchild"));
+    b->setLocalZOrder(-1); // the same z: nothing moves
+    EXPECT_EQ(parent->getChildrenStamp(), kept);
+    RefPtr<Node> hold(a);
+    a->removeFromParent();
+    expectNew("remove");
+    parent->removeAllChildren();
+    expectNew("remove all");
+    EXPECT_TRUE(parent->getChildren().empty());
 }

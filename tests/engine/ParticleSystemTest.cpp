@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -750,4 +751,43 @@ TEST_F(ParticleSystemTest, EmittersFromAParsedDefinitionDoNotLookForTheTextureAg
     ASSERT_TRUE(fromMap);
     EXPECT_EQ(fromMap->getTexture(), nullptr);
     EXPECT_TRUE(logContains("not found"));
+}
+
+// A particle's colour reaches its vertices rounded to the nearest byte, halves up, clamped to
+// 0..1 first; an unspun particle is a square of its size about its centre.
+TEST_F(ParticleSystemTest, DrawnColoursRoundToTheNearestByteAndUnspunParticlesAreSquare) {
+    const float channels[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f / 3.0f, 0.9999f, 0.0019f, 1.0f};
+    for (float c : channels) {
+        for (float spin : {0.0f, 30.0f}) {
+            ValueMap d = definition(0.1f, 10.0f, 0.0f);
+            d["startColor"] = reals({c, 1.0f - c, c, c});
+            d["endColor"] = reals({c, 1.0f - c, c, c});
+            d["startSpin"] = Value(spin);
+            auto p = addSystem(d);
+            p->setPosition(300, 200);
+            advance(0.2);
+            bool drawn = false;
+            for (const DrawEntry& e : frame().entries) {
+                if (e.sourceType != "ParticleSystem") continue;
+                drawn = true;
+                ASSERT_EQ(e.vertices.size(), 4u);
+                auto byte = [](float v) { return std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+                for (const Vertex& v : e.vertices) {
+                    EXPECT_EQ(v.color.r, byte(c * 255.0f / 255.0f)) << c;
+                    EXPECT_EQ(v.color.g, byte((1.0f - c) * 255.0f / 255.0f)) << c;
+                    EXPECT_EQ(v.color.a, byte(c * 1.0f)) << c;
+                }
+                const Rect bounds = e.getBounds();
+                if (spin == 0.0f) {
+                    EXPECT_FLOAT_EQ(bounds.size.width, 10.0f);
+                    EXPECT_FLOAT_EQ(bounds.size.height, 10.0f);
+                } else { // a turned square reaches further along the axes
+                    EXPECT_GT(bounds.size.width, 10.5f);
+                }
+                EXPECT_NEAR(bounds.getMidX(), 300.0f, 1e-3f);
+            }
+            EXPECT_TRUE(drawn) << c;
+            p->removeFromParent();
+        }
+    }
 }

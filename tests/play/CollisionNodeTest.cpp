@@ -169,7 +169,7 @@ TEST_F(CollisionNodeTest, BoxAndCircleBuildersSizeFromTheNode) {
     EXPECT_FLOAT_EQ(circle->getCircleRadius(), 1.0f); // half the larger side
 }
 
-TEST_F(CollisionNodeTest, BoxPreTestGivesThePlainLoopsAnswerOnRandomPairs) {
+TEST_F(CollisionNodeTest, BoxPreTestAndMayTouchGiveThePlainLoopsAnswerOnRandomPairs) {
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     auto randomNode = [&] {
@@ -205,6 +205,10 @@ TEST_F(CollisionNodeTest, BoxPreTestGivesThePlainLoopsAnswerOnRandomPairs) {
             b->setRotation(unit(random) * 720.0f - 360.0f);
             if (a->hasFastCollisions() && b->hasFastCollisions()) continue; // the circle test's own rule
             const bool plain = a->checkCollisionPlain(b.get());
+            // The pre-test the shots' hit loop skips targets on never turns a touch away.
+            if (plain) {
+                ASSERT_TRUE(a->mayTouch(b.get()) && b->mayTouch(a.get())) << "round " << round;
+            }
             ASSERT_EQ(a->checkCollision(b.get()), plain) << "round " << round << ", probe " << k;
             ASSERT_EQ(b->checkCollision(a.get()), b->checkCollisionPlain(a.get()));
             hits += plain;

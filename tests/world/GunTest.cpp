@@ -2,6 +2,7 @@
 // pistol, the heavy machine gun with its ricochet and the spread gun.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -217,6 +218,60 @@ TEST_F(GunTest, ShotsOfOneSubStepSeeTheEntityLayerAsItIsAtEachTest) {
     EXPECT_TRUE(first->missed);
     EXPECT_TRUE(second->missed);
     EXPECT_FALSE(third->missed);
+}
+
+// The hit loop passes over the targets whose boxes miss the shot without asking them. On a
+// table of layouts around a shot (kinds, places and turns) the hits must stay those of the plain
+// loop: each target of the entity layer in its order, by the shape test, until the shot ends.
+TEST_F(GunTest, HitsOnATableOfLayoutsAreThoseOfThePlainLoopInTheLayersOrder) {
+    const GameEntityType kinds[] = {GameEntityType::EnemyMine, GameEntityType::EnemyJetpack,
+                                    GameEntityType::EnemyParachutist, GameEntityType::EnemyBoat};
+    int hits = 0, misses = 0;
+    for (GunType type : {GunType::Laser, GunType::Pistol}) {
+        for (int layout = 0; layout < 16; ++layout) {
+            std::vector<Enemy*> enemies;
+            for (int i = 0; i < 6; ++i) {
+                const float dx = static_cast<float>((layout * 7 + i * 13) % 9) * 14.0f - 56.0f;
+                const float dy = static_cast<float>((layout * 5 + i * 11) % 11) * 10.0f - 50.0f;
+                Enemy* enemy = enemyAt(kinds[(layout + i) % 4], {530.0f + dx, 500.0f + dy});
+                ASSERT_NE(enemy, nullptr);
+                enemy->setRotation(static_cast<float>((layout * 37 + i * 61) % 360));
+                enemies.push_back(enemy);
+            }
+            layer->place(GameEntity::create(GameEntityType::Coin), {530, 500}); // lets every shot pass
+            engine::RefPtr<Gun> gun(shot(type, {500, 500}, {900, 500}));
+            gun->damage = 1.0f;
+            layer->addEntity(gun.get());
+            std::vector<int> lives;
+            for (const Enemy* enemy : enemies)
+                lives.push_back(enemy->life);
+
+            gun->update(1.0f / 60.0f);
+
+            // The plain loop's answer, at the place the shot was tested (nothing else moved).
+            bool ended = false;
+            int layoutHits = 0;
+            for (engine::Node* child : layer->getEntityLayer()->getChildren()) {
+                const auto found = std::find(enemies.begin(), enemies.end(), child);
+                if (found == enemies.end()) continue;
+                Enemy* enemy = *found;
+                const bool touches = enemy->hasFastCollisions() && gun->hasFastCollisions()
+                                         ? enemy->checkCollision(gun.get()) // two circles: exact
+                                         : enemy->checkCollisionPlain(gun.get());
+                const bool hit = !ended && touches;
+                if (hit && type == GunType::Pistol) ended = true;
+                const size_t i = static_cast<size_t>(found - enemies.begin());
+                EXPECT_EQ(enemy->life, lives[i] - (hit ? 1 : 0))
+                    << "layout " << layout << ", enemy " << i << ", gun " << static_cast<int>(type);
+                ++(hit ? hits : misses);
+                layoutHits += hit;
+            }
+            EXPECT_EQ(gun->missed, layoutHits == 0) << "layout " << layout;
+            layer->getEntityLayer()->removeAllChildren();
+        }
+    }
+    EXPECT_GT(hits, 10); // both answers are well represented
+    EXPECT_GT(misses, 10);
 }
 
 TEST_F(GunTest, OvercharegdPistolIsShownFiveTimesLarger) {

@@ -122,4 +122,25 @@ TEST_F(RealPlayLayerTest, TheMagnetPullsCoinsTowardsPlayerOnesSoldier) {
     EXPECT_LT(coin->getPositionX(), 500.0f);
 }
 
+// The host keeps the character layer's characters between asks; it must follow each change of
+// that layer: other nodes among them are no characters, and a soldier taken away is gone.
+TEST_F(RealPlayLayerTest, TheHostsCharactersFollowTheCharacterLayer) {
+    PlayHost* host = PlayHost::of(hold(GameEntity::create(GameEntityType::Coin)));
+    Character* soldier = layer->getFirstCharacter();
+    engine::Node* characters = soldier->getParent();
+    ASSERT_EQ(host->getCharacterCount(), 1);
+    characters->addChild(engine::Node::create(), -1); // in front of the soldier, no character
+    EXPECT_EQ(host->getCharacterCount(), 1);
+    EXPECT_EQ(host->getCharacter(0), soldier);
+    EXPECT_EQ(host->getCharacter(1), nullptr);
+    EXPECT_EQ(host->getCharacter(-1), nullptr);
+    engine::RefPtr<Character> kept(soldier);
+    soldier->removeFromParent(false);
+    EXPECT_EQ(host->getCharacterCount(), 0);
+    EXPECT_EQ(host->getCharacter(0), nullptr);
+    characters->addChild(soldier);
+    EXPECT_EQ(host->getCharacterCount(), 1);
+    EXPECT_EQ(host->getCharacter(0), soldier);
+}
+
 } // namespace

@@ -53,6 +53,7 @@ const EnemyRow* Enemy::findRow(GameEntityType type) {
 
 bool Enemy::init() {
     if (!GameEntity::init()) return false;
+    _missesShotsQuietly = true; // checkGunCollision tests the shape before it does anything
     life = 1;
     hitOnlyByPistol = true;
     coins = 0;

@@ -87,29 +87,25 @@ const std::vector<std::string> kHitFlesh = {"pistolHitFlesh01.ogg", "pistolHitFl
 // is kept between sub-steps, so the loop allocates nothing once it has grown to the layer's size.
 // A test that starts while another runs (a hit that updates a shot) takes a list of its own.
 // Within a sub-step (Gun::SubStepScope) the list is kept from one shot to the next while the
-// layer's children stay the same and no hit came, so the busiest frame's many shots do not each
-// hold and let go of every entity; the list's references keep its entities' addresses from
-// being reused, so equal pointers are the same children.
+// layer's children stay the same (its children stamp unchanged) and no hit came, so the busiest
+// frame's many shots do not each hold and let go of every entity, nor compare the lists.
 struct EntitySnapshot {
     std::vector<engine::RefPtr<GameEntity>> entities;
     // Those of `entities`, in their order, that may answer a shot: the others let every shot
     // pass through (GameEntity::letsShotsPass), and their tests would all answer no.
     std::vector<GameEntity*> targets;
     const engine::Node* layer = nullptr; // whose children `entities` are, while kept
+    uint64_t stamp = 0;                  // the layer's children stamp when they were taken
     bool inUse = false;
 
     bool holdsChildrenOf(const engine::Node* of) const {
-        if (layer != of) return false;
-        const auto& children = of->getChildren();
-        if (children.size() != entities.size()) return false;
-        for (size_t i = 0; i < entities.size(); ++i)
-            if (children.at(i) != entities[i].get()) return false;
-        return true;
+        return layer == of && stamp == of->getChildrenStamp();
     }
     void clear() {
         entities.clear();
         targets.clear();
         layer = nullptr;
+        stamp = 0;
     }
 };
 EntitySnapshot& sharedSnapshot() {
@@ -234,10 +230,14 @@ bool Gun::testEntities() {
             if (!entity->letsShotsPass()) snapshot.targets.push_back(entity);
         }
         snapshot.layer = layer;
+        snapshot.stamp = layer->getChildrenStamp();
     }
     bool going = true, hit = false;
     for (GameEntity* entity : snapshot.targets) {
-        if (entity == this || !canCollide(entity) || !entity->checkGunCollision(this)) continue;
+        if (entity == this) continue;
+        // Most targets are far from most shots: their boxes settle it without the virtual tests.
+        if (entity->missesShotsQuietly() && !entity->mayTouch(this)) continue;
+        if (!canCollide(entity) || !entity->checkGunCollision(this)) continue;
         missed = false;
         hit = true;
         if (!didCollide(entity)) {

@@ -48,6 +48,7 @@ Buoy* Buoy::create() {
 
 bool Buoy::init() {
     if (!GameEntity::init()) return false;
+    _missesShotsQuietly = true; // checkGunCollision tests the shape before it does anything
     delegate = nullptr;
     _canBeShot = _friend = _tutorial = _landed = false;
     _verticalSpeed = -10.0f;

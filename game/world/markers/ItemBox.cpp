@@ -34,6 +34,7 @@ ItemBox* ItemBox::create() {
 
 bool ItemBox::init() {
     if (!GameEntity::init()) return false;
+    _missesShotsQuietly = true; // checkGunCollision tests the shape before it does anything
     _hitPoints = kStartHitPoints;
     _prize = GameEntityType::None;
     _material = CollisionMaterial::Wood;

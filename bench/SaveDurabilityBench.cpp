@@ -1,6 +1,8 @@
 // A whole profile save (one batch, one replacement of the settings file, data and folder
-// synced) against the floor it cannot beat: one plain atomic, synced write of the same bytes.
-// The save should cost within twice the floor.
+// synced by the store's writer thread) against the floor it cannot beat: one plain atomic,
+// synced write of the same bytes. BM_WholeProfileSave is what the game thread pays (the save
+// handed to the writer, which coalesces what queues behind it); BM_WholeProfileSaveDurable
+// waits for the disk too (flush), which should cost within twice the floor.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -39,8 +41,21 @@ void BM_WholeProfileSave(benchmark::State& state) {
         ++gm->_gamesPlayed;
         gm->save();
     }
+    engine::SettingsStore::getInstance()->flush(); // the writer idle before the next bench
 }
 BENCHMARK(BM_WholeProfileSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_WholeProfileSaveDurable(benchmark::State& state) {
+    setup();
+    auto* gm = GameManager::getInstance();
+    auto* store = engine::SettingsStore::getInstance();
+    for (auto _ : state) {
+        ++gm->_gamesPlayed;
+        gm->save();
+        store->flush();
+    }
+}
+BENCHMARK(BM_WholeProfileSaveDurable)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_PlainAtomicWriteOfTheSameBytes(benchmark::State& state) {
     setup();

@@ -403,7 +403,11 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
     Director* director = h.director;
     const std::string settingsPath = h.writable + "settings.plist";
     host::Autoplay autoplay(Size(float(o.width), float(o.height)), h.writable + "screenshot.png", o.runs,
-                            [settingsPath] { return gamesPlayedIn(settingsPath); });
+                            [settingsPath] {
+                                // The file as the game left it: what it handed the store's writer.
+                                SettingsStore::getInstance()->waitForWrites();
+                                return gamesPlayedIn(settingsPath);
+                            });
     if (h.pictures) {
         // Reading the pixels draws the frame the autoplay looked at; the frame hashes stay as they are.
         autoplay.setScreenHook([&h](const char* screen) {
@@ -468,6 +472,9 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
             const auto waitStart = std::chrono::steady_clock::now();
             waitForBackgroundLoads(director);
             waitForAds(h);
+            // The settings writer's work asked before the frame, so what it reports back to the
+            // game (a save durable) arrives in the same frame in every run.
+            SettingsStore::getInstance()->waitForWrites();
             paceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitStart)
                          .count();
         }

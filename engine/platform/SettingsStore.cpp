@@ -1,11 +1,14 @@
 #include "engine/platform/SettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "engine/base/Log.h"
@@ -67,14 +70,6 @@ ReadResult readValues(const std::string& path, ValueMap& values, std::string& er
     return ReadResult::Ok;
 }
 
-bool syncFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 bool isNumberLike(const Value& value) {
     switch (value.getType()) {
     case Value::Type::None:
@@ -109,20 +104,43 @@ SettingsStore* SettingsStore::open(const std::string& path) {
     return instance.get();
 }
 
+SettingsStore* SettingsStore::getOpenInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    return instanceStorage().get();
+}
+
 void SettingsStore::destroyInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
     instanceStorage().reset();
 }
 
-SettingsStore::SettingsStore(std::string path) : _path(std::move(path)) {}
+SettingsStore::SettingsStore(std::string path)
+    : _path(std::move(path)), _values(std::make_shared<ValueMap>()) {}
 
 SettingsStore::~SettingsStore() {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::mutex> lock(_mutex);
     // Half a batch must not reach the file: that is what the batch is for.
     if (_batchDepth > 0) {
         log("SettingsStore: %s closed inside a batch; its writes are dropped", _path.c_str());
-    } else if (_dirty || _unsynced) {
-        save(true);
+    } else if (needsCommit()) {
+        request(true);
+    }
+    // The writer deals with everything handed to it, then stops.
+    const bool work = _pending || !_due.empty() || _handled < _generation;
+    if (work || (_writer && _writer->process == ::getpid())) {
+        if (startWriter()) {
+            Writer* writer = _writer;
+            _stopping = true;
+            writer->wake.notify_all();
+            lock.unlock();
+            writer->thread.join();
+            delete writer;
+            lock.lock();
+            _writer = nullptr;
+        } else {
+            while (_pending || !_due.empty())
+                writeOnce(lock);
+        }
     }
     if (_lockFd >= 0) ::close(_lockFd);
 }
@@ -153,20 +171,21 @@ bool SettingsStore::takeLock(std::string& error) {
 
 void SettingsStore::load() {
     std::lock_guard<std::mutex> lock(_mutex);
+    ValueMap& values = *_values;
     std::string error;
     const std::string backup = getBackupPath();
     if (!takeLock(error) && !_openError.empty()) {
         // Another writer owns the files: read what is there and leave the folder alone.
-        if (readValues(_path, _values, error) != ReadResult::Ok &&
-            readValues(backup, _values, error) != ReadResult::Ok)
-            _values.clear();
+        if (readValues(_path, values, error) != ReadResult::Ok &&
+            readValues(backup, values, error) != ReadResult::Ok)
+            values.clear();
         return; // the first save logs the refusal
     }
     error.clear();
     // Only a lock holder writes temporaries here, so every one found now is left by a crash.
     // Without the lock (no folder yet) there is nothing to sweep; the first save takes it.
     if (_lockFd >= 0) removeStaleTemporaries(_path);
-    ReadResult read = readValues(_path, _values, error);
+    ReadResult read = readValues(_path, values, error);
     if (read == ReadResult::Ok) {
         _fileIsGood = true;
         return;
@@ -176,14 +195,14 @@ void SettingsStore::load() {
     const bool haveBackup = readValues(backup, restored, backupError) == ReadResult::Ok;
     if (read == ReadResult::Missing) {
         if (haveBackup) {
-            _values = std::move(restored);
+            values = std::move(restored);
             log("SettingsStore: %s is missing; restored the last good copy %s", _path.c_str(),
                 backup.c_str());
         }
         return; // else a first launch
     }
     // Set the old file aside rather than let the next set replace what may still be saved.
-    _values = haveBackup ? std::move(restored) : ValueMap();
+    values = haveBackup ? std::move(restored) : ValueMap();
     std::string aside, asideError;
     const bool setAside = setAsideUnderFreeName(_path, aside, asideError);
     const std::string asideText = setAside ? "set aside as " + aside : "not set aside (" + asideError + ")";
@@ -206,6 +225,11 @@ bool SettingsStore::isWritable() const {
     return _openError.empty();
 }
 
+uint64_t SettingsStore::getWrites() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _writes;
+}
+
 std::string SettingsStore::getOpenError() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _openError;
@@ -213,8 +237,8 @@ std::string SettingsStore::getOpenError() const {
 
 Value SettingsStore::get(const std::string& key) const {
     std::lock_guard<std::mutex> lock(_mutex);
-    auto it = _values.find(key);
-    return it == _values.end() ? Value() : it->second;
+    auto it = _values->find(key);
+    return it == _values->end() ? Value() : it->second;
 }
 
 void SettingsStore::checkNumber(const std::string& key, const Value& value) const {
@@ -260,15 +284,19 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
     set(key, Value(value));
 }
 
+ValueMap& SettingsStore::valuesToChange() {
+    // A snapshot handed to the writer keeps the values it was given: the next change copies.
+    if (_values.use_count() > 1) _values = std::make_shared<ValueMap>(*_values);
+    return *_values;
+}
+
 void SettingsStore::set(const std::string& key, Value value) {
     std::lock_guard<std::mutex> lock(_mutex);
-    auto it = _values.find(key);
-    if (it != _values.end() && it->second == value) {
+    auto it = _values->find(key);
+    if (it != _values->end() && it->second == value) {
         if (!_dirty || _batchDepth > 0) return;
-    } else if (it != _values.end()) {
-        it->second = std::move(value);
     } else {
-        _values.emplace(key, std::move(value));
+        valuesToChange()[key] = std::move(value);
     }
     _mistypedKeys.erase(key);
     changed();
@@ -276,7 +304,11 @@ void SettingsStore::set(const std::string& key, Value value) {
 
 void SettingsStore::remove(const std::string& key) {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (_values.erase(key) == 0 && (!_dirty || _batchDepth > 0)) return;
+    if (_values->count(key) == 0) {
+        if (!_dirty || _batchDepth > 0) return;
+    } else {
+        valuesToChange().erase(key);
+    }
     changed();
 }
 
@@ -285,24 +317,79 @@ void SettingsStore::changed() {
         _dirty = true;
         return;
     }
-    save(false);
+    request(false);
+}
+
+bool SettingsStore::needsCommit() const {
+    return _dirty || _durableAsked < _generation;
+}
+
+void SettingsStore::failNow(const std::string& why) {
+    _dirty = true;
+    if (!_writeFailing) log("SettingsStore: %s not written: %s", _path.c_str(), why.c_str());
+    _writeFailing = true;
+}
+
+void SettingsStore::request(bool durable) {
+    if (!_openError.empty()) return failNow(_openError);
+    std::string error;
+    // The lock is taken by the first write when the folder was not there at the open.
+    if (_lockFd < 0 && !takeLock(error)) return failNow(error);
+    _pending = _values;
+    ++_generation;
+    if (durable) _durableAsked = _generation;
+    _dirty = false;
+    wakeWriter();
+}
+
+void SettingsStore::deliverWhenDurable(std::function<void()> done) {
+    if (_dirty) {
+        // A write refused or failed: the next one that lands says it.
+        _acknowledgements.emplace_back(_generation + 1, std::move(done));
+        return;
+    }
+    if (_durable >= _generation) {
+        // Delivered by the writer all the same: the caller never sees it called at once.
+        _due.push_back(std::move(done));
+        wakeWriter();
+        return;
+    }
+    _acknowledgements.emplace_back(_generation, std::move(done));
+}
+
+void SettingsStore::commit() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_batchDepth > 0) return;
+    if (needsCommit()) request(true);
 }
 
 void SettingsStore::flush() {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::mutex> lock(_mutex);
     if (_batchDepth > 0) return;
-    if (_dirty) {
-        save(true);
+    if (needsCommit()) request(true);
+    if (_handled >= _generation) return;
+    const uint64_t target = _generation;
+    if (!startWriter()) return; // written on this thread already
+    _writer->handled.wait(lock, [&] { return _handled >= target; });
+}
+
+void SettingsStore::waitForWrites() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    auto idle = [&] { return !_pending && _due.empty() && !_busy; };
+    if (idle()) return;
+    if (!startWriter()) return;
+    _writer->handled.wait(lock, idle);
+}
+
+void SettingsStore::whenDurable(std::function<void()> done) {
+    if (!done) return;
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_batchDepth > 0) {
+        _afterBatch.push_back(std::move(done));
         return;
     }
-    if (!_unsynced) return;
-    // The file already holds every value: syncing it is enough, no second write.
-    if (syncFile(_path) && syncParentDirectory(_path)) {
-        _unsynced = false;
-        _fileIsGood = true;
-        return;
-    }
-    save(true);
+    if (needsCommit()) request(true);
+    deliverWhenDurable(std::move(done));
 }
 
 void SettingsStore::beginBatch() {
@@ -314,7 +401,11 @@ void SettingsStore::endBatch() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_batchDepth == 0) return;
     if (--_batchDepth > 0) return;
-    if (_dirty || _unsynced) save(true);
+    if (needsCommit()) request(true);
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(_afterBatch);
+    for (auto& done : waiting)
+        deliverWhenDurable(std::move(done));
 }
 
 SettingsStore::Batch::Batch() {
@@ -325,22 +416,106 @@ SettingsStore::Batch::~Batch() {
     SettingsStore::getInstance()->endBatch();
 }
 
-bool SettingsStore::save(bool durable) {
-    auto fail = [this](const std::string& why) {
-        _dirty = true;
-        if (!_writeFailing) log("SettingsStore: %s not written: %s", _path.c_str(), why.c_str());
-        _writeFailing = true;
-        return false;
-    };
-    if (!_openError.empty()) return fail(_openError);
-    std::string error;
-    if (_lockFd < 0 && !takeLock(error)) return fail(error);
-    std::string text = PropertyList::writeMap(_values);
-    if (text.size() > kMaxFileSize) {
-        // The next open would refuse it and start empty: keep the file that still opens.
-        return fail("it would take " + std::to_string(text.size()) + " bytes, over the limit of " +
-                    std::to_string(kMaxFileSize) + "; the file and its last good copy are kept");
+bool SettingsStore::startWriter() {
+    const pid_t self = ::getpid();
+    if (_writer && _writer->process == self) return true;
+    if (_writer) {
+        // Forked: the parent's writer is not in this process, and the state of its condition
+        // variables is the parent's. It is left untouched; what it had in hand is written again.
+        _writer = nullptr;
+        _busy = false;
+        _writing.reset();
+        if (!_pending && _handled < _generation && _batchDepth == 0) _pending = _values;
     }
+    auto writer = std::make_unique<Writer>();
+    writer->process = self;
+    try {
+        Writer* mine = writer.get();
+        writer->thread = std::thread([this, mine] { runWriter(mine); });
+    } catch (const std::system_error& error) {
+        if (!_noThreadLogged)
+            log("SettingsStore: no writer thread (%s); writing on the calling thread", error.what());
+        _noThreadLogged = true;
+        return false;
+    }
+    _writer = writer.release();
+    return true;
+}
+
+void SettingsStore::wakeWriter() {
+    if (startWriter()) {
+        _writer->wake.notify_one();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(_mutex, std::adopt_lock);
+    while (_pending || !_due.empty())
+        writeOnce(lock);
+    lock.release();
+}
+
+void SettingsStore::runWriter(Writer* writer) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    for (;;) {
+        writer->wake.wait(lock, [&] { return _pending || !_due.empty() || _stopping; });
+        if (!_pending && _due.empty()) return; // stopping, and nothing is left
+        writeOnce(lock);
+        writer->handled.notify_all();
+    }
+}
+
+void SettingsStore::writeOnce(std::unique_lock<std::mutex>& lock) {
+    _busy = true;
+    std::vector<std::function<void()>> deliver;
+    deliver.swap(_due);
+    uint64_t generation = 0;
+    if (_pending) {
+        // Only the newest snapshot is written: it holds every write before it.
+        _writing = std::move(_pending);
+        generation = _generation;
+        const bool durable = _durableAsked > _durable;
+        lock.unlock();
+        const std::string text = PropertyList::writeMap(*_writing);
+        lock.lock();
+        _writing.reset(); // the values may change in place again
+        lock.unlock();
+        std::string error;
+        bool ok = false;
+        if (text.size() > kMaxFileSize) {
+            // The next open would refuse it and start empty: keep the file that still opens.
+            error = "it would take " + std::to_string(text.size()) + " bytes, over the limit of " +
+                    std::to_string(kMaxFileSize) + "; the file and its last good copy are kept";
+        } else {
+            ok = writeFile(text, durable, error);
+        }
+        lock.lock();
+        if (!ok) {
+            _dirty = true; // the next set, commit or flush writes again
+            if (!_writeFailing) log("SettingsStore: %s not written: %s", _path.c_str(), error.c_str());
+            _writeFailing = true;
+        } else {
+            _writeFailing = false;
+            ++_writes;
+            if (durable) {
+                _durable = std::max(_durable, generation);
+                size_t n = 0;
+                while (n < _acknowledgements.size() && _acknowledgements[n].first <= _durable)
+                    deliver.push_back(std::move(_acknowledgements[n++].second));
+                _acknowledgements.erase(_acknowledgements.begin(),
+                                        _acknowledgements.begin() + static_cast<std::ptrdiff_t>(n));
+            }
+        }
+    }
+    if (!deliver.empty()) {
+        lock.unlock();
+        for (auto& done : deliver)
+            done();
+        lock.lock();
+    }
+    _handled = std::max(_handled, generation);
+    _busy = false;
+}
+
+bool SettingsStore::writeFile(const std::string& text, bool durable, std::string& error) {
     // A replacement keeps the file it replaces as the last good copy when that file is
     // itself whole on the disk; otherwise the older copy stays. The link is made under a
     // temporary name and renamed once the new file is in place, so "<file>.bak" is always a
@@ -358,15 +533,9 @@ bool SettingsStore::save(bool durable) {
         ok = false;
         error = std::string("cannot sync the folder: ") + std::strerror(errno);
     }
-    if (!ok) {
-        _fileIsGood = false; // the replacement may have happened without its sync
-        return fail(error);
-    }
-    _dirty = false;
-    _unsynced = !durable;
-    _fileIsGood = durable;
-    _writeFailing = false;
-    return true;
+    // A failed replacement may have happened without its sync: not fit as a backup.
+    _fileIsGood = ok && durable;
+    return ok;
 }
 
 } // namespace engine

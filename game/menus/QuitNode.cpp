@@ -5,6 +5,7 @@
 #include "core/media/SoundManager.h"
 #include "core/ui/LayoutReaderHelper.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
 #include "menus/ModalPrompt.h"
 
 QuitNode* QuitNode::create() {
@@ -26,7 +27,8 @@ void QuitNode::configure() {
 
 void QuitNode::didTapQuitItem() {
     // The application's one way out: the host ends the process after this frame through its
-    // normal end (the settings store is already on disk); with no host hook it exits at once.
+    // normal end; with no host hook it exits at once, so the settings land on the disk first.
+    engine::SettingsStore::getInstance()->flush();
     engine::Application::getInstance()->quit(0);
 }
 

@@ -571,8 +571,14 @@ bool GameScene::showBonusLayer() {
     GameManager* profile = GameManager::getInstance();
     profile->addGamePlayed(gameState.get());
     profile->save();
-    engine::log("Run over: distance %d, kills %d, coins %d, stage %d", static_cast<int>(gameState->distance),
-                gameState->getNumKills(), gameState->coins, gameState->getCurrentLevelNumber());
+    // The run is reported counted once its save is on the disk.
+    const int distance = static_cast<int>(gameState->distance);
+    const int kills = gameState->getNumKills();
+    const int coins = gameState->coins;
+    const int stage = gameState->getCurrentLevelNumber();
+    SDCloudUserDefaults::whenSynchronized([distance, kills, coins, stage] {
+        engine::log("Run over: distance %d, kills %d, coins %d, stage %d", distance, kills, coins, stage);
+    });
 
     GCManager* services = GCManager::getInstance();
     services->reportEnemyKills(gameState->getNumKills());

@@ -10,6 +10,7 @@
 #include "core/profile/DeviceSettings.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/ParamManager.h"
+#include "core/profile/SDCloudUserDefaults.h"
 #include "core/services/GAHelper.h"
 #include "core/services/LocalNotification.h"
 #include "core/text/LocalizedString.h"
@@ -279,7 +280,10 @@ void DailyReward::reward() {
         update();
         store()->setInt(prizeTypeKey(level), static_cast<int>(type));
         store()->setBool(kRewardedKey, true);
-        engine::log("DailyReward: the prize of level %d paid (type %d)", level, static_cast<int>(type));
+        // Reported paid once the batch is on the disk.
+        SDCloudUserDefaults::whenSynchronized([level, type] {
+            engine::log("DailyReward: the prize of level %d paid (type %d)", level, static_cast<int>(type));
+        });
     }
     Achievement::didDailyReward();
 }

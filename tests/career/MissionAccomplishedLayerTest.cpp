@@ -444,7 +444,11 @@ TEST_F(MissionAccomplishedLayerTest, TheFileHoldsEachRewardWithItsFlagAtEveryFra
     GameManager* profile = GameManager::getInstance();
     profile->_gamesPlayedInRange = 5;
     profile->save();
+    // Each its own replacement: the set-up durable, then a write that sets it beside as the
+    // fallback copy.
+    engine::SettingsStore::getInstance()->flush();
     SDCloudUserDefaults::setIntegerForKey(1, "testMark"); // the fallback copy is the set-up too
+    engine::SettingsStore::getInstance()->waitForWrites();
     const int coins = profile->_money, gems = profile->_specialCoins;
     MissionAccomplishedLayer* layer = open();
     ASSERT_NE(layer, nullptr);

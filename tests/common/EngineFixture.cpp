@@ -65,6 +65,9 @@ void EngineTest::advance(double seconds) {
 }
 
 void EngineTest::step() {
+    // As the headless host does: the settings writer's work asked before the frame is done, so
+    // what it reports back to the game (a save durable) arrives at a fixed frame.
+    if (engine::SettingsStore* store = engine::SettingsStore::getOpenInstance()) store->waitForWrites();
     engine::Director::getInstance()->step(kFrameTime);
     // A screen capture read in this frame reports before the step returns, at a fixed frame.
     engine::ScreenCapture::getInstance()->deliverWrites();

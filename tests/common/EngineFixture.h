@@ -25,7 +25,7 @@ protected:
 
     // Steps whole frames of 1/60 s: seconds rounded to the nearest number of frames.
     void advance(double seconds);
-    // One frame of 1/60 s.
+    // One frame of 1/60 s, after the settings writer has dealt with what was asked before it.
     void step();
 
     // Steps frames until `done` holds, checked before each one (none is stepped when it holds

@@ -1,19 +1,23 @@
 // A process killed at random instants while it folds runs into the profile, the play scene's
-// end-of-run bookkeeping run again and again on one run state: the stored file parses, holds
-// each run it counts with all of that run's figures, and never loses a run whose bookkeeping
-// had returned.
+// end-of-run bookkeeping run again and again on one run state without waiting for the disk:
+// the stored file parses, holds each run it counts with all of that run's figures, never loses
+// a run whose save the store acknowledged durable, and never counts a run not begun.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <functional>
+#include <csignal>
 #include <random>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
-#include "common/ChildProcess.h"
 #include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
@@ -34,37 +38,66 @@ TEST_F(BookkeepingKillTest, AKilledBookkeepingLeavesEveryAcknowledgedRunCountedW
     int reachedTwo = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
         restart();
         // What the file held before this child.
         const engine::ValueMap start = readStoredSettings();
         const int gamesBefore = engine::valueForKey(start, "gameManagerGamesPlayed").asInt();
         restart();
-        const testsupport::KilledChild child = testsupport::killAfterReport(
-            [](const std::function<void(int)>& report) {
-                engine::Director::getInstance()->runWithScene(engine::Scene::create());
-                GameScene* scene = GameScene::create(true, 1, false, nullptr);
-                if (!scene) ::_exit(1);
-                scene->retain();
-                GameState* run = scene->getGameState();
-                run->runStarted = true;
-                run->distance = static_cast<float>(kDistance);
-                run->coins = kCoins;
-                run->runTime = kRunTime;
-                for (int n = 1;; ++n) {
-                    scene->showBonusLayer();
-                    report(n);
-                }
-            },
-            1, std::chrono::microseconds(extraMicroseconds(draw)));
-        if (!child.lastReport) ADD_FAILURE() << "the child never finished a bookkeeping";
-        const int acknowledged = child.lastReport.value_or(0);
-        ASSERT_TRUE(child.signalled);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            engine::Director::getInstance()->runWithScene(engine::Scene::create());
+            GameScene* scene = GameScene::create(true, 1, false, nullptr);
+            if (!scene) ::_exit(1);
+            scene->retain();
+            GameState* run = scene->getGameState();
+            run->runStarted = true;
+            run->distance = static_cast<float>(kDistance);
+            run->coins = kCoins;
+            run->runTime = kRunTime;
+            engine::SettingsStore* store = engine::SettingsStore::getInstance();
+            std::atomic<int> acknowledged{0};
+            for (int n = 1;; ++n) {
+                // Begun n (positive), then acknowledged n (negative), one message each.
+                if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(1);
+                scene->showBonusLayer();
+                store->whenDurable([&acknowledged, fd = fds[1], n] {
+                    acknowledged = n;
+                    const int message = -n;
+                    if (::write(fd, &message, sizeof message) != sizeof message) ::_exit(1);
+                });
+                // A few bookkeepings ahead of the disk at most, as a player's runs are.
+                if (n - acknowledged > 3) store->flush();
+            }
+        }
+        ::close(fds[1]);
+        int acknowledged = 0;
+        int begun = 0;
+        auto take = [&](int message) {
+            if (message > 0) begun = std::max(begun, message);
+            if (message < 0) acknowledged = std::max(acknowledged, -message);
+        };
+        for (int message = 0;
+             acknowledged == 0 && ::read(fds[0], &message, sizeof message) == sizeof message;)
+            take(message);
+        if (acknowledged == 0) ADD_FAILURE() << "the child never had a bookkeeping acknowledged";
+        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds(draw)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        for (int message = 0; ::read(fds[0], &message, sizeof message) == sizeof message;)
+            take(message);
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
 
         const engine::ValueMap file = readStoredSettings();
         const int games = engine::valueForKey(file, "gameManagerGamesPlayed").asInt() - gamesBefore;
         reachedTwo += games >= 2 ? 1 : 0;
-        EXPECT_GE(games, acknowledged) << "a run whose bookkeeping returned is lost";
-        EXPECT_LE(games, acknowledged + 1) << "a run is counted twice";
+        EXPECT_GE(games, acknowledged) << "a run acknowledged durable is lost";
+        EXPECT_LE(games, begun) << "a run is counted twice";
         const int total = engine::valueForKey(file, "gameManagerGamesPlayed").asInt();
         EXPECT_EQ(engine::valueForKey(file, "gameManagerTotalDistance").asInt(), total * kDistance);
         EXPECT_EQ(engine::valueForKey(file, "gameManagerTotalMoneyEarned").asInt(), total * kCoins);

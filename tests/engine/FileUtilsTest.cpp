@@ -276,6 +276,7 @@ TEST_F(PlatformFixtureTest, EachTestGetsAssetsSearchPathsAWritableFolderAndAnEmp
     EXPECT_EQ(store->getPath(), tempDir() + "/settings.plist");
     EXPECT_EQ(store->getInt("gameManagerCoins", -1), -1);
     store->setInt("gameManagerCoins", 5);
+    store->waitForWrites();
     EXPECT_TRUE(std::filesystem::exists(tempDir() + "/settings.plist"));
 }
 

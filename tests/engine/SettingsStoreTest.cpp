@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <optional>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
-#include "common/ChildProcess.h"
 #include "common/OddFiles.h"
+#include "common/SettingsWriterGate.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PropertyList.h"
 #include "engine/platform/SettingsStore.h"
@@ -21,6 +27,7 @@ using engine::Value;
 using engine::ValueMap;
 using platformtest::LogCapture;
 using platformtest::TempDir;
+using testsupport::SettingsWriterGate;
 
 namespace {
 
@@ -30,7 +37,9 @@ protected:
     void TearDown() override { SettingsStore::destroyInstance(); }
 
     SettingsStore* reopen() { return SettingsStore::open(_path); }
+    // What the file holds once the writer has dealt with every write so far.
     ValueMap onDisk() const {
+        SettingsStore::getInstance()->waitForWrites();
         std::string text = platformtest::readFile(_path);
         return engine::FileUtils::getInstance()->parseValueMap(text.data(), text.size());
     }
@@ -115,7 +124,7 @@ TEST_F(SettingsStoreTest, OtherTypesConvertByValueRules) {
     check(reopen(), "after a reopen"); // s is gone from here on
 }
 
-TEST_F(SettingsStoreTest, EverySetAndRemoveIsOnDiskAtOnceAsASortedPlist) {
+TEST_F(SettingsStoreTest, EverySetAndRemoveReachesTheDiskAsASortedPlist) {
     SettingsStore* s = reopen();
     s->setInt("b", 1);
     EXPECT_EQ(onDisk(), (ValueMap{{"b", Value(1)}}));
@@ -125,6 +134,7 @@ TEST_F(SettingsStoreTest, EverySetAndRemoveIsOnDiskAtOnceAsASortedPlist) {
     s->remove("a");
     EXPECT_EQ(onDisk(), (ValueMap{{"b", Value(2)}}));
     s->setBool("C", true);
+    s->waitForWrites();
     std::string text = platformtest::readFile(_path);
     EXPECT_LT(text.find("<key>C</key>"), text.find("<key>b</key>"));
     EXPECT_NE(text.find("<plist"), std::string::npos);
@@ -163,6 +173,7 @@ TEST_F(SettingsStoreTest, DefaultFileLivesInTheWritablePath) {
     engine::FileUtils::getInstance()->setWritablePath(saved);
     EXPECT_EQ(s->getPath(), _dir.path() + "/settings.plist");
     s->setInt("k", 1);
+    s->waitForWrites();
     EXPECT_TRUE(std::filesystem::exists(_dir.file("settings.plist")));
     EXPECT_EQ(SettingsStore::getInstance(), s);
 }
@@ -250,6 +261,7 @@ TEST_F(SettingsStoreTest, DurableReplacementsKeepTheLastGoodCopyBeside) {
     s->setInt("k", 2); // written through, not yet synced: not fit as a backup
     s->flush();
     auto backupValues = [&] {
+        s->waitForWrites();
         std::string text = platformtest::readFile(backup);
         return engine::FileUtils::getInstance()->parseValueMap(text.data(), text.size());
     };
@@ -259,6 +271,92 @@ TEST_F(SettingsStoreTest, DurableReplacementsKeepTheLastGoodCopyBeside) {
     s->endBatch();
     EXPECT_EQ(backupValues(), (ValueMap{{"k", Value(2)}}));
     EXPECT_EQ(onDisk(), (ValueMap{{"k", Value(3)}}));
+}
+
+// Sets made while the writer is busy are not written one by one: the writer takes the newest
+// snapshot, which holds every one of them, in one replacement; a batch stays one snapshot.
+TEST_F(SettingsStoreTest, WritesQueuedBehindABusyWriterLandAsTheNewestInOneReplacement) {
+    SettingsStore* s = reopen();
+    s->setInt("k", 0);
+    SettingsWriterGate gate(s);
+    const uint64_t writesBefore = s->getWrites();
+    for (int i = 1; i <= 50; ++i)
+        s->setInt("k", i);
+    {
+        SettingsStore::Batch batch;
+        s->setInt("money", 10);
+        s->setInt("spent", 4);
+    }
+    s->remove("absent");
+    EXPECT_EQ(s->getInt("k"), 50) << "readers see every set at once";
+    gate.release();
+    s->waitForWrites();
+    EXPECT_EQ(s->getWrites(), writesBefore + 1) << "one replacement for the queued snapshots";
+    EXPECT_EQ(onDisk(), (ValueMap{{"k", Value(50)}, {"money", Value(10)}, {"spent", Value(4)}}));
+}
+
+// flush() returns once the values are durable on the disk; a writer busy with something else
+// keeps it waiting. commit() asks for the same without waiting.
+TEST_F(SettingsStoreTest, FlushWaitsForTheWriterAndCommitDoesNot) {
+    SettingsStore* s = reopen();
+    s->setInt("k", 1);
+    SettingsWriterGate gate(s);
+    s->setInt("k", 2);
+    s->commit();
+    EXPECT_EQ(platformtest::readFile(_path).find("<integer>2</integer>"), std::string::npos)
+        << "nothing is written while the writer is held";
+    std::atomic<bool> flushed{false};
+    std::thread flusher([&] {
+        s->flush();
+        flushed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(flushed) << "flush returned before the writer wrote";
+    gate.release();
+    flusher.join();
+    const std::string text = platformtest::readFile(_path); // no wait of the test's own
+    EXPECT_EQ(engine::FileUtils::getInstance()->parseValueMap(text.data(), text.size()),
+              (ValueMap{{"k", Value(2)}}));
+}
+
+// Acknowledgements come from the writer thread, in the order asked, once what came before them
+// is durable; one asked inside a batch waits for the batch's end.
+TEST_F(SettingsStoreTest, WhenDurableComesFromTheWriterInOrderAfterTheBatch) {
+    SettingsStore* s = reopen();
+    std::mutex m;
+    std::vector<std::string> heard;
+    std::vector<ValueMap> fileThen;
+    const std::thread::id caller = std::this_thread::get_id();
+    auto note = [&](std::string what) {
+        return [&, what] {
+            std::lock_guard<std::mutex> lock(m);
+            heard.push_back(what + (std::this_thread::get_id() == caller ? " on the caller" : ""));
+            std::string text = platformtest::readFile(_path);
+            fileThen.push_back(engine::FileUtils::getInstance()->parseValueMap(text.data(), text.size()));
+        };
+    };
+    s->whenDurable(note("nothing written")); // delivered by the writer all the same
+    s->setInt("a", 1);
+    s->whenDurable(note("a"));
+    s->beginBatch();
+    s->setInt("b", 2);
+    s->whenDurable(note("in the batch"));
+    s->flush(); // left to the batch's end
+    {
+        std::lock_guard<std::mutex> lock(m);
+        EXPECT_EQ(std::find(heard.begin(), heard.end(), "in the batch"), heard.end());
+    }
+    s->endBatch();
+    s->flush();
+    s->whenDurable(note("all durable already"));
+    s->waitForWrites();
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"nothing written", "a", "in the batch", "all durable already"}));
+    // Each one finds its writes in the file (or a newer snapshot holding them).
+    ASSERT_EQ(fileThen.size(), 4u);
+    EXPECT_EQ(fileThen[1].count("a"), 1u);
+    EXPECT_EQ(fileThen[2], (ValueMap{{"a", Value(1)}, {"b", Value(2)}}));
 }
 
 // What a power loss during an unsynced write can leave: the store takes the last good copy.
@@ -336,6 +434,11 @@ TEST_F(SettingsStoreTest, EntryInTheWayGoesToAFreeNameOrTheStoreRefusesToWrite) 
     s->setInt("k", 2);
     s->setInt("k", 3);
     EXPECT_EQ(logs.count(), 1u) << "one line for the refused saves";
+    std::atomic<bool> acknowledged{false};
+    s->whenDurable([&acknowledged] { acknowledged = true; });
+    s->flush();
+    s->waitForWrites();
+    EXPECT_FALSE(acknowledged) << "a store that writes nothing acknowledges nothing";
     EXPECT_TRUE(std::filesystem::is_directory(_path));
 }
 
@@ -353,13 +456,18 @@ TEST_F(SettingsStoreTest, SaveOverTheSizeLimitIsRefusedAndKeepsTheFileAndItsCopy
     LogCapture logs;
     s->setString("b", std::string(8192, 'b'));
     s->setInt("k", 2);
+    std::atomic<int> acknowledged{0};
+    s->whenDurable([&acknowledged] { ++acknowledged; });
     s->flush();
     ASSERT_EQ(logs.count(), 1u);
     EXPECT_NE(logs.lines()[0].find("over the limit"), std::string::npos) << logs.lines()[0];
     EXPECT_EQ(platformtest::readFile(_path), file);
     EXPECT_EQ(platformtest::readFile(s->getBackupPath()), copy);
     EXPECT_EQ(s->getInt("k"), 2) << "readers still see the values";
+    EXPECT_EQ(acknowledged, 0) << "a refused write is never acknowledged";
     s->remove("b"); // fits again: written
+    s->flush();
+    EXPECT_EQ(acknowledged, 1) << "acknowledged by the write that landed";
     EXPECT_EQ(reopen()->getInt("k"), 2);
     EXPECT_EQ(SettingsStore::getInstance()->getString("b", "none"), "none");
 }
@@ -372,7 +480,10 @@ TEST_F(SettingsStoreTest, SecondProcessOnTheFolderWritesNothing) {
     first->flush();
     const std::string inFlight = _path + ".tmp-" + std::to_string(::getpid()) + "-77";
     _dir.write("settings.plist.tmp-" + std::to_string(::getpid()) + "-77", "half");
-    const std::optional<int> status = testsupport::runInChild([&] {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(20);
         LogCapture logs;
         SettingsStore* second = SettingsStore::open(_path);
         int failed = 0;
@@ -382,11 +493,12 @@ TEST_F(SettingsStoreTest, SecondProcessOnTheFolderWritesNothing) {
         second->setInt("k", 2);
         second->setInt("j", 2);
         if (logs.count() != 1) failed |= 8;
-        return failed;
-    });
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0) << "bits: 1 writable, 2 no lock named, 4 not read, 8 not one line";
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 writable, 2 no lock named, 4 not read, 8 not one line";
     EXPECT_EQ(onDisk(), (ValueMap{{"k", Value(1)}}));
     EXPECT_TRUE(std::filesystem::exists(inFlight)) << "the first one's temporary was swept";
     first->setInt("k", 3);
@@ -412,27 +524,47 @@ TEST_F(SettingsStoreTest, NumberReadFromATextIsLoggedOncePerKey) {
     EXPECT_EQ(logs.count(), 2u);
 }
 
-// A child process sets "k<i>" = i for i = 0, 1, 2, ... and reports each i through a pipe
-// once its set has returned. It is killed at a drawn point, most likely in the middle of
-// a write. After every kill the file must parse and hold exactly a prefix k0..kM with M
-// at least the last reported i: no set that returned is lost and nothing is half-written.
+// A child process sets "k<i>" = i for i = 0, 1, 2, ... with up to four sets ahead of the disk,
+// and reports each i through a pipe once the writer says it is durable. It is killed at a drawn
+// point, most likely in the middle of a write. After every kill the file must parse and hold
+// exactly a prefix k0..kM with M at least the last reported i: no acknowledged set is lost and
+// nothing is half-written.
 TEST_F(SettingsStoreTest, KilledWriterNeverLeavesADamagedOrOlderFile) {
     std::mt19937 draw(20240611u);
     std::uniform_int_distribution<int> killAfter(0, 24);
     int next = 0; // the child continues from the store's state, like a restarted game
     for (int round = 0; round < 12; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
         const int target = next + killAfter(draw);
-        const testsupport::KilledChild child = testsupport::killAfterReport(
-            [&](const std::function<void(int)>& report) {
-                SettingsStore* s = SettingsStore::open(_path);
-                for (int i = next;; ++i) {
-                    s->setInt("k" + std::to_string(i), i);
-                    report(i);
-                }
-            },
-            target);
-        const int reported = child.lastReport.value_or(-1);
-        ASSERT_TRUE(child.signalled) << "round " << round;
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            SettingsStore* s = SettingsStore::open(_path);
+            std::atomic<int> acknowledged{next - 1};
+            for (int i = next;; ++i) {
+                s->setInt("k" + std::to_string(i), i);
+                s->whenDurable([&acknowledged, fd = fds[1], i] {
+                    acknowledged = i;
+                    if (::write(fd, &i, sizeof(i)) != sizeof(i)) ::_exit(1);
+                });
+                if (i - acknowledged > 3) s->flush();
+            }
+        }
+        ::close(fds[1]);
+        int reported = -1;
+        int value = 0;
+        while (reported < target && ::read(fds[0], &value, sizeof(value)) == sizeof(value))
+            reported = value;
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        // What the child reported between our last read and the kill counts as well.
+        while (::read(fds[0], &value, sizeof(value)) == sizeof(value))
+            reported = value;
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
         ASSERT_GE(reported, target);
 
         LogCapture logs;
@@ -442,7 +574,7 @@ TEST_F(SettingsStoreTest, KilledWriterNeverLeavesADamagedOrOlderFile) {
         int last = -1;
         while (s->getInt("k" + std::to_string(last + 1), -1) == last + 1)
             ++last;
-        EXPECT_GE(last, reported) << "round " << round << ": a set that returned was lost";
+        EXPECT_GE(last, reported) << "round " << round << ": an acknowledged set was lost";
         EXPECT_EQ(onDisk().size(), static_cast<size_t>(last + 1)) << "round " << round << ": not a prefix";
         next = last + 1;
         SettingsStore::destroyInstance();

@@ -1,14 +1,17 @@
 // The end of a run: the chain of screens in its order (poker, bookkeeping, daily prize, missions,
 // game over), each opened by the one before it when that one closes, with the bookkeeping exactly
 // once; and the day's bonus letter recorded only when the run picked one (a run that crosses
-// midnight without a letter must not hand today the letters of yesterday).
+// midnight without a letter must not hand today the letters of yesterday); the run reported over
+// once its save is durable.
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "career/Mission.h"
 #include "career/MissionAccomplishedLayer.h"
+#include "common/SettingsWriterGate.h"
 #include "core/profile/GameManager.h"
+#include "engine/platform/SettingsStore.h"
 #include "hud/GameOverLayer.h"
 #include "online/GCManagerAndroid.h"
 #include "play/GameLayer.h"
@@ -139,6 +142,27 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{
             "ChipsThenMissions", 1, false, Missions::RewardWaiting, {"poker", "missions", "game over"}}),
     [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+
+// The bookkeeping does not wait for the disk; the run is reported over ("Run over", which the
+// career checks sum) on the game thread once its save is durable, never before.
+TEST_F(GameSceneTest, TheRunIsReportedOverOnceItsSaveIsDurable) {
+    GameScene* scene = runStartedRun();
+    auto* store = engine::SettingsStore::getInstance();
+    const int gamesPlayed = GameManager::getInstance()->_gamesPlayed;
+    {
+        testsupport::SettingsWriterGate gate(store);
+        scene->showBonusLayer();
+        EXPECT_EQ(GameManager::getInstance()->_gamesPlayed, gamesPlayed + 1) << "folded in at once";
+        for (int frame = 0; frame < 30; ++frame) // the fixture's step would wait for the writer
+            engine::Director::getInstance()->step(kFrameTime);
+        EXPECT_FALSE(logContains("Run over")) << "reported before the save reached the disk";
+    }
+    store->waitForWrites();
+    EXPECT_FALSE(logContains("Run over")) << "the report comes on the game thread";
+    step();
+    EXPECT_EQ(countLogLines("Run over: distance"), 1);
+    EXPECT_EQ(engine::valueForKey(readStoredSettings(), "gameManagerGamesPlayed").asInt(), gamesPlayed + 1);
+}
 
 class BonusLetterTest : public GameSceneTest {};
 

@@ -242,6 +242,7 @@ TEST_F(DailyRewardTest, ThePrizeItsTypeAndTheFlagLandTogether) {
         store().flush();
 
         DailyReward::reward();
+        store().waitForWrites();
 
         const std::string typeKey = "DailyRewardLastPrizeTypeLevel" + std::to_string(c.level);
         const engine::ValueMap before =

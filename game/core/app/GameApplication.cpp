@@ -13,6 +13,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/SettingsStore.h"
 #include "online/LeaderboardSettings.h"
 #include "play/Box2DHelpers.h"
 #include "rewards/DailyReward.h"
@@ -91,6 +92,8 @@ void GameApplication::didEnterBackground() {
     if (auto* scene = dynamic_cast<ResourceScene*>(director->getRunningScene()))
         scene->applicationDidEnterBackground();
     DailyReward::addNotifications();
+    // A phone may end a process in the background without a word: the settings land first.
+    engine::SettingsStore::getInstance()->flush();
 }
 
 void GameApplication::willEnterForeground() {

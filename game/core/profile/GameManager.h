@@ -6,8 +6,9 @@
 // object is ahead of the store. Screens and play objects change the fields directly and then
 // call save() or saveJustCoinsAndSpecialCoins(); each save runs on a worker thread that the
 // caller joins at once, so the values are stored when the call returns. A save is one batch of
-// the store: it reaches the file whole or not at all, synced to the disk before the call
-// returns. Game thread only.
+// the store: it reaches the file whole or not at all, written and synced by the store's writer
+// thread after the call returns (SDCloudUserDefaults::whenSynchronized says when). Game thread
+// only.
 #include <string>
 #include <unordered_map>
 

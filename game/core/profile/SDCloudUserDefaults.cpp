@@ -1,5 +1,7 @@
 #include "core/profile/SDCloudUserDefaults.h"
 
+#include "engine/Director.h"
+#include "engine/actions/Scheduler.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -52,7 +54,14 @@ void SDCloudUserDefaults::removeObjectForKey(std::string key) {
 }
 
 void SDCloudUserDefaults::synchronize() {
-    store().flush();
+    store().commit();
+}
+
+void SDCloudUserDefaults::whenSynchronized(std::function<void()> done) {
+    // The director's scheduler lives as long as the process; the writer only queues the call.
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    store().whenDurable(
+        [scheduler, done = std::move(done)]() mutable { scheduler->runOnGameThread(std::move(done)); });
 }
 
 SDCloudUserDefaults::Batch::Batch() {

@@ -6,7 +6,9 @@
 //
 // Writes that belong together (a save, a purchase with its price, an import with its done flag)
 // run inside a Batch: readers see each write at once, in order, and the file takes all of them
-// in one replacement when the outermost batch ends, so a crash never leaves half of them.
+// in one replacement when the outermost batch ends, so a crash never leaves half of them. The
+// store's writer thread writes the file; no call here waits for the disk.
+#include <functional>
 #include <string>
 
 class SDCloudUserDefaults {
@@ -28,9 +30,13 @@ public:
     static void setStringForKey(const std::string& value, std::string key);
     static void removeObjectForKey(std::string key);
 
-    // The commit point callers mark after a batch of writes: every write so far is made durable
-    // across power loss before it returns (inside a Batch, when the outermost batch ends).
+    // The commit point callers mark after a batch of writes: every write so far is to be made
+    // durable across power loss (inside a Batch, once the outermost batch ends). Returns at once.
     static void synchronize();
+    // Runs `done` on the game thread, at the start of a frame, once every write so far (a Batch
+    // still open: with it) is durable: what the game reports as done (a run counted, a prize
+    // paid) is reported then, so a process killed before never reported what it loses.
+    static void whenSynchronized(std::function<void()> done);
 
     // Scoped group of writes that reaches the file whole or not at all; nests.
     class Batch {

@@ -1,4 +1,5 @@
 #include "common/GameFixture.h"
+#include "common/SettingsWriterGate.h"
 
 #include <climits>
 #include <memory>
@@ -6,6 +7,7 @@
 
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
+#include "engine/Director.h"
 #include "engine/platform/SettingsStore.h"
 #include "play/GameState.h"
 
@@ -211,6 +213,29 @@ TEST_F(GameManagerTest, AHalfWrittenSettingsFileNeverCostsTheLastGoodProfile) {
     gm = GM::getInstance();
     EXPECT_EQ(gm->_money, 1200);
     EXPECT_EQ(gm->_bestDistance, 4321);
+}
+
+// A save costs the game thread no wait for the disk: it returns with the values in the store
+// and the writer still held; what waits for the disk is told on the game thread at a frame's
+// start once the save is durable.
+TEST_F(GameManagerTest, ASaveReturnsAtOnceAndIsAcknowledgedOnTheGameThreadWhenDurable) {
+    GameManager* profile = GameManager::getInstance();
+    auto* store = engine::SettingsStore::getInstance();
+    bool acknowledged = false;
+    {
+        testsupport::SettingsWriterGate gate(store);
+        profile->_money = 321;
+        profile->save();
+        EXPECT_EQ(store->getInt("gameManagerMoney"), 321) << "readers see the save at once";
+        SDCloudUserDefaults::whenSynchronized([&acknowledged] { acknowledged = true; });
+        engine::Director::getInstance()->step(kFrameTime); // the fixture's step would wait for the writer
+        EXPECT_FALSE(acknowledged);
+    }
+    store->waitForWrites();
+    EXPECT_FALSE(acknowledged) << "only a frame runs it";
+    step();
+    EXPECT_TRUE(acknowledged);
+    EXPECT_EQ(engine::valueForKey(readStoredSettings(), "gameManagerMoney").asInt(), 321);
 }
 
 TEST_F(GameManagerTest, TutorialFlagIsReadFromTheStoreEveryTime) {

@@ -1,23 +1,22 @@
 // Processes killed at random instants while they save the profile or import an older save:
 // the stored file must always hold one whole save, never a mix, and never lose a save that
-// returned.
+// the store acknowledged durable.
 #include "common/GameFixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-#include "common/ChildProcess.h"
-#include "common/FileContents.h"
 #include "core/app/SplashScene.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
 #include "engine/Director.h"
+#include "engine/platform/PropertyList.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -124,35 +123,78 @@ int savedNumber(const engine::ValueMap& file) {
     return number;
 }
 
-using ProfileKillTest = GameTest;
+class ProfileKillTest : public GameTest {
+protected:
+    engine::ValueMap readSettings() {
+        engine::SettingsStore::destroyInstance();
+        engine::ValueMap values;
+        std::string error;
+        const std::string text = readAll(settingsPath());
+        EXPECT_TRUE(engine::PropertyList::parseMap(text.data(), text.size(), values, settingsPath(), &error))
+            << "the settings file must parse: " << error;
+        return values;
+    }
+    static std::string readAll(const std::string& path) {
+        std::string text;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buffer[8192];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+                text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+};
 
-// A child saves whole profiles 0, 1, 2, ... and reports each number once save() returned.
-TEST_F(ProfileKillTest, KilledSavesLeaveOneWholeSaveAndLoseNoneThatReturned) {
+// A child saves whole profiles 0, 1, 2, ..., a few ahead of the disk at most, and reports each
+// number once the store acknowledged it durable.
+TEST_F(ProfileKillTest, KilledSavesLeaveOneWholeSaveAndLoseNoneAcknowledged) {
     std::mt19937 draw(20261227u);
     std::uniform_int_distribution<int> savesBeforeKill(0, 2);
     std::uniform_int_distribution<int> extraMicroseconds(0, 1500);
     int next = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
         const int target = next + savesBeforeKill(draw);
         GameManager::destroyInstance();
         engine::SettingsStore::open(settingsPath());
-        const testsupport::KilledChild child = testsupport::killAfterReport(
-            [&](const std::function<void(int)>& report) {
-                GameManager& profile = *GameManager::getInstance();
-                for (int n = next;; ++n) {
-                    fillProfile(profile, n);
-                    profile.save();
-                    report(n);
-                }
-            },
-            target, std::chrono::microseconds(extraMicroseconds(draw)));
-        const int reported = child.lastReport.value_or(next - 1);
-        ASSERT_TRUE(child.signalled);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            GameManager& profile = *GameManager::getInstance();
+            engine::SettingsStore* store = engine::SettingsStore::getInstance();
+            std::atomic<int> acknowledged{next - 1};
+            for (int n = next;; ++n) {
+                fillProfile(profile, n);
+                profile.save();
+                store->whenDurable([&acknowledged, fd = fds[1], n] {
+                    acknowledged = n;
+                    if (::write(fd, &n, sizeof(n)) != sizeof(n)) ::_exit(1);
+                });
+                if (n - acknowledged > 3) store->flush();
+            }
+        }
+        ::close(fds[1]);
+        int reported = next - 1;
+        int value = 0;
+        while (reported < target && ::read(fds[0], &value, sizeof(value)) == sizeof(value))
+            reported = value;
+        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds(draw)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        while (::read(fds[0], &value, sizeof(value)) == sizeof(value))
+            reported = value;
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
 
-        const int saved = savedNumber(readStoredSettings());
-        ASSERT_GE(saved, reported) << "a save that returned was lost";
-        ASSERT_LE(saved, reported + 1) << "a save that never started";
+        const int saved = savedNumber(readSettings());
+        ASSERT_GE(saved, reported) << "an acknowledged save was lost";
+        ASSERT_LE(saved, reported + 5) << "a save that never started";
         next = saved + 1;
     }
     // What the restarted game reads is that save.
@@ -180,7 +222,7 @@ TEST_F(ProfileKillTest, KilledImportLeavesAllOrNothingAndTheNextLaunchCompletesI
     const std::string prefix = tempDir() + "/";
     writeFile(SplashScene::getOldSaveDataPath().substr(prefix.size()), kOldSave);
     engine::SettingsStore::destroyInstance();
-    const std::string before = testsupport::readFile(settingsPath());
+    const std::string before = readAll(settingsPath());
 
     auto launch = [] {
         auto* splash = SplashScene::create();
@@ -196,6 +238,7 @@ TEST_F(ProfileKillTest, KilledImportLeavesAllOrNothingAndTheNextLaunchCompletesI
         const pid_t pid = ::fork();
         if (pid == 0) {
             launch();
+            engine::SettingsStore::getInstance()->flush(); // as the process's own end does
             ::_exit(0);
         }
         if (delayMicroseconds >= 0) {
@@ -218,7 +261,7 @@ TEST_F(ProfileKillTest, KilledImportLeavesAllOrNothingAndTheNextLaunchCompletesI
     for (int round = 0; round < 150; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         firstLaunch(static_cast<int>(delay(draw)));
-        const engine::ValueMap file = readStoredSettings();
+        const engine::ValueMap file = readSettings();
         const bool done = engine::valueForKey(file, "OldDataLoaded").asBool();
         EXPECT_EQ(engine::valueForKey(file, "gameManagerMoney").asInt(), done ? 600 : 100);
         EXPECT_EQ(engine::valueForKey(file, "gameManagerGamesPlayed").asInt(), done ? 7 : 0);

@@ -420,39 +420,79 @@ bool decodePngDirect(const uint8_t* bytes, size_t size, DecodedPixels& out) {
     return true;
 }
 
-void pngWrite(png_structp png, png_bytep data, png_size_t count) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + count);
+struct DeflateCompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+void putBe32(std::vector<uint8_t>& out, uint32_t v) {
+    const uint8_t b[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+                          static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+    out.insert(out.end(), b, b + 4);
 }
 
-void pngFlush(png_structp) {}
+// Appends a chunk: its length, type, data and the CRC of type and data.
+void putChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
+    putBe32(out, static_cast<uint32_t>(size));
+    const size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size > 0) out.insert(out.end(), data, data + size);
+    putBe32(out, static_cast<uint32_t>(libdeflate_crc32(0, out.data() + typeAt, size + 4)));
+}
 
-// An RGBA picture as PNG bytes; false (why set) on failure.
+// The cost of a filtered row as PNG encoders weigh it: its bytes as signed distances from zero.
+size_t rowCost(const uint8_t* row, size_t n) {
+    size_t cost = 0;
+    for (size_t i = 0; i < n; ++i)
+        cost += row[i] < 128 ? row[i] : 256 - row[i];
+    return cost;
+}
+
+// An RGBA picture as PNG bytes (8-bit RGBA, not interlaced, one IDAT); false (why set) on
+// failure. Each row is filtered by the pixel to its left or the one above, whichever gives the
+// smaller bytes, and the whole is deflated at once by libdeflate: a screenshot is written once
+// and read once, so a quick compression, a little larger.
 bool encodePng(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& bytes, std::string& why) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, pngError, pngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> filtered((rowBytes + 1) * static_cast<size_t>(height));
+    std::vector<uint8_t> up(rowBytes);
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+        const uint8_t* row = rgba + y * rowBytes;
+        uint8_t* out = filtered.data() + y * (rowBytes + 1);
+        for (size_t i = 0; i < rowBytes; ++i)
+            out[1 + i] = static_cast<uint8_t>(row[i] - (i >= 4 ? row[i - 4] : 0));
+        out[0] = 1; // sub
+        if (y == 0) continue;
+        const uint8_t* above = row - rowBytes;
+        for (size_t i = 0; i < rowBytes; ++i)
+            up[i] = static_cast<uint8_t>(row[i] - above[i]);
+        if (rowCost(up.data(), rowBytes) < rowCost(out + 1, rowBytes)) {
+            out[0] = 2; // up
+            std::memcpy(out + 1, up.data(), rowBytes);
+        }
+    }
+    std::unique_ptr<libdeflate_compressor, DeflateCompressorFree> deflater(libdeflate_alloc_compressor(3));
+    if (!deflater) {
         why = "out of memory";
         return false;
     }
-    std::vector<png_const_bytep> rows(static_cast<size_t>(height));
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    std::vector<uint8_t> stream(libdeflate_zlib_compress_bound(deflater.get(), filtered.size()));
+    const size_t streamSize = libdeflate_zlib_compress(deflater.get(), filtered.data(), filtered.size(),
+                                                       stream.data(), stream.size());
+    if (streamSize == 0 || streamSize > 0x7fffffffu) {
+        why = "the picture does not compress into one chunk";
         return false;
     }
-    png_set_write_fn(png, &bytes, pngWrite, pngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    // A screenshot is written once and read once: a quick deflate, a little larger.
-    png_set_compression_level(png, 3);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-    png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    bytes.assign(kSignature, kSignature + 8);
+    bytes.reserve(8 + 25 + 12 + streamSize + 12);
+    std::vector<uint8_t> header;
+    putBe32(header, static_cast<uint32_t>(width));
+    putBe32(header, static_cast<uint32_t>(height));
+    const uint8_t rest[5] = {8, 6, 0, 0, 0}; // 8 bits, RGBA, deflate, adaptive filters, no interlace
+    header.insert(header.end(), rest, rest + 5);
+    putChunk(bytes, "IHDR", header.data(), header.size());
+    putChunk(bytes, "IDAT", stream.data(), streamSize);
+    putChunk(bytes, "IEND", nullptr, 0);
     return true;
 }
 

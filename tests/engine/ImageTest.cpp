@@ -133,6 +133,26 @@ TEST(ImageTest, PngRoundTripKeepsStraightAlphaExactly) {
               pixels);
 }
 
+// A busy picture, whose rows the writer filters both ways, reads back exactly, and the
+// file is one libpng itself reads.
+TEST(ImageTest, WrittenPngOfABusyPictureReadsBackExactly) {
+    const int width = 61, height = 17;
+    const std::vector<uint8_t> rgba = busyPixels(width, height);
+    const std::string path = tempFile("busy.png");
+    ASSERT_TRUE(Image::writePixels(rgba.data(), width, height, path));
+    Image in;
+    ASSERT_TRUE(in.initWithFile(path));
+    EXPECT_TRUE(std::vector<uint8_t>(in.getData(), in.getData() + in.getDataLen()) == rgba);
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> read(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr));
+    EXPECT_TRUE(read == rgba);
+}
+
 TEST(ImageTest, JpegDecodesToOpaqueRgba) {
     std::vector<uint8_t> grey(8 * 8 * 4, 128);
     for (size_t i = 3; i < grey.size(); i += 4)

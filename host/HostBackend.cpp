@@ -20,7 +20,11 @@ template <typename Backend> std::unique_ptr<engine::DrawingBackend> open(const H
 
 std::unique_ptr<engine::DrawingBackend> openBackend(const HostOptions& options) {
     if (options.renderer == HostRenderer::Gl) {
-        if (auto gl = open<engine::GlBackend>(options)) return gl;
+        if (auto gl = open<engine::GlBackend>(options)) {
+            // The host's only drawing backend: a sheet's pixels are not kept beside its copy.
+            static_cast<engine::GlBackend*>(gl.get())->setReleasesCopiedPixels(true);
+            return gl;
+        }
         engine::logWarning("skerrin: no OpenGL ES context could be made; drawing with the software renderer");
     }
     return open<engine::SdlBackend>(options);

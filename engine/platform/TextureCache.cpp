@@ -80,7 +80,9 @@ Texture* TextureCache::addFile(const std::string& file, const std::string* ownKe
     }
     if (pixels.empty()) return nullptr; // decodeFile logged why
     Texture* texture = Texture::createWithPixels(std::move(pixels), key);
-    if (texture) _textures[key] = texture;
+    if (!texture) return nullptr;
+    texture->setSourceFile(path);
+    _textures[key] = texture;
     return texture;
 }
 
@@ -419,6 +421,7 @@ void TextureCache::finishRequest(uint64_t epoch, uint64_t id, DecodedPixels pixe
         } else if (!pixels.empty()) {
             RefPtr<Texture> texture = Texture::createWithPixels(std::move(pixels), request.path);
             if (texture) {
+                texture->setSourceFile(request.path);
                 _textures[request.path] = texture;
                 // Asked for ahead of its use (a scene's preloads): its GPU copy is made ahead too.
                 if (Renderer* renderer = Director::getInstance()->getRenderer())

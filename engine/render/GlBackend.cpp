@@ -25,6 +25,11 @@ namespace {
 
 constexpr uint64_t kEvictAfterFrames = 600; // uploads and programs unused this long are dropped
 constexpr int kEvictionsPerFrame = 2;       // uploads dropped at most a frame
+// Render targets whose render texture died are kept, storage and all, for the next target of
+// their size (a scene's blur and capture, made again by the next scene), up to this many
+// bytes; one unused this long is dropped.
+constexpr size_t kSpareTargetBytes = 16u << 20;
+constexpr uint64_t kSpareTargetFrames = 3600;
 constexpr GLuint kPosition = kVertexAttribPosition;
 constexpr GLuint kColor = kVertexAttribColor;
 constexpr GLuint kTexCoord = kVertexAttribTexCoord;
@@ -350,6 +355,8 @@ void GlBackend::destroy() {
             glDeleteFramebuffers(1, &t.framebuffer);
             glDeleteTextures(1, &t.texture);
         }
+        for (Target& t : _spareTargets)
+            dropTarget(t);
         for (auto& [id, c] : _programs)
             if (c->program) glDeleteProgram(c->program);
         if (_screen.framebuffer) glDeleteFramebuffers(1, &_screen.framebuffer);
@@ -360,6 +367,7 @@ void GlBackend::destroy() {
     _textures.clear();
     _prepared.clear();
     _targets.clear();
+    _spareTargets.clear();
     _programs.clear();
     _screen = Target();
     _white = 0;
@@ -473,6 +481,23 @@ void GlBackend::screenLeftUndrawn(const RecordedFrame& frame, size_t first) {
 
 GlBackend::Target* GlBackend::makeTarget(Target& t, int width, int height) {
     if (t.texture && t.width == width && t.height == height) return &t;
+    if (!t.texture) {
+        // A released target of this size: its storage is made already (made anew, the driver
+        // maps and clears every page of it).
+        auto spare = std::find_if(_spareTargets.begin(), _spareTargets.end(),
+                                  [&](const Target& s) { return s.width == width && s.height == height; });
+        if (spare != _spareTargets.end()) {
+            t = std::move(*spare);
+            _spareTargets.erase(spare);
+            t.key.clear();
+            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ++_targetsReused;
+            return &t;
+        }
+    }
     if (!t.texture) glGenTextures(1, &t.texture);
     if (!t.framebuffer) glGenFramebuffers(1, &t.framebuffer);
     glBindTexture(GL_TEXTURE_2D, t.texture);
@@ -542,9 +567,29 @@ void GlBackend::releaseRenderTarget(uint32_t id) {
     auto it = _targets.find(id);
     if (it == _targets.end() || !makeCurrent()) return;
     if (getCurrentTarget() == id) selectTarget(0);
-    glDeleteFramebuffers(1, &it->second.framebuffer);
-    glDeleteTextures(1, &it->second.texture);
+    flush(); // a batch may still read it
+    Target spare = std::move(it->second);
     _targets.erase(it);
+    spare.key.clear();
+    spare.lastUsed = getFrameCount();
+    _spareTargets.push_back(std::move(spare));
+    auto bytes = [](const Target& t) {
+        return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+    };
+    size_t held = 0;
+    for (const Target& t : _spareTargets)
+        held += bytes(t);
+    while (held > kSpareTargetBytes && !_spareTargets.empty()) { // the oldest go first
+        held -= bytes(_spareTargets.front());
+        dropTarget(_spareTargets.front());
+        _spareTargets.erase(_spareTargets.begin());
+    }
+}
+
+void GlBackend::dropTarget(Target& t) {
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteTextures(1, &t.texture);
+    t = Target();
 }
 
 // --- Textures ---------------------------------------------------------------------
@@ -569,7 +614,7 @@ void GlBackend::setSampling(GLuint texture, bool nearest, bool repeat, bool* now
 GLuint GlBackend::textureFor(const Texture* texture, std::string_view key, bool* drawable) {
     *drawable = true;
     if (!texture && key.empty()) return _white;
-    const TextureFacts facts = textureFacts(texture);
+    TextureFacts facts = textureFacts(texture);
     if (!key.empty()) {
         for (auto& [id, t] : _targets) {
             if (t.key != key) continue;
@@ -577,6 +622,18 @@ GLuint GlBackend::textureFor(const Texture* texture, std::string_view key, bool*
             setSampling(t.texture, facts.nearest, facts.repeat, &t.nearest, &t.repeat);
             return t.texture;
         }
+    }
+    if (texture && !facts.pixels && facts.released) {
+        // Its pixels live only in the copy made here; gone (forgotten), they are read again.
+        auto copy = _textures.find(facts.key);
+        if (copy != _textures.end() && copy->second.stamp.isOf(texture, facts) &&
+            copy->second.rows >= facts.height) {
+            setSampling(copy->second.texture, facts.nearest, facts.repeat, &copy->second.nearest,
+                        &copy->second.repeat);
+            copy->second.lastUsed = getFrameCount();
+            return copy->second.texture;
+        }
+        if (texture->restorePixels()) facts = textureFacts(texture);
     }
     if (!texture || !facts.pixels || facts.width <= 0 || facts.height <= 0) {
         *drawable = false;
@@ -597,6 +654,7 @@ GLuint GlBackend::textureFor(const Texture* texture, std::string_view key, bool*
         u.stamp.set(texture, facts);
         u.rows = facts.height;
         u.nearest = !facts.nearest; // forces the parameters below
+        u.only = u.orphan = false;
         ++_uploads;
     } else if (u.rows < facts.height) {
         flush();
@@ -604,6 +662,7 @@ GLuint GlBackend::textureFor(const Texture* texture, std::string_view key, bool*
     }
     setSampling(u.texture, facts.nearest, facts.repeat, &u.nearest, &u.repeat);
     u.lastUsed = getFrameCount();
+    releaseCopied(u, texture, facts);
     return u.texture;
 }
 
@@ -646,13 +705,23 @@ bool GlBackend::uploadAhead(const Texture* texture) {
         u.stamp.set(texture, facts);
         u.rows = 0;
         u.nearest = !facts.nearest; // its first draw sets the parameters
+        u.only = u.orphan = false;
         ++_uploads;
     }
     const int before = u.rows;
     if (_aheadLeft > 0) uploadRows(u, facts, static_cast<int>(std::max<size_t>(1, _aheadLeft / rowBytes)));
     _aheadLeft -= std::min(_aheadLeft, rowBytes * static_cast<size_t>(u.rows - before));
     u.lastUsed = getFrameCount();
+    releaseCopied(u, texture, facts);
     return u.rows >= facts.height;
+}
+
+// A whole copy of a texture read from a file: its pixels need not be held twice.
+void GlBackend::releaseCopied(Uploaded& u, const Texture* texture, const TextureFacts& facts) {
+    if (!_releasesCopiedPixels || u.only || !facts.pixels || u.rows < facts.height) return;
+    if (!texture->releasePixels()) return;
+    u.stamp.pixels = nullptr; // what textureFacts reports from now on
+    u.only = true;
 }
 
 void GlBackend::prepareTexture(const std::string& key) {
@@ -677,12 +746,21 @@ void GlBackend::forgetTexture(const std::string& key) {
     _textures.erase(it);
 }
 
+void GlBackend::textureDestroyed(const void* owner, const std::string& key) {
+    auto it = _textures.find(key);
+    if (it == _textures.end() || it->second.stamp.owner != owner) return;
+    it->second.stamp.owner = nullptr; // another texture at the same address is not this one
+    it->second.orphan = true;
+}
+
 void GlBackend::evictUnused() {
     const uint64_t now = getFrameCount();
-    // A scene's sheets all go stale in the same frame: a few a frame, so that no frame frees them all.
+    // A scene's sheets all go stale (or die in a purge) in the same frame: a few a frame, so
+    // that no frame frees them all. A copy that is its texture's only one stays while it lives.
     int evicted = 0;
     for (auto it = _textures.begin(); it != _textures.end() && evicted < kEvictionsPerFrame;) {
-        if (now - it->second.lastUsed > kEvictAfterFrames) {
+        const Uploaded& u = it->second;
+        if (u.orphan || (!u.only && now - u.lastUsed > kEvictAfterFrames)) {
             glDeleteTextures(1, &it->second.texture);
             it = _textures.erase(it);
             ++evicted;
@@ -690,8 +768,19 @@ void GlBackend::evictUnused() {
             ++it;
         }
     }
+    // A spare target unused long enough is dropped, one a frame.
+    for (auto it = _spareTargets.begin(); it != _spareTargets.end(); ++it) {
+        if (now - it->lastUsed > kSpareTargetFrames) {
+            dropTarget(*it);
+            _spareTargets.erase(it);
+            break;
+        }
+    }
+    // A program the shader cache still holds stays compiled (with what the driver made for its
+    // draws): a pause's blur, drawn once in a while, finds it ready.
     for (auto it = _programs.begin(); it != _programs.end();) {
-        if (now - it->second->lastUsed > kEvictAfterFrames) {
+        if (now - it->second->lastUsed > kEvictAfterFrames &&
+            !ShaderProgramCache::getInstance()->holdsProgram(it->first)) {
             if (it->second->program) glDeleteProgram(it->second->program);
             it = _programs.erase(it);
         } else {
@@ -1101,15 +1190,19 @@ std::vector<uint8_t> GlBackend::readPixels() {
     drawUndrawnScreen();
     flush();
     const size_t row = static_cast<size_t>(_width) * 4;
-    std::vector<uint8_t> upward(row * static_cast<size_t>(_height));
+    out.resize(row * static_cast<size_t>(_height));
     glBindFramebuffer(GL_FRAMEBUFFER, _screen.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, upward.data());
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     selectTarget(getCurrentTarget());
-    out.resize(upward.size());
-    for (int y = 0; y < _height; ++y) {
-        std::memcpy(out.data() + row * static_cast<size_t>(y),
-                    upward.data() + row * static_cast<size_t>(_height - 1 - y), row);
+    // Bottom-up as read: the rows swapped in place, top-down.
+    _rowScratch.resize(row);
+    for (int y = 0, other = _height - 1; y < other; ++y, --other) {
+        uint8_t* a = out.data() + row * static_cast<size_t>(y);
+        uint8_t* b = out.data() + row * static_cast<size_t>(other);
+        std::memcpy(_rowScratch.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, _rowScratch.data(), row);
     }
     // A screen shows no alpha: what blending left there is not part of the picture.
     for (size_t i = 3; i < out.size(); i += 4)

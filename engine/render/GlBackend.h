@@ -47,8 +47,15 @@ public:
     void renderOutsideFrame(const RecordedFrame& frame, size_t first) override;
     void releaseRenderTarget(uint32_t id) override;
     void forgetTexture(const std::string& key) override;
+    void textureDestroyed(const void* owner, const std::string& key) override;
     void prepareTexture(const std::string& key) override;
     void flushDeferred() override;
+
+    // On: a texture read from a file gives its pixels up once its copy here is whole
+    // (Texture::releasePixels), so that it is not held twice; that copy is then kept as long
+    // as the texture lives. Only for a backend that is the only one drawing (the host's):
+    // another would find the pixels gone. Off by default.
+    void setReleasesCopiedPixels(bool on) { _releasesCopiedPixels = on; }
 
     Color4B readPixel(int x, int y) override;
     std::vector<uint8_t> readPixels() override;
@@ -65,6 +72,11 @@ public:
     static constexpr size_t kUploadAheadBytesPerFrame = 1u << 20;
     static constexpr size_t kLargestMadeAhead = 3u << 20;
     uint64_t getUploadCount() const { return _uploads; }
+    // Render targets made from the storage of a released one of their size.
+    uint64_t getTargetsReused() const { return _targetsReused; }
+    size_t getSpareTargetCount() const { return _spareTargets.size(); }
+    // The program with this ShaderProgram id has its GL copy.
+    bool isProgramCompiled(uint32_t id) const { return _programs.count(id) > 0; }
     int getLastDrawCalls() const { return _lastDrawCalls; }
 
 protected:
@@ -87,6 +99,8 @@ private:
         UploadStamp stamp;
         int rows = 0; // rows of the pixels uploaded so far (made ahead a part a frame)
         bool nearest = false, repeat = false;
+        bool only = false;   // the texture gave its pixels up: not evicted while it lives
+        bool orphan = false; // its texture died: dropped with the next evictions
         uint64_t lastUsed = 0;
     };
     struct Target {
@@ -94,6 +108,7 @@ private:
         int width = 0, height = 0;
         std::string key;
         bool nearest = false, repeat = false;
+        uint64_t lastUsed = 0; // spares: the frame it was released
     };
     struct Batch; // vertices waiting for one draw call
 
@@ -102,12 +117,14 @@ private:
     bool setUp(int width, int height);
     void destroy();
     Target* makeTarget(Target& t, int width, int height);
+    void dropTarget(Target& t);
     unsigned textureFor(const Texture* texture, std::string_view key, bool* drawable);
     bool isTargetKey(std::string_view key) const;
     // Makes the copy of `texture` ahead of its draw, within this frame's budget (one row at
     // least), and marks it used now; true once it is whole or when it is not made ahead.
     bool uploadAhead(const Texture* texture);
     void uploadRows(Uploaded& u, const TextureFacts& facts, int rows);
+    void releaseCopied(Uploaded& u, const Texture* texture, const TextureFacts& facts);
     void uploadPrepared(); // the textures prepareTexture queued, within this frame's budget
     void setSampling(unsigned texture, bool nearest, bool repeat, bool* nowNearest, bool* nowRepeat);
     Compiled* compiled(const ShaderProgram* program);
@@ -138,6 +155,9 @@ private:
 
     Target _screen; // id 0
     std::map<uint32_t, Target> _targets;
+    std::vector<Target> _spareTargets; // released, oldest first, for the next of their size
+    uint64_t _targetsReused = 0;
+    std::vector<uint8_t> _rowScratch;
     int _viewWidth = 0, _viewHeight = 0; // the bound target's size
     std::map<std::string, Uploaded, std::less<>> _textures;
     std::unordered_map<uint32_t, std::unique_ptr<Compiled>> _programs; // by ShaderProgram id
@@ -150,6 +170,7 @@ private:
     std::deque<std::string> _prepared; // keys of textures to upload ahead, in turn
     size_t _aheadLeft = 0;             // bytes this frame may still upload ahead
     int _drawCalls = 0, _lastDrawCalls = 0;
+    bool _releasesCopiedPixels = false;
 };
 
 } // namespace engine

@@ -43,6 +43,12 @@ public:
     virtual void releaseRenderTarget(uint32_t id) { (void)id; }
     // The texture under this key changed or went away: drop any upload of it.
     virtual void forgetTexture(const std::string& key) { (void)key; }
+    // This texture object is being destroyed (only its identity may be used): a copy made of
+    // it may go. Another texture under the same key keeps its own.
+    virtual void textureDestroyed(const void* owner, const std::string& key) {
+        (void)owner;
+        (void)key;
+    }
     // A texture the game is likely to draw soon (a scene's sheet loaded while its doors are
     // closed): a backend that keeps copies of textures may make its copy ahead, a part a frame,
     // so that the first frame drawing it does not pay for it. Only the key is kept: the

@@ -749,6 +749,11 @@ void Renderer::forgetTexture(const std::string& key) {
         backend->forgetTexture(key);
 }
 
+void Renderer::textureDestroyed(const void* owner, const std::string& key) {
+    for (RenderBackend* backend : _backends)
+        backend->textureDestroyed(owner, key);
+}
+
 void Renderer::prepareTexture(const std::string& key) {
     for (RenderBackend* backend : _backends)
         backend->prepareTexture(key);

@@ -377,6 +377,7 @@ public:
     // Passed on to every attached backend.
     void releaseRenderTarget(uint32_t id);
     void forgetTexture(const std::string& key);
+    void textureDestroyed(const void* owner, const std::string& key); // from ~Texture
     void prepareTexture(const std::string& key);
     void flushDeferred();
 

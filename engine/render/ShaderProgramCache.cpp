@@ -135,6 +135,12 @@ ShaderProgram* ShaderProgramCache::getProgram(const std::string& name) const {
     return it == _programs.end() ? nullptr : it->second.get();
 }
 
+bool ShaderProgramCache::holdsProgram(uint32_t id) const {
+    for (const auto& [name, program] : _programs)
+        if (program && program->getId() == id) return true;
+    return false;
+}
+
 void ShaderProgramCache::removeProgram(const std::string& name) {
     _programs.erase(name);
 }

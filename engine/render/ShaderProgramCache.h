@@ -2,6 +2,7 @@
 // Programs by name, with the built-in ones always present. The cache retains what
 // it holds; the director's reset drops added programs and rebuilds the built-ins.
 // Game thread only.
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -27,6 +28,7 @@ public:
     // program or an empty name is refused with a log line.
     void addProgram(ShaderProgram* program, const std::string& name);
     ShaderProgram* getProgram(const std::string& name) const; // null (no log) when unknown
+    bool holdsProgram(uint32_t id) const;                     // under any name
     void removeProgram(const std::string& name);
 
     // Drops added programs and rebuilds the built-ins (the director's reset).

@@ -7,6 +7,7 @@
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -69,6 +70,8 @@ void releasePixelsInBackground(std::vector<uint8_t>&& pixels) {
 
 Texture::~Texture() {
     releasePixelsInBackground(std::move(_pixels));
+    // A backend's copy of a dead texture is of no further use (the director is never destroyed).
+    if (!_key.empty()) Director::getInstance()->getRenderer()->textureDestroyed(this, _key);
 }
 
 Texture* Texture::createWithImage(const Image* image, const std::string& key) {
@@ -125,8 +128,32 @@ bool Texture::replacePixels(DecodedPixels pixels) {
     }
     _width = pixels.width;
     _height = pixels.height;
+    releasePixelsInBackground(std::move(_pixels));
     _pixels = std::move(pixels.rgba);
+    _released = false;
+    _sourceFile.clear(); // the file no longer holds these pixels
     ++_generation;
+    return true;
+}
+
+bool Texture::releasePixels() const {
+    if (_sourceFile.empty() || _released) return _released;
+    releasePixelsInBackground(std::move(_pixels));
+    _pixels = std::vector<uint8_t>();
+    _released = true;
+    return true;
+}
+
+bool Texture::restorePixels() const {
+    if (!_released) return true;
+    logDebug("Texture: decoding %s again (its pixels were given up)", _sourceFile.c_str());
+    DecodedPixels pixels = Image::decodeFile(_sourceFile);
+    if (pixels.width != _width || pixels.height != _height || !pixelsMatch(pixels)) {
+        log("Texture: %s can not be read back as it was", _sourceFile.c_str());
+        return false;
+    }
+    _pixels = std::move(pixels.rgba);
+    _released = false;
     return true;
 }
 

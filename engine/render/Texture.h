@@ -3,6 +3,10 @@
 // top to bottom. There is no GPU; the SDL backend uploads the pixels on first
 // draw and again whenever the generation changes.
 //
+// A texture read from a file may give its pixels up once a backend holds a whole copy
+// of them (releasePixels): the copy is then the only one, and the pixels are decoded
+// from the file again should a backend need them once more (restorePixels).
+//
 // Sizes: getPixelSize() in pixels, getContentSize() in points (pixels divided
 // by the director's content scale factor). Game thread only.
 #include <cstdint>
@@ -21,7 +25,7 @@ void releasePixelsInBackground(std::vector<uint8_t>&& pixels);
 
 class Texture : public Ref {
 public:
-    ~Texture() override; // large pixel buffers are freed off the game thread
+    ~Texture() override; // large pixel buffers are freed off the game thread; backends are told
 
     enum class Filter { Linear, Nearest };
     enum class Wrap { Clamp, Repeat };
@@ -54,6 +58,19 @@ public:
     bool replacePixels(DecodedPixels pixels);
     uint32_t getGeneration() const { return _generation; }
 
+    // The file the pixels were decoded from (set by the texture cache); empty for pictures
+    // made in memory, render targets and pixels replaced since.
+    void setSourceFile(const std::string& path) { _sourceFile = path; }
+    const std::string& getSourceFile() const { return _sourceFile; }
+    // A backend holds a whole copy: the pixels here are freed (off the game thread) and
+    // getPixels() is null until restorePixels. False, keeping them, for a texture with no
+    // source file. The pixels are a copy of the file's, so these two count as const.
+    bool releasePixels() const;
+    bool arePixelsReleased() const { return _released; }
+    // The pixels given up, decoded from the source file again on the calling thread; false
+    // (one log line) when the file can no longer be read or no longer matches the size.
+    bool restorePixels() const;
+
 private:
     Texture() = default;
     bool initWithPixels(DecodedPixels pixels, const std::string& key);
@@ -62,7 +79,9 @@ private:
     std::string _key;
     int _width = 0;
     int _height = 0;
-    std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _pixels;
+    mutable bool _released = false;
+    std::string _sourceFile;
     Filter _filter = Filter::Linear;
     Wrap _wrap = Wrap::Clamp;
     uint32_t _generation = 1;

@@ -11,6 +11,7 @@ TextureFacts textureFacts(const Texture* texture) {
     facts.width = texture->getPixelsWide();
     facts.height = texture->getPixelsHigh();
     facts.pixels = texture->getPixels();
+    facts.released = texture->arePixelsReleased();
     facts.nearest = texture->getFiltering() == Texture::Filter::Nearest;
     facts.repeat = texture->getWrap() == Texture::Wrap::Repeat;
     facts.generation = texture->getGeneration();

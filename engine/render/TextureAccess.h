@@ -14,6 +14,7 @@ struct TextureFacts {
     std::string_view key;
     int width = 0, height = 0;       // pixels
     const uint8_t* pixels = nullptr; // RGBA, straight alpha, rows top-down; may be null
+    bool released = false;           // null pixels given up to a backend's copy (Texture::releasePixels)
     bool nearest = false;            // nearest filtering instead of linear
     bool repeat = false;             // repeat wrapping instead of clamp
     uint32_t generation = 0;         // advances when the pixels are replaced: upload again

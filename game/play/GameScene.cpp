@@ -386,7 +386,11 @@ void GameScene::visit(engine::Renderer& renderer, const engine::Mat4& parentTran
         return;
     }
     const engine::Mat4 transform = parentTransform * getNodeToParentTransform();
-    if (_blurPassesLeft > 0) drawNextBlurPass(renderer);
+    if (_blurTakePending) {
+        takeBlurPicture(renderer);
+    } else if (_blurPassesLeft > 0) {
+        drawNextBlurPass(renderer);
+    }
     blurSprite->visit(renderer, transform, flags);
     std::vector<engine::RefPtr<engine::Node>> screens;
     for (engine::Node* child : getChildren())
@@ -398,11 +402,24 @@ void GameScene::visit(engine::Renderer& renderer, const engine::Mat4& parentTran
 void GameScene::enableBlur(bool on) {
     if (blurEnabled || !on || !blurPassH || !blurPassV) {
         blurEnabled = on;
-        if (!on) _blurPassesLeft = 0;
+        if (!on) {
+            _blurPassesLeft = 0;
+            _blurTakePending = false;
+        }
         return;
     }
-    engine::Renderer& renderer = *engine::Director::getInstance()->getRenderer();
+    // The run is taken by the next visit, inside that frame's own drawing: the frame that
+    // switches the blur on draws the run once, into the first pass, in place of the screen.
+    blurEnabled = true;
+    _blurTakePending = true;
+    _blurPassesLeft = 2;
+    ++_blurRenders;
+}
+
+void GameScene::takeBlurPicture(engine::Renderer& renderer) {
+    _blurTakePending = false;
     blurCapturing = true;
+    blurEnabled = false; // the run's own visit below
     setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     setScale(blurScale);
     blurPassH->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
@@ -421,8 +438,6 @@ void GameScene::enableBlur(bool on) {
     setScale(1.0f);
     blurCapturing = false;
     blurEnabled = true;
-    _blurPassesLeft = 2;
-    ++_blurRenders;
 }
 
 void GameScene::drawNextBlurPass(engine::Renderer& renderer) {

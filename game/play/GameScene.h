@@ -105,9 +105,9 @@ public:
     void showLoadingLayer();
     void removeLoadingLayer();
     // On: renders the backdrop once (not again while on); off: the live run is drawn again.
-    // The run is taken into the first pass at once; the two blur passes are drawn with the
-    // next two frames, one each, while the screen over it fades in: the backdrop shows the
-    // run sharp until the last pass leaves it blurred both ways.
+    // The next frame takes the run into the first pass as it draws; the two blur passes are
+    // drawn with the two frames after it, one each, while the screen over it fades in: the
+    // backdrop shows the run sharp until the last pass leaves it blurred both ways.
     void enableBlur(bool on);
     void stopDeferringAchievements();
     void showGameOverLayer();
@@ -191,7 +191,9 @@ private:
     engine::RefPtr<engine::KeyboardListener> _keyboardListener;
     std::vector<engine::RefPtr<engine::EventListener>> _customListeners;
     int _blurRenders = 0;
-    int _blurPassesLeft = 0; // blur passes still to draw, one a frame (visit)
+    int _blurPassesLeft = 0;       // blur passes still to draw, one a frame (visit)
+    bool _blurTakePending = false; // the run is taken into the first pass by the next visit
+    void takeBlurPicture(engine::Renderer& renderer);
     void drawNextBlurPass(engine::Renderer& renderer);
     int _bookkeepings = 0;
 };

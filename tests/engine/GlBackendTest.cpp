@@ -413,6 +413,27 @@ TEST_F(GlBackendTest, TheBlurPassesSpreadAPointAlongTheirAxis) {
     EXPECT_FALSE(logContains("does not"));
 }
 
+TEST_F(GlBackendTest, AProgramTheShaderCacheHoldsStaysCompiledUnusedAndAnotherIsDropped) {
+    RefPtr<ShaderProgram> held(gameProgram("shaderBlurH", false));
+    RefPtr<ShaderProgram> loose(gameProgram("shaderBlurV", false));
+    ASSERT_TRUE(held && loose);
+    ShaderProgramCache::getInstance()->addProgram(held.get(), "test.held");
+    Texture* point = picture(kW, kH, "point.png", [](int, int) { return kWhite; });
+    ASSERT_NE(point, nullptr);
+    renderer.beginFrame();
+    renderer.addQuad(textured(point, Rect(0, 0, 8, 8), TexRect(), held.get()));
+    renderer.addQuad(textured(point, Rect(8, 0, 8, 8), TexRect(), loose.get()));
+    renderer.endFrame();
+    ASSERT_TRUE(gl.isProgramCompiled(held->getId()) && gl.isProgramCompiled(loose->getId()));
+    for (int i = 0; i < 700; ++i) { // longer than a program may stay unused
+        renderer.beginFrame();
+        renderer.endFrame();
+    }
+    EXPECT_TRUE(gl.isProgramCompiled(held->getId())) << "a pause's blur finds its program ready";
+    EXPECT_FALSE(gl.isProgramCompiled(loose->getId()));
+    ShaderProgramCache::getInstance()->removeProgram("test.held");
+}
+
 TEST_F(GlBackendTest, TheHsvProgramGreysAndTurnsAColour) {
     ShaderProgram* hsv = gameProgram("shaderHSV", true);
     ASSERT_NE(hsv, nullptr);
@@ -599,6 +620,15 @@ Texture* halves(int width, int height, const std::string& key) {
 // 256 x 2048 pixels: 2 MiB, made ahead whole (within the largest) over three frames.
 constexpr int kTallW = 256, kTallH = 2048;
 
+// One frame of `t` over the whole screen, seen as halves(): red below, blue above.
+void expectHalvesDrawn(Renderer& renderer, DrawingBackend& backend, Texture* t) {
+    renderer.beginFrame();
+    renderer.addQuad(textured(t, Rect(0, 0, kW, kH)));
+    renderer.endFrame();
+    EXPECT_EQ(backend.readPixel(kW / 2, kH - 4), kRed);
+    EXPECT_EQ(backend.readPixel(kW / 2, 4), kBlue);
+}
+
 } // namespace
 
 TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhenItsTurnComesFirst) {
@@ -609,11 +639,7 @@ TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhe
         renderer.endFrame();
     };
     auto drawn = [&](Texture* t) {
-        renderer.beginFrame();
-        renderer.addQuad(textured(t, Rect(0, 0, kW, kH)));
-        renderer.endFrame();
-        EXPECT_EQ(gl.readPixel(kW / 2, kH - 4), kRed);
-        EXPECT_EQ(gl.readPixel(kW / 2, 4), kBlue);
+        expectHalvesDrawn(renderer, gl, t);
         expectAgree("the prepared picture");
     };
     for (int framesAhead : {0, 1, 2, 3, 8}) {
@@ -646,6 +672,39 @@ TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhe
     EXPECT_EQ(gl.getUploadCount(), uploads + 1);
 }
 
+TEST_F(GlBackendTest, ATargetMadeFromAReleasedOnesStorageDrawsWhatAFreshOneDraws) {
+    Texture* first = Texture::createEmpty(32, 32, "rt#1");
+    Texture* second = Texture::createEmpty(32, 32, "rt#2");
+    Texture* other = Texture::createEmpty(16, 32, "rt#3");
+    ASSERT_TRUE(first && second && other);
+    auto frame = [&](uint32_t id, Texture* shown, int width, bool clear) {
+        renderer.beginFrame();
+        renderer.beginRenderTarget(RenderTargetInfo{id, width, 32, shown->getKey()}, clear,
+                                   Color4F(0, 0, 1, 1));
+        renderer.addQuad(flat(Rect(0, 0, 16, 16), kRed));
+        renderer.endRenderTarget();
+        renderer.addQuad(flat(Rect(0, 0, kW, kH), Color4B(0, 90, 0, 255)));
+        renderer.addQuad(textured(shown, Rect(0, 0, static_cast<float>(width), 32)));
+        renderer.endFrame();
+    };
+    frame(1, first, 32, true);
+    expectAgree("a fresh target");
+    renderer.releaseRenderTarget(1);
+    EXPECT_EQ(gl.getSpareTargetCount(), 1u);
+    // Not cleared: a target starts transparent, whatever its storage held before.
+    frame(2, second, 32, false);
+    EXPECT_EQ(gl.getTargetsReused(), 1u);
+    EXPECT_EQ(gl.getSpareTargetCount(), 0u);
+    expectAgree("a target on a released one's storage");
+    EXPECT_EQ(gl.readPixel(24, 24), Color4B(0, 90, 0, 255)) << "nothing of the blue it was cleared to";
+    // Another size makes its own.
+    renderer.releaseRenderTarget(2);
+    frame(3, other, 16, true);
+    EXPECT_EQ(gl.getTargetsReused(), 1u);
+    EXPECT_EQ(gl.getSpareTargetCount(), 1u);
+    expectAgree("a target of another size");
+}
+
 TEST_F(GlBackendTest, AnUndrawnHeadlessScreenUploadsItsTexturesAPartAFrameAndItsReadDrawsThemWhole) {
     GlBackend lazy;
     ASSERT_TRUE(lazy.createOffscreen(kW, kH));
@@ -670,4 +729,73 @@ TEST_F(GlBackendTest, AnUndrawnHeadlessScreenUploadsItsTexturesAPartAFrameAndIts
     EXPECT_EQ(lazy.readPixels(), gl.readPixels());
     EXPECT_EQ(lazy.getUploadCount(), 1u);
     renderer.detachBackend(&lazy);
+}
+
+TEST_F(GlBackendTest, AFileTextureGivesItsPixelsUpOnceItsCopyIsWholeAndKeepsThatCopyWhileItLives) {
+    // The host's way: this backend draws alone, on the director's renderer (which hears of
+    // textures dying), and holds the only copy of a sheet.
+    Renderer& drawing = *Director::getInstance()->getRenderer();
+    GlBackend only;
+    ASSERT_TRUE(only.createOffscreen(kW, kH));
+    only.setReleasesCopiedPixels(true);
+    drawing.attachBackend(&only);
+    auto drawn = [&](Texture* t) { expectHalvesDrawn(drawing, only, t); };
+    auto emptyFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            drawing.beginFrame();
+            drawing.endFrame();
+        }
+    };
+    Texture* inMemory = halves(kTallW, kTallH, "in-memory");
+    ASSERT_NE(inMemory, nullptr);
+    const std::string file = tempDir() + "/halves.png";
+    ASSERT_TRUE(Image::writePixels(inMemory->getPixels(), kTallW, kTallH, file));
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    RefPtr<Texture> sheet = cache->addImage(file);
+    ASSERT_NE(sheet.get(), nullptr);
+
+    // Drawn whole: the file's pixels go, the picture made in memory keeps its own (no file to
+    // read them back from).
+    drawn(sheet.get());
+    drawn(inMemory);
+    EXPECT_TRUE(sheet->arePixelsReleased());
+    EXPECT_EQ(sheet->getPixels(), nullptr);
+    EXPECT_FALSE(inMemory->arePixelsReleased());
+    EXPECT_NE(inMemory->getPixels(), nullptr);
+
+    // Unused past the eviction age: the only copy stays and is drawn with no new upload.
+    const uint64_t uploads = only.getUploadCount();
+    emptyFrames(700);
+    drawn(sheet.get());
+    EXPECT_EQ(only.getUploadCount(), uploads);
+    EXPECT_EQ(sheet->getPixels(), nullptr);
+
+    // Its copy forgotten (the file rewritten under it): the pixels are read back for the draw.
+    drawing.forgetTexture(sheet->getKey());
+    drawn(sheet.get());
+    EXPECT_EQ(only.getUploadCount(), uploads + 1);
+    EXPECT_TRUE(sheet->arePixelsReleased()) << "given up again once copied";
+
+    // Made ahead a part a frame: given up once the last rows are in.
+    cache->removeTextureForKey(file);
+    RefPtr<Texture> again = cache->addImage(file);
+    ASSERT_NE(again.get(), nullptr);
+    ASSERT_NE(again.get(), sheet.get());
+    drawing.prepareTexture(again->getKey());
+    emptyFrames(1);
+    EXPECT_FALSE(again->arePixelsReleased()) << "two megabytes take more than a frame";
+    emptyFrames(3);
+    EXPECT_TRUE(again->arePixelsReleased());
+    drawn(again.get());
+    drawn(sheet.get()); // the older texture of the same file still draws: read back
+
+    // Dead textures leave no copy behind, a few a frame.
+    AutoreleasePool::getInstance().drain();
+    const size_t held = only.getUploadedTextureCount();
+    sheet.reset();
+    again.reset();
+    cache->removeAllTextures();
+    emptyFrames(1);
+    EXPECT_LT(only.getUploadedTextureCount(), held);
+    drawing.detachBackend(&only);
 }

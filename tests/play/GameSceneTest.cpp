@@ -162,14 +162,16 @@ TEST_F(GameSceneTest, BlurIsRenderedOncePerSwitchOnAndDrawsOnlyTheScreens) {
     scene->enableBlur(true);
     scene->enableBlur(true);
     EXPECT_EQ(scene->getBlurRenderCount(), 1);
+    EXPECT_EQ(run->draws, 1) << "taken by the next frame's own drawing";
+    step();
     EXPECT_EQ(run->draws, 2) << "the run is drawn into the picture";
-    EXPECT_EQ(screen->draws, 1) << "the screens are not";
+    EXPECT_EQ(screen->draws, 2) << "the screens only over it";
     EXPECT_FALSE(scene->blurCapturing);
     EXPECT_EQ(scene->getScale(), 1.0f);
     step();
     step();
     EXPECT_EQ(run->draws, 2) << "while blurred the run is not drawn";
-    EXPECT_EQ(screen->draws, 3);
+    EXPECT_EQ(screen->draws, 4);
 
     scene->enableBlur(false);
     step();
@@ -191,7 +193,8 @@ TEST_F(GameSceneTest, TheBlurPassesAreDrawnOneAFrameAfterTheRunIsTakenAndEndInTh
         uint32_t target;
         std::string reads;
     };
-    const std::vector<Pass> expected = {{second, firstKey}, {first, secondKey}, {0, ""}};
+    // The run taken into the first target (reading the run's own pictures), then the passes.
+    const std::vector<Pass> expected = {{first, ""}, {second, firstKey}, {first, secondKey}, {0, ""}};
     for (size_t frame = 0; frame < expected.size(); ++frame) {
         SCOPED_TRACE(frame);
         step();
@@ -213,7 +216,10 @@ TEST_F(GameSceneTest, TheBlurPassesAreDrawnOneAFrameAfterTheRunIsTakenAndEndInTh
             continue;
         }
         EXPECT_EQ(targets, std::vector<uint32_t>{expected[frame].target});
-        EXPECT_EQ(reads, expected[frame].reads);
+        if (!expected[frame].reads.empty()) {
+            EXPECT_EQ(reads, expected[frame].reads);
+        }
+        EXPECT_EQ(drawn.frameStart, 0u) << "drawn inside the frame, none before it";
     }
     EXPECT_EQ(scene->getBlurPassesLeft(), 0);
 

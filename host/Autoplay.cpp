@@ -54,31 +54,31 @@ constexpr int kShopCardTries = 3; // taps on cards per step: the side ones come 
 constexpr int kShopBrowse = 4;    // cards brought forward to look for gear it can afford
 constexpr int kRunSettled = 600;  // frames from the tap to play to the run's picture
 
-bool contains(const std::string& s, const char* part) {
+bool contains(std::string_view s, const char* part) {
     return s.find(part) != std::string::npos;
 }
 
 // Pictures of the start-up: the logo, the splash, the video, the loading doors.
 bool isStartUp(const engine::DrawEntry& e) {
-    const std::string& d = e.sourceDetail;
+    std::string_view d = e.sourceDetail;
     return e.sourceType == "VideoPlayer"sv || startsWith(d, "loadingDoor") || startsWith(d, "spinner") ||
            startsWith(d, "splash") || startsWith(d, "velmor");
 }
 
-bool isMine(const std::string& d) {
+bool isMine(std::string_view d) {
     return startsWith(d, "enemyMine") && !contains(d, "CrossHair");
 }
 
 // What may fly at the vehicle: the bombers' bombs and every projectile picture ("gun...").
 // The soldier's own shots are among them; they fly away, and only what comes nearer counts.
 // Trails, halos and flames only follow a projectile.
-bool isShot(const std::string& d) {
+bool isShot(std::string_view d) {
     if (startsWith(d, "enemyBomberBomb")) return true;
     return startsWith(d, "gun") && !contains(d, "Trail") && !contains(d, "Halo") && !contains(d, "Flame");
 }
 
 // A torpedo runs in the water: jumped over, not dived under.
-bool isJumpedOver(const std::string& d) {
+bool isJumpedOver(std::string_view d) {
     return startsWith(d, "gunTorpedo");
 }
 
@@ -88,12 +88,12 @@ bool isPrompt(const engine::DrawEntry& e) {
 }
 
 // The day cells' pictures, on the daily-prize screen and on the menu's pop-up.
-bool isDailyRewardCell(const std::string& d) {
+bool isDailyRewardCell(std::string_view d) {
     return startsWith(d, "dailyReward");
 }
 
 // A rank's large insignia ("range01Private.png"): only the mission-accomplished screen shows it.
-bool isRankInsignia(const std::string& d) {
+bool isRankInsignia(std::string_view d) {
     return startsWith(d, "range") && d.size() > 5 && d[5] >= '0' && d[5] <= '9';
 }
 
@@ -101,13 +101,13 @@ bool isRankInsignia(const std::string& d) {
 const char* const kPokerButtons[] = {"cardLayoutGetItButton.png", "cardLayoutDealButton.png",
                                      "cardLayoutDrawButton.png", "cardLayoutCloseButton.png"};
 
-bool isPokerButton(const std::string& d) {
+bool isPokerButton(std::string_view d) {
     return startsWith(d, "cardLayout") && std::any_of(std::begin(kPokerButtons), std::end(kPokerButtons),
                                                       [&](const char* b) { return d == b; });
 }
 
 // The shop buttons of the screens around a run: the game-over screen's and the menu's.
-bool isShopButton(const std::string& d) {
+bool isShopButton(std::string_view d) {
     return d == "formButtonNarrowBlueNormal.png"sv || d == "menuShop.png"sv;
 }
 
@@ -169,7 +169,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
     for (size_t i = last.frameStart; i < last.entries.size(); ++i) {
         const engine::DrawEntry& e = last.entries[i];
         if (e.kind == engine::DrawKind::TargetBegin || e.kind == engine::DrawKind::TargetEnd) continue;
-        const std::string& d = e.sourceDetail;
+        std::string_view d = e.sourceDetail;
         if (isStartUp(e)) {
             _startUpVisible = true;
             continue;
@@ -183,7 +183,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         _tutorial.see(e);
         if (d == "cardLayoutBackgroundBackground.png"sv) _pokerVisible = true;
         if (isPokerButton(d)) {
-            _pokerButtons.push_back(Seen{d, e.getBounds()});
+            _pokerButtons.push_back(Seen{std::string(d), e.getBounds()});
             continue;
         }
         if (e.sourceName == "settingsPanel"sv) _settingsShown = true;
@@ -193,7 +193,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             if (e.sourceName == "selectPlayer2Label"sv)
                 _hasSelectPlayer2 = true, _selectPlayer2 = e.getBounds();
             if (e.sourceName == "playLabel"sv) _hasPlayLabel = true, _playLabel = e.getBounds();
-            if (e.sourceName == "priceLabel"sv) _priceLabels.push_back(Seen{d, e.getBounds()});
+            if (e.sourceName == "priceLabel"sv) _priceLabels.push_back(Seen{std::string(d), e.getBounds()});
             if (e.sourceName == "actionLabel"sv && isAvailableColour(e))
                 _availableLabels.push_back(e.getBounds());
             if (e.sourceName == "coinsLabel"sv) _coinsText = d;
@@ -251,9 +251,9 @@ void Autoplay::look(const engine::RecordedFrame& last) {
             _vehicle = _hasVehicle ? _vehicle.unionWithRect(box) : box;
             _hasVehicle = true;
         } else if (isMine(d)) {
-            _mines.push_back(Seen{d, e.getBounds()});
+            _mines.push_back(Seen{std::string(d), e.getBounds()});
         } else if (isShot(d)) {
-            _shots.push_back(Seen{d, e.getBounds()});
+            _shots.push_back(Seen{std::string(d), e.getBounds()});
         } else if (d == "formButtonMissions.png"sv || d == "menuMissions.png"sv) {
             if (onScreen) {
                 _hasMissionsItem = true;
@@ -262,7 +262,7 @@ void Autoplay::look(const engine::RecordedFrame& last) {
         } else if (d == "formSeparator.png"sv) {
             _missionsFormShown = true;
         } else if (d == "formUnlockButtonNormal.png"sv) {
-            _unlockButtons.push_back(Seen{d, e.getBounds()});
+            _unlockButtons.push_back(Seen{std::string(d), e.getBounds()});
         } else if (isRankInsignia(d)) {
             _rankScreenVisible = true;
         }

@@ -30,13 +30,13 @@ void ArmoryAutoplay::beginFrame() {
 }
 
 void ArmoryAutoplay::see(const engine::DrawEntry& e) {
-    const std::string& d = e.sourceDetail;
+    std::string_view d = e.sourceDetail;
     if (startsWith(d, "armoryIcon")) {
         // The pressed image and the fading copy of a bought item draw the same picture.
         const engine::Rect box = e.getBounds();
         for (const Item& item : _items)
             if (item.name == d && item.box.containsPoint(centre(box))) return;
-        _items.push_back(Item{d, box});
+        _items.push_back(Item{std::string(d), box});
     } else if (d == "formVideoIcon.png"sv) {
         _video = e.getBounds();
         _hasVideo = true;

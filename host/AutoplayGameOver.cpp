@@ -27,7 +27,7 @@ constexpr int kLookAtPause = 45;      // frames the pause screen stays up
 } // namespace
 
 void Autoplay::lookAtScreens(const engine::DrawEntry& e) {
-    const std::string& d = e.sourceDetail;
+    std::string_view d = e.sourceDetail;
     if (d == "statsShareFrame.png"sv) {
         _shareItem = e.getBounds();
         _hasShareItem = true;

@@ -29,7 +29,7 @@ void AutoplayRewards::clear() {
 }
 
 void AutoplayRewards::see(const engine::DrawEntry& e) {
-    const std::string& d = e.sourceDetail;
+    std::string_view d = e.sourceDetail;
     if (e.sourceType == "Label"sv) {
         if (e.sourceName == "statisticsLabel"sv || e.sourceName == "statisticsHeading"sv) _statistics = true;
         if (e.sourceName == "settingsStatistics"sv) {

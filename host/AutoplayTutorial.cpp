@@ -18,7 +18,7 @@ void TutorialAutoplay::beginFrame() {
 }
 
 void TutorialAutoplay::see(const engine::DrawEntry& e) {
-    const std::string& d = e.sourceDetail;
+    std::string_view d = e.sourceDetail;
     if (d == "tutorialPressHold.png"sv) {
         _hand = e.getBounds();
         _hasHand = true;

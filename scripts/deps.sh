@@ -23,6 +23,8 @@ RUN_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   # PNG pictures decoded and encoded beside the game thread (engine/platform/Image.cpp).
   libpng-dev
+  # The sheets' pixel data inflated whole (engine/platform/Image.cpp).
+  libdeflate-dev
   libfreetype-dev fonts-dejavu-core
   # OpenGL ES 2.0 through EGL; Mesa's llvmpipe draws on the CPU where there is no GPU.
   libepoxy-dev libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri

@@ -79,9 +79,9 @@ bool DrawingBackend::screenNeedsTargetsInOrder(const RecordedFrame& frame) const
         const DrawEntry& e = frame.entries[i];
         if (e.kind != DrawKind::TargetBegin || e.textureKey.empty()) continue;
         auto it = std::find_if(seen.begin(), seen.end(),
-                               [&](const TargetSeen& t) { return *t.key == e.textureKey; });
+                               [&](const TargetSeen& t) { return t.key == e.textureKey; });
         if (it == seen.end())
-            seen.push_back(TargetSeen{&e.textureKey, i});
+            seen.push_back(TargetSeen{e.textureKey, i});
         else
             it->index = i;
     }
@@ -90,13 +90,13 @@ bool DrawingBackend::screenNeedsTargetsInOrder(const RecordedFrame& frame) const
         const DrawEntry& e = frame.entries[i];
         if (!readsTexture(e)) continue;
         for (const TargetSeen& t : seen) {
-            if ((e.target != 0 || t.index > i) && *t.key == e.textureKey) return true;
+            if ((e.target != 0 || t.index > i) && t.key == e.textureKey) return true;
         }
     }
     return false;
 }
 
-DrawingBackend::TargetUse& DrawingBackend::useOf(uint32_t id, const std::string& key) {
+DrawingBackend::TargetUse& DrawingBackend::useOf(uint32_t id, std::string_view key) {
     for (TargetUse& u : _targetUses) {
         if (u.id == id) {
             if (u.key != key) u.key = key;
@@ -114,8 +114,7 @@ void DrawingBackend::keepSkippedSpans(const RecordedFrame& frame) {
     for (const SkippedSpan& span : _skippedSpans) {
         const size_t end = spanEndOf(frame, span.begin);
         for (size_t i = span.begin; i <= end; ++i) {
-            DrawEntry& copy = _kept->entries.next();
-            copy = frame.entries[i];
+            const DrawEntry& copy = _kept->addCopyOf(frame.entries[i]);
             if (copy.texture) {
                 Texture* texture = const_cast<Texture*>(copy.texture);
                 texture->retain();

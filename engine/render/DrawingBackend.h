@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -93,7 +94,7 @@ private:
     void drawScreen(const RecordedFrame& frame, size_t first, Pass pass);
     bool screenNeedsTargetsInOrder(const RecordedFrame& frame) const;
     struct TargetUse;
-    TargetUse& useOf(uint32_t id, const std::string& key);
+    TargetUse& useOf(uint32_t id, std::string_view key);
     void keepSkippedSpans(const RecordedFrame& frame);
     bool frameNeedsKeptSpans(const RecordedFrame& frame) const;
     void drawKeptSpans();
@@ -128,7 +129,7 @@ private:
     std::vector<Texture*> _keptTextures;
     std::vector<ShaderProgram*> _keptPrograms;
     struct TargetSeen {
-        const std::string* key;
+        std::string_view key;
         size_t index; // last TargetBegin
     };
     mutable std::vector<TargetSeen> _targetsSeen; // scratch, reused

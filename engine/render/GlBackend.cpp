@@ -455,7 +455,7 @@ void GlBackend::frameFinished() {
 // the frame that reads the screen (a capture) does not make them all.
 void GlBackend::screenLeftUndrawn(const RecordedFrame& frame, size_t first) {
     const Texture* last = nullptr;
-    auto hold = [&](const Texture* texture, const std::string& key) {
+    auto hold = [&](const Texture* texture, std::string_view key) {
         if (!texture || texture == last) return;
         last = texture;
         if (isTargetKey(key)) return;
@@ -611,7 +611,7 @@ void GlBackend::setSampling(GLuint texture, bool nearest, bool repeat, bool* now
 // The GL texture that shows `texture` (or the render target under `key`); the white pixel
 // for a draw with no texture. `drawable` is false when the texture has nothing to show:
 // no pixels, or the target being drawn into.
-GLuint GlBackend::textureFor(const Texture* texture, const std::string& key, bool* drawable) {
+GLuint GlBackend::textureFor(const Texture* texture, std::string_view key, bool* drawable) {
     *drawable = true;
     if (!texture && key.empty()) return _white;
     TextureFacts facts = textureFacts(texture);

@@ -118,7 +118,7 @@ private:
     void destroy();
     Target* makeTarget(Target& t, int width, int height);
     void dropTarget(Target& t);
-    unsigned textureFor(const Texture* texture, const std::string& key, bool* drawable);
+    unsigned textureFor(const Texture* texture, std::string_view key, bool* drawable);
     bool isTargetKey(std::string_view key) const;
     // Makes the copy of `texture` ahead of its draw, within this frame's budget (one row at
     // least), and marks it used now; true once it is whole or when it is not made ahead.

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Color4B placeholderColor(const std::string& label) {
+Color4B placeholderColor(std::string_view label) {
     const uint32_t h = fnv1a32(label); // depends only on the label
     // Mid-bright colours, so the outline and the text stay readable.
     return Color4B(static_cast<uint8_t>(64 + (h & 0x7f)), static_cast<uint8_t>(64 + ((h >> 8) & 0x7f)),

@@ -83,6 +83,31 @@ void CustomCommand::init(float globalZ, const Mat4& transform, uint32_t flags) {
 
 // --- Recorded frame -----------------------------------------------------------
 
+std::string_view FrameText::keep(std::string_view text) {
+    if (text.empty()) return {};
+    char* at = nullptr;
+    if (text.size() > kOwnBlockOver) {
+        _own.emplace_back(new char[text.size()]);
+        at = _own.back().get();
+    } else {
+        if (_blocks.empty() || _used + text.size() > kBlockSize) {
+            if (!_blocks.empty()) ++_current;
+            if (_current == _blocks.size()) _blocks.emplace_back(new char[kBlockSize]);
+            _used = 0;
+        }
+        at = _blocks[_current].get() + _used;
+        _used += text.size();
+    }
+    std::memcpy(at, text.data(), text.size());
+    return std::string_view(at, text.size());
+}
+
+void FrameText::clear() {
+    _current = 0;
+    _used = 0;
+    _own.clear();
+}
+
 Rect DrawEntry::getBounds() const {
     return boundsOf(vertices.data(), vertices.size());
 }
@@ -101,6 +126,7 @@ void RecordedFrame::clear() {
     frameStart = 0;
     entries.clear();
     calls.clear();
+    text.clear();
     customCommands = 0;
     drawCalls = 0;
     drawnVertices = 0;
@@ -136,6 +162,25 @@ uint64_t RecordedFrame::hash() const {
         h.add(e.sourceDetail);
     }
     return h.value();
+}
+
+DrawEntry& RecordedFrame::addCopyOf(const DrawEntry& entry) {
+    DrawEntry& copy = entries.next();
+    copy = entry;
+    // Runs of entries share one texture: its key is kept once for the run.
+    const DrawEntry* before = entries.size() > 1 ? &entries[entries.size() - 2] : nullptr;
+    if (before && before->texture == entry.texture && before->textureKey == entry.textureKey) {
+        copy.textureKey = before->textureKey;
+    } else {
+        copy.textureKey = text.keep(entry.textureKey);
+    }
+    copy.label = text.keep(entry.label);
+    copy.sourceType = text.keep(entry.sourceType);
+    copy.sourceName = text.keep(entry.sourceName);
+    copy.sourceDetail = text.keep(entry.sourceDetail);
+    for (BoundTexture& unit : copy.textures)
+        unit.key = text.keep(unit.key);
+    return copy;
 }
 
 // --- Renderer: queueing -------------------------------------------------------
@@ -287,7 +332,7 @@ DrawEntry& Renderer::nextEntry(DrawKind kind) {
     e.primitive = Primitive::Triangles;
     e.vertices.clear();
     e.texture = nullptr;
-    e.textureKey.clear();
+    e.textureKey = {};
     e.blend = kAlphaNonPremultiplied;
     e.program = nullptr;
     e.uniforms.clear();
@@ -298,11 +343,11 @@ DrawEntry& Renderer::nextEntry(DrawKind kind) {
     e.target = _currentTarget;
     e.scissorEnabled = _scissorEnabled;
     e.scissor = _scissorEnabled ? _scissorRect : Rect::ZERO;
-    e.label.clear();
-    e.sourceType.clear();
+    e.label = {};
+    e.sourceType = {};
     e.sourceTag = -1;
-    e.sourceName.clear();
-    e.sourceDetail.clear();
+    e.sourceName = {};
+    e.sourceDetail = {};
     e.targetId = 0;
     e.targetSize = Size::ZERO;
     e.clear = false;
@@ -310,11 +355,22 @@ DrawEntry& Renderer::nextEntry(DrawKind kind) {
     return e;
 }
 
+std::string_view Renderer::keyOf(const Texture* texture) {
+    // A texture's key never changes, and no texture goes while the list executes: the key
+    // of the last one is kept once for the run of entries that draw it.
+    if (texture != _lastKeyTexture) {
+        _lastKeyTexture = texture;
+        _lastKey = _recording->_frame.text.keep(textureFacts(texture).key);
+    }
+    return _lastKey;
+}
+
 void Renderer::copySource(DrawEntry& entry, const DrawSource& source) {
-    assignView(entry.sourceType, source.type);
+    FrameText& text = _recording->_frame.text;
+    entry.sourceType = text.keep(source.type);
     entry.sourceTag = source.tag;
-    assignView(entry.sourceName, source.name);
-    assignView(entry.sourceDetail, source.detail);
+    entry.sourceName = text.keep(source.name);
+    entry.sourceDetail = text.keep(source.detail);
 }
 
 void Renderer::endFrame() {
@@ -344,6 +400,8 @@ void Renderer::execute() {
         _frameEnded = false;
     }
     _executing = true;
+    _lastKeyTexture = nullptr;
+    _lastKey = {};
     _scissorEnabled = false;
     _scissorStack.clear();
     _targetStack.clear();
@@ -360,7 +418,7 @@ void Renderer::execute() {
             e.vertices.push_back(q.quad.tl);
             e.vertices.push_back(q.quad.tr);
             e.texture = q.texture;
-            if (q.texture) assignView(e.textureKey, textureFacts(q.texture).key);
+            if (q.texture) e.textureKey = keyOf(q.texture);
             e.blend = q.blend;
             e.program = q.program;
             recordUniforms(e, q.program);
@@ -378,11 +436,11 @@ void Renderer::execute() {
             e.vertices.push_back(p.quad.tl);
             e.vertices.push_back(p.quad.tr);
             e.globalZ = cmd.globalZ;
-            e.label = p.label;
-            e.sourceType = p.type;
+            e.label = frame.text.keep(p.label);
+            e.sourceType = frame.text.keep(p.type);
             e.sourceTag = p.tag;
-            e.sourceName = p.name;
-            e.sourceDetail = p.detail;
+            e.sourceName = frame.text.keep(p.name);
+            e.sourceDetail = frame.text.keep(p.detail);
             frame.drawCalls += 1;
             frame.drawnVertices += 4;
             break;
@@ -432,7 +490,7 @@ void Renderer::execute() {
             DrawEntry& e = nextEntry(DrawKind::TargetBegin);
             e.targetId = t.info.id;
             e.targetSize = Size(static_cast<float>(t.info.width), static_cast<float>(t.info.height));
-            e.textureKey = t.key;
+            e.textureKey = frame.text.keep(t.key);
             e.clear = t.clear;
             e.clearColor = t.clearColor;
             e.globalZ = cmd.globalZ;
@@ -491,7 +549,7 @@ RecordedCall* Renderer::recordCall(CallType type) {
     c.vertexType = VertexType::Float;
     c.blend = BlendFunc();
     c.texture = nullptr;
-    c.textureKey.clear();
+    c.textureKey = {};
     return &c;
 }
 
@@ -502,7 +560,7 @@ void Renderer::bindTexture(int unit, Texture* texture) {
     RecordedCall* c = recordCall(CallType::BindTexture);
     c->ints[0] = unit;
     c->texture = texture;
-    if (texture) assignView(c->textureKey, textureFacts(texture).key);
+    if (texture) c->textureKey = keyOf(texture);
 }
 
 void Renderer::setBlendFunc(const BlendFunc& blend) {
@@ -640,10 +698,10 @@ void Renderer::drawArrays(Primitive mode, int first, int count) {
         BoundTexture& bound = e.textures.emplace_back();
         bound.unit = unit;
         bound.texture = texture;
-        assignView(bound.key, textureFacts(texture).key);
+        bound.key = keyOf(texture);
     }
     e.texture = _boundTexture;
-    if (_boundTexture) assignView(e.textureKey, textureFacts(_boundTexture).key);
+    if (_boundTexture) e.textureKey = keyOf(_boundTexture);
     e.blend = _blend;
     e.program = ShaderProgram::getCurrent();
     recordUniforms(e, e.program);

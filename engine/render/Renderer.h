@@ -148,11 +148,33 @@ enum class DrawKind {
     TargetEnd,   // back to the enclosing target
 };
 
+// The text of a recorded frame's entries and calls (texture keys, node names, labels), kept
+// in blocks that never move until the frame is cleared: an entry holds views of it, so
+// recording a draw copies its text once into a block instead of into strings of its own.
+class FrameText {
+public:
+    FrameText() = default;
+    FrameText(const FrameText&) = delete;
+    FrameText& operator=(const FrameText&) = delete;
+
+    // A copy of `text` that stays valid until clear().
+    std::string_view keep(std::string_view text);
+    void clear(); // the blocks stay for the next frame
+
+private:
+    static constexpr size_t kBlockSize = 16 << 10;
+    static constexpr size_t kOwnBlockOver = kBlockSize / 4; // a longer text gets a block of its own
+    std::vector<std::unique_ptr<char[]>> _blocks;           // of kBlockSize, reused frame to frame
+    size_t _current = 0;                                    // the block being filled
+    size_t _used = 0;                                       // bytes of it
+    std::vector<std::unique_ptr<char[]>> _own;              // the long texts, freed at clear()
+};
+
 // A texture a custom draw bound to a unit other than 0 (the water's refraction map).
 struct BoundTexture {
     int unit = 0;
     const Texture* texture = nullptr; // valid only while the texture lives
-    std::string key;
+    std::string_view key;             // in its frame's text
 };
 
 // A vertex attribute of a custom draw at a location other than the built-in three, as
@@ -171,12 +193,14 @@ struct RecordedUniform {
     ShaderProgram::UniformValue value;
 };
 
+// The text an entry holds (its key, label and source) is a view of its frame's FrameText:
+// valid until that frame is cleared, as the entry itself is.
 struct DrawEntry {
     DrawKind kind = DrawKind::Quad;
     Primitive primitive = Primitive::Triangles;
     std::vector<Vertex> vertices;     // window points (custom draws: after their transform)
     const Texture* texture = nullptr; // valid only while the texture lives; prefer textureKey
-    std::string textureKey;
+    std::string_view textureKey;
     BlendFunc blend = kAlphaNonPremultiplied;
     const ShaderProgram* program = nullptr;
     std::vector<RecordedUniform> uniforms;  // the program's uniforms that were set
@@ -186,13 +210,13 @@ struct DrawEntry {
     float lineWidth = 1.0f;
     uint32_t target = 0; // where it draws: 0 the screen, else a render target id
     bool scissorEnabled = false;
-    Rect scissor;      // points, origin bottom-left
-    std::string label; // placeholders
+    Rect scissor;           // points, origin bottom-left
+    std::string_view label; // placeholders
     // Source node.
-    std::string sourceType;
+    std::string_view sourceType;
     int sourceTag = -1;
-    std::string sourceName;
-    std::string sourceDetail;
+    std::string_view sourceName;
+    std::string_view sourceDetail;
     // TargetBegin only.
     uint32_t targetId = 0;
     Size targetSize;
@@ -234,7 +258,7 @@ struct RecordedCall {
     VertexType vertexType = VertexType::Float;
     BlendFunc blend;
     const Texture* texture = nullptr;
-    std::string textureKey;
+    std::string_view textureKey; // in its frame's text
 };
 
 // Entries are kept between frames and overwritten in place, so steady frames
@@ -267,6 +291,7 @@ struct RecordedFrame {
     ReusedList<DrawEntry> entries;
     size_t frameStart = 0;
     ReusedList<RecordedCall> calls;
+    FrameText text;         // what the entries' and calls' views point into
     int customCommands = 0; // custom commands executed
     int drawCalls = 0;      // one per quad, placeholder and drawArrays, plus addDrawCalls
     int drawnVertices = 0;
@@ -280,6 +305,8 @@ struct RecordedFrame {
     // A hash of what the frame drew (every entry's kind, target, vertices, texture and source):
     // two runs that drew the same frames give the same hashes.
     uint64_t hash() const;
+    // Appends a copy of `entry` whose views point into this frame's text.
+    DrawEntry& addCopyOf(const DrawEntry& entry);
 };
 
 // ---------------------------------------------------------------------------
@@ -407,6 +434,7 @@ private:
     void execute();
     DrawEntry& nextEntry(DrawKind kind);
     void copySource(DrawEntry& entry, const DrawSource& source);
+    std::string_view keyOf(const Texture* texture); // the texture's key in the frame's text
     RecordedCall* recordCall(CallType type);
     bool checkImmediate(const char* what);
     // `flatColor` stands for a colour attribute that is not enabled.
@@ -448,6 +476,8 @@ private:
     std::vector<uint32_t> _targetStack;
     uint32_t _currentTarget = 0;
     bool _warnedImmediate = false;
+    const Texture* _lastKeyTexture = nullptr; // while executing: whose key _lastKey is
+    std::string_view _lastKey;
 };
 
 } // namespace engine

@@ -554,8 +554,7 @@ void SdlBackend::drawPlaceholder(const DrawEntry& e) {
     }
 }
 
-void SdlBackend::drawText(const std::string& text, float x, float yTop, float maxWidth,
-                          const Color4B& color) {
+void SdlBackend::drawText(std::string_view text, float x, float yTop, float maxWidth, const Color4B& color) {
     // Glyphs of 3x5 pixels with one pixel between; as much of the text as fits.
     Scratch& s = *_scratch;
     s.points.clear();

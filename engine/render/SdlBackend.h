@@ -98,7 +98,7 @@ private:
     void drawGeometry(const DrawEntry& entry);
     bool isBuiltinProgram(const ShaderProgram* program) const; // null counts as built-in
     void drawLines(const DrawEntry& entry);
-    void drawText(const std::string& text, float x, float y, float maxWidth, const Color4B& color);
+    void drawText(std::string_view text, float x, float y, float maxWidth, const Color4B& color);
     float toPixelY(float y) const;
     void evictUnused();
     bool selectScreen();

@@ -19,7 +19,7 @@ protected:
     std::vector<std::string> names() {
         std::vector<std::string> out;
         for (const DrawEntry& e : frame().entries)
-            out.push_back(e.sourceName);
+            out.emplace_back(e.sourceName);
         return out;
     }
 };

@@ -38,7 +38,7 @@ QuadCommand quadAt(const Rect& r, float z, std::string_view name, Color4B color 
 std::vector<std::string> drawnNames(const RecordedFrame& frame) {
     std::vector<std::string> names;
     for (const DrawEntry& e : frame.entries) {
-        if (e.kind == DrawKind::Quad || e.kind == DrawKind::Placeholder) names.push_back(e.sourceName);
+        if (e.kind == DrawKind::Quad || e.kind == DrawKind::Placeholder) names.emplace_back(e.sourceName);
     }
     return names;
 }
@@ -523,4 +523,47 @@ TEST(Renderer, TargetSpansQueuedBetweenFramesRunAtTheirEndAndLeadTheNextRecord) 
     EXPECT_EQ(renderer.getLastFrame().entries.size(), 0u);
     EXPECT_EQ(renderer.getLastFrame().frameStart, 0u);
     renderer.detachBackend(&backend);
+}
+
+// The record holds its own copies of the text its entries were given: the nodes' strings may
+// change or go once the frame has ended, however much text the frame has (past one block,
+// and a text longer than a block), and a copy into another record outlives this one's reuse.
+TEST(Renderer, RecordedTextOutlivesTheSourcesAndTheNextFrameReplacesIt) {
+    Renderer renderer;
+    const std::string longDetail(20000, 'x');
+    auto nameOf = [](int frame, int i) {
+        return "frame" + std::to_string(frame) + " sprite number " + std::to_string(i);
+    };
+    RecordedFrame kept;
+    for (int n = 0; n < 2; ++n) {
+        std::vector<std::string> names;
+        for (int i = 0; i < 3000; ++i)
+            names.push_back(nameOf(n, i));
+        renderer.beginFrame();
+        for (int i = 0; i < 3000; ++i) {
+            QuadCommand q = quadAt(Rect(0, 0, 1, 1), 0, names[static_cast<size_t>(i)]);
+            if (i == 1500) q.source.detail = longDetail;
+            renderer.addQuad(q);
+        }
+        renderer.endFrame();
+        for (std::string& name : names)
+            name.assign(name.size(), '?'); // the nodes' strings changed after the frame
+        names.clear();
+        const RecordedFrame& frame = renderer.getLastFrame();
+        ASSERT_EQ(frame.entries.size(), 3000u);
+        for (int i = 0; i < 3000; ++i) {
+            const DrawEntry& e = frame.entries[static_cast<size_t>(i)];
+            ASSERT_EQ(e.sourceName, nameOf(n, i));
+            ASSERT_EQ(e.sourceType, "Test");
+            ASSERT_EQ(e.sourceDetail, i == 1500 ? std::string_view(longDetail) : std::string_view());
+        }
+        if (n == 0) {
+            kept.addCopyOf(frame.entries[1500]);
+            kept.addCopyOf(frame.entries[2999]);
+        }
+    }
+    ASSERT_EQ(kept.entries.size(), 2u);
+    EXPECT_EQ(kept.entries[0].sourceName, nameOf(0, 1500));
+    EXPECT_EQ(kept.entries[0].sourceDetail, longDetail);
+    EXPECT_EQ(kept.entries[1].sourceName, nameOf(0, 2999));
 }

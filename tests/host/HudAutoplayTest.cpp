@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "InProcessAutoplayTest.h"
@@ -23,7 +24,7 @@ using engine::RecordedFrame;
 constexpr unsigned kSeed = 22; // a run that picks power-ups and a letter and reaches stage 4
 constexpr int kMaxFrames = 40000;
 
-bool startsWith(const std::string& s, const char* prefix) {
+bool startsWith(std::string_view s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 

@@ -9,6 +9,12 @@
 namespace testsupport {
 
 KilledChild killAfterReport(const ChildWork& work, int until, std::chrono::microseconds delay) {
+    return killAfterReport(
+        work, [until](int n) { return n >= until; }, delay);
+}
+
+KilledChild killAfterReport(const ChildWork& work, const std::function<bool(int)>& heard,
+                            std::chrono::microseconds delay) {
     KilledChild result;
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -32,16 +38,19 @@ KilledChild killAfterReport(const ChildWork& work, int until, std::chrono::micro
     }
     ::close(fds[1]);
     int value = 0;
-    while ((!result.lastReport || *result.lastReport < until) &&
-           ::read(fds[0], &value, sizeof value) == sizeof value)
+    while (::read(fds[0], &value, sizeof value) == sizeof value) {
         result.lastReport = value;
+        if (heard(value)) break;
+    }
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
     // What the child reported between the last read and the kill.
-    while (::read(fds[0], &value, sizeof value) == sizeof value)
+    while (::read(fds[0], &value, sizeof value) == sizeof value) {
         result.lastReport = value;
+        heard(value);
+    }
     ::close(fds[0]);
     result.signalled = WIFSIGNALED(status);
     return result;

@@ -26,6 +26,12 @@ struct KilledChild {
 KilledChild killAfterReport(const ChildWork& work, int until,
                             std::chrono::microseconds delay = std::chrono::microseconds(0));
 
+// The same for reports that do not rise: the parent hands each report to `heard`, in the order
+// the child wrote them, until `heard` says it has heard enough (true) or the child is gone; the
+// reports written before the kill reach `heard` too (its answer no longer counts).
+KilledChild killAfterReport(const ChildWork& work, const std::function<bool(int)>& heard,
+                            std::chrono::microseconds delay = std::chrono::microseconds(0));
+
 // Runs `work` in a forked child whose exit code is what it returns, stopped by SIGALRM after 20 s
 // (a child stuck on a lock another thread held at the fork fails rather than hangs). With
 // `maxFileBytes`, a file written past that size fails as on a full disk, SIGXFSZ ignored as the

@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
+#include <functional>
 #include <random>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
+#include "common/ChildProcess.h"
 #include "common/GameFixture.h"
 #include "core/profile/GameManager.h"
 #include "engine/Director.h"
@@ -38,60 +37,46 @@ TEST_F(BookkeepingKillTest, AKilledBookkeepingLeavesEveryAcknowledgedRunCountedW
     int reachedTwo = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
         restart();
         // What the file held before this child.
         const engine::ValueMap start = readStoredSettings();
         const int gamesBefore = engine::valueForKey(start, "gameManagerGamesPlayed").asInt();
         restart();
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            engine::Director::getInstance()->runWithScene(engine::Scene::create());
-            GameScene* scene = GameScene::create(true, 1, false, nullptr);
-            if (!scene) ::_exit(1);
-            scene->retain();
-            GameState* run = scene->getGameState();
-            run->runStarted = true;
-            run->distance = static_cast<float>(kDistance);
-            run->coins = kCoins;
-            run->runTime = kRunTime;
-            engine::SettingsStore* store = engine::SettingsStore::getInstance();
-            std::atomic<int> acknowledged{0};
-            for (int n = 1;; ++n) {
-                // Begun n (positive), then acknowledged n (negative), one message each.
-                if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(1);
-                scene->showBonusLayer();
-                store->whenDurable([&acknowledged, fd = fds[1], n] {
-                    acknowledged = n;
-                    const int message = -n;
-                    if (::write(fd, &message, sizeof message) != sizeof message) ::_exit(1);
-                });
-                // A few bookkeepings ahead of the disk at most, as a player's runs are.
-                if (n - acknowledged > 3) store->flush();
-            }
-        }
-        ::close(fds[1]);
         int acknowledged = 0;
         int begun = 0;
         auto take = [&](int message) {
             if (message > 0) begun = std::max(begun, message);
             if (message < 0) acknowledged = std::max(acknowledged, -message);
+            return acknowledged != 0;
         };
-        for (int message = 0;
-             acknowledged == 0 && ::read(fds[0], &message, sizeof message) == sizeof message;)
-            take(message);
+        const testsupport::KilledChild child = testsupport::killAfterReport(
+            [](const std::function<void(int)>& report) {
+                engine::Director::getInstance()->runWithScene(engine::Scene::create());
+                GameScene* scene = GameScene::create(true, 1, false, nullptr);
+                if (!scene) ::_exit(1);
+                scene->retain();
+                GameState* run = scene->getGameState();
+                run->runStarted = true;
+                run->distance = static_cast<float>(kDistance);
+                run->coins = kCoins;
+                run->runTime = kRunTime;
+                engine::SettingsStore* store = engine::SettingsStore::getInstance();
+                std::atomic<int> acknowledged{0};
+                for (int n = 1;; ++n) {
+                    // Begun n (positive), then acknowledged n (negative), one message each.
+                    report(n);
+                    scene->showBonusLayer();
+                    store->whenDurable([&acknowledged, report, n] {
+                        acknowledged = n;
+                        report(-n);
+                    });
+                    // A few bookkeepings ahead of the disk at most, as a player's runs are.
+                    if (n - acknowledged > 3) store->flush();
+                }
+            },
+            take, std::chrono::microseconds(extraMicroseconds(draw)));
         if (acknowledged == 0) ADD_FAILURE() << "the child never had a bookkeeping acknowledged";
-        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds(draw)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        for (int message = 0; ::read(fds[0], &message, sizeof message) == sizeof message;)
-            take(message);
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(child.signalled);
 
         const engine::ValueMap file = readStoredSettings();
         const int games = engine::valueForKey(file, "gameManagerGamesPlayed").asInt() - gamesBefore;

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
+#include "common/ChildProcess.h"
 #include "common/OddFiles.h"
 #include "common/SettingsWriterGate.h"
 #include "engine/platform/FileUtils.h"
@@ -480,10 +480,7 @@ TEST_F(SettingsStoreTest, SecondProcessOnTheFolderWritesNothing) {
     first->flush();
     const std::string inFlight = _path + ".tmp-" + std::to_string(::getpid()) + "-77";
     _dir.write("settings.plist.tmp-" + std::to_string(::getpid()) + "-77", "half");
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::alarm(20);
+    const std::optional<int> status = testsupport::runInChild([&] {
         LogCapture logs;
         SettingsStore* second = SettingsStore::open(_path);
         int failed = 0;
@@ -493,12 +490,11 @@ TEST_F(SettingsStoreTest, SecondProcessOnTheFolderWritesNothing) {
         second->setInt("k", 2);
         second->setInt("j", 2);
         if (logs.count() != 1) failed |= 8;
-        ::_exit(failed);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 writable, 2 no lock named, 4 not read, 8 not one line";
+        return failed;
+    });
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << "bits: 1 writable, 2 no lock named, 4 not read, 8 not one line";
     EXPECT_EQ(onDisk(), (ValueMap{{"k", Value(1)}}));
     EXPECT_TRUE(std::filesystem::exists(inFlight)) << "the first one's temporary was swept";
     first->setInt("k", 3);
@@ -534,37 +530,23 @@ TEST_F(SettingsStoreTest, KilledWriterNeverLeavesADamagedOrOlderFile) {
     std::uniform_int_distribution<int> killAfter(0, 24);
     int next = 0; // the child continues from the store's state, like a restarted game
     for (int round = 0; round < 12; ++round) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
         const int target = next + killAfter(draw);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            SettingsStore* s = SettingsStore::open(_path);
-            std::atomic<int> acknowledged{next - 1};
-            for (int i = next;; ++i) {
-                s->setInt("k" + std::to_string(i), i);
-                s->whenDurable([&acknowledged, fd = fds[1], i] {
-                    acknowledged = i;
-                    if (::write(fd, &i, sizeof(i)) != sizeof(i)) ::_exit(1);
-                });
-                if (i - acknowledged > 3) s->flush();
-            }
-        }
-        ::close(fds[1]);
-        int reported = -1;
-        int value = 0;
-        while (reported < target && ::read(fds[0], &value, sizeof(value)) == sizeof(value))
-            reported = value;
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        // What the child reported between our last read and the kill counts as well.
-        while (::read(fds[0], &value, sizeof(value)) == sizeof(value))
-            reported = value;
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        const testsupport::KilledChild child = testsupport::killAfterReport(
+            [&](const std::function<void(int)>& report) {
+                SettingsStore* s = SettingsStore::open(_path);
+                std::atomic<int> acknowledged{next - 1};
+                for (int i = next;; ++i) {
+                    s->setInt("k" + std::to_string(i), i);
+                    s->whenDurable([&acknowledged, report, i] {
+                        acknowledged = i;
+                        report(i);
+                    });
+                    if (i - acknowledged > 3) s->flush();
+                }
+            },
+            target);
+        const int reported = child.lastReport.value_or(-1);
+        ASSERT_TRUE(child.signalled) << "round " << round;
         ASSERT_GE(reported, target);
 
         LogCapture logs;

@@ -5,13 +5,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
+#include "common/ChildProcess.h"
 #include "core/app/SplashScene.h"
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
@@ -156,41 +154,27 @@ TEST_F(ProfileKillTest, KilledSavesLeaveOneWholeSaveAndLoseNoneAcknowledged) {
     int next = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
         const int target = next + savesBeforeKill(draw);
         GameManager::destroyInstance();
         engine::SettingsStore::open(settingsPath());
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            GameManager& profile = *GameManager::getInstance();
-            engine::SettingsStore* store = engine::SettingsStore::getInstance();
-            std::atomic<int> acknowledged{next - 1};
-            for (int n = next;; ++n) {
-                fillProfile(profile, n);
-                profile.save();
-                store->whenDurable([&acknowledged, fd = fds[1], n] {
-                    acknowledged = n;
-                    if (::write(fd, &n, sizeof(n)) != sizeof(n)) ::_exit(1);
-                });
-                if (n - acknowledged > 3) store->flush();
-            }
-        }
-        ::close(fds[1]);
-        int reported = next - 1;
-        int value = 0;
-        while (reported < target && ::read(fds[0], &value, sizeof(value)) == sizeof(value))
-            reported = value;
-        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds(draw)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        while (::read(fds[0], &value, sizeof(value)) == sizeof(value))
-            reported = value;
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const testsupport::KilledChild child = testsupport::killAfterReport(
+            [&](const std::function<void(int)>& report) {
+                GameManager& profile = *GameManager::getInstance();
+                engine::SettingsStore* store = engine::SettingsStore::getInstance();
+                std::atomic<int> acknowledged{next - 1};
+                for (int n = next;; ++n) {
+                    fillProfile(profile, n);
+                    profile.save();
+                    store->whenDurable([&acknowledged, report, n] {
+                        acknowledged = n;
+                        report(n);
+                    });
+                    if (n - acknowledged > 3) store->flush();
+                }
+            },
+            target, std::chrono::microseconds(extraMicroseconds(draw)));
+        const int reported = child.lastReport.value_or(next - 1);
+        ASSERT_TRUE(child.signalled);
 
         const int saved = savedNumber(readSettings());
         ASSERT_GE(saved, reported) << "an acknowledged save was lost";
@@ -235,18 +219,23 @@ TEST_F(ProfileKillTest, KilledImportLeavesAllOrNothingAndTheNextLaunchCompletesI
         std::fclose(f);
         restart();
         const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
+        auto launchToItsEnd = [&] {
             launch();
             engine::SettingsStore::getInstance()->flush(); // as the process's own end does
-            ::_exit(0);
+        };
+        if (delayMicroseconds < 0) {
+            testsupport::runInChild([&] {
+                launchToItsEnd();
+                return 0;
+            });
+        } else {
+            testsupport::killAfterReport(
+                [&](const std::function<void(int)>& report) {
+                    report(0); // started
+                    launchToItsEnd();
+                },
+                0, std::chrono::microseconds(delayMicroseconds));
         }
-        if (delayMicroseconds >= 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds));
-            ::kill(pid, SIGKILL);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
         return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
             .count();
     };

@@ -22,11 +22,14 @@
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListener.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "hud/CaptionedButton.h"
 #include "hud/GameOverStats.h"
 #include "hud/ShareImageLayer.h"
@@ -99,7 +102,23 @@ void GameOverLayer::update(float) {
     ++_built;
 }
 
+void GameOverLayer::prefetchMissionIcons() {
+    MilitarRange* range = MilitarRange::getCurrentRange();
+    if (!range) return;
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    for (const Mission* mission : Mission::getMissions(range->type)) {
+        if (!mission) continue;
+        const engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(mission->getIcon());
+        if (frame && !frame->getTextureFilename().empty())
+            textures->prefetchImage(frame->getTextureFilename(), engine::TextureCache::PrefetchOrder::First);
+    }
+}
+
 void GameOverLayer::buildStats() {
+    // The missions form draws the rank's icons two frames from now: after a switch (back from
+    // the shop) their sheets were purged, so they are decoded in the background meanwhile.
+    prefetchMissionIcons();
     const engine::Size screen = getContentSize();
     // A missing layout leaves the panel out (the reader has logged it); the buttons still work.
     GameOverStats* stats = _state ? GameOverStats::create(_state) : nullptr;

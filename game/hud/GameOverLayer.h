@@ -91,6 +91,8 @@ protected:
     bool init(GameState* state);
 
 private:
+    // The current rank's mission icons, asked to decode first in the background.
+    static void prefetchMissionIcons();
     void buildStats();
     void buildRankingForm();
     void buildMissionsAndButtons();

@@ -7,6 +7,9 @@
 #include "career/Mission.h"
 #include "career/MissionForm.h"
 #include "career/MissionRow.h"
+#include "catalogue/AvatarConfig.h"
+#include "catalogue/VehicleConfig.h"
+#include "catalogue/WeaponConfig.h"
 #include "core/media/SoundManager.h"
 #include "core/profile/GameManager.h"
 #include "core/scenes/SceneManager.h"
@@ -79,6 +82,9 @@ bool GameOverLayer::init(GameState* state) {
     _missionListener = engine::CustomEventListener::create(
         Mission::MissionAccomplishedNotification, [this](engine::CustomEvent*) { didAccomplishMission(); });
     engine::Director::getInstance()->getEventDispatcher()->addListener(_missionListener.get(), this);
+    // The parts draw them from the next frame on; after a switch (back from the shop) their
+    // sheets were purged, so they are decoded in the background meanwhile.
+    prefetchPictures(state);
     scheduleUpdate(); // from the first frame it is on the stage
     return true;
 }
@@ -102,23 +108,29 @@ void GameOverLayer::update(float) {
     ++_built;
 }
 
-void GameOverLayer::prefetchMissionIcons() {
-    MilitarRange* range = MilitarRange::getCurrentRange();
-    if (!range) return;
+void GameOverLayer::prefetchPictures(GameState* state) {
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
-    for (const Mission* mission : Mission::getMissions(range->type)) {
-        if (!mission) continue;
+    auto prefetch = [textures](const std::string& frameName) {
         const engine::SpriteFrame* frame =
-            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(mission->getIcon());
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
         if (frame && !frame->getTextureFilename().empty())
             textures->prefetchImage(frame->getTextureFilename(), engine::TextureCache::PrefetchOrder::First);
+    };
+    if (MilitarRange* range = MilitarRange::getCurrentRange())
+        for (const Mission* mission : Mission::getMissions(range->type))
+            if (mission) prefetch(mission->getIcon());
+    if (!state) return;
+    std::vector<WeaponConfig*> weapons = {WeaponConfig::getWeapon(WeaponType::Pistol)};
+    if (AvatarConfig* avatar = state->getAvatar(1)) {
+        prefetch(avatar->image);
+        weapons.insert(weapons.end(), avatar->weapons.begin(), avatar->weapons.end());
     }
+    if (VehicleConfig* vehicle = state->getVehicle(1)) prefetch(vehicle->image);
+    for (const WeaponConfig* weapon : weapons)
+        if (weapon) prefetch(weapon->image);
 }
 
 void GameOverLayer::buildStats() {
-    // The missions form draws the rank's icons two frames from now: after a switch (back from
-    // the shop) their sheets were purged, so they are decoded in the background meanwhile.
-    prefetchMissionIcons();
     const engine::Size screen = getContentSize();
     // A missing layout leaves the panel out (the reader has logged it); the buttons still work.
     GameOverStats* stats = _state ? GameOverStats::create(_state) : nullptr;

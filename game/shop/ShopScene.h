@@ -73,7 +73,7 @@ public:
     // Loads the textures the build draws in the background, before loadScene; once the sheets
     // are registered, makes the body's cards ahead, kBlankCardsPerFrame a frame.
     bool loadWhileWaiting() override;
-    static constexpr size_t kBlankCardsPerFrame = 12;
+    static constexpr size_t kBlankCardsPerFrame = 6;
     size_t getBlankCardCount() const { return _blankCards.size(); } // made ahead, not yet taken
     void loadScene() override;
     void didFinishTransition() override; // starts the shop music

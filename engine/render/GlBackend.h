@@ -43,6 +43,13 @@ public:
     // The driver's name ("llvmpipe (LLVM ...)"); empty before a context exists.
     const std::string& getRendererName() const { return _rendererName; }
 
+    // Draws, into a small target of the screen's format, each usual draw state of every program
+    // the shader cache holds (ShaderProgram::getUsualDrawStates), so that a CPU rasteriser has
+    // built their code before a frame first draws them. Outside the frames, once the programs are
+    // loaded (the host calls it after the game's launch); it draws nothing a frame shows. The
+    // number of states drawn.
+    int warmUpDrawStates();
+
     void renderFrame(const RecordedFrame& frame) override;
     void renderOutsideFrame(const RecordedFrame& frame, size_t first) override;
     void releaseRenderTarget(uint32_t id) override;

@@ -77,12 +77,13 @@ struct ShaderRow {
     const char* name;
     const char* vertex;
     const char* fragment;
-    bool colour; // binds the colour attribute too
+    bool colour;             // binds the colour attribute too
+    engine::BlendFunc blend; // what it is drawn with, on a sheet or a pass
 };
 constexpr ShaderRow kShaders[] = {
-    {"shaderBlurH", "shaderBlurH.vert", "shaderBlurH.frag", false},
-    {"shaderBlurV", "shaderBlurV.vert", "shaderBlurV.frag", false},
-    {"shaderHSV", "shaderHSV.vert", "shaderHSV.frag", true},
+    {"shaderBlurH", "shaderBlurH.vert", "shaderBlurH.frag", false, engine::kDisable},
+    {"shaderBlurV", "shaderBlurV.vert", "shaderBlurV.frag", false, engine::kDisable},
+    {"shaderHSV", "shaderHSV.vert", "shaderHSV.frag", true, engine::kAlphaNonPremultiplied},
 };
 
 bool isMusicOn() {
@@ -221,6 +222,8 @@ void GameScene::loadShaders() {
         // The greyed stage previews: no saturation, the value kept.
         if (std::strcmp(row.name, "shaderHSV") == 0)
             program->setUniformVec3(program->getUniformLocation("u_hsv"), 0.0f, 0.0f, 1.0f);
+        // A pass reads a half-size target, a preview a sheet: a power of two wide, not high.
+        program->addUsualDrawState({row.blend, {engine::ShaderProgram::UnitSampling{}}});
         cache->addProgram(program, row.name);
     }
 }

@@ -16,6 +16,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "online/LeaderboardSettings.h"
 #include "play/Box2DHelpers.h"
+#include "play/GameScene.h"
+#include "play/sea/SeaLayer.h"
 #include "rewards/DailyReward.h"
 
 const std::string GameApplication::ApplicationWillEnterForegroundNotification =
@@ -73,6 +75,11 @@ bool GameApplication::didFinishLaunching() {
     director->setContentScaleFactor(scale);
     setPTMRatio(kPointsPerMetreAtReference / scale);
     LayoutReaderHelper::initWithScaleFactor(kLayoutScaleAtReference / scale);
+
+    // The game's own programs, before the first frame: the backend builds their draw states
+    // ahead (they are kept for the process).
+    GameScene::loadShaders();
+    SeaLayer::loadWaterProgram();
 
     director->setDisplayStats(false);
     director->setFrameInterval(1.0f / 60.0f);

@@ -579,9 +579,9 @@ void GlBackend::screenLeftUndrawn(const RecordedFrame& frame, size_t first) {
 
 // --- Targets ----------------------------------------------------------------------
 
-GlBackend::Target* GlBackend::makeTarget(Target& t, int width, int height) {
+GlBackend::Target* GlBackend::makeTarget(Target& t, int width, int height, bool fromSpares) {
     if (t.texture && t.width == width && t.height == height) return &t;
-    if (!t.texture) {
+    if (!t.texture && fromSpares) {
         // A released target of this size: its storage is made already (made anew, the driver
         // maps and clears every page of it).
         auto spare = std::find_if(_spareTargets.begin(), _spareTargets.end(),
@@ -670,6 +670,18 @@ void GlBackend::releaseRenderTarget(uint32_t id) {
     flush(); // a batch may still read it
     Target spare = std::move(it->second);
     _targets.erase(it);
+    keepSpare(std::move(spare));
+}
+
+void GlBackend::prepareTargetStorage(int width, int height) {
+    if (!_ready || width <= 0 || height <= 0 || width > 16384 || height > 16384 || !makeCurrent()) return;
+    flush();
+    Target t;
+    if (makeTarget(t, width, height, false)) keepSpare(std::move(t));
+    selectTarget(getCurrentTarget());
+}
+
+void GlBackend::keepSpare(Target&& spare) {
     spare.key.clear();
     spare.lastUsed = getFrameCount();
     _spareTargets.push_back(std::move(spare));

@@ -56,6 +56,9 @@ public:
     void forgetTexture(const std::string& key) override;
     void textureDestroyed(const void* owner, const std::string& key) override;
     void prepareTexture(const std::string& key) override;
+    // Made at once, as a spare (within the spares' budget, and dropped like one when no target
+    // of its size comes): the frame that first draws such a target only clears it.
+    void prepareTargetStorage(int width, int height) override;
     void flushDeferred() override;
 
     // On: a texture read from a file gives its pixels up once its copy here is whole
@@ -123,7 +126,8 @@ private:
     void warmUp();
     bool setUp(int width, int height);
     void destroy();
-    Target* makeTarget(Target& t, int width, int height);
+    Target* makeTarget(Target& t, int width, int height, bool fromSpares = true);
+    void keepSpare(Target&& spare); // among the spares, the oldest dropped beyond their budget
     void dropTarget(Target& t);
     unsigned textureFor(const Texture* texture, std::string_view key, bool* drawable);
     bool isTargetKey(std::string_view key) const;

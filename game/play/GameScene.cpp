@@ -67,6 +67,7 @@ constexpr int kHudZ = 2;
 constexpr int kNotificationZ = 6;
 constexpr int kLoadingZ = 7;
 constexpr float kPausedMusicVolume = 0.5f;
+constexpr float kBlurScale = 0.5f; // the blur's passes are half the scene's size
 constexpr float kTutorialStartDelay = 2.0f;
 constexpr float kArmoryInSeconds = 0.7f;
 constexpr float kArmoryOutDelay = 0.5f;
@@ -136,7 +137,7 @@ bool GameScene::init(bool now, int players, bool crazy, std::unique_ptr<GameStat
     crazyMode = crazy;
     numPlayers = players == 2 ? 2 : 1;
     startNow = now;
-    blurScale = 0.5f;
+    blurScale = kBlurScale;
     deferringAchievements = blurEnabled = blurCapturing = false;
 
     // Every catalogue is built before the run needs it.
@@ -226,6 +227,16 @@ void GameScene::loadShaders() {
         program->addUsualDrawState({row.blend, {engine::ShaderProgram::UnitSampling{}}});
         cache->addProgram(program, row.name);
     }
+}
+
+void GameScene::prepareRenderTargets() {
+    auto* director = engine::Director::getInstance();
+    const engine::Size size = director->getWindowSize(); // a scene's content size
+    engine::Renderer* renderer = director->getRenderer();
+    renderer->prepareTargetStorage(static_cast<int>(size.width), static_cast<int>(size.height));
+    for (int pass = 0; pass < 2; ++pass)
+        renderer->prepareTargetStorage(static_cast<int>(size.width * kBlurScale),
+                                       static_cast<int>(size.height * kBlurScale));
 }
 
 void GameScene::createRenderTargets() {

@@ -64,6 +64,9 @@ public:
     // The blur's and the greyed previews' programs into the shader cache, once a process (at
     // the launch, so the drawing backend can build their usual draw states before any frame).
     static void loadShaders();
+    // The storage of the scene's capture and blur passes (the window's size and half of it),
+    // made by the drawing backend ahead of the first scene that draws them (at the launch).
+    static void prepareRenderTargets();
     static GameScene* create(bool startNow, int numPlayers, bool crazyMode,
                              std::unique_ptr<GameState>&& resumeState);
     ~GameScene() override;

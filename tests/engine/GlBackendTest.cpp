@@ -848,3 +848,33 @@ TEST_F(GlBackendTest, TheUsualDrawStatesDrawnAheadCompileTheProgramsAndLeaveTheP
     for (const char* name : {"test.blur", "test.water", "test.broken"})
         cache->removeProgram(name);
 }
+
+TEST_F(GlBackendTest, StoragePreparedAheadIsTakenByTheNextTargetsOfItsSizeOnly) {
+    Texture* shown = Texture::createEmpty(32, 32, "rt#4");
+    Texture* other = Texture::createEmpty(16, 32, "rt#5");
+    ASSERT_TRUE(shown && other);
+    renderer.prepareTargetStorage(32, 32);
+    renderer.prepareTargetStorage(32, 32);
+    renderer.prepareTargetStorage(0, 32); // refused
+    EXPECT_EQ(gl.getSpareTargetCount(), 2u);
+    auto frame = [&](uint32_t id, Texture* texture, int width) {
+        renderer.beginFrame();
+        renderer.beginRenderTarget(RenderTargetInfo{id, width, 32, texture->getKey()}, false, Color4F());
+        renderer.addQuad(flat(Rect(0, 0, 16, 16), kRed));
+        renderer.endRenderTarget();
+        renderer.addQuad(flat(Rect(0, 0, kW, kH), Color4B(0, 90, 0, 255)));
+        renderer.addQuad(textured(texture, Rect(0, 0, static_cast<float>(width), 32)));
+        renderer.endFrame();
+    };
+    frame(1, other, 16);
+    EXPECT_EQ(gl.getTargetsReused(), 0u) << "another size makes its own";
+    frame(2, shown, 32);
+    EXPECT_EQ(gl.getTargetsReused(), 1u);
+    EXPECT_EQ(gl.getSpareTargetCount(), 1u);
+    expectAgree("a target on storage made ahead");
+    EXPECT_EQ(gl.readPixel(24, 24), Color4B(0, 90, 0, 255)) << "it starts transparent";
+    // More than the spares' budget: the oldest go.
+    for (int i = 0; i < 3; ++i)
+        renderer.prepareTargetStorage(2048, 1024);
+    EXPECT_EQ(gl.getSpareTargetCount(), 2u) << "16 MiB hold the last two of 8 MiB, not the 4 KiB one";
+}

@@ -76,10 +76,11 @@ bool GameApplication::didFinishLaunching() {
     setPTMRatio(kPointsPerMetreAtReference / scale);
     LayoutReaderHelper::initWithScaleFactor(kLayoutScaleAtReference / scale);
 
-    // The game's own programs, before the first frame: the backend builds their draw states
-    // ahead (they are kept for the process).
+    // The game's own programs and the play scene's render targets, before the first frame: the
+    // backend builds the programs' draw states and the targets' storage ahead.
     GameScene::loadShaders();
     SeaLayer::loadWaterProgram();
+    GameScene::prepareRenderTargets();
 
     director->setDisplayStats(false);
     director->setFrameInterval(1.0f / 60.0f);

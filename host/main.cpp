@@ -362,6 +362,7 @@ void startGame(Host& h) {
     if (!h.options.leaderboardUrl.empty()) LeaderboardSettings::setBaseUrlForRun(h.options.leaderboardUrl);
     applicationInit(nullptr);
     Application::getInstance()->launch();
+    host::warmUpBackend(*h.backend);
     if (h.options.demo) {
         if (Scene* demo = host::createDemoScene()) director->runWithScene(demo);
     }

@@ -1185,29 +1185,32 @@ void GlBackend::drawWithOwnProgram(const DrawEntry& e) {
 // --- Reading back -----------------------------------------------------------------
 
 std::vector<uint8_t> GlBackend::readPixels() {
-    std::vector<uint8_t> out;
-    if (!_ready || !makeCurrent()) return out;
+    FramePixels pixels;
+    if (!readFramePixels(pixels)) return {};
+    pixels.normalize();
+    return std::move(pixels.rgba);
+}
+
+bool GlBackend::readFramePixels(FramePixels& pixels) {
+    pixels.width = pixels.height = 0;
+    if (!_ready || !makeCurrent()) {
+        pixels.rgba.clear();
+        return false;
+    }
     drawUndrawnScreen();
     flush();
-    const size_t row = static_cast<size_t>(_width) * 4;
-    out.resize(row * static_cast<size_t>(_height));
+    // Into the storage of an earlier read when it has the size: a fresh one costs the game
+    // thread a page fault every 4 KiB.
+    pixels.rgba.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, _screen.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
     selectTarget(getCurrentTarget());
-    // Bottom-up as read: the rows swapped in place, top-down.
-    _rowScratch.resize(row);
-    for (int y = 0, other = _height - 1; y < other; ++y, --other) {
-        uint8_t* a = out.data() + row * static_cast<size_t>(y);
-        uint8_t* b = out.data() + row * static_cast<size_t>(other);
-        std::memcpy(_rowScratch.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, _rowScratch.data(), row);
-    }
-    // A screen shows no alpha: what blending left there is not part of the picture.
-    for (size_t i = 3; i < out.size(); i += 4)
-        out[i] = 255;
-    return out;
+    pixels.width = _width;
+    pixels.height = _height;
+    pixels.bottomUp = true; // turned by the reader, off the game thread
+    pixels.opaque = true;   // a screen shows no alpha: what blending left there is not part of it
+    return true;
 }
 
 Color4B GlBackend::readPixel(int x, int y) {

@@ -59,6 +59,7 @@ public:
 
     Color4B readPixel(int x, int y) override;
     std::vector<uint8_t> readPixels() override;
+    bool readFramePixels(FramePixels& pixels) override;
 
     // Uploads held and made (tests check re-uploads); GPU draw calls of the last drawn frame.
     // An upload made ahead counts once, when it starts.
@@ -157,7 +158,6 @@ private:
     std::map<uint32_t, Target> _targets;
     std::vector<Target> _spareTargets; // released, oldest first, for the next of their size
     uint64_t _targetsReused = 0;
-    std::vector<uint8_t> _rowScratch;
     int _viewWidth = 0, _viewHeight = 0; // the bound target's size
     std::map<std::string, Uploaded, std::less<>> _textures;
     std::unordered_map<uint32_t, std::unique_ptr<Compiled>> _programs; // by ShaderProgram id

@@ -68,11 +68,16 @@ public:
     size_t getPreparedCount() const { return _prepared.size(); }
     // Bytes of texture rows uploaded ahead at most a frame: a texture's rows are spread over
     // frames. Making a texture's storage costs about as much as filling it (the driver clears
-    // it) and can not be split: it counts whole, a frame that made nothing else ahead may make
-    // one up to kLargestMadeAhead, and a larger one is made by the frame that first draws it.
+    // it) and can not be split. Off-screen it is made on a thread of this backend's own, with a
+    // context that shares this one's textures, and its rows follow once it is there. Where
+    // there is no such thread (a window) it counts whole: a frame that made nothing else ahead
+    // may make one up to kLargestMadeAhead, and a larger one is made by the frame that first
+    // draws it. A draw that meets a texture whose storage is being made waits for it.
     static constexpr size_t kUploadAheadBytesPerFrame = 1u << 20;
     static constexpr size_t kLargestMadeAhead = 3u << 20;
     uint64_t getUploadCount() const { return _uploads; }
+    // Waits until the storage asked of the thread that makes it is made (tests).
+    void waitForStorageMadeAhead();
     // Render targets made from the storage of a released one of their size.
     uint64_t getTargetsReused() const { return _targetsReused; }
     size_t getSpareTargetCount() const { return _spareTargets.size(); }
@@ -93,8 +98,9 @@ protected:
     void screenLeftUndrawn(const RecordedFrame& frame, size_t first) override;
 
 private:
-    struct Context;  // EGL or SDL's GL context
-    struct Compiled; // a program's GL copy
+    struct Context;      // EGL or SDL's GL context
+    struct Compiled;     // a program's GL copy
+    struct StorageMaker; // the thread that makes textures' storage ahead, off-screen
     struct Uploaded {
         unsigned texture = 0;
         UploadStamp stamp;
@@ -102,6 +108,7 @@ private:
         bool nearest = false, repeat = false;
         bool only = false;   // the texture gave its pixels up: not evicted while it lives
         bool orphan = false; // its texture died: dropped with the next evictions
+        uint64_t making = 0; // its storage is being made ahead: the maker's job
         uint64_t lastUsed = 0;
     };
     struct Target {
@@ -122,11 +129,15 @@ private:
     unsigned textureFor(const Texture* texture, std::string_view key, bool* drawable);
     bool isTargetKey(std::string_view key) const;
     // Makes the copy of `texture` ahead of its draw, within this frame's budget (one row at
-    // least), and marks it used now; true once it is whole or when it is not made ahead.
-    bool uploadAhead(const Texture* texture);
+    // least), and marks it used now: Whole once it is whole or when it is not made ahead, Making
+    // while its storage is being made, Later when this frame's budget is spent.
+    enum class Ahead { Whole, Making, Later };
+    Ahead uploadAhead(const Texture* texture);
     void uploadRows(Uploaded& u, const TextureFacts& facts, int rows);
     void releaseCopied(Uploaded& u, const Texture* texture, const TextureFacts& facts);
-    void uploadPrepared(); // the textures prepareTexture queued, within this frame's budget
+    void uploadPrepared();          // the textures prepareTexture queued, within this frame's budget
+    StorageMaker* storageMaker();   // started at first need; null where there is none
+    void finishMaking(Uploaded& u); // waits for its storage when it is being made
     void setSampling(unsigned texture, bool nearest, bool repeat, bool* nowNearest, bool* nowRepeat);
     Compiled* compiled(const ShaderProgram* program);
     Compiled* fallbackProgram(); // the built-in texture x colour program
@@ -168,7 +179,9 @@ private:
     std::unique_ptr<Batch> _batch;
     uint64_t _uploads = 0;
     std::deque<std::string> _prepared; // keys of textures to upload ahead, in turn
-    size_t _aheadLeft = 0;             // bytes this frame may still upload ahead
+    std::unique_ptr<StorageMaker> _maker;
+    bool _makerTried = false;
+    size_t _aheadLeft = 0; // bytes this frame may still upload ahead
     int _drawCalls = 0, _lastDrawCalls = 0;
     bool _releasesCopiedPixels = false;
 };

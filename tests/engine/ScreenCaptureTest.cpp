@@ -257,10 +257,13 @@ TEST_F(ScreenCaptureTest, ResetDropsPendingCapturesWithoutCallingThem) {
     EXPECT_EQ(r.calls, 0);
 }
 
+// With the GL backend (whose driver's threads are not for the thread sanitizer's runs).
+class ScreenCaptureGlTest : public ScreenCaptureTest {};
+
 // With a GL backend attached the writer makes the storage of the read ahead and each capture
 // hands it on to the next: every picture is its own frame's, top row first and opaque, however
 // the storage was last used.
-TEST_F(ScreenCaptureTest, TheReadGoesIntoStorageMadeAheadAndEachPictureIsItsOwnFrames) {
+TEST_F(ScreenCaptureGlTest, TheReadGoesIntoStorageMadeAheadAndEachPictureIsItsOwnFrames) {
     GlBackend gl;
     if (!gl.createOffscreen(320, 240)) GTEST_SKIP() << "no OpenGL ES context; the log says why";
     Renderer* renderer = Director::getInstance()->getRenderer();

@@ -124,9 +124,17 @@ void SceneManager::didCloseDoors() {
 void SceneManager::startLoading() {
     if (!_switching || !_nextScene) return;
     engine::AnimationCache::getInstance()->purge();
+    // What the next scene loads at once stays through the purge: dropped, it would be decoded
+    // again a moment later.
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    for (const char* page : kFontPages)
+        textures->keepThroughNextPurge(page);
+    for (const std::string& name : _nextScene->getPreloadTextureFilenames())
+        textures->keepThroughNextPurge(name + ".png");
+    for (const std::string& name : _nextScene->getNonPreloadTextureFilenames())
+        textures->keepThroughNextPurge(name + ".png");
     engine::Director::getInstance()->purgeCachedData();
     // Every screen writes with the game's fonts: their pages are decoded ahead from now on.
-    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     for (const char* page : kFontPages)
         textures->prefetchImage(page, engine::TextureCache::PrefetchOrder::First);
     for (const std::string& name : _nextScene->getPreloadTextureFilenames()) {

@@ -174,10 +174,13 @@ DrawEntry& RecordedFrame::addCopyOf(const DrawEntry& entry) {
     } else {
         copy.textureKey = text.keep(entry.textureKey);
     }
-    copy.label = text.keep(entry.label);
-    copy.sourceType = text.keep(entry.sourceType);
-    copy.sourceName = text.keep(entry.sourceName);
-    copy.sourceDetail = text.keep(entry.sourceDetail);
+    auto keep = [&](std::string_view DrawEntry::*field) {
+        copy.*field = before ? text.keep(entry.*field, before->*field) : text.keep(entry.*field);
+    };
+    keep(&DrawEntry::label);
+    keep(&DrawEntry::sourceType);
+    keep(&DrawEntry::sourceName);
+    keep(&DrawEntry::sourceDetail);
     for (BoundTexture& unit : copy.textures)
         unit.key = text.keep(unit.key);
     return copy;
@@ -366,11 +369,21 @@ std::string_view Renderer::keyOf(const Texture* texture) {
 }
 
 void Renderer::copySource(DrawEntry& entry, const DrawSource& source) {
-    FrameText& text = _recording->_frame.text;
-    entry.sourceType = text.keep(source.type);
+    RecordedFrame& frame = _recording->_frame;
+    FrameText& text = frame.text;
+    // `entry` is the last one; the one before it often comes from a node of the same kind.
+    const size_t count = frame.entries.size();
+    if (count > 1) {
+        const DrawEntry& before = frame.entries[count - 2];
+        entry.sourceType = text.keep(source.type, before.sourceType);
+        entry.sourceName = text.keep(source.name, before.sourceName);
+        entry.sourceDetail = text.keep(source.detail, before.sourceDetail);
+    } else {
+        entry.sourceType = text.keep(source.type);
+        entry.sourceName = text.keep(source.name);
+        entry.sourceDetail = text.keep(source.detail);
+    }
     entry.sourceTag = source.tag;
-    entry.sourceName = text.keep(source.name);
-    entry.sourceDetail = text.keep(source.detail);
 }
 
 void Renderer::endFrame() {

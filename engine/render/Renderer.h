@@ -159,6 +159,11 @@ public:
 
     // A copy of `text` that stays valid until clear().
     std::string_view keep(std::string_view text);
+    // The same, but `shared` itself (a view of this text already: the entry before's) when the
+    // two read the same: a run of entries from one kind of node keeps its words once.
+    std::string_view keep(std::string_view text, std::string_view shared) {
+        return text == shared ? shared : keep(text);
+    }
     void clear(); // the blocks stay for the next frame
 
 private:

@@ -26,9 +26,7 @@ TextureCache::TextureCache() {
     // cache has joined the loader at exit.
     FileUtils::getInstance();
     Director::getInstance()->addCacheHooks(
-        "textures",
-        [this] { purge(); },
-        [this] { reset(); });
+        "textures", [this] { purge(); }, [this] { reset(); });
 }
 
 void TextureCache::reportMissing(const std::string& file) {

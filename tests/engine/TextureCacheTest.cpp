@@ -475,6 +475,7 @@ TEST_F(TextureCacheTest, APurgeLeavesTheFilesNamedToItOnceAndDropsTheRest) {
     cache()->keepThroughNextPurge("next.png");
     cache()->keepThroughNextPurge("ahead.png");
     cache()->keepThroughNextPurge("nowhere.png"); // no such file: nothing to keep
+    Director::getInstance()->drainAutoreleasePool();
     Director::getInstance()->purgeCachedData();
     ASSERT_NE(cache()->getTextureForKey("next.png"), nullptr);
     EXPECT_EQ(cache()->getTextureForKey("next.png")->getFiltering(), Texture::Filter::Nearest);
@@ -487,6 +488,7 @@ TEST_F(TextureCacheTest, APurgeLeavesTheFilesNamedToItOnceAndDropsTheRest) {
         << "not decoded again";
 
     // The names held for that purge only.
+    Director::getInstance()->drainAutoreleasePool();
     Director::getInstance()->purgeCachedData();
     EXPECT_EQ(cache()->getTextureCount(), 0u);
 }

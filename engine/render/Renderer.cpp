@@ -14,6 +14,11 @@ namespace engine {
 
 namespace {
 
+// The same characters in memory, not merely equal ones.
+bool sameView(std::string_view a, std::string_view b) {
+    return a.data() == b.data() && a.size() == b.size();
+}
+
 Rect boundsOf(const Vertex* v, size_t n) {
     if (n == 0) return Rect::ZERO;
     float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
@@ -164,19 +169,22 @@ uint64_t RecordedFrame::hash() const {
     return h.value();
 }
 
-DrawEntry& RecordedFrame::addCopyOf(const DrawEntry& entry) {
+DrawEntry& RecordedFrame::addCopyOf(const DrawEntry& entry, const DrawEntry* copiedBefore) {
     DrawEntry& copy = entries.next();
     copy = entry;
-    // Runs of entries share one texture: its key is kept once for the run.
     const DrawEntry* before = entries.size() > 1 ? &entries[entries.size() - 2] : nullptr;
-    if (before && before->texture == entry.texture && before->textureKey == entry.textureKey) {
-        copy.textureKey = before->textureKey;
-    } else {
-        copy.textureKey = text.keep(entry.textureKey);
-    }
     auto keep = [&](std::string_view DrawEntry::*field) {
-        copy.*field = before ? text.keep(entry.*field, before->*field) : text.keep(entry.*field);
+        const std::string_view from = entry.*field;
+        if (before && copiedBefore && sameView(from, copiedBefore->*field))
+            copy.*field = before->*field;
+        else
+            copy.*field = text.keep(from);
     };
+    // Runs of entries share one texture: its key is kept once for the run.
+    if (before && !copiedBefore && before->texture == entry.texture && before->textureKey == entry.textureKey)
+        copy.textureKey = before->textureKey;
+    else
+        keep(&DrawEntry::textureKey);
     keep(&DrawEntry::label);
     keep(&DrawEntry::sourceType);
     keep(&DrawEntry::sourceName);
@@ -369,20 +377,20 @@ std::string_view Renderer::keyOf(const Texture* texture) {
 }
 
 void Renderer::copySource(DrawEntry& entry, const DrawSource& source) {
-    RecordedFrame& frame = _recording->_frame;
-    FrameText& text = frame.text;
-    // `entry` is the last one; the one before it often comes from a node of the same kind.
-    const size_t count = frame.entries.size();
-    if (count > 1) {
-        const DrawEntry& before = frame.entries[count - 2];
-        entry.sourceType = text.keep(source.type, before.sourceType);
-        entry.sourceName = text.keep(source.name, before.sourceName);
-        entry.sourceDetail = text.keep(source.detail, before.sourceDetail);
-    } else {
-        entry.sourceType = text.keep(source.type);
-        entry.sourceName = text.keep(source.name);
-        entry.sourceDetail = text.keep(source.detail);
-    }
+    // The views stay valid until endFrame: the same view as the last source's is the same text
+    // (the glyphs of a label, the particles of a system), kept once.
+    FrameText& text = _recording->_frame.text;
+    auto keep = [&](std::string_view DrawSource::*field) {
+        const std::string_view from = source.*field;
+        if (!sameView(from, _lastSource.*field)) {
+            _lastSource.*field = from;
+            _lastSourceKept.*field = text.keep(from);
+        }
+        return _lastSourceKept.*field;
+    };
+    entry.sourceType = keep(&DrawSource::type);
+    entry.sourceName = keep(&DrawSource::name);
+    entry.sourceDetail = keep(&DrawSource::detail);
     entry.sourceTag = source.tag;
 }
 
@@ -415,6 +423,8 @@ void Renderer::execute() {
     _executing = true;
     _lastKeyTexture = nullptr;
     _lastKey = {};
+    _lastSource = DrawSource();
+    _lastSourceKept = DrawSource();
     _scissorEnabled = false;
     _scissorStack.clear();
     _targetStack.clear();

@@ -159,11 +159,6 @@ public:
 
     // A copy of `text` that stays valid until clear().
     std::string_view keep(std::string_view text);
-    // The same, but `shared` itself (a view of this text already: the entry before's) when the
-    // two read the same: a run of entries from one kind of node keeps its words once.
-    std::string_view keep(std::string_view text, std::string_view shared) {
-        return text == shared ? shared : keep(text);
-    }
     void clear(); // the blocks stay for the next frame
 
 private:
@@ -310,8 +305,10 @@ struct RecordedFrame {
     // A hash of what the frame drew (every entry's kind, target, vertices, texture and source):
     // two runs that drew the same frames give the same hashes.
     uint64_t hash() const;
-    // Appends a copy of `entry` whose views point into this frame's text.
-    DrawEntry& addCopyOf(const DrawEntry& entry);
+    // Appends a copy of `entry` whose views point into this frame's text. `copiedBefore`: the
+    // entry of `entry`'s frame whose copy is the last one here; the text they share (a run of
+    // entries from one node) is kept once.
+    DrawEntry& addCopyOf(const DrawEntry& entry, const DrawEntry* copiedBefore = nullptr);
 };
 
 // ---------------------------------------------------------------------------
@@ -483,6 +480,8 @@ private:
     bool _warnedImmediate = false;
     const Texture* _lastKeyTexture = nullptr; // while executing: whose key _lastKey is
     std::string_view _lastKey;
+    // While executing: the last source copied (the node's own views) and its copy in the frame.
+    DrawSource _lastSource, _lastSourceKept;
 };
 
 } // namespace engine

@@ -140,6 +140,8 @@ void SceneManager::startLoading() {
     for (const std::string& name : _nextScene->getPreloadTextureFilenames()) {
         _pendingTextures.insert(name);
         _readPreloads.push_back(ReadSheet{name, {}, {}});
+        // Loaded one after another; the decoder ahead works on the later ones meanwhile.
+        textures->prefetchImage(name + ".png");
     }
     std::set<std::string> seen;
     for (const std::string& name : _nextScene->getNonPreloadTextureFilenames())

@@ -26,13 +26,7 @@ TextureCache::TextureCache() {
     // cache has joined the loader at exit.
     FileUtils::getInstance();
     Director::getInstance()->addCacheHooks(
-        "textures",
-        [this] {
-            dropPrefetches();
-            removeUnusedTextures();
-            _reportedMissing.clear();
-        },
-        [this] { reset(); });
+        "textures", [this] { purge(); }, [this] { reset(); });
 }
 
 void TextureCache::reportMissing(const std::string& file) {
@@ -134,13 +128,19 @@ size_t TextureCache::getLoadsInProgress() const {
 
 size_t TextureCache::getFirstPrefetchesInProgress() const {
     std::lock_guard<std::mutex> lock(_mutex);
-    size_t count = 0;
-    for (const auto& [path, prefetch] : _prefetches) {
-        if (prefetch->first &&
-            (prefetch->state == Prefetch::State::Decoding || prefetch->state == Prefetch::State::Waiting))
-            ++count;
-    }
-    return count;
+    return _firstInProgress;
+}
+
+void TextureCache::setState(Prefetch& prefetch, Prefetch::State state) {
+    prefetch.state = state;
+    const bool inProgress = prefetch.first && !prefetch.claimed &&
+                            (state == Prefetch::State::Waiting || state == Prefetch::State::Decoding);
+    if (inProgress == prefetch.counted) return;
+    prefetch.counted = inProgress;
+    if (inProgress)
+        ++_firstInProgress;
+    else
+        --_firstInProgress;
 }
 
 void TextureCache::ensureLoader() {
@@ -174,6 +174,9 @@ TextureCache::PrefetchPtr TextureCache::claimPrefetch(const std::string& path) {
     if (it == _prefetches.end()) return nullptr;
     PrefetchPtr prefetch = std::move(it->second);
     _prefetches.erase(it);
+    std::lock_guard<std::mutex> lock(_mutex);
+    prefetch->claimed = true;
+    setState(*prefetch, prefetch->state);
     return prefetch;
 }
 
@@ -189,6 +192,7 @@ void TextureCache::prefetchImage(const std::string& file, PrefetchOrder order) {
             if (queued == _prefetchQueue.end() || (*queued)->first) return;
             _prefetchQueue.erase(queued);
             it->second->first = true;
+            setState(*it->second, it->second->state);
             queueFirst(it->second);
         }
         _prefetchWake.notify_one(); // First may start even with the budget full
@@ -201,6 +205,7 @@ void TextureCache::prefetchImage(const std::string& file, PrefetchOrder order) {
     ensurePrefetcher();
     {
         std::lock_guard<std::mutex> lock(_mutex);
+        setState(*prefetch, prefetch->state);
         if (order == PrefetchOrder::First)
             queueFirst(std::move(prefetch));
         else
@@ -217,23 +222,31 @@ void TextureCache::queueFirst(PrefetchPtr prefetch) {
 }
 
 void TextureCache::dropPrefetches() {
+    dropPrefetchesExcept({});
+}
+
+void TextureCache::dropPrefetchesExcept(const std::unordered_set<std::string>& kept) {
     std::vector<DecodedPixels> dropped;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        for (auto& entry : _prefetches) {
-            Prefetch& prefetch = *entry.second;
+        for (auto it = _prefetches.begin(); it != _prefetches.end();) {
+            if (kept.count(it->first)) {
+                ++it;
+                continue;
+            }
+            Prefetch& prefetch = *it->second;
             if (prefetch.state == Prefetch::State::Done) {
                 _prefetchedBytes -= prefetch.pixels.rgba.size();
                 dropped.push_back(std::move(prefetch.pixels));
             }
-            prefetch.state = Prefetch::State::Taken; // the prefetcher skips or discards it
+            setState(prefetch, Prefetch::State::Taken); // the prefetcher skips or discards it
+            it = _prefetches.erase(it);
         }
         _prefetchQueue.erase(
             std::remove_if(_prefetchQueue.begin(), _prefetchQueue.end(),
                            [](const PrefetchPtr& p) { return p->state == Prefetch::State::Taken; }),
             _prefetchQueue.end());
     }
-    _prefetches.clear();
     // Many megabytes: given back to the system off the game thread, like a texture's pixels.
     for (DecodedPixels& pixels : dropped)
         releasePixelsInBackground(std::move(pixels.rgba));
@@ -263,7 +276,7 @@ void TextureCache::prefetcherMain() {
             if (_stopping) return;
             prefetch = pickPrefetch(lock);
             if (!prefetch) continue; // taken, dropped or stopped meanwhile
-            prefetch->state = Prefetch::State::Decoding;
+            setState(*prefetch, Prefetch::State::Decoding);
         }
         DecodedPixels pixels = Image::decodeFile(prefetch->path);
         {
@@ -271,7 +284,7 @@ void TextureCache::prefetcherMain() {
             if (prefetch->state == Prefetch::State::Decoding) {
                 _prefetchedBytes += pixels.rgba.size();
                 prefetch->pixels = std::move(pixels);
-                prefetch->state = Prefetch::State::Done;
+                setState(*prefetch, Prefetch::State::Done);
             } // else dropped while decoding: the pixels are freed here
         }
         _prefetchDone.notify_all();
@@ -354,14 +367,14 @@ DecodedPixels TextureCache::takePrefetched(const PrefetchPtr& prefetch, bool onG
     }
     if (prefetch->state == Prefetch::State::Done) {
         _prefetchedBytes -= prefetch->pixels.rgba.size();
-        prefetch->state = Prefetch::State::Taken;
+        setState(*prefetch, Prefetch::State::Taken);
         DecodedPixels pixels = std::move(prefetch->pixels);
         lock.unlock();
         _prefetchWake.notify_one(); // room in the budget
         return pixels;
     }
     // Still waiting its turn (or the prefetcher stopped): decoded here and now.
-    prefetch->state = Prefetch::State::Taken;
+    setState(*prefetch, Prefetch::State::Taken);
     lock.unlock();
     if (onGameThread) {
         ++_lateDecodesAhead;
@@ -453,7 +466,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     if (PrefetchPtr prefetch = claimPrefetch(resolveKey(key))) {
         std::lock_guard<std::mutex> lock(_mutex);
         if (prefetch->state == Prefetch::State::Done) _prefetchedBytes -= prefetch->pixels.rgba.size();
-        prefetch->state = Prefetch::State::Taken;
+        setState(*prefetch, Prefetch::State::Taken);
         prefetch->pixels = DecodedPixels();
     }
     auto it = _textures.find(resolveKey(key));
@@ -473,10 +486,27 @@ void TextureCache::removeTexture(Texture* texture) {
     }
 }
 
+void TextureCache::keepThroughNextPurge(const std::string& file) {
+    const std::string path = file.empty() ? std::string() : FileUtils::getInstance()->fullPathFor(file);
+    if (!path.empty()) _keptThroughPurge.insert(path);
+}
+
+void TextureCache::purge() {
+    const std::unordered_set<std::string> kept = std::move(_keptThroughPurge);
+    _keptThroughPurge.clear();
+    dropPrefetchesExcept(kept);
+    removeUnusedTexturesExcept(kept);
+    _reportedMissing.clear();
+}
+
 void TextureCache::removeUnusedTextures() {
-    std::vector<RefPtr<Texture>> dropped;
+    removeUnusedTexturesExcept({});
+}
+
+void TextureCache::removeUnusedTexturesExcept(const std::unordered_set<std::string>& kept) {
+    std::vector<RefPtr<Texture>> dropped; // freed after the map is consistent
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second->getReferenceCount() == 1) {
+        if (it->second->getReferenceCount() == 1 && !kept.count(it->first)) {
             dropped.push_back(std::move(it->second));
             it = _textures.erase(it);
         } else {
@@ -503,9 +533,11 @@ void TextureCache::reset() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _prefetchedBytes = 0;
+        _firstInProgress = 0;
     }
     _decodesInFlight.clear();
     _reportedMissing.clear();
+    _keptThroughPurge.clear();
     removeAllTextures();
 }
 

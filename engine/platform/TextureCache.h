@@ -92,6 +92,11 @@ public:
     bool getDecodeAhead() const { return _decodeAhead; }
     // Drops every file decoded ahead and not taken, and those still waiting.
     void dropPrefetches();
+    // The next purge (Director::purgeCachedData) leaves this file as it is: its texture even
+    // when nothing else holds it, and its pixels decoded ahead. A scene switch names what the
+    // next scene loads at once, which the purge would otherwise drop for it to be decoded again
+    // a moment later. Holds for that one purge; a name that resolves to no file is ignored.
+    void keepThroughNextPurge(const std::string& file);
     // Files asked for ahead and not taken yet (decoded or not).
     size_t getPrefetchCount() const { return _prefetches.size(); }
     // Bytes of pixels decoded ahead and not taken (any thread).
@@ -113,7 +118,9 @@ private:
         DecodedPixels pixels;
         bool first = false;
         bool sized = false;
-        size_t bytes = 0; // decoded size read from the file's header (prefetcher)
+        bool claimed = false; // out of _prefetches: a request took it
+        bool counted = false; // in _firstInProgress
+        size_t bytes = 0;     // decoded size read from the file's header (prefetcher)
     };
     using PrefetchPtr = std::shared_ptr<Prefetch>;
 
@@ -130,6 +137,9 @@ private:
     };
 
     std::string resolveKey(const std::string& key) const;
+    void purge(); // the director's purge: what nothing holds, but what it was asked to keep
+    void dropPrefetchesExcept(const std::unordered_set<std::string>& kept); // full paths
+    void removeUnusedTexturesExcept(const std::unordered_set<std::string>& kept);
     void reportMissing(const std::string& file);
     Texture* addFile(const std::string& file, const std::string* ownKey); // null: keyed by its path
     void ensureLoader();
@@ -144,6 +154,8 @@ private:
     // The pixels of a file asked for ahead: ready, waited for, or decoded by the caller.
     DecodedPixels takePrefetched(const PrefetchPtr& prefetch, bool onGameThread);
     PrefetchPtr claimPrefetch(const std::string& path); // game thread: out of the map
+    // Under _mutex, after the entry's state, order or claim changed: keeps _firstInProgress.
+    void setState(Prefetch& prefetch, Prefetch::State state);
 
     std::unordered_map<std::string, RefPtr<Texture>> _textures;
 
@@ -151,6 +163,7 @@ private:
     std::map<uint64_t, Request> _requests;
     std::unordered_set<std::string> _decodesInFlight; // paths a loader job is decoding
     std::unordered_set<std::string> _reportedMissing;
+    std::unordered_set<std::string> _keptThroughPurge; // full paths
     std::unordered_map<std::string, PrefetchPtr> _prefetches;
     uint64_t _nextId = 1;
     uint64_t _decodesOnGameThread = 0;
@@ -171,6 +184,7 @@ private:
     std::condition_variable _prefetchDone; // a file decoded ahead is ready
     std::deque<PrefetchPtr> _prefetchQueue;
     size_t _prefetchedBytes = 0; // pixels of Done entries
+    size_t _firstInProgress = 0; // entries of _prefetches asked First, Waiting or Decoding
     std::thread _prefetcher;
 };
 

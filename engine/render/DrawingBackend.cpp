@@ -115,7 +115,8 @@ void DrawingBackend::keepSkippedSpans(const RecordedFrame& frame) {
     for (const SkippedSpan& span : _skippedSpans) {
         const size_t end = spanEndOf(frame, span.begin);
         for (size_t i = span.begin; i <= end; ++i) {
-            const DrawEntry& copy = _kept->addCopyOf(frame.entries[i]);
+            const DrawEntry& copy =
+                _kept->addCopyOf(frame.entries[i], i > span.begin ? &frame.entries[i - 1] : nullptr);
             if (copy.texture) {
                 Texture* texture = const_cast<Texture*>(copy.texture);
                 texture->retain();

@@ -14,6 +14,11 @@ namespace engine {
 
 namespace {
 
+// The same characters in memory, not merely equal ones.
+bool sameView(std::string_view a, std::string_view b) {
+    return a.data() == b.data() && a.size() == b.size();
+}
+
 Rect boundsOf(const Vertex* v, size_t n) {
     if (n == 0) return Rect::ZERO;
     float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
@@ -164,20 +169,26 @@ uint64_t RecordedFrame::hash() const {
     return h.value();
 }
 
-DrawEntry& RecordedFrame::addCopyOf(const DrawEntry& entry) {
+DrawEntry& RecordedFrame::addCopyOf(const DrawEntry& entry, const DrawEntry* copiedBefore) {
     DrawEntry& copy = entries.next();
     copy = entry;
-    // Runs of entries share one texture: its key is kept once for the run.
     const DrawEntry* before = entries.size() > 1 ? &entries[entries.size() - 2] : nullptr;
-    if (before && before->texture == entry.texture && before->textureKey == entry.textureKey) {
+    auto keep = [&](std::string_view DrawEntry::*field) {
+        const std::string_view from = entry.*field;
+        if (before && copiedBefore && sameView(from, copiedBefore->*field))
+            copy.*field = before->*field;
+        else
+            copy.*field = text.keep(from);
+    };
+    // Runs of entries share one texture: its key is kept once for the run.
+    if (before && !copiedBefore && before->texture == entry.texture && before->textureKey == entry.textureKey)
         copy.textureKey = before->textureKey;
-    } else {
-        copy.textureKey = text.keep(entry.textureKey);
-    }
-    copy.label = text.keep(entry.label);
-    copy.sourceType = text.keep(entry.sourceType);
-    copy.sourceName = text.keep(entry.sourceName);
-    copy.sourceDetail = text.keep(entry.sourceDetail);
+    else
+        keep(&DrawEntry::textureKey);
+    keep(&DrawEntry::label);
+    keep(&DrawEntry::sourceType);
+    keep(&DrawEntry::sourceName);
+    keep(&DrawEntry::sourceDetail);
     for (BoundTexture& unit : copy.textures)
         unit.key = text.keep(unit.key);
     return copy;
@@ -366,11 +377,21 @@ std::string_view Renderer::keyOf(const Texture* texture) {
 }
 
 void Renderer::copySource(DrawEntry& entry, const DrawSource& source) {
+    // The views stay valid until endFrame: the same view as the last source's is the same text
+    // (the glyphs of a label, the particles of a system), kept once.
     FrameText& text = _recording->_frame.text;
-    entry.sourceType = text.keep(source.type);
+    auto keep = [&](std::string_view DrawSource::*field) {
+        const std::string_view from = source.*field;
+        if (!sameView(from, _lastSource.*field)) {
+            _lastSource.*field = from;
+            _lastSourceKept.*field = text.keep(from);
+        }
+        return _lastSourceKept.*field;
+    };
+    entry.sourceType = keep(&DrawSource::type);
+    entry.sourceName = keep(&DrawSource::name);
+    entry.sourceDetail = keep(&DrawSource::detail);
     entry.sourceTag = source.tag;
-    entry.sourceName = text.keep(source.name);
-    entry.sourceDetail = text.keep(source.detail);
 }
 
 void Renderer::endFrame() {
@@ -402,6 +423,8 @@ void Renderer::execute() {
     _executing = true;
     _lastKeyTexture = nullptr;
     _lastKey = {};
+    _lastSource = DrawSource();
+    _lastSourceKept = DrawSource();
     _scissorEnabled = false;
     _scissorStack.clear();
     _targetStack.clear();

@@ -305,8 +305,10 @@ struct RecordedFrame {
     // A hash of what the frame drew (every entry's kind, target, vertices, texture and source):
     // two runs that drew the same frames give the same hashes.
     uint64_t hash() const;
-    // Appends a copy of `entry` whose views point into this frame's text.
-    DrawEntry& addCopyOf(const DrawEntry& entry);
+    // Appends a copy of `entry` whose views point into this frame's text. `copiedBefore`: the
+    // entry of `entry`'s frame whose copy is the last one here; the text they share (a run of
+    // entries from one node) is kept once.
+    DrawEntry& addCopyOf(const DrawEntry& entry, const DrawEntry* copiedBefore = nullptr);
 };
 
 // ---------------------------------------------------------------------------
@@ -479,6 +481,8 @@ private:
     bool _warnedImmediate = false;
     const Texture* _lastKeyTexture = nullptr; // while executing: whose key _lastKey is
     std::string_view _lastKey;
+    // While executing: the last source copied (the node's own views) and its copy in the frame.
+    DrawSource _lastSource, _lastSourceKept;
 };
 
 } // namespace engine

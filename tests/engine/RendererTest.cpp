@@ -559,11 +559,15 @@ TEST(Renderer, RecordedTextOutlivesTheSourcesAndTheNextFrameReplacesIt) {
         }
         if (n == 0) {
             kept.addCopyOf(frame.entries[1500]);
-            kept.addCopyOf(frame.entries[2999]);
+            kept.addCopyOf(frame.entries[2998]);
+            kept.addCopyOf(frame.entries[2999], &frame.entries[2998]); // a run: what they share, once
         }
     }
-    ASSERT_EQ(kept.entries.size(), 2u);
+    ASSERT_EQ(kept.entries.size(), 3u);
     EXPECT_EQ(kept.entries[0].sourceName, nameOf(0, 1500));
     EXPECT_EQ(kept.entries[0].sourceDetail, longDetail);
-    EXPECT_EQ(kept.entries[1].sourceName, nameOf(0, 2999));
+    EXPECT_EQ(kept.entries[1].sourceName, nameOf(0, 2998));
+    EXPECT_EQ(kept.entries[2].sourceName, nameOf(0, 2999));
+    EXPECT_EQ(kept.entries[2].sourceType, "Test");
+    EXPECT_EQ(kept.entries[2].sourceType.data(), kept.entries[1].sourceType.data());
 }

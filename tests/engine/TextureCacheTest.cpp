@@ -427,6 +427,72 @@ TEST_F(TextureCacheTest, FilesAskedFirstAreDecodedPastTheBudgetWhileTheOthersWai
     Director::getInstance()->purgeCachedData(); // the 64 MiB go
 }
 
+TEST_F(TextureCacheTest, EachFileAskedFirstLeavesTheCountInProgressOnceWhicheverWayItGoes) {
+    // A large file keeps the prefetcher busy while the small ones wait their turn behind it.
+    cache()->prefetchImage(writePng("busy.png", 2048, 2048), TextureCache::PrefetchOrder::First);
+    const char* const kWays[] = {"taken.png", "requested.png", "rewritten.png", "listed.png"};
+    for (const char* name : kWays)
+        writePng(name, 8, 8);
+    for (const char* name : {"taken.png", "requested.png", "rewritten.png"})
+        cache()->prefetchImage(name, TextureCache::PrefetchOrder::First);
+    cache()->prefetchImage("listed.png");
+    EXPECT_LE(cache()->getFirstPrefetchesInProgress(), 4u);
+    cache()->prefetchImage("listed.png", TextureCache::PrefetchOrder::First); // moved up: counted
+    EXPECT_LE(cache()->getFirstPrefetchesInProgress(), 5u);
+
+    ASSERT_NE(cache()->addImage("taken.png"), nullptr); // ready, waited for or decoded here
+    EXPECT_LE(cache()->getFirstPrefetchesInProgress(), 4u);
+    cache()->addImageAsync("requested.png", [](Texture*) {}); // the loader takes it over
+    EXPECT_LE(cache()->getFirstPrefetchesInProgress(), 3u);
+    cache()->removeTextureForKey("rewritten.png");
+    EXPECT_LE(cache()->getFirstPrefetchesInProgress(), 2u);
+    ASSERT_TRUE(waitForFirstPrefetches()) << "busy.png and listed.png are decoded";
+
+    // Dropped before the prefetcher reaches them, or kept by a purge until it decodes them.
+    for (int i = 0; i < 3; ++i)
+        cache()->prefetchImage(writePng("late" + std::to_string(i) + ".png", 512, 512),
+                               TextureCache::PrefetchOrder::First);
+    cache()->dropPrefetches();
+    EXPECT_EQ(cache()->getFirstPrefetchesInProgress(), 0u);
+    cache()->prefetchImage("late0.png", TextureCache::PrefetchOrder::First);
+    cache()->keepThroughNextPurge("late0.png");
+    Director::getInstance()->purgeCachedData();
+    ASSERT_TRUE(waitForFirstPrefetches());
+    EXPECT_EQ(cache()->getPrefetchCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, APurgeLeavesTheFilesNamedToItOnceAndDropsTheRest) {
+    writePng("next.png", 8, 8);
+    writePng("old.png", 8, 8);
+    writePng("ahead.png", 16, 16);
+    Texture* next = cache()->addImage("next.png"); // nothing but the cache holds either
+    ASSERT_NE(next, nullptr);
+    next->setFiltering(Texture::Filter::Nearest); // a texture made again would not have it
+    ASSERT_NE(cache()->addImage("old.png"), nullptr);
+    cache()->prefetchImage("ahead.png");
+    ASSERT_TRUE(decodedAheadWithin(16 * 16 * 4));
+
+    cache()->keepThroughNextPurge("next.png");
+    cache()->keepThroughNextPurge("ahead.png");
+    cache()->keepThroughNextPurge("nowhere.png"); // no such file: nothing to keep
+    Director::getInstance()->drainAutoreleasePool();
+    Director::getInstance()->purgeCachedData();
+    ASSERT_NE(cache()->getTextureForKey("next.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey("next.png")->getFiltering(), Texture::Filter::Nearest);
+    EXPECT_EQ(cache()->getTextureForKey("old.png"), nullptr);
+    EXPECT_EQ(cache()->getPrefetchCount(), 1u);
+    EXPECT_EQ(cache()->getPrefetchedBytes(), 16u * 16u * 4u);
+    const uint64_t decodes = cache()->getDecodesOnGameThread() + cache()->getLateDecodesAhead();
+    EXPECT_NE(cache()->addImage("ahead.png"), nullptr);
+    EXPECT_EQ(cache()->getDecodesOnGameThread() + cache()->getLateDecodesAhead(), decodes)
+        << "not decoded again";
+
+    // The names held for that purge only.
+    Director::getInstance()->drainAutoreleasePool();
+    Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
 namespace {
 
 // Remembers the textures the cache hands on to be prepared.

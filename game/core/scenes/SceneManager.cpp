@@ -126,6 +126,15 @@ void SceneManager::startLoading() {
     // The purge has this frame to itself; the requests, the lists and the first slices of
     // the sheets and of the scene's own work come with the next one.
     engine::AnimationCache::getInstance()->purge();
+    // What the next scene loads at once stays through the purge: dropped, it would be decoded
+    // again a moment later.
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    for (const char* page : kFontPages)
+        textures->keepThroughNextPurge(page);
+    for (const std::string& name : _nextScene->getPreloadTextureFilenames())
+        textures->keepThroughNextPurge(name + ".png");
+    for (const std::string& name : _nextScene->getNonPreloadTextureFilenames())
+        textures->keepThroughNextPurge(name + ".png");
     engine::Director::getInstance()->purgeCachedData();
     const uint64_t switchNumber = _switchNumber;
     _doorLayer->runAction(engine::CallFunc::create([this, switchNumber] {
@@ -135,13 +144,15 @@ void SceneManager::startLoading() {
 
 void SceneManager::startRequests() {
     if (!_switching || !_nextScene || !_doorLayer) return;
-    // Every screen writes with the game's fonts: their pages are decoded ahead from now on.
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    // Every screen writes with the game's fonts: their pages are decoded ahead from now on.
     for (const char* page : kFontPages)
         textures->prefetchImage(page, engine::TextureCache::PrefetchOrder::First);
     for (const std::string& name : _nextScene->getPreloadTextureFilenames()) {
         _pendingTextures.insert(name);
         _readPreloads.push_back(ReadSheet{name, {}, {}});
+        // Loaded one after another; the decoder ahead works on the later ones meanwhile.
+        textures->prefetchImage(name + ".png");
     }
     std::set<std::string> seen;
     for (const std::string& name : _nextScene->getNonPreloadTextureFilenames())

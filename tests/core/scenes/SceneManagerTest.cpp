@@ -12,6 +12,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
@@ -412,6 +413,32 @@ TEST_F(SceneManagerTest, APreloadedSheetIsRegisteredAgainOnTheNextSwitchToIt) {
         ASSERT_TRUE(stepUntil([&] { return !manager()->isSwitching(); }));
         EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("sheetAFrame.png"), nullptr);
     }
+}
+
+TEST_F(SceneManagerTest, TheNextScenesTexturesStayThroughThePurgeWhileTheOthersGo) {
+    writeSheet("sheetA");
+    writeSheet("sheetC");
+    const std::string other = writePng("other.png", 8, 8);
+    auto* cache = director()->getTextureCache();
+    for (const char* file : {"sheetA.png", "sheetC.png", "other.png"}) {
+        engine::Texture* texture = cache->addImage(file); // nothing but the cache holds it
+        ASSERT_NE(texture, nullptr) << file;
+        texture->setFiltering(engine::Texture::Filter::Nearest); // lost if it were made again
+    }
+
+    ASSERT_TRUE(manager()->loadAndReplaceNextScene(RecordingScene::create({"sheetA"}, {}, {"sheetC"})));
+    ASSERT_TRUE(stepUntil([&] { return !manager()->isSwitching(); }));
+    for (const char* file : {"sheetA.png", "sheetC.png"}) {
+        ASSERT_NE(cache->getTextureForKey(file), nullptr) << file;
+        EXPECT_EQ(cache->getTextureForKey(file)->getFiltering(), engine::Texture::Filter::Nearest) << file;
+    }
+    EXPECT_EQ(cache->getTextureForKey(other), nullptr);
+
+    // A scene that names neither lets them go.
+    ASSERT_TRUE(manager()->loadAndReplaceNextScene(RecordingScene::create()));
+    ASSERT_TRUE(stepUntil([&] { return !manager()->isSwitching(); }));
+    EXPECT_EQ(cache->getTextureForKey("sheetA.png"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("sheetC.png"), nullptr);
 }
 
 TEST_F(SceneManagerTest, ManyFirstUseSheetsAreReadAFewEachFrameAndTheDoorsOpenOnceTheyAreIn) {

@@ -260,6 +260,16 @@ TEST_F(CollisionNodeTest, SceneAccessorsAreNullOutsideAPlayScene) {
 
     layer->removeFromParent();
     EXPECT_EQ(node->getGameLayer(), nullptr);
+
+    // The scene the accessors found is not kept past a switch, nor taken for the next one.
+    director->runWithScene(engine::Scene::create());
+    director->drainAutoreleasePool(); // the play scene dies: another may be made where it lived
+    EXPECT_EQ(node->getGameScene(), nullptr);
+    EXPECT_EQ(node->getGameState(), nullptr);
+    GameScene* next = GameScene::create(false, 1, false, nullptr);
+    director->runWithScene(next);
+    EXPECT_EQ(node->getGameScene(), next);
+    EXPECT_EQ(node->getGameState(), next->getGameState());
 }
 
 } // namespace

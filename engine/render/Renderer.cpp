@@ -343,7 +343,7 @@ void Renderer::sortCommands() {
     }
 }
 
-DrawEntry& Renderer::nextEntry(DrawKind kind, size_t vertices) {
+inline DrawEntry& Renderer::nextEntry(DrawKind kind, size_t vertices) {
     DrawEntry& e = _recording->_frame.entries.next();
     e.kind = kind;
     e.primitive = Primitive::Triangles;

@@ -72,10 +72,18 @@ public:
     // or the widened boxes apart); true for two fast circles, which it tests exactly. Inline:
     // the hit loop asks it for every shot and target of a sub-step.
     bool mayTouch(CollisionNode* other) {
+        if (other && other->_body) other->updatePlacement();
+        return mayTouchPlaced(other);
+    }
+    // mayTouch for a walk of one node (a shot) against many: that node's boxes are placed
+    // once by placeBoxesNow(), and again whenever something may have moved it.
+    void placeBoxesNow() {
+        if (_body) updatePlacement();
+    }
+    bool mayTouchPlaced(const CollisionNode* other) {
         if (!other || !_body || !other->_body) return false;
         if (_fastCollisions && other->_fastCollisions) return true;
         updatePlacement();
-        other->updatePlacement();
         return !_boxes.empty() && !other->_boxes.empty() && boxesMeet(_bounds, other->_bounds);
     }
 

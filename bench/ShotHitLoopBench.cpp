@@ -6,13 +6,11 @@
 // snapshot keeps its storage).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchSupport.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
@@ -23,22 +21,6 @@
 #include "play/CollisionWorld.h"
 #include "world/enemies/Enemy.h"
 #include "world/guns/Gun.h"
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -101,13 +83,14 @@ void BM_ShotHitLoopSubStep(benchmark::State& state) {
     for (int i = 0; i < 10; ++i)
         subStep(*field);
     if (field->entities->getChildrenCount() != 112) state.SkipWithError("the shots did not stay");
-    const long before = allocations.load();
+    const long before = bench::allocationCount.load();
     long steps = 0;
     for (auto _ : state) {
         subStep(*field);
         ++steps;
     }
-    state.counters["allocs"] = static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
+    state.counters["allocs"] =
+        bench::per(static_cast<double>(bench::allocationCount.load() - before), static_cast<double>(steps));
     state.counters["tests"] = 64.0 * 112.0;
     delete field;
     engine::Director::getInstance()->reset();

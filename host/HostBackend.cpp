@@ -1,5 +1,7 @@
 #include "HostBackend.h"
 
+#include <chrono>
+
 #include "engine/base/Log.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/SdlBackend.h"
@@ -28,6 +30,16 @@ std::unique_ptr<engine::DrawingBackend> openBackend(const HostOptions& options) 
         engine::logWarning("skerrin: no OpenGL ES context could be made; drawing with the software renderer");
     }
     return open<engine::SdlBackend>(options);
+}
+
+void warmUpBackend(engine::DrawingBackend& backend) {
+    auto* gl = dynamic_cast<engine::GlBackend*>(&backend);
+    if (!gl) return;
+    const auto start = std::chrono::steady_clock::now();
+    const int states = gl->warmUpDrawStates();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    engine::log("skerrin: %d draw states built ahead in %.0f ms", states, ms);
 }
 
 } // namespace host

@@ -15,4 +15,9 @@ namespace host {
 // when neither can be made.
 std::unique_ptr<engine::DrawingBackend> openBackend(const HostOptions& options);
 
+// Once the game's programs are loaded (after its launch), before the first frame: the GL
+// backend draws their usual states ahead, so that no frame pays for the driver's first build of
+// them (on a CPU rasteriser a few to a hundred milliseconds each). Logs what it drew and took.
+void warmUpBackend(engine::DrawingBackend& backend);
+
 } // namespace host

@@ -1,7 +1,11 @@
 #include "HostPlay.h"
 
+#include <thread>
+
 #include "engine/Director.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/render/ScreenCapture.h"
 #include "game/core/text/TimeUtil.h"
 
 namespace host {
@@ -28,6 +32,23 @@ void inject(engine::GLView* view, const InputEvent& event) {
         view->injectKeyReleased(engine::KeyCode::Back);
         break;
     }
+}
+
+bool waitForBackgroundLoads(engine::Director* director, bool firstPrefetches,
+                            std::chrono::milliseconds limit) {
+    const engine::TextureCache* cache = director->getTextureCache();
+    if (!cache) return true;
+    const engine::ScreenCapture* captures = engine::ScreenCapture::getInstance();
+    auto busy = [&] {
+        return cache->getLoadsInProgress() > 0 || captures->getWritesInProgress() > 0 ||
+               (firstPrefetches && cache->getFirstPrefetchesInProgress() > 0);
+    };
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (busy()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 } // namespace host

@@ -43,7 +43,6 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
 #include "game/bridge/JavaCallHelpers.h"
@@ -58,7 +57,6 @@ using host::inject;
 namespace {
 
 constexpr float kFixedDt = 1.0f / 60.0f;
-constexpr auto kLoadWait = std::chrono::seconds(10);
 constexpr const char* kAdsClass = "com.brastovelin.utils.AdMobHelper";
 constexpr int kAdsWaitMillis = 10000;
 
@@ -166,29 +164,6 @@ bool pumpWindowEvents(GLView* view, bool& mouseDown) {
         }
     }
     return true;
-}
-
-// Headless frames come faster than a phone's: each one waits for the background texture
-// loads and the screen captures asked before it, as a phone's slower frames would, so a
-// run does not depend on the machine's speed. A frame takes the results that were in when
-// it began. It waits for the files asked First to be decoded ahead too (what the scene shows
-// soonest: its equipment, the fonts), which a phone's frames leave the time to finish before
-// the game uses them: the game never sees them until it asks, so this changes no picture, only
-// that their first use finds them ready.
-void waitForBackgroundLoads(Director* director) {
-    TextureCache* cache = director->getTextureCache();
-    if (!cache) return;
-    ScreenCapture* captures = ScreenCapture::getInstance();
-    const auto until = std::chrono::steady_clock::now() + kLoadWait;
-    while (cache->getLoadsInProgress() > 0 || captures->getWritesInProgress() > 0 ||
-           cache->getFirstPrefetchesInProgress() > 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            logWarning("skerrin: background loads still pending after %lld s; going on",
-                       static_cast<long long>(kLoadWait.count()));
-            return;
-        }
-        SDL_Delay(1);
-    }
 }
 
 // The runs the saved profile counts, read from the settings file the game wrote (0 while there
@@ -387,6 +362,7 @@ void startGame(Host& h) {
     if (!h.options.leaderboardUrl.empty()) LeaderboardSettings::setBaseUrlForRun(h.options.leaderboardUrl);
     applicationInit(nullptr);
     Application::getInstance()->launch();
+    host::warmUpBackend(*h.backend);
     if (h.options.demo) {
         if (Scene* demo = host::createDemoScene()) director->runWithScene(demo);
     }
@@ -470,7 +446,9 @@ LoopEnd runFrameLoop(Host& h, host::RunSummary& summary) {
             if (dt > 0.1f) dt = 0.1f; // a stall (debugger, window drag) is not a time jump
         } else {
             const auto waitStart = std::chrono::steady_clock::now();
-            waitForBackgroundLoads(director);
+            if (!host::waitForBackgroundLoads(director, true))
+                logWarning("skerrin: background loads still pending after %lld ms; going on",
+                           static_cast<long long>(host::kBackgroundLoadWait.count()));
             waitForAds(h);
             // The settings writer's work asked before the frame, so what it reports back to the
             // game (a save durable) arrives in the same frame in every run.

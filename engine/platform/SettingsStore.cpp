@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -115,7 +116,23 @@ void SettingsStore::destroyInstance() {
 }
 
 SettingsStore::SettingsStore(std::string path)
-    : _path(std::move(path)), _values(std::make_shared<ValueMap>()) {}
+    : _path(std::move(path)), _values(std::make_shared<ValueMap>()) {
+    // A fork copies the store's lock as it stands: taken by the writer in the middle of its
+    // bookkeeping, the child would wait for it forever. A fork waits for the lock instead, and
+    // both sides let it go after.
+    static std::once_flag registered;
+    std::call_once(registered, [] { ::pthread_atfork(lockForFork, unlockAfterFork, unlockAfterFork); });
+}
+
+void SettingsStore::lockForFork() {
+    instanceMutex().lock();
+    if (SettingsStore* store = instanceStorage().get()) store->_mutex.lock();
+}
+
+void SettingsStore::unlockAfterFork() {
+    if (SettingsStore* store = instanceStorage().get()) store->_mutex.unlock();
+    instanceMutex().unlock();
+}
 
 SettingsStore::~SettingsStore() {
     std::unique_lock<std::mutex> lock(_mutex);

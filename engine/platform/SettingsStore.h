@@ -33,7 +33,8 @@
 // destroyInstance and getInstance's first call belong to the game thread. Closing the store
 // (destroyInstance, open, the end of the process) waits for the writer and makes what it
 // wrote durable. A process forked from one that uses the store may use its copy: the child
-// starts a writer of its own.
+// starts a writer of its own (a fork waits for the store's lock, so the child never finds it
+// taken by a thread it does not have).
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -138,6 +139,9 @@ private:
     using Acknowledgement = std::pair<uint64_t, std::function<void()>>;
 
     explicit SettingsStore(std::string path);
+    // Around a fork (pthread_atfork): the open store's lock taken before, let go after on both sides.
+    static void lockForFork();
+    static void unlockAfterFork();
     void load();
     bool takeLock(std::string& error);
     void set(const std::string& key, Value value);

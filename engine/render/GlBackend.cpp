@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
@@ -347,6 +348,105 @@ void GlBackend::warmUp() {
     glDeleteShader(stages[1]);
 }
 
+int GlBackend::warmUpDrawStates() {
+    if (!_ready || !makeCurrent()) return 0;
+    flush();
+    Target scratch;
+    if (!makeTarget(scratch, 4, 4)) return 0;
+    glViewport(0, 0, 4, 4);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    // One white texture per shape and sampling the states ask for.
+    std::map<std::tuple<int, int, bool, bool>, GLuint> textures;
+    auto textureOf = [&](const ShaderProgram::UnitSampling& u) {
+        GLuint& t = textures[{u.width, u.height, u.nearest, u.repeat}];
+        if (t) return t;
+        const int w = std::clamp(u.width, 1, 64), h = std::clamp(u.height, 1, 64);
+        const std::vector<uint8_t> white(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        const GLint filter = u.nearest ? GL_NEAREST : GL_LINEAR;
+        const GLint wrap = u.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return t;
+    };
+    const GlVertex corner[3] = {
+        {0, 0, 0, 0, 255, 255, 255, 255}, {1, 0, 1, 0, 255, 255, 255, 255}, {0, 1, 0, 1, 255, 255, 255, 255}};
+    int drawn = 0;
+    for (ShaderProgram* program : ShaderProgramCache::getInstance()->getPrograms()) {
+        if (program->getUsualDrawStates().empty()) continue;
+        Compiled* c = compiled(program);
+        if (!c || c != _programs[program->getId()].get()) continue; // it fell back: drawn as that one
+        // The attributes beyond the three of every vertex, laid out after them as a draw lays
+        // its extra attributes out: one float array each, of the declared size.
+        std::vector<std::pair<GLuint, GLint>> extra;
+        GLint count = 0;
+        glGetProgramiv(c->program, GL_ACTIVE_ATTRIBUTES, &count);
+        for (GLint i = 0; i < count; ++i) {
+            char name[64] = {0};
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveAttrib(c->program, static_cast<GLuint>(i), sizeof name - 1, nullptr, &size, &type,
+                              name);
+            const GLint at = glGetAttribLocation(c->program, name);
+            if (at < 0 || at >= _maxAttributes || at == static_cast<GLint>(kPosition) ||
+                at == static_cast<GLint>(kColor) || at == static_cast<GLint>(kTexCoord))
+                continue;
+            const GLint components = type == GL_FLOAT_VEC2   ? 2
+                                     : type == GL_FLOAT_VEC3 ? 3
+                                     : type == GL_FLOAT_VEC4 ? 4
+                                                             : 1;
+            extra.emplace_back(static_cast<GLuint>(at), components);
+        }
+        std::vector<uint8_t> upload(sizeof corner + extra.size() * 3 * 4 * sizeof(float), 0);
+        std::memcpy(upload.data(), corner, sizeof corner);
+        for (const ShaderProgram::DrawState& state : program->getUsualDrawStates()) {
+            applyDrawState(*c, state.blend, false, nullptr, 4, 4);
+            // Its samplers on the units its draws give them (the program's own int uniforms).
+            for (int location = 0; location < program->getUniformCount(); ++location) {
+                const ShaderProgram::UniformValue value = program->getUniformValue(location);
+                if (value.type != ShaderProgram::UniformValue::Type::Int) continue;
+                const GLint at = glGetUniformLocation(c->program, program->getUniformName(location).c_str());
+                if (at >= 0) glUniform1i(at, value.i);
+            }
+            for (size_t unit = 0; unit < state.units.size() && unit < 8; ++unit) {
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                glBindTexture(GL_TEXTURE_2D, textureOf(state.units[unit]));
+            }
+            if (state.units.empty()) glBindTexture(GL_TEXTURE_2D, _white);
+            uploadVertices(upload.data(), upload.size());
+            size_t offset = sizeof corner;
+            for (const auto& [location, components] : extra) {
+                glEnableVertexAttribArray(location);
+                glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0,
+                                      reinterpret_cast<const void*>(offset));
+                offset += 3 * static_cast<size_t>(components) * sizeof(float);
+            }
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++drawn;
+            for (const auto& [location, components] : extra)
+                glDisableVertexAttribArray(location);
+            for (size_t unit = 1; unit < state.units.size() && unit < 8; ++unit) {
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                glBindTexture(GL_TEXTURE_2D, 0);
+            }
+            glActiveTexture(GL_TEXTURE0);
+        }
+    }
+    glFinish();
+    for (auto& [shape, texture] : textures)
+        glDeleteTextures(1, &texture);
+    dropTarget(scratch);
+    glUseProgram(0);
+    selectTarget(getCurrentTarget());
+    return drawn;
+}
+
 void GlBackend::destroy() {
     if (_context && makeCurrent()) {
         for (auto& [key, u] : _textures)
@@ -479,9 +579,9 @@ void GlBackend::screenLeftUndrawn(const RecordedFrame& frame, size_t first) {
 
 // --- Targets ----------------------------------------------------------------------
 
-GlBackend::Target* GlBackend::makeTarget(Target& t, int width, int height) {
+GlBackend::Target* GlBackend::makeTarget(Target& t, int width, int height, bool fromSpares) {
     if (t.texture && t.width == width && t.height == height) return &t;
-    if (!t.texture) {
+    if (!t.texture && fromSpares) {
         // A released target of this size: its storage is made already (made anew, the driver
         // maps and clears every page of it).
         auto spare = std::find_if(_spareTargets.begin(), _spareTargets.end(),
@@ -570,6 +670,18 @@ void GlBackend::releaseRenderTarget(uint32_t id) {
     flush(); // a batch may still read it
     Target spare = std::move(it->second);
     _targets.erase(it);
+    keepSpare(std::move(spare));
+}
+
+void GlBackend::prepareTargetStorage(int width, int height) {
+    if (!_ready || width <= 0 || height <= 0 || width > 16384 || height > 16384 || !makeCurrent()) return;
+    flush();
+    Target t;
+    if (makeTarget(t, width, height, false)) keepSpare(std::move(t));
+    selectTarget(getCurrentTarget());
+}
+
+void GlBackend::keepSpare(Target&& spare) {
     spare.key.clear();
     spare.lastUsed = getFrameCount();
     _spareTargets.push_back(std::move(spare));

@@ -43,12 +43,22 @@ public:
     // The driver's name ("llvmpipe (LLVM ...)"); empty before a context exists.
     const std::string& getRendererName() const { return _rendererName; }
 
+    // Draws, into a small target of the screen's format, each usual draw state of every program
+    // the shader cache holds (ShaderProgram::getUsualDrawStates), so that a CPU rasteriser has
+    // built their code before a frame first draws them. Outside the frames, once the programs are
+    // loaded (the host calls it after the game's launch); it draws nothing a frame shows. The
+    // number of states drawn.
+    int warmUpDrawStates();
+
     void renderFrame(const RecordedFrame& frame) override;
     void renderOutsideFrame(const RecordedFrame& frame, size_t first) override;
     void releaseRenderTarget(uint32_t id) override;
     void forgetTexture(const std::string& key) override;
     void textureDestroyed(const void* owner, const std::string& key) override;
     void prepareTexture(const std::string& key) override;
+    // Made at once, as a spare (within the spares' budget, and dropped like one when no target
+    // of its size comes): the frame that first draws such a target only clears it.
+    void prepareTargetStorage(int width, int height) override;
     void flushDeferred() override;
 
     // On: a texture read from a file gives its pixels up once its copy here is whole
@@ -116,7 +126,8 @@ private:
     void warmUp();
     bool setUp(int width, int height);
     void destroy();
-    Target* makeTarget(Target& t, int width, int height);
+    Target* makeTarget(Target& t, int width, int height, bool fromSpares = true);
+    void keepSpare(Target&& spare); // among the spares, the oldest dropped beyond their budget
     void dropTarget(Target& t);
     unsigned textureFor(const Texture* texture, std::string_view key, bool* drawable);
     bool isTargetKey(std::string_view key) const;

@@ -54,6 +54,13 @@ public:
     // so that the first frame drawing it does not pay for it. Only the key is kept: the
     // texture is looked up again when its turn comes and skipped when it has gone.
     virtual void prepareTexture(const std::string& key) { (void)key; }
+    // A render target of this size the game will make soon (a scene's capture and passes): a
+    // backend that keeps storage for its targets may make it now, outside the frames, for the
+    // next target of that size to take.
+    virtual void prepareTargetStorage(int width, int height) {
+        (void)width;
+        (void)height;
+    }
     // Caches are about to drop what nothing else holds: draw now whatever was left for a
     // later frame and let go of the objects it held, so that what the game sees as used
     // does not depend on how this backend draws.

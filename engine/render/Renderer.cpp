@@ -804,6 +804,11 @@ void Renderer::prepareTexture(const std::string& key) {
         backend->prepareTexture(key);
 }
 
+void Renderer::prepareTargetStorage(int width, int height) {
+    for (RenderBackend* backend : _backends)
+        backend->prepareTargetStorage(width, height);
+}
+
 void Renderer::flushDeferred() {
     for (RenderBackend* backend : _backends)
         backend->flushDeferred();

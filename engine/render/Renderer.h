@@ -385,6 +385,7 @@ public:
     void forgetTexture(const std::string& key);
     void textureDestroyed(const void* owner, const std::string& key); // from ~Texture
     void prepareTexture(const std::string& key);
+    void prepareTargetStorage(int width, int height);
     void flushDeferred();
 
     // What the last endFrame executed.

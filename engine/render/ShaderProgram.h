@@ -81,6 +81,21 @@ public:
     const std::string& getFragmentSource() const { return _fragmentSource; }
     int getUseCount() const { return _useCount; }
 
+    // A state the program is usually drawn with: its blend and, per texture unit from 0, how
+    // the texture there is sampled and its shape (only whether each side is a power of two
+    // matters). A CPU rasteriser builds the code of each state the first time it draws it;
+    // a backend may draw these ahead (GlBackend::warmUpDrawStates).
+    struct UnitSampling {
+        bool nearest = false, repeat = false;
+        int width = 2, height = 3;
+    };
+    struct DrawState {
+        BlendFunc blend = kAlphaNonPremultiplied;
+        std::vector<UnitSampling> units;
+    };
+    void addUsualDrawState(const DrawState& state) { _usualStates.push_back(state); }
+    const std::vector<DrawState>& getUsualDrawStates() const { return _usualStates; }
+
     // The program last made current with use(); null outside custom commands.
     static ShaderProgram* getCurrent();
     // One of the cache's built-in programs (the backends draw them without a compile of
@@ -110,6 +125,7 @@ private:
     bool _builtin = false;
     int _useCount = 0;
     Mat4 _modelView, _mvp;
+    std::vector<DrawState> _usualStates;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/ShaderProgramCache.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/ShaderProgram.h"
@@ -85,13 +87,41 @@ struct Builtin {
     const char* name;
     const char* vertex;
     const char* fragment;
+    std::vector<ShaderProgram::DrawState> usual; // the states the engine's nodes draw it with
 };
+
+// Sheets are a power of two wide and mostly not high; a repeated texture is square.
+constexpr ShaderProgram::UnitSampling kSheet{false, false, 2, 3};
+constexpr ShaderProgram::UnitSampling kSquare{false, false, 2, 2};
+constexpr ShaderProgram::UnitSampling kTiled{true, true, 2, 2};
 const Builtin kBuiltins[] = {
-    {ShaderProgramCache::kPositionTextureColor, kVertexPositionTextureColor, kFragmentPositionTextureColor},
-    {ShaderProgramCache::kPositionTexture, kVertexPositionTexture, kFragmentPositionTexture},
-    {ShaderProgramCache::kPositionColor, kVertexPositionColor, kFragmentPositionColor},
-    {ShaderProgramCache::kPositionUniformColor, kVertexPosition, kFragmentUniformColor},
-    {ShaderProgramCache::kPositionTextureUniformColor, kVertexPositionTexture, kFragmentTextureUniformColor},
+    {ShaderProgramCache::kPositionTextureColor,
+     kVertexPositionTextureColor,
+     kFragmentPositionTextureColor,
+     {{kDisable, {kSheet}},
+      {kAlphaNonPremultiplied, {kSheet}},
+      {kAdditive, {kSheet}},
+      {kDisable, {kSquare}},
+      {kAlphaNonPremultiplied, {kSquare}},
+      {kAdditive, {kSquare}},
+      {kAlphaNonPremultiplied, {kTiled}},
+      {kAdditive, {kTiled}}}},
+    {ShaderProgramCache::kPositionTexture,
+     kVertexPositionTexture,
+     kFragmentPositionTexture,
+     {{kDisable, {kSheet}}}},
+    {ShaderProgramCache::kPositionColor,
+     kVertexPositionColor,
+     kFragmentPositionColor,
+     {{kAlphaNonPremultiplied, {}}}},
+    {ShaderProgramCache::kPositionUniformColor,
+     kVertexPosition,
+     kFragmentUniformColor,
+     {{kAlphaNonPremultiplied, {}}}},
+    {ShaderProgramCache::kPositionTextureUniformColor,
+     kVertexPositionTexture,
+     kFragmentTextureUniformColor,
+     {}},
 };
 
 } // namespace
@@ -117,6 +147,8 @@ void ShaderProgramCache::loadBuiltins() {
         p->setBuiltin();
         p->link();
         p->updateUniforms();
+        for (const ShaderProgram::DrawState& state : b.usual)
+            p->addUsualDrawState(state);
         _programs[b.name] = p;
     }
 }
@@ -139,6 +171,14 @@ bool ShaderProgramCache::holdsProgram(uint32_t id) const {
     for (const auto& [name, program] : _programs)
         if (program && program->getId() == id) return true;
     return false;
+}
+
+std::vector<ShaderProgram*> ShaderProgramCache::getPrograms() const {
+    std::vector<ShaderProgram*> out;
+    for (const auto& [name, program] : _programs)
+        if (program && std::find(out.begin(), out.end(), program.get()) == out.end())
+            out.push_back(program.get());
+    return out;
 }
 
 void ShaderProgramCache::removeProgram(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -29,6 +30,8 @@ public:
     void addProgram(ShaderProgram* program, const std::string& name);
     ShaderProgram* getProgram(const std::string& name) const; // null (no log) when unknown
     bool holdsProgram(uint32_t id) const;                     // under any name
+    // Every program held, by name (a program under two names once).
+    std::vector<ShaderProgram*> getPrograms() const;
     void removeProgram(const std::string& name);
 
     // Drops added programs and rebuilds the built-ins (the director's reset).

@@ -67,6 +67,7 @@ constexpr int kHudZ = 2;
 constexpr int kNotificationZ = 6;
 constexpr int kLoadingZ = 7;
 constexpr float kPausedMusicVolume = 0.5f;
+constexpr float kBlurScale = 0.5f; // the blur's passes are half the scene's size
 constexpr float kTutorialStartDelay = 2.0f;
 constexpr float kArmoryInSeconds = 0.7f;
 constexpr float kArmoryOutDelay = 0.5f;
@@ -77,12 +78,13 @@ struct ShaderRow {
     const char* name;
     const char* vertex;
     const char* fragment;
-    bool colour; // binds the colour attribute too
+    bool colour;             // binds the colour attribute too
+    engine::BlendFunc blend; // what it is drawn with, on a sheet or a pass
 };
 constexpr ShaderRow kShaders[] = {
-    {"shaderBlurH", "shaderBlurH.vert", "shaderBlurH.frag", false},
-    {"shaderBlurV", "shaderBlurV.vert", "shaderBlurV.frag", false},
-    {"shaderHSV", "shaderHSV.vert", "shaderHSV.frag", true},
+    {"shaderBlurH", "shaderBlurH.vert", "shaderBlurH.frag", false, engine::kDisable},
+    {"shaderBlurV", "shaderBlurV.vert", "shaderBlurV.frag", false, engine::kDisable},
+    {"shaderHSV", "shaderHSV.vert", "shaderHSV.frag", true, engine::kAlphaNonPremultiplied},
 };
 
 bool isMusicOn() {
@@ -135,7 +137,7 @@ bool GameScene::init(bool now, int players, bool crazy, std::unique_ptr<GameStat
     crazyMode = crazy;
     numPlayers = players == 2 ? 2 : 1;
     startNow = now;
-    blurScale = 0.5f;
+    blurScale = kBlurScale;
     deferringAchievements = blurEnabled = blurCapturing = false;
 
     // Every catalogue is built before the run needs it.
@@ -221,8 +223,20 @@ void GameScene::loadShaders() {
         // The greyed stage previews: no saturation, the value kept.
         if (std::strcmp(row.name, "shaderHSV") == 0)
             program->setUniformVec3(program->getUniformLocation("u_hsv"), 0.0f, 0.0f, 1.0f);
+        // A pass reads a half-size target, a preview a sheet: a power of two wide, not high.
+        program->addUsualDrawState({row.blend, {engine::ShaderProgram::UnitSampling{}}});
         cache->addProgram(program, row.name);
     }
+}
+
+void GameScene::prepareRenderTargets() {
+    auto* director = engine::Director::getInstance();
+    const engine::Size size = director->getWindowSize(); // a scene's content size
+    engine::Renderer* renderer = director->getRenderer();
+    renderer->prepareTargetStorage(static_cast<int>(size.width), static_cast<int>(size.height));
+    for (int pass = 0; pass < 2; ++pass)
+        renderer->prepareTargetStorage(static_cast<int>(size.width * kBlurScale),
+                                       static_cast<int>(size.height * kBlurScale));
 }
 
 void GameScene::createRenderTargets() {

@@ -61,6 +61,12 @@ public:
 
     // Autoreleased; null only when the engine's scene set-up fails, and then the state handed in
     // stays with the caller. Owns the run state handed in (back from the shop), or a new one.
+    // The blur's and the greyed previews' programs into the shader cache, once a process (at
+    // the launch, so the drawing backend can build their usual draw states before any frame).
+    static void loadShaders();
+    // The storage of the scene's capture and blur passes (the window's size and half of it),
+    // made by the drawing backend ahead of the first scene that draws them (at the launch).
+    static void prepareRenderTargets();
     static GameScene* create(bool startNow, int numPlayers, bool crazyMode,
                              std::unique_ptr<GameState>&& resumeState);
     ~GameScene() override;
@@ -182,7 +188,6 @@ private:
     BuildTextureLoader _buildTextures;
 
     bool loadDefinitionsWhileWaiting(); // the particle definitions and the shapes, a slice a call
-    void loadShaders();
     void giveTutorialReward();
     // After the bookkeeping: the missions screen when due, else the game-over screen.
     void showMissionsOrGameOver();

@@ -799,3 +799,82 @@ TEST_F(GlBackendTest, AFileTextureGivesItsPixelsUpOnceItsCopyIsWholeAndKeepsThat
     EXPECT_LT(only.getUploadedTextureCount(), held);
     drawing.detachBackend(&only);
 }
+
+TEST_F(GlBackendTest, TheUsualDrawStatesDrawnAheadCompileTheProgramsAndLeaveThePicturesAlone) {
+    auto* cache = ShaderProgramCache::getInstance();
+    // A pass, the water with its extra attribute and two units, and one that does not compile.
+    RefPtr<ShaderProgram> blur(gameProgram("shaderBlurH", false));
+    RefPtr<ShaderProgram> water(ShaderProgram::createWithFiles("shaderWater.vert", "shaderWater.frag"));
+    RefPtr<ShaderProgram> broken(ShaderProgram::createWithSources(
+        "attribute vec4 a_position; void main() { gl_Position = a_position; }", "void main() { oops }"));
+    ASSERT_TRUE(blur && water && broken);
+    water->bindAttribLocation("a_topV", 9);
+    water->link();
+    water->updateUniforms();
+    water->setUniformInt(water->getUniformLocation("u_texColor"), 0);
+    water->setUniformInt(water->getUniformLocation("u_texRefraction"), 1);
+    blur->addUsualDrawState({kDisable, {ShaderProgram::UnitSampling{}}});
+    water->addUsualDrawState({kDisable, {ShaderProgram::UnitSampling{}, {false, true, 2, 2}}});
+    broken->addUsualDrawState({kAlphaNonPremultiplied, {}});
+    cache->addProgram(blur.get(), "test.blur");
+    cache->addProgram(water.get(), "test.water");
+    cache->addProgram(broken.get(), "test.broken");
+    size_t builtinStates = 0;
+    for (ShaderProgram* p : cache->getPrograms())
+        if (p->isBuiltin()) builtinStates += p->getUsualDrawStates().size();
+    EXPECT_GT(builtinStates, 0u) << "the sprites' states are drawn ahead too";
+
+    Texture* red = picture(4, 4, "red.png", [](int, int) { return kRed; });
+    ASSERT_NE(red, nullptr);
+    auto frame = [&] {
+        renderer.beginFrame();
+        renderer.addQuad(flat(Rect(0, 0, kW, kH), kBlue));
+        renderer.addQuad(textured(red, Rect(8, 8, 16, 16)));
+        renderer.endFrame();
+    };
+    frame();
+    const std::vector<uint8_t> before = gl.readPixels();
+    const size_t uploads = gl.getUploadedTextureCount(), spares = gl.getSpareTargetCount();
+
+    EXPECT_EQ(gl.warmUpDrawStates(), static_cast<int>(builtinStates) + 2) << "the broken one is not drawn";
+    EXPECT_TRUE(gl.isProgramCompiled(blur->getId()) && gl.isProgramCompiled(water->getId()));
+    EXPECT_EQ(gl.readPixels(), before) << "the screen holds what the frame drew";
+    EXPECT_EQ(gl.getUploadedTextureCount(), uploads);
+    EXPECT_EQ(gl.getSpareTargetCount(), spares);
+    frame();
+    expectAgree("a frame after the states drawn ahead");
+    EXPECT_EQ(gl.warmUpDrawStates(), static_cast<int>(builtinStates) + 2) << "again, as ready";
+    EXPECT_TRUE(logContains("does not compile"));
+    for (const char* name : {"test.blur", "test.water", "test.broken"})
+        cache->removeProgram(name);
+}
+
+TEST_F(GlBackendTest, StoragePreparedAheadIsTakenByTheNextTargetsOfItsSizeOnly) {
+    Texture* shown = Texture::createEmpty(32, 32, "rt#4");
+    Texture* other = Texture::createEmpty(16, 32, "rt#5");
+    ASSERT_TRUE(shown && other);
+    renderer.prepareTargetStorage(32, 32);
+    renderer.prepareTargetStorage(32, 32);
+    renderer.prepareTargetStorage(0, 32); // refused
+    EXPECT_EQ(gl.getSpareTargetCount(), 2u);
+    auto frame = [&](uint32_t id, Texture* texture, int width) {
+        renderer.beginFrame();
+        renderer.beginRenderTarget(RenderTargetInfo{id, width, 32, texture->getKey()}, false, Color4F());
+        renderer.addQuad(flat(Rect(0, 0, 16, 16), kRed));
+        renderer.endRenderTarget();
+        renderer.addQuad(flat(Rect(0, 0, kW, kH), Color4B(0, 90, 0, 255)));
+        renderer.addQuad(textured(texture, Rect(0, 0, static_cast<float>(width), 32)));
+        renderer.endFrame();
+    };
+    frame(1, other, 16);
+    EXPECT_EQ(gl.getTargetsReused(), 0u) << "another size makes its own";
+    frame(2, shown, 32);
+    EXPECT_EQ(gl.getTargetsReused(), 1u);
+    EXPECT_EQ(gl.getSpareTargetCount(), 1u);
+    expectAgree("a target on storage made ahead");
+    EXPECT_EQ(gl.readPixel(24, 24), Color4B(0, 90, 0, 255)) << "it starts transparent";
+    // More than the spares' budget: the oldest go.
+    for (int i = 0; i < 3; ++i)
+        renderer.prepareTargetStorage(2048, 1024);
+    EXPECT_EQ(gl.getSpareTargetCount(), 2u) << "16 MiB hold the last two of 8 MiB, not the 4 KiB one";
+}

@@ -503,6 +503,33 @@ TEST_F(SettingsStoreTest, SecondProcessOnTheFolderWritesNothing) {
     EXPECT_TRUE(reopen()->isWritable());
 }
 
+// A process forked while the writer is at work uses its copy of the store: the fork never lands
+// while the writer holds the store's lock, which the child would wait for forever. The writer
+// holds it longest where it lets go of a large snapshot that a newer one has overtaken: each
+// round hands it one and overtakes it at once, then forks.
+TEST_F(SettingsStoreTest, AChildForkedWhileTheWriterWorksUsesItsCopy) {
+    SettingsStore* s = reopen();
+    s->beginBatch();
+    for (int i = 0; i < 20000; ++i)
+        s->setInt("filler" + std::to_string(i), i);
+    s->endBatch();
+    int stuck = 0, wrong = 0;
+    for (int n = 0; n < 20; ++n) {
+        s->setInt("k", n);
+        s->setInt("j", n); // the writer's snapshot of k is now its alone
+        const std::optional<int> status = testsupport::runInChild([&] {
+            ::alarm(2); // a child stuck on the lock ends here
+            return s->getInt("k") == n ? 0 : 1;
+        });
+        ASSERT_TRUE(status);
+        if (WIFSIGNALED(*status)) ++stuck;
+        if (WIFEXITED(*status) && WEXITSTATUS(*status) != 0) ++wrong;
+    }
+    EXPECT_EQ(stuck, 0) << "children stuck on a lock held at the fork";
+    EXPECT_EQ(wrong, 0) << "children that read another value than the parent's";
+    EXPECT_EQ(s->getInt("j"), 19);
+}
+
 TEST_F(SettingsStoreTest, NumberReadFromATextIsLoggedOncePerKey) {
     SettingsStore* s = reopen();
     s->setString("price", "12 coins");

@@ -1,9 +1,7 @@
 #pragma once
 // Playing in the test's own process as the host does: from the play scene's menu, the autoplay's
 // touches go to the view, and each frame waits for the texture loads asked before it.
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "Autoplay.h"
@@ -11,28 +9,11 @@
 #include "core/scenes/SceneManager.h"
 #include "core/services/RandomSource.h"
 #include "engine/Director.h"
-#include "engine/platform/TextureCache.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "play/GameScene.h"
 
 namespace inprocess {
-
-// As the headless host does before each frame, the loader jobs not yet posted to the game thread
-// and the screen captures being written are waited for (at most ten seconds): the frame takes the
-// same results whatever the machine's speed, and the autoplay sees the end-of-run capture in the
-// same frame. (The test fixture's step delivers the captures already.) Unlike the host, this
-// does not wait for the files asked ahead First: the game never sees whether they were ready,
-// and the career bench gives the decoder that time itself, outside the time it measures.
-inline void waitForBackgroundLoads() {
-    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
-    engine::ScreenCapture* captures = engine::ScreenCapture::getInstance();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((cache->getLoadsInProgress() > 0 || captures->getWritesInProgress() > 0) &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 // The play scene's menu as the splash hands it over: every random source seeded, a blank scene
 // that `step` runs one frame, then the play scene through the scene manager's doors and loads.
@@ -47,13 +28,16 @@ inline bool openMenu(unsigned seed, int players, const std::function<void()>& st
 }
 
 // The autoplay's touches for `frame`, from what the last frame drew, handed to the view; then the
-// wait for the loads asked before the frame. The caller steps the frame.
+// host's wait for the loads asked before the frame (the test fixture's step delivers the captures
+// already), without the host's wait for the files asked ahead First: the game never sees whether
+// they were ready, and the career bench gives the decoder that time itself, outside the time it
+// measures. The caller steps the frame.
 inline void touchForFrame(host::Autoplay& autoplay, int frame, std::vector<host::InputEvent>& events) {
     engine::Director* director = engine::Director::getInstance();
     autoplay.eventsForFrame(frame, director->getRenderer()->getLastFrame(), events);
     for (const host::InputEvent& e : events)
         host::inject(director->getView(), e);
-    waitForBackgroundLoads();
+    host::waitForBackgroundLoads(director, false);
 }
 
 } // namespace inprocess

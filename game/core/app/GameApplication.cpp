@@ -16,6 +16,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "online/LeaderboardSettings.h"
 #include "play/Box2DHelpers.h"
+#include "play/GameScene.h"
+#include "play/sea/SeaLayer.h"
 #include "rewards/DailyReward.h"
 
 const std::string GameApplication::ApplicationWillEnterForegroundNotification =
@@ -73,6 +75,12 @@ bool GameApplication::didFinishLaunching() {
     director->setContentScaleFactor(scale);
     setPTMRatio(kPointsPerMetreAtReference / scale);
     LayoutReaderHelper::initWithScaleFactor(kLayoutScaleAtReference / scale);
+
+    // The game's own programs and the play scene's render targets, before the first frame: the
+    // backend builds the programs' draw states and the targets' storage ahead.
+    GameScene::loadShaders();
+    SeaLayer::loadWaterProgram();
+    GameScene::prepareRenderTargets();
 
     director->setDisplayStats(false);
     director->setFrameInterval(1.0f / 60.0f);

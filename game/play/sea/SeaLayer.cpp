@@ -73,20 +73,7 @@ bool SeaLayer::init(Texture* texture) {
     lineVertices.assign(static_cast<size_t>(numLineVertices), SeaVertex());
 
     ShaderProgramCache* programs = ShaderProgramCache::getInstance();
-    ShaderProgram* water = programs->getProgram(kWaterProgramName);
-    if (!water) {
-        water = ShaderProgram::createWithFiles("shaderWater.vert", "shaderWater.frag");
-        if (water) {
-            water->bindAttribLocation(ShaderProgram::kAttributePosition, engine::kVertexAttribPosition);
-            water->bindAttribLocation(ShaderProgram::kAttributeColor, engine::kVertexAttribColor);
-            water->bindAttribLocation(ShaderProgram::kAttributeTexCoord, engine::kVertexAttribTexCoord);
-            water->bindAttribLocation("a_topV", kAttribTopV);
-            water->link();
-            water->updateUniforms();
-            programs->addProgram(water, kWaterProgramName);
-        }
-    }
-    waterProgram = water;
+    waterProgram = loadWaterProgram();
     lineProgram = programs->getProgram(ShaderProgramCache::kPositionUniformColor);
     if (lineProgram) lineColorLocation = lineProgram->getUniformLocation(ShaderProgram::kUniformColor);
 
@@ -97,15 +84,30 @@ bool SeaLayer::init(Texture* texture) {
     }
     refractionTexture = refraction;
 
-    if (waterProgram) {
-        waterProgram->setUniformInt(waterProgram->getUniformLocation("u_texColor"), 0);
-        waterProgram->setUniformInt(waterProgram->getUniformLocation("u_texRefraction"), 1);
-    }
-
     // Bound once: the per-frame draw only re-initialises the command.
     command.func = [this] { onDraw(command.getTransform(), command.getFlags()); };
     command.source.type = "SeaLayer";
     return true;
+}
+
+ShaderProgram* SeaLayer::loadWaterProgram() {
+    ShaderProgramCache* programs = ShaderProgramCache::getInstance();
+    if (ShaderProgram* water = programs->getProgram(kWaterProgramName)) return water;
+    ShaderProgram* water = ShaderProgram::createWithFiles("shaderWater.vert", "shaderWater.frag");
+    if (!water) return nullptr; // logged by the engine
+    water->bindAttribLocation(ShaderProgram::kAttributePosition, engine::kVertexAttribPosition);
+    water->bindAttribLocation(ShaderProgram::kAttributeColor, engine::kVertexAttribColor);
+    water->bindAttribLocation(ShaderProgram::kAttributeTexCoord, engine::kVertexAttribTexCoord);
+    water->bindAttribLocation("a_topV", kAttribTopV);
+    water->link();
+    water->updateUniforms();
+    water->setUniformInt(water->getUniformLocation("u_texColor"), 0);
+    water->setUniformInt(water->getUniformLocation("u_texRefraction"), 1);
+    // The water replaces what lies under it, reading the frame behind the sea (the screen's
+    // size) and the tiled refraction image.
+    water->addUsualDrawState({engine::kDisable, {ShaderProgram::UnitSampling{}, {false, true, 2, 2}}});
+    programs->addProgram(water, kWaterProgramName);
+    return water;
 }
 
 int SeaLayer::segmentAt(float x) const {

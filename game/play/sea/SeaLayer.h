@@ -50,6 +50,9 @@ public:
     // Autoreleased. The texture (the frame behind the sea) is held; null draws the water without
     // it. Returned even when the engine's layer could not be set up (then nothing is built).
     static SeaLayer* create(engine::Texture* texture);
+    // The water's program in the shader cache, made once a process (the launch makes it, so
+    // the drawing backend can build its draw state before any frame).
+    static engine::ShaderProgram* loadWaterProgram();
 
     // The rest level of the water: 7 metres in points.
     static float getDefaultHeight();

@@ -15,6 +15,11 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderProgramCache.h"
+#include "engine/scene/RenderTexture.h"
 #include "play/Box2DHelpers.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
@@ -66,6 +71,40 @@ TEST_F(GameApplicationTest, LaunchScalesEverythingToTheScreen) {
         EXPECT_FALSE(director()->isDisplayStats());
         EXPECT_FLOAT_EQ(director()->getFrameInterval(), 1.0f / 60.0f);
         EXPECT_NE(dynamic_cast<SplashScene*>(director()->getRunningScene()), nullptr);
+    }
+}
+
+// The backend is asked at the launch for what the first play scene's targets are, size for size,
+// and finds the game's programs there with the states they are drawn with.
+TEST_F(GameApplicationTest, LaunchAsksForThePlaySceneTargetsAndLoadsTheGameProgramsWithTheirStates) {
+    struct Asked : engine::RenderBackend {
+        std::vector<std::pair<int, int>> sizes;
+        void renderFrame(const engine::RecordedFrame&) override {}
+        void prepareTargetStorage(int width, int height) override { sizes.emplace_back(width, height); }
+    } asked;
+    for (const auto& [width, height] : {std::pair<float, float>{1024, 768}, {1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(int(width)) + "x" + std::to_string(int(height)));
+        view()->setFrameSize(width, height);
+        asked.sizes.clear();
+        director()->getRenderer()->attachBackend(&asked);
+        GameApplication app;
+        EXPECT_TRUE(app.launch());
+        director()->getRenderer()->detachBackend(&asked);
+        for (const char* name : {"shaderWater", "shaderBlurH", "shaderBlurV", "shaderHSV"}) {
+            const engine::ShaderProgram* program =
+                engine::ShaderProgramCache::getInstance()->getProgram(name);
+            ASSERT_NE(program, nullptr) << name;
+            EXPECT_FALSE(program->getUsualDrawStates().empty()) << name;
+        }
+        engine::RefPtr<GameScene> scene(GameScene::create(false, 1, false, nullptr));
+        ASSERT_TRUE(scene);
+        scene->loadScene(); // makes the targets
+        ASSERT_TRUE(scene->sceneCapture && scene->blurPassH && scene->blurPassV);
+        const std::vector<std::pair<int, int>> made = {
+            {scene->sceneCapture->getPixelsWide(), scene->sceneCapture->getPixelsHigh()},
+            {scene->blurPassH->getPixelsWide(), scene->blurPassH->getPixelsHigh()},
+            {scene->blurPassV->getPixelsWide(), scene->blurPassV->getPixelsHigh()}};
+        EXPECT_EQ(asked.sizes, made);
     }
 }
 

@@ -3,10 +3,15 @@
 // (what the host does headless between the frames it reads). Each frame step is timed; the step
 // in which a screen first appears is that screen's opening frame.
 //
+// A screen's opening frames are the step in which it first appears and the three after it
+// (the game-over screen builds its parts over those).
+//
 // Counters: x_real_time (game time over the wall time of the loop: the steps, the autoplay's
 // look at each frame, the waits for the loader thread; not the bench's own look for the
 // screens by their classes: screen_walks_s), runs, frames; for each screen that came,
-// open_<screen>_ms (its slowest opening frame) and open_<screen>_of_frame (that over 16.7 ms).
+// open_<screen>_ms (its slowest opening frame), open_<screen>_of_frame (that over 16.7 ms)
+// and open_<screen>_cpu_ms (the most CPU time the game thread spent in one of its opening
+// frames: on a loaded machine the wall time also holds the waits for a core).
 //
 // The loop steps far faster than real time, so a picture a screen asks to decode in the
 // background half a second ahead would get a few milliseconds of wall time instead of 30
@@ -17,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
@@ -49,6 +55,13 @@ namespace {
 constexpr int kRuns = 50;
 constexpr int kFrameCap = 40000 * kRuns;
 constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kOpeningFrames = 4;
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 template <typename T> bool holds(const engine::Node* node) {
     for (const engine::Node* child : node->getChildren())
@@ -91,7 +104,9 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
                                 bench::GameFolder::get().path() + "/screenshot.png", kRuns,
                                 [] { return GameManager::getInstance()->_gamesPlayed; });
         std::vector<host::InputEvent> events;
-        std::map<std::string, double> opening; // the slowest opening frame of each screen, ms
+        std::map<std::string, double> opening;    // the slowest opening frame of each screen, ms
+        std::map<std::string, double> openingCpu; // its game thread's most CPU time in one, ms
+        std::map<std::string, int> openedAt;      // the frame each screen last appeared in
         std::vector<const char*> before;
         engine::TextureCache* textures = director->getTextureCache();
         Clock::duration idle{};
@@ -100,15 +115,20 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         for (; frame < kFrameCap && !autoplay.isFinished(); ++frame) {
             inprocess::touchForFrame(autoplay, frame, events);
+            const double cpuStart = threadCpuMs();
             const Clock::time_point stepStart = Clock::now();
             director->step(1.0f / 60.0f);
             const Clock::time_point stepEnd = Clock::now();
+            const double cpu = threadCpuMs() - cpuStart;
             const double ms = std::chrono::duration<double, std::milli>(stepEnd - stepStart).count();
             const std::vector<const char*> now = screensShown(director->getRunningScene());
             looking += Clock::now() - stepEnd;
-            for (const char* screen : now)
-                if (std::find(before.begin(), before.end(), screen) == before.end())
-                    opening[screen] = std::max(opening[screen], ms);
+            for (const char* screen : now) {
+                if (std::find(before.begin(), before.end(), screen) == before.end()) openedAt[screen] = frame;
+                if (frame - openedAt[screen] >= kOpeningFrames) continue;
+                opening[screen] = std::max(opening[screen], ms);
+                openingCpu[screen] = std::max(openingCpu[screen], cpu);
+            }
             before = now;
             const Clock::time_point idleStart = Clock::now();
             const Clock::time_point frameEnd = stepStart + std::chrono::microseconds(16667);
@@ -129,6 +149,7 @@ void BM_CareerOfFiftyRuns(benchmark::State& state) {
         for (const auto& [screen, ms] : opening) {
             state.counters["open_" + screen + "_ms"] = ms;
             state.counters["open_" + screen + "_of_frame"] = ms / kFrameMs;
+            state.counters["open_" + screen + "_cpu_ms"] = openingCpu[screen];
         }
         director->reset();
     }

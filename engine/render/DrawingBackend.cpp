@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
@@ -276,15 +277,35 @@ void DrawingBackend::drawEntries(const RecordedFrame& frame, size_t first, Pass 
     selectTarget(0);
 }
 
-std::vector<uint8_t> DrawingBackend::readFramePixels(int& width, int& height) {
-    width = height = 0;
-    if (!isReady()) return {};
-    std::vector<uint8_t> pixels = readPixels(); // logs its own failure
-    if (!pixels.empty()) {
-        width = getWidth();
-        height = getHeight();
+bool DrawingBackend::readFramePixels(FramePixels& pixels) {
+    pixels.width = pixels.height = 0;
+    pixels.bottomUp = pixels.opaque = false;
+    pixels.rgba = isReady() ? readPixels() : std::vector<uint8_t>(); // logs its own failure
+    if (pixels.rgba.empty()) return false;
+    pixels.width = getWidth();
+    pixels.height = getHeight();
+    return true;
+}
+
+void FramePixels::normalize() {
+    const size_t row = static_cast<size_t>(width) * 4;
+    if (rgba.size() < row * static_cast<size_t>(height)) return;
+    if (bottomUp) {
+        std::vector<uint8_t> scratch(row);
+        for (int y = 0, other = height - 1; y < other; ++y, --other) {
+            uint8_t* a = rgba.data() + row * static_cast<size_t>(y);
+            uint8_t* b = rgba.data() + row * static_cast<size_t>(other);
+            std::memcpy(scratch.data(), a, row);
+            std::memcpy(a, b, row);
+            std::memcpy(b, scratch.data(), row);
+        }
+        bottomUp = false;
     }
-    return pixels;
+    if (opaque) {
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = 255;
+        opaque = false;
+    }
 }
 
 bool DrawingBackend::savePng(const std::string& path) {

@@ -61,7 +61,7 @@ public:
     // The last frame's pixel at (x, y) in points (y up); black outside.
     virtual Color4B readPixel(int x, int y) = 0;
     bool savePng(const std::string& path) override; // the last rendered frame
-    std::vector<uint8_t> readFramePixels(int& width, int& height) override;
+    bool readFramePixels(FramePixels& pixels) override;
 
 protected:
     DrawingBackend();

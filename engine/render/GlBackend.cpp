@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "engine/Director.h"
@@ -132,6 +135,7 @@ EGLDisplay headlessDisplay(std::string* why) {
 
 struct GlBackend::Context {
     EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
     EGLContext context = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
     SDL_GLContext sdl = nullptr;
@@ -178,6 +182,84 @@ struct GlBackend::Batch {
     }
 };
 
+// Makes the storage of textures on a thread of its own, in a context that shares the backend's
+// textures: the driver's allocation and clearing of it cost the game thread nothing. Jobs are
+// made in turn; a texture is not touched by the game thread until its job is done.
+struct GlBackend::StorageMaker {
+    struct Job {
+        uint64_t id;
+        GLuint texture;
+        int width, height;
+    };
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    std::deque<Job> jobs;
+    uint64_t made = 0; // jobs up to this one are done
+    uint64_t next = 1;
+    bool stopping = false;
+
+    ~StorageMaker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join(); // the jobs queued are made first
+        if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
+    }
+    uint64_t make(GLuint texture, int width, int height) {
+        uint64_t id = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            id = next++;
+            jobs.push_back(Job{id, texture, width, height});
+        }
+        wake.notify_one();
+        return id;
+    }
+    bool isMade(uint64_t id) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return made >= id;
+    }
+    bool isIdle() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return made + 1 == next;
+    }
+    void waitFor(uint64_t id) {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [&] { return made >= id; });
+    }
+    void main() {
+        const bool current = eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+        for (;;) {
+            Job job{};
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [&] { return stopping || !jobs.empty(); });
+                if (jobs.empty()) break;
+                job = jobs.front();
+                jobs.pop_front();
+            }
+            if (current) {
+                glBindTexture(GL_TEXTURE_2D, job.texture);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, job.width, job.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             nullptr);
+                glBindTexture(GL_TEXTURE_2D, 0);
+                glFinish(); // whole before the game thread's context uses it
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                made = job.id;
+            }
+            done.notify_all();
+        }
+        if (current) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+};
+
 GlBackend::GlBackend() : _batch(new Batch()), _aheadLeft(kUploadAheadBytesPerFrame) {}
 
 GlBackend::~GlBackend() {
@@ -215,6 +297,7 @@ bool GlBackend::createOffscreen(int width, int height) {
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     if (eglChooseConfig(display, configAttributes, &config, 1, &configs) && configs > 0)
         c.context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    c.config = config;
     if (c.context != EGL_NO_CONTEXT && !surfaceless) {
         const EGLint pbuffer[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
         c.surface = eglCreatePbufferSurface(display, config, pbuffer);
@@ -448,6 +531,8 @@ int GlBackend::warmUpDrawStates() {
 }
 
 void GlBackend::destroy() {
+    _maker.reset(); // its jobs made: none of the textures below is in its hands
+    _makerTried = false;
     if (_context && makeCurrent()) {
         for (auto& [key, u] : _textures)
             glDeleteTextures(1, &u.texture);
@@ -755,6 +840,7 @@ GLuint GlBackend::textureFor(const Texture* texture, std::string_view key, bool*
     auto found = _textures.find(name); // no string made per draw
     if (found == _textures.end()) found = _textures.emplace(std::string(name), Uploaded()).first;
     Uploaded& u = found->second;
+    finishMaking(u);
     const bool stale = u.texture && !u.stamp.isOf(texture, facts);
     if (!u.texture || stale) {
         flush(); // a batch may still show the old picture
@@ -796,36 +882,56 @@ void GlBackend::uploadRows(Uploaded& u, const TextureFacts& facts, int rows) {
     u.rows += rows;
 }
 
-bool GlBackend::uploadAhead(const Texture* texture) {
+GlBackend::Ahead GlBackend::uploadAhead(const Texture* texture) {
     const TextureFacts facts = textureFacts(texture);
-    if (!facts.pixels || facts.width <= 0 || facts.height <= 0 || facts.key.empty()) return true;
+    if (!facts.pixels || facts.width <= 0 || facts.height <= 0 || facts.key.empty()) return Ahead::Whole;
     const size_t rowBytes = static_cast<size_t>(facts.width) * 4;
     auto found = _textures.find(facts.key);
     const bool make = found == _textures.end() || !found->second.stamp.isOf(texture, facts);
     const size_t bytes = rowBytes * static_cast<size_t>(facts.height);
-    if (make && bytes > kLargestMadeAhead) return true;
-    if (make && bytes > _aheadLeft && _aheadLeft < kUploadAheadBytesPerFrame) return false; // a later frame's
+    StorageMaker* maker = make ? storageMaker() : nullptr;
+    if (make && !maker) {
+        if (bytes > kLargestMadeAhead) return Ahead::Whole;
+        if (bytes > _aheadLeft && _aheadLeft < kUploadAheadBytesPerFrame) return Ahead::Later;
+    }
     flush();
     if (found == _textures.end()) found = _textures.emplace(std::string(facts.key), Uploaded()).first;
     Uploaded& u = found->second;
     if (make) {
-        _aheadLeft -= std::min(_aheadLeft, bytes);
-        if (!u.texture) glGenTextures(1, &u.texture);
-        glBindTexture(GL_TEXTURE_2D, u.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, facts.width, facts.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        finishMaking(u); // of a picture this one replaces
+        if (maker) {
+            // A name of its own: the draws of the old picture may still be waiting for the GPU.
+            if (u.texture) glDeleteTextures(1, &u.texture);
+            glGenTextures(1, &u.texture);
+            u.making = maker->make(u.texture, facts.width, facts.height);
+        } else {
+            _aheadLeft -= std::min(_aheadLeft, bytes);
+            if (!u.texture) glGenTextures(1, &u.texture);
+            glBindTexture(GL_TEXTURE_2D, u.texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, facts.width, facts.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        }
         u.stamp.set(texture, facts);
         u.rows = 0;
         u.nearest = !facts.nearest; // its first draw sets the parameters
         u.only = u.orphan = false;
         ++_uploads;
     }
+    u.lastUsed = getFrameCount();
+    if (u.making) {
+        // Its rows from the frame after the one that asked, once the storage is there.
+        if (make || !_maker->isMade(u.making)) return Ahead::Making;
+        u.making = 0;
+    }
+    // The driver holds the textures' lock while it makes a storage: rows written meanwhile
+    // would wait for it.
+    if (_maker && !_maker->isIdle()) return Ahead::Later;
     const int before = u.rows;
     if (_aheadLeft > 0) uploadRows(u, facts, static_cast<int>(std::max<size_t>(1, _aheadLeft / rowBytes)));
     _aheadLeft -= std::min(_aheadLeft, rowBytes * static_cast<size_t>(u.rows - before));
     u.lastUsed = getFrameCount();
     releaseCopied(u, texture, facts);
-    return u.rows >= facts.height;
+    return u.rows >= facts.height ? Ahead::Whole : Ahead::Later;
 }
 
 // A whole copy of a texture read from a file: its pixels need not be held twice.
@@ -836,6 +942,44 @@ void GlBackend::releaseCopied(Uploaded& u, const Texture* texture, const Texture
     u.only = true;
 }
 
+GlBackend::StorageMaker* GlBackend::storageMaker() {
+    if (_maker || _makerTried) return _maker.get();
+    _makerTried = true;
+    // Off-screen EGL without a surface only: a window's context is SDL's, bound to its window.
+    if (!_context || _context->sdl || _context->surface != EGL_NO_SURFACE || !_context->config)
+        return nullptr;
+    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext shared = eglCreateContext(_context->display, _context->config, _context->context, attributes);
+    if (shared == EGL_NO_CONTEXT) {
+        log("GlBackend: no context to make textures ahead in (EGL error 0x%04X): the frames make them",
+            eglGetError());
+        return nullptr;
+    }
+    _maker.reset(new StorageMaker());
+    _maker->display = _context->display;
+    _maker->context = shared;
+    StorageMaker* maker = _maker.get();
+    _maker->thread = std::thread([maker] { maker->main(); });
+    return maker;
+}
+
+void GlBackend::finishMaking(Uploaded& u) {
+    if (!u.making) return;
+    if (!_maker->isMade(u.making)) {
+        logTiming("GlBackend: waiting for the storage of a texture made ahead");
+        _maker->waitFor(u.making);
+    }
+    u.making = 0;
+}
+
+void GlBackend::waitForStorageMadeAhead() {
+    if (!_maker) return;
+    uint64_t last = 0;
+    for (auto& [key, u] : _textures)
+        last = std::max(last, u.making);
+    if (last) _maker->waitFor(last);
+}
+
 void GlBackend::prepareTexture(const std::string& key) {
     if (key.empty() || std::find(_prepared.begin(), _prepared.end(), key) != _prepared.end()) return;
     _prepared.push_back(key);
@@ -843,16 +987,19 @@ void GlBackend::prepareTexture(const std::string& key) {
 
 void GlBackend::uploadPrepared() {
     TextureCache* cache = _prepared.empty() ? nullptr : Director::getInstance()->getTextureCache();
-    while (cache && !_prepared.empty() && _aheadLeft > 0) {
-        const Texture* texture = cache->getTextureForKey(_prepared.front());
-        if (texture && !uploadAhead(texture)) break; // the rest in later frames
-        _prepared.pop_front();
+    // In turn; one whose storage is being made lets the next ones start theirs.
+    for (auto it = _prepared.begin(); cache && it != _prepared.end() && _aheadLeft > 0;) {
+        const Texture* texture = cache->getTextureForKey(*it);
+        const Ahead ahead = texture ? uploadAhead(texture) : Ahead::Whole;
+        if (ahead == Ahead::Later) break; // the rest in later frames
+        it = ahead == Ahead::Whole ? _prepared.erase(it) : it + 1;
     }
 }
 
 void GlBackend::forgetTexture(const std::string& key) {
     auto it = _textures.find(key);
     if (it == _textures.end() || !makeCurrent()) return;
+    finishMaking(it->second);
     flush();
     glDeleteTextures(1, &it->second.texture);
     _textures.erase(it);
@@ -872,7 +1019,9 @@ void GlBackend::evictUnused() {
     int evicted = 0;
     for (auto it = _textures.begin(); it != _textures.end() && evicted < kEvictionsPerFrame;) {
         const Uploaded& u = it->second;
-        if (u.orphan || (!u.only && now - u.lastUsed > kEvictAfterFrames)) {
+        if (u.making && !_maker->isMade(u.making)) {
+            ++it; // its storage is in the maker's hands: a later frame's
+        } else if (u.orphan || (!u.only && now - u.lastUsed > kEvictAfterFrames)) {
             glDeleteTextures(1, &it->second.texture);
             it = _textures.erase(it);
             ++evicted;
@@ -1297,29 +1446,32 @@ void GlBackend::drawWithOwnProgram(const DrawEntry& e) {
 // --- Reading back -----------------------------------------------------------------
 
 std::vector<uint8_t> GlBackend::readPixels() {
-    std::vector<uint8_t> out;
-    if (!_ready || !makeCurrent()) return out;
+    FramePixels pixels;
+    if (!readFramePixels(pixels)) return {};
+    pixels.normalize();
+    return std::move(pixels.rgba);
+}
+
+bool GlBackend::readFramePixels(FramePixels& pixels) {
+    pixels.width = pixels.height = 0;
+    if (!_ready || !makeCurrent()) {
+        pixels.rgba.clear();
+        return false;
+    }
     drawUndrawnScreen();
     flush();
-    const size_t row = static_cast<size_t>(_width) * 4;
-    out.resize(row * static_cast<size_t>(_height));
+    // Into the storage of an earlier read when it has the size: a fresh one costs the game
+    // thread a page fault every 4 KiB.
+    pixels.rgba.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, _screen.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
     selectTarget(getCurrentTarget());
-    // Bottom-up as read: the rows swapped in place, top-down.
-    _rowScratch.resize(row);
-    for (int y = 0, other = _height - 1; y < other; ++y, --other) {
-        uint8_t* a = out.data() + row * static_cast<size_t>(y);
-        uint8_t* b = out.data() + row * static_cast<size_t>(other);
-        std::memcpy(_rowScratch.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, _rowScratch.data(), row);
-    }
-    // A screen shows no alpha: what blending left there is not part of the picture.
-    for (size_t i = 3; i < out.size(); i += 4)
-        out[i] = 255;
-    return out;
+    pixels.width = _width;
+    pixels.height = _height;
+    pixels.bottomUp = true; // turned by the reader, off the game thread
+    pixels.opaque = true;   // a screen shows no alpha: what blending left there is not part of it
+    return true;
 }
 
 Color4B GlBackend::readPixel(int x, int y) {

@@ -69,6 +69,7 @@ public:
 
     Color4B readPixel(int x, int y) override;
     std::vector<uint8_t> readPixels() override;
+    bool readFramePixels(FramePixels& pixels) override;
 
     // Uploads held and made (tests check re-uploads); GPU draw calls of the last drawn frame.
     // An upload made ahead counts once, when it starts.
@@ -77,11 +78,16 @@ public:
     size_t getPreparedCount() const { return _prepared.size(); }
     // Bytes of texture rows uploaded ahead at most a frame: a texture's rows are spread over
     // frames. Making a texture's storage costs about as much as filling it (the driver clears
-    // it) and can not be split: it counts whole, a frame that made nothing else ahead may make
-    // one up to kLargestMadeAhead, and a larger one is made by the frame that first draws it.
+    // it) and can not be split. Off-screen it is made on a thread of this backend's own, with a
+    // context that shares this one's textures, and its rows follow once it is there. Where
+    // there is no such thread (a window) it counts whole: a frame that made nothing else ahead
+    // may make one up to kLargestMadeAhead, and a larger one is made by the frame that first
+    // draws it. A draw that meets a texture whose storage is being made waits for it.
     static constexpr size_t kUploadAheadBytesPerFrame = 1u << 20;
     static constexpr size_t kLargestMadeAhead = 3u << 20;
     uint64_t getUploadCount() const { return _uploads; }
+    // Waits until the storage asked of the thread that makes it is made (tests).
+    void waitForStorageMadeAhead();
     // Render targets made from the storage of a released one of their size.
     uint64_t getTargetsReused() const { return _targetsReused; }
     size_t getSpareTargetCount() const { return _spareTargets.size(); }
@@ -102,8 +108,9 @@ protected:
     void screenLeftUndrawn(const RecordedFrame& frame, size_t first) override;
 
 private:
-    struct Context;  // EGL or SDL's GL context
-    struct Compiled; // a program's GL copy
+    struct Context;      // EGL or SDL's GL context
+    struct Compiled;     // a program's GL copy
+    struct StorageMaker; // the thread that makes textures' storage ahead, off-screen
     struct Uploaded {
         unsigned texture = 0;
         UploadStamp stamp;
@@ -111,6 +118,7 @@ private:
         bool nearest = false, repeat = false;
         bool only = false;   // the texture gave its pixels up: not evicted while it lives
         bool orphan = false; // its texture died: dropped with the next evictions
+        uint64_t making = 0; // its storage is being made ahead: the maker's job
         uint64_t lastUsed = 0;
     };
     struct Target {
@@ -132,11 +140,15 @@ private:
     unsigned textureFor(const Texture* texture, std::string_view key, bool* drawable);
     bool isTargetKey(std::string_view key) const;
     // Makes the copy of `texture` ahead of its draw, within this frame's budget (one row at
-    // least), and marks it used now; true once it is whole or when it is not made ahead.
-    bool uploadAhead(const Texture* texture);
+    // least), and marks it used now: Whole once it is whole or when it is not made ahead, Making
+    // while its storage is being made, Later when this frame's budget is spent.
+    enum class Ahead { Whole, Making, Later };
+    Ahead uploadAhead(const Texture* texture);
     void uploadRows(Uploaded& u, const TextureFacts& facts, int rows);
     void releaseCopied(Uploaded& u, const Texture* texture, const TextureFacts& facts);
-    void uploadPrepared(); // the textures prepareTexture queued, within this frame's budget
+    void uploadPrepared();          // the textures prepareTexture queued, within this frame's budget
+    StorageMaker* storageMaker();   // started at first need; null where there is none
+    void finishMaking(Uploaded& u); // waits for its storage when it is being made
     void setSampling(unsigned texture, bool nearest, bool repeat, bool* nowNearest, bool* nowRepeat);
     Compiled* compiled(const ShaderProgram* program);
     Compiled* fallbackProgram(); // the built-in texture x colour program
@@ -168,7 +180,6 @@ private:
     std::map<uint32_t, Target> _targets;
     std::vector<Target> _spareTargets; // released, oldest first, for the next of their size
     uint64_t _targetsReused = 0;
-    std::vector<uint8_t> _rowScratch;
     int _viewWidth = 0, _viewHeight = 0; // the bound target's size
     std::map<std::string, Uploaded, std::less<>> _textures;
     std::unordered_map<uint32_t, std::unique_ptr<Compiled>> _programs; // by ShaderProgram id
@@ -179,7 +190,9 @@ private:
     std::unique_ptr<Batch> _batch;
     uint64_t _uploads = 0;
     std::deque<std::string> _prepared; // keys of textures to upload ahead, in turn
-    size_t _aheadLeft = 0;             // bytes this frame may still upload ahead
+    std::unique_ptr<StorageMaker> _maker;
+    bool _makerTried = false;
+    size_t _aheadLeft = 0; // bytes this frame may still upload ahead
     int _drawCalls = 0, _lastDrawCalls = 0;
     bool _releasesCopiedPixels = false;
 };

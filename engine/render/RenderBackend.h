@@ -10,6 +10,16 @@ namespace engine {
 
 struct RecordedFrame;
 
+// A frame's pixels as a backend reads them for a capture, in the order it reads them: the
+// reader (the capture's writer thread) turns them into RGBA rows top-down with normalize().
+struct FramePixels {
+    std::vector<uint8_t> rgba; // its storage is reused from one read to the next
+    int width = 0, height = 0;
+    bool bottomUp = false; // rows bottom-up, as OpenGL reads them
+    bool opaque = false;   // the alpha bytes are not part of the picture: 255
+    void normalize();
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -31,12 +41,13 @@ public:
         return false;
     }
     virtual bool hasPixels() const { return false; }
-    // The last rendered frame's pixels, RGBA rows top-down, and its size; empty when this
-    // backend keeps none. The screen capture reads them on the game thread and encodes
-    // them elsewhere.
-    virtual std::vector<uint8_t> readFramePixels(int& width, int& height) {
-        width = height = 0;
-        return {};
+    // The last rendered frame's pixels into `pixels` (its storage reused) and their size;
+    // false, with no pixels, when this backend keeps none. The screen capture reads them on
+    // the game thread and turns and encodes them elsewhere.
+    virtual bool readFramePixels(FramePixels& pixels) {
+        pixels.rgba.clear();
+        pixels.width = pixels.height = 0;
+        return false;
     }
 
     // A render target that will not be drawn again (its render texture died).

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -69,11 +70,10 @@ void ScreenCapture::request(CaptureCallback callback, const std::string& fileNam
     _pending.push_back(std::move(r));
 }
 
-std::vector<uint8_t> ScreenCapture::readFrame(int& width, int& height, std::unique_ptr<SdlBackend>& oneOff,
-                                              bool& rasterised) {
+bool ScreenCapture::readFrame(FramePixels& pixels, std::unique_ptr<SdlBackend>& oneOff, bool& rasterised) {
     Renderer* renderer = Director::getInstance()->getRenderer();
     for (RenderBackend* backend : renderer->getBackends()) {
-        if (backend->hasPixels()) return backend->readFramePixels(width, height);
+        if (backend->hasPixels()) return backend->readFramePixels(pixels);
     }
     // No backend keeps pixels: draw the recorded frame once, off-screen, for all
     // the captures of this frame.
@@ -88,13 +88,32 @@ std::vector<uint8_t> ScreenCapture::readFrame(int& width, int& height, std::uniq
         }
     }
     if (!oneOff) {
-        width = height = 0;
-        return {};
+        pixels.rgba.clear();
+        pixels.width = pixels.height = 0;
+        return false;
     }
-    return oneOff->readFramePixels(width, height);
+    return oneOff->readFramePixels(pixels);
+}
+
+void ScreenCapture::prepareStorage() {
+    const Size size = Director::getInstance()->getWindowSize();
+    if (size.width < 1.0f || size.height < 1.0f) return;
+    const size_t bytes = static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4;
+    if (bytes == _spareAsked) return;
+    const auto& backends = Director::getInstance()->getRenderer()->getBackends();
+    if (std::none_of(backends.begin(), backends.end(), [](RenderBackend* b) { return b->hasPixels(); }))
+        return;
+    const bool writer = ensureWriter();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _spareAsked = bytes;
+        if (writer) _spareToMake = bytes;
+    }
+    _wake.notify_one();
 }
 
 void ScreenCapture::writePending() {
+    prepareStorage();
     if (!_pending.empty()) {
         // Asked during a callback below: waits for the next frame.
         _reading.swap(_pending);
@@ -109,10 +128,16 @@ void ScreenCapture::writePending() {
             if (_failCaptures) {
                 log("ScreenCapture: %s not written (captures set to fail)", r.path.c_str());
             } else if (r.valid) {
-                // The game thread's part: the frame's pixels, read now. Encoding and writing
-                // are the writer's.
-                job.rgba = readFrame(job.width, job.height, oneOff, rasterised);
-                if (job.rgba.empty()) log("ScreenCapture: no pixels to write to %s", r.path.c_str());
+                // The game thread's part: the frame's pixels, read now. Turning, encoding and
+                // writing them are the writer's.
+                {
+                    std::lock_guard<std::mutex> lock(_mutex);
+                    job.pixels.rgba.swap(_spare);
+                }
+                if (!readFrame(job.pixels, oneOff, rasterised) || job.pixels.rgba.empty()) {
+                    job.pixels.rgba.clear();
+                    log("ScreenCapture: no pixels to write to %s", r.path.c_str());
+                }
             }
             _writing.emplace(job.id, std::move(r));
             jobs.push_back(std::move(job));
@@ -121,8 +146,7 @@ void ScreenCapture::writePending() {
         if (!ensureWriter()) {
             // A forked child of a process that had a writer starts no thread: it writes here.
             for (WriteJob& job : jobs) {
-                const bool ok =
-                    !job.rgba.empty() && Image::writePixels(job.rgba.data(), job.width, job.height, job.path);
+                const bool ok = write(job);
                 std::lock_guard<std::mutex> lock(_mutex);
                 _written.push_back(Written{job.id, ok});
             }
@@ -151,24 +175,44 @@ bool ScreenCapture::ensureWriter() {
     return true;
 }
 
+bool ScreenCapture::write(WriteJob& job) {
+    if (job.pixels.rgba.empty()) return false;
+    job.pixels.normalize();
+    // A failed write logs its one line.
+    return Image::writePixels(job.pixels.rgba.data(), job.pixels.width, job.pixels.height, job.path);
+}
+
 void ScreenCapture::writerMain() {
     for (;;) {
         WriteJob job;
+        size_t spareToMake = 0;
         {
             std::unique_lock<std::mutex> lock(_mutex);
-            _wake.wait(lock, [this] { return !_held && !_jobs.empty(); });
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
+            _wake.wait(lock, [this] { return _spareToMake > 0 || (!_held && !_jobs.empty()); });
+            std::swap(spareToMake, _spareToMake);
+            if (spareToMake == 0) {
+                job = std::move(_jobs.front());
+                _jobs.pop_front();
+            }
         }
-        // A failed write logs its one line.
-        const bool ok =
-            !job.rgba.empty() && Image::writePixels(job.rgba.data(), job.width, job.height, job.path);
-        releasePixelsInBackground(std::move(job.rgba));
+        if (spareToMake > 0) {
+            std::vector<uint8_t> made(spareToMake); // every page touched here, not by the read
+            {
+                std::lock_guard<std::mutex> lock(_mutex);
+                if (_spare.size() != spareToMake) _spare.swap(made);
+            }
+            releasePixelsInBackground(std::move(made));
+            continue;
+        }
+        const bool ok = write(job);
         {
             std::lock_guard<std::mutex> lock(_mutex);
+            // Kept for the next read; a second one, of captures read together, goes.
+            if (_spare.size() != _spareAsked) _spare.swap(job.pixels.rgba);
             if (job.epoch == _epoch) _written.push_back(Written{job.id, ok});
             --_unwritten;
         }
+        releasePixelsInBackground(std::move(job.pixels.rgba));
         _idle.notify_all();
     }
 }
@@ -197,6 +241,11 @@ void ScreenCapture::finishWrite(uint64_t id, bool ok) {
     CaptureCallback callback = std::move(r.callback);
     if (callback) callback(ok, r.path);
     // r (and the scene it holds) goes here.
+}
+
+size_t ScreenCapture::getStorageReadyBytes() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _spare.size();
 }
 
 size_t ScreenCapture::getWritesInProgress() const {

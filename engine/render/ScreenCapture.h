@@ -16,7 +16,9 @@
 // window or off-screen surface); without one, the recorded frame is drawn once
 // with an off-screen software renderer of the window's size. When the file is
 // written a texture cached under its path is dropped, so the next load reads the
-// new picture.
+// new picture. With such a backend attached, the writer makes the storage of the
+// pixels ahead (at the first frame) and keeps it from one capture to the next, so
+// that the game thread's read writes into memory the system has handed out already.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 
@@ -54,6 +57,8 @@ public:
     void deliverWrites();
     // Tests: while held, the writer starts no write (a read capture stays in progress).
     void setWritesHeld(bool held);
+    // Bytes of storage ready for the next read (any thread).
+    size_t getStorageReadyBytes() const;
 
     // Tests: every capture fails (and writes nothing) while set. Reset clears it.
     void setFailCaptures(bool fail) { _failCaptures = fail; }
@@ -66,9 +71,9 @@ public:
 private:
     ScreenCapture();
     void writePending(); // after the frame is rendered
-    std::vector<uint8_t> readFrame(int& width, int& height, std::unique_ptr<SdlBackend>& oneOff,
-                                   bool& rasterised);
-    bool ensureWriter(); // false in a forked child: it writes on the game thread
+    bool readFrame(FramePixels& pixels, std::unique_ptr<SdlBackend>& oneOff, bool& rasterised);
+    void prepareStorage(); // once a backend that keeps pixels is attached
+    bool ensureWriter();   // false in a forked child: it writes on the game thread
     void writerMain();
     void deliverFinished(); // the callbacks of the writes finished so far
     void finishWrite(uint64_t id, bool ok);
@@ -89,13 +94,13 @@ private:
         uint64_t id = 0;
         uint64_t epoch = 0;
         std::string path;
-        std::vector<uint8_t> rgba; // empty: nothing to write, the capture failed
-        int width = 0, height = 0;
+        FramePixels pixels; // no rgba: nothing to write, the capture failed
     };
     struct Written {
         uint64_t id;
         bool ok;
     };
+    static bool write(WriteJob& job); // turned, encoded and written: any thread
     mutable std::mutex _mutex;
     std::condition_variable _wake, _idle;
     std::deque<WriteJob> _jobs;
@@ -103,7 +108,10 @@ private:
     size_t _unwritten = 0;         // jobs queued or in the writer's hands
     uint64_t _epoch = 0;           // advances at reset; older results are dropped
     bool _held = false;
-    int _writerProcess = 0; // the process that started the writer (a forked child starts its own)
+    int _writerProcess = 0;      // the process that started the writer (a forked child starts its own)
+    std::vector<uint8_t> _spare; // storage for the next read: made ahead, given back by the writer
+    size_t _spareToMake = 0;     // bytes the writer is asked to make ahead
+    size_t _spareAsked = 0;      // the size last asked for (written on the game thread, under _mutex)
 };
 
 } // namespace engine

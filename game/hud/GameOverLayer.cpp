@@ -7,6 +7,9 @@
 #include "career/Mission.h"
 #include "career/MissionForm.h"
 #include "career/MissionRow.h"
+#include "catalogue/AvatarConfig.h"
+#include "catalogue/VehicleConfig.h"
+#include "catalogue/WeaponConfig.h"
 #include "core/media/SoundManager.h"
 #include "core/profile/GameManager.h"
 #include "core/scenes/SceneManager.h"
@@ -22,11 +25,14 @@
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListener.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "hud/CaptionedButton.h"
 #include "hud/GameOverStats.h"
 #include "hud/ShareImageLayer.h"
@@ -76,6 +82,9 @@ bool GameOverLayer::init(GameState* state) {
     _missionListener = engine::CustomEventListener::create(
         Mission::MissionAccomplishedNotification, [this](engine::CustomEvent*) { didAccomplishMission(); });
     engine::Director::getInstance()->getEventDispatcher()->addListener(_missionListener.get(), this);
+    // The parts draw them from the next frame on; after a switch (back from the shop) their
+    // sheets were purged, so they are decoded in the background meanwhile.
+    prefetchPictures(state);
     scheduleUpdate(); // from the first frame it is on the stage
     return true;
 }
@@ -97,6 +106,28 @@ void GameOverLayer::update(float) {
         return;
     }
     ++_built;
+}
+
+void GameOverLayer::prefetchPictures(GameState* state) {
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    auto prefetch = [textures](const std::string& frameName) {
+        const engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+        if (frame && !frame->getTextureFilename().empty())
+            textures->prefetchImage(frame->getTextureFilename(), engine::TextureCache::PrefetchOrder::First);
+    };
+    if (MilitarRange* range = MilitarRange::getCurrentRange())
+        for (const Mission* mission : Mission::getMissions(range->type))
+            if (mission) prefetch(mission->getIcon());
+    if (!state) return;
+    std::vector<WeaponConfig*> weapons = {WeaponConfig::getWeapon(WeaponType::Pistol)};
+    if (AvatarConfig* avatar = state->getAvatar(1)) {
+        prefetch(avatar->image);
+        weapons.insert(weapons.end(), avatar->weapons.begin(), avatar->weapons.end());
+    }
+    if (VehicleConfig* vehicle = state->getVehicle(1)) prefetch(vehicle->image);
+    for (const WeaponConfig* weapon : weapons)
+        if (weapon) prefetch(weapon->image);
 }
 
 void GameOverLayer::buildStats() {

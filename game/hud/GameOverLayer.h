@@ -91,6 +91,9 @@ protected:
     bool init(GameState* state);
 
 private:
+    // The pictures of the rank's missions and of the run's equipment preview, asked to
+    // decode first in the background.
+    static void prefetchPictures(GameState* state);
     void buildStats();
     void buildRankingForm();
     void buildMissionsAndButtons();

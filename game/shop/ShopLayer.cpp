@@ -56,6 +56,17 @@ ShopLayer* ShopLayer::create() {
     return engine::createRef(new (std::nothrow) ShopLayer());
 }
 
+ShopLayer* ShopLayer::create(engine::Vector<ShopItem*> blankCards) {
+    ShopLayer* layer = new (std::nothrow) ShopLayer();
+    if (layer) layer->_blankCards = std::move(blankCards);
+    return engine::createRef(layer);
+}
+
+size_t ShopLayer::getCardCount() {
+    return 1 + AvatarConfig::getAvatars().size() + VehicleConfig::getVehicles().size() +
+           GadgetConfig::getGadgets().size() + WeaponConfig::getWeapons().size();
+}
+
 ShopLayer::~ShopLayer() = default; // the four lists release their cards
 
 bool ShopLayer::init() {
@@ -113,12 +124,21 @@ bool ShopLayer::init() {
 
     // Cards fill the scroll's height with a little room to spare.
     const float scrollHeight = window.height - 2.0f * tab.height;
+    // A card made ahead is the same as one made here: the layout read, no item loaded yet.
+    auto blankCard = [this]() -> ShopItem* {
+        if (_blankCards.empty()) return ShopItem::create();
+        ShopItem* card = _blankCards.back();
+        card->retain();
+        card->autorelease(); // held until the next drain, as a new card would be
+        _blankCards.popBack();
+        return card;
+    };
     engine::Size card;
-    if (ShopItem* measure = ShopItem::create()) card = measure->getContentSize();
+    if (ShopItem* measure = blankCard()) card = measure->getContentSize();
     _cardScale = card.height > 0.0f ? scrollHeight / (card.height * 1.05f) : 1.0f;
-    auto makeCards = [this](const auto& items, engine::Vector<ShopItem*>& cards) {
+    auto makeCards = [this, &blankCard](const auto& items, engine::Vector<ShopItem*>& cards) {
         for (ItemConfig* item : items) {
-            ShopItem* shopItem = ShopItem::create();
+            ShopItem* shopItem = blankCard();
             if (!shopItem) continue; // the layout's fault, logged once per card
             shopItem->loadConfig(item);
             shopItem->setScale(_cardScale);

@@ -47,6 +47,11 @@ public:
 
     ShopLayer() = default;
     static ShopLayer* create(); // autoreleased; null only when the engine's layer fails
+    // The same, with cards made ahead (`ShopItem::create`, no item yet): the layer takes its
+    // cards from them, from the back, and makes the rest itself.
+    static ShopLayer* create(engine::Vector<ShopItem*> blankCards);
+    // The cards a layer makes: one per catalogue item, and one it measures.
+    static size_t getCardCount();
     // Builds the layer and shows the weapons.
     bool init();
     ~ShopLayer() override;
@@ -104,6 +109,7 @@ public:
     std::string getScrollString() const; // "Avatar", "Vehicle", "Weapon", "Gadget"
     float getCardScale() const { return _cardScale; }
 
+    engine::Vector<ShopItem*> _blankCards; // made ahead, taken by init
     engine::Vector<ShopItem*> avatarCards;
     engine::Vector<ShopItem*> vehicleCards;
     engine::Vector<ShopItem*> gadgetCards;

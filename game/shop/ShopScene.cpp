@@ -141,7 +141,20 @@ bool ShopScene::loadWhileWaiting() {
         "shop.png",     "form.png", "rangeMini.png", "armory.png",     "gadget01.png",
         "gadget02.png", "sfx.png",  "fontSmall.png", "fontMedium.png",
     };
-    return _buildTextures.loadWhileWaiting(kBuildTextures);
+    const bool texturesPending = _buildTextures.loadWhileWaiting(kBuildTextures);
+    return makeBlankCards() || texturesPending;
+}
+
+bool ShopScene::makeBlankCards() {
+    // A card's layout names frames of the shop's sheets: they must be registered first.
+    if (SceneManager::getInstance()->getPendingSheetCount() > 0) return true;
+    const size_t wanted = ShopLayer::getCardCount();
+    for (size_t made = 0; made < kBlankCardsPerFrame && _blankCards.size() < wanted; ++made) {
+        ShopItem* card = ShopItem::create();
+        if (!card) return false; // the layout's fault, logged; the body makes its own
+        _blankCards.pushBack(card);
+    }
+    return _blankCards.size() < wanted;
 }
 
 void ShopScene::loadScene() {
@@ -156,7 +169,8 @@ void ShopScene::loadScene() {
             std::max(window.width / backgroundSize.width, window.height / backgroundSize.height));
     addChild(background, kBackgroundZ);
 
-    ShopLayer* body = ShopLayer::create();
+    ShopLayer* body = ShopLayer::create(std::move(_blankCards));
+    _blankCards.clear();
     if (body) addChild(body, kBodyZ, kShopLayerTag);
 
     HeaderLayer* header = HeaderLayer::create();

@@ -32,6 +32,7 @@
 #include "core/scenes/BuildTextureLoader.h"
 #include "core/scenes/ResourceScene.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Vector.h"
 #include "engine/events/KeyCode.h"
 #include "kinds/GadgetType.h"
 #include "shop/GadgetLayerDelegate.h"
@@ -69,8 +70,11 @@ public:
     std::vector<std::string> getNonPreloadTextureFilenames() override; // 113 sheets
     std::vector<std::string> getPreloadTextureFilenames() override;    // none
     std::vector<std::string> getSoundFilenames() override;             // the 22 avatar voices
-    // Loads the textures the build draws in the background, before loadScene.
+    // Loads the textures the build draws in the background, before loadScene; once the sheets
+    // are registered, makes the body's cards ahead, kBlankCardsPerFrame a frame.
     bool loadWhileWaiting() override;
+    static constexpr size_t kBlankCardsPerFrame = 6;
+    size_t getBlankCardCount() const { return _blankCards.size(); } // made ahead, not yet taken
     void loadScene() override;
     void didFinishTransition() override; // starts the shop music
     void didStartTransition() override;  // takes the run state over when asked to
@@ -127,5 +131,9 @@ private:
     bool startWeaponUpgradeTutorial();
 
     engine::RefPtr<engine::KeyboardListener> _keyboardListener;
+    // Cards made while the doors are shut, for the body that loadScene builds.
+    bool makeBlankCards();
+
     BuildTextureLoader _buildTextures;
+    engine::Vector<ShopItem*> _blankCards;
 };

@@ -649,9 +649,12 @@ TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhe
         ASSERT_NE(tall, nullptr);
         const uint64_t uploads = gl.getUploadCount();
         renderer.prepareTexture(key);
-        for (int i = 0; i < framesAhead; ++i)
+        for (int i = 0; i < framesAhead; ++i) {
             emptyFrame();
-        // The storage the first frame, then a megabyte of rows a frame: whole after three.
+            gl.waitForStorageMadeAhead();
+        }
+        // The storage asked the first frame (made off the game thread), then a megabyte of rows a
+        // frame: whole after three.
         EXPECT_EQ(gl.getPreparedCount(), framesAhead < 3 ? 1u : 0u);
         EXPECT_EQ(gl.getUploadCount(), uploads + (framesAhead > 0 ? 1 : 0));
         drawn(tall); // begun or not, the first draw shows all of it
@@ -659,17 +662,31 @@ TEST_F(GlBackendTest, ATexturePreparedAheadIsUploadedAPartAFrameAndDrawnWholeWhe
         EXPECT_EQ(gl.getPreparedCount(), 0u);
     }
 
-    // Larger than what a frame makes ahead: left to its first draw; a texture gone is skipped.
+    // Drawn while its storage may still be in the making: the draw waits for it and shows all.
+    Texture* early = halves(kTallW, kTallH, "early");
+    ASSERT_NE(early, nullptr);
+    renderer.prepareTexture("early");
+    emptyFrame();
+    drawn(early);
+
+    // Larger than a frame could make itself: made ahead all the same, its rows over the frames
+    // after. While its storage is being made the next texture's is asked too; one gone is skipped.
     Texture* big = halves(1024, 1024, "big");
-    ASSERT_NE(big, nullptr);
+    Texture* next = halves(kTallW, kTallH, "next");
+    ASSERT_TRUE(big && next);
     renderer.prepareTexture("big");
     renderer.prepareTexture("never-cached");
+    renderer.prepareTexture("next");
     const uint64_t uploads = gl.getUploadCount();
     emptyFrame();
+    gl.waitForStorageMadeAhead();
+    EXPECT_EQ(gl.getUploadCount(), uploads + 2);
+    for (int i = 0; i < 6; ++i) // six megabytes of rows
+        emptyFrame();
     EXPECT_EQ(gl.getPreparedCount(), 0u);
-    EXPECT_EQ(gl.getUploadCount(), uploads);
     drawn(big);
-    EXPECT_EQ(gl.getUploadCount(), uploads + 1);
+    drawn(next);
+    EXPECT_EQ(gl.getUploadCount(), uploads + 2) << "uploaded again";
 }
 
 TEST_F(GlBackendTest, ATargetMadeFromAReleasedOnesStorageDrawsWhatAFreshOneDraws) {
@@ -783,6 +800,7 @@ TEST_F(GlBackendTest, AFileTextureGivesItsPixelsUpOnceItsCopyIsWholeAndKeepsThat
     ASSERT_NE(again.get(), sheet.get());
     drawing.prepareTexture(again->getKey());
     emptyFrames(1);
+    only.waitForStorageMadeAhead();
     EXPECT_FALSE(again->arePixelsReleased()) << "two megabytes take more than a frame";
     emptyFrames(3);
     EXPECT_TRUE(again->arePixelsReleased());

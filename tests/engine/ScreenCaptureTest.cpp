@@ -17,6 +17,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SdlBackend.h"
@@ -254,6 +255,51 @@ TEST_F(ScreenCaptureTest, ResetDropsPendingCapturesWithoutCallingThem) {
     EXPECT_EQ(ScreenCapture::getInstance()->getPendingCount(), 0u);
     step();
     EXPECT_EQ(r.calls, 0);
+}
+
+// With the GL backend (whose driver's threads are not for the thread sanitizer's runs).
+class ScreenCaptureGlTest : public ScreenCaptureTest {};
+
+// With a GL backend attached the writer makes the storage of the read ahead and each capture
+// hands it on to the next: every picture is its own frame's, top row first and opaque, however
+// the storage was last used.
+TEST_F(ScreenCaptureGlTest, TheReadGoesIntoStorageMadeAheadAndEachPictureIsItsOwnFrames) {
+    GlBackend gl;
+    if (!gl.createOffscreen(320, 240)) GTEST_SKIP() << "no OpenGL ES context; the log says why";
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->attachBackend(&gl);
+    ScreenCapture* capture = ScreenCapture::getInstance();
+    const size_t bytes = 320u * 240u * 4u;
+    EXPECT_TRUE(stepUntil([&] { return capture->getStorageReadyBytes() == bytes; }));
+
+    struct Shot {
+        const char* file;
+        Rect red;
+        uint8_t alpha; // of the red box: what blending leaves in the screen's alpha
+    };
+    const Shot shots[] = {{"first.png", Rect(20, 20, 100, 50), 255},
+                          {"second.png", Rect(150, 100, 60, 30), 128}};
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.file);
+        scene->removeAllChildren();
+        scene->addChild(FlatNode::create(shot.red, Color4B(255, 0, 0, shot.alpha), "red"));
+        Report r;
+        captureScreen(reportTo(r), shot.file);
+        step();
+        ASSERT_TRUE(r.ok);
+        Image image;
+        ASSERT_TRUE(image.initWithFile(r.path));
+        const Vec2 inside = shot.red.origin + Vec2(shot.red.size.width / 2, shot.red.size.height / 2);
+        const Color4B red = pixelOf(image, static_cast<int>(inside.x), static_cast<int>(inside.y));
+        EXPECT_NEAR(red.r, shot.alpha, 1);
+        EXPECT_EQ(red.a, 255);
+        EXPECT_EQ(pixelOf(image, static_cast<int>(shot.red.getMaxX()) + 5, static_cast<int>(inside.y)),
+                  Color4B(0, 0, 0, 255));
+        EXPECT_EQ(pixelOf(image, static_cast<int>(inside.x), static_cast<int>(shot.red.getMaxY()) + 5),
+                  Color4B(0, 0, 0, 255));
+        EXPECT_EQ(capture->getStorageReadyBytes(), bytes) << "given back for the next capture";
+    }
+    renderer->detachBackend(&gl);
 }
 
 // The game thread reads the frame's pixels; the writer encodes and writes them. Held, the writer

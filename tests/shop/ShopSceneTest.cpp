@@ -3,8 +3,11 @@
 #include "shop/ShopScene.h"
 #include "common/SceneTestSupport.h"
 #include "core/scenes/SceneManager.h"
+#include "engine/scene/Label.h"
 #include "play/GameScene.h"
 #include "play/GameState.h"
+#include "shop/ShopItem.h"
+#include "shop/ShopLayer.h"
 
 using scenetest::RecordingScene;
 using scenetest::SceneTest;
@@ -123,6 +126,57 @@ TEST_F(ShopSceneTest, FromTheMainMenuTheShopHoldsNoRunStateAndGoesBackToANewOne)
     ASSERT_NE(next, nullptr);
     ASSERT_NE(next->getGameState(), nullptr);
     EXPECT_FALSE(next->getGameState()->gameEnded);
+}
+
+TEST_F(ShopSceneTest, TheCardsAreMadeBehindTheShutDoorsAndTheBodyIsWholeWithThem) {
+    runFinishedRun();
+    ShopScene* shop = ShopScene::create(false);
+    ASSERT_TRUE(SceneManager::getInstance()->loadAndReplaceNextScene(shop));
+    const size_t wanted = ShopLayer::getCardCount();
+    size_t before = 0;
+    advance(kWholeSwitch - 1.0); // the doors shut, the loading not begun
+    ASSERT_TRUE(stepUntil([&] {
+        const size_t made = shop->getBlankCardCount();
+        if (made > 0) {
+            EXPECT_EQ(SceneManager::getInstance()->getPendingSheetCount(), 0u)
+                << "a card waits for the frames of the sheets its layout names";
+        }
+        EXPECT_LE(made, before + ShopScene::kBlankCardsPerFrame) << "a few a frame";
+        if (shop->getShopLayer()) return true;
+        before = made;
+        return false;
+    }));
+    // The frame that makes the last cards builds the body with them.
+    EXPECT_GE(before + ShopScene::kBlankCardsPerFrame, wanted) << "the cards were made ahead";
+    EXPECT_EQ(shop->getBlankCardCount(), 0u) << "the body took them all";
+
+    // The body is what one built from nothing holds: a card per item, in catalogue order,
+    // each showing its item.
+    ShopLayer* body = shop->getShopLayer();
+    ShopLayer* fresh = ShopLayer::create();
+    ASSERT_NE(fresh, nullptr);
+    const std::pair<const engine::Vector<ShopItem*>*, const engine::Vector<ShopItem*>*> lists[] = {
+        {&body->avatarCards, &fresh->avatarCards},
+        {&body->vehicleCards, &fresh->vehicleCards},
+        {&body->gadgetCards, &fresh->gadgetCards},
+        {&body->weaponCards, &fresh->weaponCards},
+    };
+    size_t cards = 1; // and the one measured
+    for (const auto& [made, built] : lists) {
+        ASSERT_EQ(made->size(), built->size());
+        cards += made->size();
+        for (size_t i = 0; i < made->size(); ++i) {
+            const ShopItem* a = made->at(i);
+            const ShopItem* b = built->at(i);
+            EXPECT_EQ(a->config, b->config);
+            EXPECT_EQ(a->getScale(), b->getScale());
+            EXPECT_EQ(a->getParent() != nullptr, b->getParent() != nullptr);
+            ASSERT_NE(a->getButton(), nullptr);
+            EXPECT_EQ(a->getTitleLabel()->getString(), b->getTitleLabel()->getString());
+            EXPECT_EQ(a->getButtonPriceLabel()->getString(), b->getButtonPriceLabel()->getString());
+        }
+    }
+    EXPECT_EQ(cards, wanted);
 }
 
 TEST_F(ShopSceneTest, TheShopNamesItsSheetsAndSounds) {

@@ -12,6 +12,7 @@
 #include "core/profile/GameManager.h"
 #include "core/profile/SDCloudUserDefaults.h"
 #include "core/profile/VersionManager.h"
+#include "core/scenes/DoorLayer.h"
 #include "core/scenes/SceneManager.h"
 #include "core/services/AdHelper.h"
 #include "core/services/AdjustHelper.h"
@@ -62,6 +63,7 @@ bool SplashScene::init() {
     if (!engine::Scene::init()) return false;
     const engine::Size screen = getContentSize();
     if (engine::Sprite* logo = coverSprite("velmor.png", screen)) addChild(logo, 0, kLogoTag);
+    DoorLayer::prefetchTextures(); // the switch to the menu comes at the splash's end
     if (engine::Sprite* backdrop = coverSprite("splash.jpg", screen)) {
         backdrop->setVisible(false);
         addChild(backdrop, 0, kBackdropTag);

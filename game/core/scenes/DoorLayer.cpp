@@ -5,6 +5,7 @@
 
 #include "core/media/SoundManager.h"
 #include "core/scenes/SceneManager.h"
+#include "core/ui/Spinner.h"
 #include "core/ui/SpriteFrameCacheHelper.h"
 #include "engine/Director.h"
 #include "engine/actions/CompoundActions.h"
@@ -60,9 +61,14 @@ DoorLayer::~DoorLayer() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kDoorSheet);
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     textures->removeTextureForKey(kDoorTexture);
-    // The next switch's doors are drawn the frame they are made: their picture decoded ahead.
-    textures->prefetchImage(kDoorTexture, engine::TextureCache::PrefetchOrder::First);
+    prefetchTextures();
     SceneManager::getInstance()->didDestroyDoorLayer(this);
+}
+
+void DoorLayer::prefetchTextures() {
+    engine::Director::getInstance()->getTextureCache()->prefetchImage(
+        kDoorTexture, engine::TextureCache::PrefetchOrder::First);
+    Spinner::prefetchImage();
 }
 
 int DoorLayer::closeDoors() {

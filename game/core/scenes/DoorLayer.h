@@ -36,6 +36,10 @@ public:
     // Unregisters the door sheet and its texture, and tells the scene manager.
     ~DoorLayer() override;
 
+    // The doors and the loading overlay are drawn the frame they are made: their pictures are
+    // decoded ahead of the next switch (the first one's while the splash runs).
+    static void prefetchTextures();
+
 protected:
     DoorLayer() = default;
 

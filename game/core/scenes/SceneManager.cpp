@@ -122,9 +122,19 @@ void SceneManager::didCloseDoors() {
 }
 
 void SceneManager::startLoading() {
-    if (!_switching || !_nextScene) return;
+    if (!_switching || !_nextScene || !_doorLayer) return; // the doors run every step
+    // The purge has this frame to itself; the requests, the lists and the first slices of
+    // the sheets and of the scene's own work come with the next one.
     engine::AnimationCache::getInstance()->purge();
     engine::Director::getInstance()->purgeCachedData();
+    const uint64_t switchNumber = _switchNumber;
+    _doorLayer->runAction(engine::CallFunc::create([this, switchNumber] {
+        if (switchNumber == _switchNumber) startRequests();
+    }));
+}
+
+void SceneManager::startRequests() {
+    if (!_switching || !_nextScene || !_doorLayer) return;
     // Every screen writes with the game's fonts: their pages are decoded ahead from now on.
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     for (const char* page : kFontPages)
@@ -140,7 +150,7 @@ void SceneManager::startLoading() {
     loadTexturesAsync();
 
     registerSheetBatch();
-    if (getPendingSheetCount() > 0 && _doorLayer) {
+    if (getPendingSheetCount() > 0) {
         auto* batches =
             engine::RepeatForever::create(engine::CallFunc::create([this] { registerSheetBatch(); }));
         batches->setTag(kSheetActionTag);
@@ -153,6 +163,7 @@ void SceneManager::startLoading() {
         slices->setTag(kWaitingWorkActionTag);
         _doorLayer->runAction(slices);
     }
+    check(); // the poll of the purge's frame found nothing asked yet
 }
 
 void SceneManager::runWaitingWork() {

@@ -8,14 +8,14 @@
 //   0     doors start to close (0.35 s), the loading overlay goes up
 //   0.6   the door layer moves onto the next scene, which replaces the running one at the
 //         next frame step; its sounds are queued
-//   0.85  the engine's unused cached data is purged and the textures start to load;
-//         the manager polls every 0.25 s from here on
+//   0.85  the engine's unused cached data is purged; with the next frame the textures
+//         start to load; the manager polls every 0.25 s from here on
 //   poll after the last texture: the preloaded sheets are registered, loadScene,
 //         didFinishTransition, doors open (0.3 s); then the door layer goes and the next
 //         request is accepted
 // No step waits for a texture: each one loads on the engine's loader thread and its
 // completion comes back through the game-thread queue. The sheets whose textures load on
-// first use (scenes name well over a hundred) are registered from 0.85 s on, at most
+// first use (scenes name well over a hundred) are registered from the frame after 0.85 s on, at most
 // kSheetsPerFrame a frame, while the textures load; the same frames end up registered as if
 // all were read at the last poll (our reader never replaces a frame, the engine's always
 // does). Should they outlast the textures, the last batch runs the poll itself, so the doors
@@ -82,7 +82,11 @@ private:
     SceneManager();
     ~SceneManager() = delete;
 
+    // The purge; the requests follow with the next frame (startRequests).
     void startLoading();
+    // The fonts, the textures and the sheet lists asked for, the first batch of sheets and
+    // the first slice of the scene's waiting work.
+    void startRequests();
     // Registers the next batch of first-use sheets; the poll once the last is done.
     void registerSheetBatch();
     // One slice of the next scene's work while waiting; the poll once it has none left.

@@ -17,6 +17,11 @@ Spinner* Spinner::create() {
                              [](Spinner* s) { return s->initWithSpinnerImage(); });
 }
 
+void Spinner::prefetchImage() {
+    engine::Director::getInstance()->getTextureCache()->prefetchImage(
+        kSpinnerImage, engine::TextureCache::PrefetchOrder::First);
+}
+
 bool Spinner::initWithSpinnerImage() {
     if (!engine::Sprite::init()) return false;
     engine::Texture* texture = engine::Director::getInstance()->getTextureCache()->addImage(kSpinnerImage);

@@ -9,6 +9,8 @@ public:
 
     // Autoreleased; null (the texture cache logs the file) when the picture is missing.
     static Spinner* create();
+    // Its picture decoded ahead, for a spinner that is made and drawn in the same frame.
+    static void prefetchImage();
 
 protected:
     Spinner() = default;

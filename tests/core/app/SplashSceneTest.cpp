@@ -13,6 +13,7 @@
 #include "core/scenes/SceneManager.h"
 #include "engine/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/platform/VideoPlayer.h"
 #include "online/LeaderboardManager.h"
 #include "online/LeaderboardSettings.h"
@@ -107,6 +108,22 @@ TEST_F(SplashSceneTest, AVideoThatCannotPlayHandsOverAsIfItHadEnded) {
     EXPECT_NE(splash->getActionByTag(SplashScene::kHandOverActionTag), nullptr);
     advance(1.0);
     EXPECT_TRUE(SceneManager::getInstance()->isSwitching());
+}
+
+TEST_F(SplashSceneTest, TheFirstSwitchsDoorsAndSpinnerAreDecodedAheadDuringTheSplash) {
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    SplashScene* splash = launch();
+    step();
+    const uint64_t decodes = textures->getDecodesOnGameThread(); // the splash's own pictures
+    const uint64_t late = textures->getLateDecodesAhead();
+    ASSERT_TRUE(waitForFirstPrefetches());
+    video(splash)->setFileName("noSuchVideo.mp4");
+    ASSERT_TRUE(stepUntil([] { return SceneManager::getInstance()->isSwitching(); }, 600));
+    step(); // the doors and the spinner drawn
+    EXPECT_NE(textures->getTextureForKey("loading.jpg"), nullptr);
+    EXPECT_NE(textures->getTextureForKey("spinner.png"), nullptr);
+    EXPECT_EQ(textures->getDecodesOnGameThread(), decodes);
+    EXPECT_EQ(textures->getLateDecodesAhead(), late);
 }
 
 TEST_F(SplashSceneTest, TheFirstLaunchResetsTheDailyRewardAndASecondDoesNothingAgain) {

@@ -28,7 +28,8 @@ namespace {
 // Frames of 1/60 s from the request.
 constexpr int kClosed = 21;     // 0.35 s: the doors meet
 constexpr int kReplaced = 36;   // 0.6 s: the door layer moves, the replacement is asked for
-constexpr int kLoading = 51;    // 0.85 s: purge, first texture, first poll
+constexpr int kPurge = 51;      // 0.85 s: the purge, the first poll
+constexpr int kLoading = 52;    // the next frame: first texture, first sheets, first slice
 constexpr int kPoll = 15;       // 0.25 s between polls
 constexpr int kOpenFrames = 18; // 0.3 s of opening
 
@@ -118,12 +119,16 @@ TEST_F(SceneManagerTest, SwitchFollowsTheClockFromClosingToOpen) {
     EXPECT_EQ(director()->getRunningScene(), next);
     EXPECT_TRUE(*oldDestroyed);
 
-    // 0.85 s: the unused texture is purged and the first texture (in sorted order) is asked for.
-    steps(kLoading - 1 - (kReplaced + 1));
+    // 0.85 s: the unused texture is purged; with the next frame the first texture (in sorted
+    // order) is asked for.
+    steps(kPurge - 1 - (kReplaced + 1));
     EXPECT_NE(cache->getTextureForKey(unused), nullptr);
     EXPECT_EQ(cache->getPendingAsyncCount(), 0u);
     step();
     EXPECT_EQ(cache->getTextureForKey(unused), nullptr);
+    EXPECT_EQ(cache->getPendingAsyncCount(), 0u) << "the purge has its frame to itself";
+    EXPECT_TRUE(manager()->getPendingTextures().empty());
+    step();
     EXPECT_EQ(manager()->getPendingTextures().count("sheetB"), 1u);
     EXPECT_LE(cache->getPendingAsyncCount(), 1u) << "one texture at a time";
     EXPECT_EQ(next->loadFrame, -1);
@@ -140,8 +145,8 @@ TEST_F(SceneManagerTest, SwitchFollowsTheClockFromClosingToOpen) {
     if (pendingSeen.front().size() == 2) pendingSeen.erase(pendingSeen.begin());
     EXPECT_EQ(pendingSeen, (std::vector<std::set<std::string>>{{"sheetB"}, {}}));
     EXPECT_TRUE(next->runningWhenLoaded);
-    EXPECT_GE(next->loadFrame, kLoading + kPoll);
-    EXPECT_EQ((next->loadFrame - kLoading) % kPoll, 0) << "the content is built by a poll";
+    EXPECT_GE(next->loadFrame, kPurge + kPoll);
+    EXPECT_EQ((next->loadFrame - kPurge) % kPoll, 0) << "the content is built by a poll";
     EXPECT_EQ(next->finishFrame, next->loadFrame);
     EXPECT_EQ(manager()->getDoorLayer()->getChildByTag(DoorLayer::kLoadingLayerTag), nullptr);
     EXPECT_EQ(audioCalls("play"), (std::vector<std::string>{"doorClose.ogg", "doorOpen.ogg"}));
@@ -450,8 +455,9 @@ TEST_F(SceneManagerTest, TheScenesWaitingWorkRunsASliceAFrameAndTheContentWaitsF
         {"one slice", 1, {}, 0},
         // More slices than the textures take: the last slice runs the poll itself.
         {"outlasting", 30, {"slowA", "slowB"}, 29},
-        // Fewer: the content comes at the first poll after the textures.
-        {"quick", 3, {"slowA", "slowB"}, kPoll},
+        // Fewer: the content comes at the first poll after the textures (the polls keep the
+        // beat of the purge's frame, the one before the first slice).
+        {"quick", 3, {"slowA", "slowB"}, kPoll - 1},
     };
     for (const Case& c : cases) {
         RecordingScene* next = RecordingScene::create(c.preload);

@@ -225,6 +225,8 @@ void Renderer::reset() {
 void Renderer::clearQueue() {
     _commands.clear();
     _quads.clear();
+    _batches.clear();
+    _batchQuadCount = 0;
     _customs.clear();
     _scissorRects.clear();
     _placeholderCount = 0;
@@ -243,6 +245,21 @@ void Renderer::addQuad(const QuadCommand& command) {
     }
     _quads.push_back(command);
     pushCommand(CommandKind::Quad, command.globalZ, static_cast<uint32_t>(_quads.size() - 1));
+}
+
+Quad* Renderer::addQuads(const QuadCommand& command, size_t count) {
+    if (_executing) {
+        log("Renderer: addQuads while the frame executes, ignored");
+        return nullptr;
+    }
+    if (count == 0) return nullptr;
+    // Storage kept from frame to frame: the caller writes every quad, so none is filled here.
+    const size_t first = _batchQuadCount;
+    if (first + count > _batchQuads.size()) _batchQuads.resize(first + count);
+    _batchQuadCount += count;
+    _batches.push_back(StoredBatch{command, first, count});
+    pushCommand(CommandKind::QuadBatch, command.globalZ, static_cast<uint32_t>(_batches.size() - 1));
+    return _batchQuads.data() + first;
 }
 
 void Renderer::addPlaceholder(const PlaceholderCommand& command) {
@@ -337,11 +354,12 @@ void Renderer::sortCommands() {
     }
 }
 
-DrawEntry& Renderer::nextEntry(DrawKind kind) {
+inline DrawEntry& Renderer::nextEntry(DrawKind kind, size_t vertices) {
     DrawEntry& e = _recording->_frame.entries.next();
     e.kind = kind;
     e.primitive = Primitive::Triangles;
-    e.vertices.clear();
+    // What is left from an earlier frame is overwritten by the caller.
+    e.vertices.resize(vertices);
     e.texture = nullptr;
     e.textureKey = {};
     e.blend = kAlphaNonPremultiplied;
@@ -376,22 +394,40 @@ std::string_view Renderer::keyOf(const Texture* texture) {
     return _lastKey;
 }
 
+std::string_view Renderer::keepSourceText(std::string_view text, KeptText& last) {
+    // The same view read again while the list executes holds the same text: nothing but a
+    // custom command runs in between, and the cache is forgotten after each of those.
+    if (text.data() != last.from.data() || text.size() != last.from.size()) {
+        last.from = text;
+        last.kept = _recording->_frame.text.keep(text);
+    }
+    return last.kept;
+}
+
 void Renderer::copySource(DrawEntry& entry, const DrawSource& source) {
-    // The views stay valid until endFrame: the same view as the last source's is the same text
-    // (the glyphs of a label, the particles of a system), kept once.
-    FrameText& text = _recording->_frame.text;
-    auto keep = [&](std::string_view DrawSource::*field) {
-        const std::string_view from = source.*field;
-        if (!sameView(from, _lastSource.*field)) {
-            _lastSource.*field = from;
-            _lastSourceKept.*field = text.keep(from);
-        }
-        return _lastSourceKept.*field;
-    };
-    entry.sourceType = keep(&DrawSource::type);
-    entry.sourceName = keep(&DrawSource::name);
-    entry.sourceDetail = keep(&DrawSource::detail);
+    entry.sourceType = keepSourceText(source.type, _keptType);
     entry.sourceTag = source.tag;
+    entry.sourceName = keepSourceText(source.name, _keptName);
+    entry.sourceDetail = keepSourceText(source.detail, _keptDetail);
+}
+
+void Renderer::executeQuad(const QuadCommand& q, const Quad& quad) {
+    DrawEntry& e = nextEntry(DrawKind::Quad, 4);
+    Vertex* v = e.vertices.data();
+    v[0] = quad.bl;
+    v[1] = quad.br;
+    v[2] = quad.tl;
+    v[3] = quad.tr;
+    e.texture = q.texture;
+    if (q.texture) e.textureKey = keyOf(q.texture);
+    e.blend = q.blend;
+    e.program = q.program;
+    recordUniforms(e, q.program);
+    e.globalZ = q.globalZ;
+    copySource(e, q.source);
+    RecordedFrame& frame = _recording->_frame;
+    frame.drawCalls += 1;
+    frame.drawnVertices += 4;
 }
 
 void Renderer::endFrame() {
@@ -423,8 +459,7 @@ void Renderer::execute() {
     _executing = true;
     _lastKeyTexture = nullptr;
     _lastKey = {};
-    _lastSource = DrawSource();
-    _lastSourceKept = DrawSource();
+    _keptType = _keptName = _keptDetail = KeptText();
     _scissorEnabled = false;
     _scissorStack.clear();
     _targetStack.clear();
@@ -435,29 +470,24 @@ void Renderer::execute() {
         switch (cmd.kind) {
         case CommandKind::Quad: {
             const QuadCommand& q = _quads[cmd.index];
-            DrawEntry& e = nextEntry(DrawKind::Quad);
-            e.vertices.push_back(q.quad.bl);
-            e.vertices.push_back(q.quad.br);
-            e.vertices.push_back(q.quad.tl);
-            e.vertices.push_back(q.quad.tr);
-            e.texture = q.texture;
-            if (q.texture) e.textureKey = keyOf(q.texture);
-            e.blend = q.blend;
-            e.program = q.program;
-            recordUniforms(e, q.program);
-            e.globalZ = q.globalZ;
-            copySource(e, q.source);
-            frame.drawCalls += 1;
-            frame.drawnVertices += 4;
+            executeQuad(q, q.quad);
+            break;
+        }
+        case CommandKind::QuadBatch: {
+            const StoredBatch& batch = _batches[cmd.index];
+            const Quad* quads = _batchQuads.data() + batch.first;
+            for (size_t k = 0; k < batch.count; ++k)
+                executeQuad(batch.command, quads[k]);
             break;
         }
         case CommandKind::Placeholder: {
             const StoredPlaceholder& p = _placeholders[cmd.index];
-            DrawEntry& e = nextEntry(DrawKind::Placeholder);
-            e.vertices.push_back(p.quad.bl);
-            e.vertices.push_back(p.quad.br);
-            e.vertices.push_back(p.quad.tl);
-            e.vertices.push_back(p.quad.tr);
+            DrawEntry& e = nextEntry(DrawKind::Placeholder, 4);
+            Vertex* v = e.vertices.data();
+            v[0] = p.quad.bl;
+            v[1] = p.quad.br;
+            v[2] = p.quad.tl;
+            v[3] = p.quad.tr;
             e.globalZ = cmd.globalZ;
             e.label = frame.text.keep(p.label);
             e.sourceType = frame.text.keep(p.type);
@@ -481,6 +511,7 @@ void Renderer::execute() {
             for (AttribPointer& a : _attribs)
                 a = AttribPointer();
             ShaderProgram::clearCurrent();
+            _keptType = _keptName = _keptDetail = KeptText();
             ++frame.customCommands;
             if (c->func) c->func();
             _inCustom = false;
@@ -490,6 +521,8 @@ void Renderer::execute() {
             for (AttribPointer& a : _attribs)
                 a = AttribPointer();
             ShaderProgram::clearCurrent();
+            // Its func may have changed any text the entries after it point at.
+            _keptType = _keptName = _keptDetail = KeptText();
             break;
         }
         case CommandKind::ScissorPush: {
@@ -510,7 +543,7 @@ void Renderer::execute() {
             break;
         case CommandKind::TargetBegin: {
             const StoredTarget& t = _targets[cmd.index];
-            DrawEntry& e = nextEntry(DrawKind::TargetBegin);
+            DrawEntry& e = nextEntry(DrawKind::TargetBegin, 0);
             e.targetId = t.info.id;
             e.targetSize = Size(static_cast<float>(t.info.width), static_cast<float>(t.info.height));
             e.textureKey = frame.text.keep(t.key);
@@ -529,7 +562,7 @@ void Renderer::execute() {
             uint32_t ended = _currentTarget;
             _currentTarget = _targetStack.back();
             _targetStack.pop_back();
-            DrawEntry& e = nextEntry(DrawKind::TargetEnd);
+            DrawEntry& e = nextEntry(DrawKind::TargetEnd, 0);
             e.targetId = ended;
             e.globalZ = cmd.globalZ;
             break;
@@ -542,7 +575,7 @@ void Renderer::execute() {
             uint32_t ended = _currentTarget;
             _currentTarget = _targetStack.back();
             _targetStack.pop_back();
-            nextEntry(DrawKind::TargetEnd).targetId = ended;
+            nextEntry(DrawKind::TargetEnd, 0).targetId = ended;
         }
     }
     _scissorEnabled = false;
@@ -688,9 +721,9 @@ void Renderer::drawArrays(Primitive mode, int first, int count) {
     }
     RecordedFrame& frame = _recording->_frame;
     c->entry = static_cast<int>(frame.entries.size());
-    DrawEntry& e = nextEntry(DrawKind::Geometry); // `c` stays valid: entries and calls are separate lists
+    // `c` stays valid: entries and calls are separate lists. Every vertex is read below.
+    DrawEntry& e = nextEntry(DrawKind::Geometry, static_cast<size_t>(count));
     e.primitive = mode;
-    e.vertices.resize(static_cast<size_t>(count));
     // Without a colour attribute the program's "u_color" colours every vertex, as the
     // uniform-colour programs draw; the backends then see the colour the GPU would.
     Color4B flat = Color4B::WHITE;

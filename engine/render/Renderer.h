@@ -335,7 +335,13 @@ public:
     bool isInFrame() const { return _inFrame; }
 
     // Queueing (between beginFrame and endFrame).
-    void addQuad(const QuadCommand& command);               // copied
+    void addQuad(const QuadCommand& command); // copied
+    // `count` quads that share everything but their corners (a particle system's), queued as
+    // one command: they draw in order, one entry each, as `count` addQuad calls with those
+    // corners would (`command`'s own quad is not used). The caller writes every one of the
+    // returned quads, which hold garbage until then and stay valid until the next call that
+    // queues anything. Null for a count of 0 (and while the frame executes).
+    Quad* addQuads(const QuadCommand& command, size_t count);
     void addPlaceholder(const PlaceholderCommand& command); // copied (the label too)
     void addCommand(CustomCommand* command);                // not copied, not owned
     // Scissor around a node's children: push before them, pop after. A push while
@@ -393,6 +399,7 @@ public:
 private:
     enum class CommandKind : uint8_t {
         Quad,
+        QuadBatch,
         Placeholder,
         Custom,
         ScissorPush,
@@ -405,6 +412,12 @@ private:
         float globalZ;
         uint32_t seq;   // arrival, for the stable sort
         uint32_t index; // into the pool of its kind
+    };
+    // The QuadCommand of a batch (its own quad unused) and its range of _batchQuads.
+    struct StoredBatch {
+        QuadCommand command;
+        size_t first;
+        size_t count;
     };
     struct StoredPlaceholder {
         Quad quad;
@@ -435,7 +448,10 @@ private:
     void flushOutsideFrame();
     void sortCommands();
     void execute();
-    DrawEntry& nextEntry(DrawKind kind);
+    // The next entry of the record with every field reset but its `vertices` vertices, which
+    // the caller writes.
+    DrawEntry& nextEntry(DrawKind kind, size_t vertices);
+    void executeQuad(const QuadCommand& command, const Quad& quad);
     void copySource(DrawEntry& entry, const DrawSource& source);
     std::string_view keyOf(const Texture* texture); // the texture's key in the frame's text
     RecordedCall* recordCall(CallType type);
@@ -451,6 +467,9 @@ private:
 
     std::vector<Command> _commands;
     std::vector<QuadCommand> _quads;
+    std::vector<StoredBatch> _batches;
+    std::vector<Quad> _batchQuads; // the first _batchQuadCount are queued
+    size_t _batchQuadCount = 0;
     std::vector<StoredPlaceholder> _placeholders;
     size_t _placeholderCount = 0;
     std::vector<CustomCommand*> _customs;
@@ -481,8 +500,14 @@ private:
     bool _warnedImmediate = false;
     const Texture* _lastKeyTexture = nullptr; // while executing: whose key _lastKey is
     std::string_view _lastKey;
-    // While executing: the last source copied (the node's own views) and its copy in the frame.
-    DrawSource _lastSource, _lastSourceKept;
+    // While executing: the last source text kept for each field of DrawSource, so a run of
+    // entries from one node (a particle system's quads) keeps its text once.
+    struct KeptText {
+        std::string_view from; // the view handed in
+        std::string_view kept; // its copy in the frame's text
+    };
+    KeptText _keptType, _keptName, _keptDetail;
+    std::string_view keepSourceText(std::string_view text, KeptText& last);
 };
 
 } // namespace engine

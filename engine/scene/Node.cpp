@@ -39,9 +39,12 @@ Color3B multiplyColors(const Color3B& a, const Color3B& b) {
 // A retained copy of a child list for one walk; members stay valid until it goes.
 class NodeSnapshot {
 public:
-    explicit NodeSnapshot(const Vector<Node*>& children)
-        : _stack(snapshotStack()), _start(_stack.size()), _count(children.size()) {
-        for (Node* child : children) {
+    explicit NodeSnapshot(const Vector<Node*>& children) : NodeSnapshot(children, 0, children.size()) {}
+    // The members [first, last) alone; the caller keeps the range within the list.
+    NodeSnapshot(const Vector<Node*>& children, size_t first, size_t last)
+        : _stack(snapshotStack()), _start(_stack.size()), _count(last - first) {
+        for (size_t i = first; i < last; ++i) {
+            Node* child = children.data()[i];
             child->retain();
             _stack.push_back(child);
         }
@@ -512,6 +515,17 @@ void Node::visitWithChildren(Renderer& renderer, const Mat4& parentTransform, ui
     }
     if (!_drawsNothing) draw(renderer, transform, flags);
     for (; i < snapshot.size(); ++i)
+        snapshot.at(i)->visit(renderer, transform, flags);
+}
+
+void Node::visitChildren(Renderer& renderer, const Mat4& parentTransform, uint32_t flags, size_t first,
+                         size_t last) {
+    last = std::min(last, _children.size());
+    if (first >= last) return;
+    const Mat4 transform = timesLocal(parentTransform, localTransform());
+    // A retained copy of the range alone, as a whole visit holds the whole list.
+    NodeSnapshot snapshot(_children, first, last);
+    for (size_t i = 0; i < snapshot.size(); ++i)
         snapshot.at(i)->visit(renderer, transform, flags);
 }
 

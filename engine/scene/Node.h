@@ -195,6 +195,12 @@ protected:
     // Scene overrides this; cheaper than a cast on every getScene().
     virtual Scene* asScene() { return nullptr; }
 
+    // For a node that draws its children in parts: visits the children in [first, last) of
+    // the child list (clamped to it) under this node's transform, as visit() visits them,
+    // without this node's own draw and whatever this node's visibility.
+    void visitChildren(Renderer& renderer, const Mat4& parentTransform, uint32_t flags, size_t first,
+                       size_t last);
+
 private:
     friend class NodeSnapshot;
     friend class Scheduler;

@@ -326,6 +326,9 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
     command.source.name = getName();
     command.source.detail = getTextureFileName();
 
+    // Written straight into the renderer's storage: one command for the whole system.
+    Quad* quads = renderer.addQuads(command, static_cast<size_t>(_particleCount));
+    if (!quads) return;
     for (int i = 0; i < _particleCount; ++i) {
         const Particle& p = _particles[static_cast<size_t>(i)];
         const Vec2 centre = p.start + p.offset;
@@ -340,12 +343,11 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform, uint32_t) {
         };
         const Color4B color(toByte(p.color.r * tint.r / 255.0f), toByte(p.color.g * tint.g / 255.0f),
                             toByte(p.color.b * tint.b / 255.0f), toByte(p.color.a * opacity));
-        Quad& q = command.quad;
+        Quad& q = quads[i];
         q.bl = {corner(-1, -1), Vec2(0, 1), color};
         q.br = {corner(1, -1), Vec2(1, 1), color};
         q.tl = {corner(-1, 1), Vec2(0, 0), color};
         q.tr = {corner(1, 1), Vec2(1, 0), color};
-        renderer.addQuad(command);
     }
 }
 

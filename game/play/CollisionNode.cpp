@@ -72,7 +72,20 @@ void CollisionNode::setBody(b2Body* body) {
 }
 
 GameScene* CollisionNode::getGameScene() const {
-    return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    // Asked by the play objects many times a sub-step: the cast is made again only when the
+    // running scene or its child list changed. A children stamp is never reused, so a scene
+    // made where a dead one lived is never taken for it (nor is a director reset's next scene).
+    static const engine::Scene* castScene = nullptr;
+    static uint64_t castStamp = 0;
+    static GameScene* castResult = nullptr;
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return nullptr;
+    if (running != castScene || running->getChildrenStamp() != castStamp) {
+        castScene = running;
+        castStamp = running->getChildrenStamp();
+        castResult = dynamic_cast<GameScene*>(running);
+    }
+    return castResult;
 }
 
 GameState* CollisionNode::getGameState() const {
@@ -184,14 +197,6 @@ b2Vec2 circleCentre(const engine::Vec2& position, const b2Vec2& localCentre, flo
     return centre;
 }
 } // namespace
-
-bool CollisionNode::mayTouch(CollisionNode* other) {
-    if (!other || !_body || !other->_body) return false;
-    if (_fastCollisions && other->_fastCollisions) return true;
-    updatePlacement();
-    other->updatePlacement();
-    return !_boxes.empty() && !other->_boxes.empty() && boxesMeet(_bounds, other->_bounds);
-}
 
 bool CollisionNode::checkCollision(CollisionNode* other) {
     if (!mayTouch(other)) return false;

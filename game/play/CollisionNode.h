@@ -24,6 +24,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+#include "play/Box2DHelpers.h"
 
 class CollisionWorld;
 class GameLayer;
@@ -68,8 +69,23 @@ public:
     // Whether the two nodes' shapes overlap; touching counts. False when either has no body.
     virtual bool checkCollision(CollisionNode* other);
     // checkCollision's first test: false only where it answers false (either without a body,
-    // or the widened boxes apart); true for two fast circles, which it tests exactly.
-    bool mayTouch(CollisionNode* other);
+    // or the widened boxes apart); true for two fast circles, which it tests exactly. Inline:
+    // the hit loop asks it for every shot and target of a sub-step.
+    bool mayTouch(CollisionNode* other) {
+        if (other && other->_body) other->updatePlacement();
+        return mayTouchPlaced(other);
+    }
+    // mayTouch for a walk of one node (a shot) against many: that node's boxes are placed
+    // once by placeBoxesNow(), and again whenever something may have moved it.
+    void placeBoxesNow() {
+        if (_body) updatePlacement();
+    }
+    bool mayTouchPlaced(const CollisionNode* other) {
+        if (!other || !_body || !other->_body) return false;
+        if (_fastCollisions && other->_fastCollisions) return true;
+        updatePlacement();
+        return !_boxes.empty() && !other->_boxes.empty() && boxesMeet(_bounds, other->_bounds);
+    }
 
     // The node's position, plus the circle's centre turned by the node's rotation when the
     // body is a single circle. Shots aim at it.

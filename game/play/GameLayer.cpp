@@ -424,31 +424,22 @@ void GameLayer::visit(engine::Renderer& renderer, const engine::Mat4& parentTran
     if (!isVisible()) return;
     engine::Node* sea = getChildByTag(kSeaTag);
     const int seaZ = sea ? sea->getLocalZOrder() : kSeaZ;
-    _lowerGroup.clear();
-    _upperGroup.clear();
-    for (engine::Node* child : getChildren()) {
-        if (!child->isVisible()) continue;
-        (child->getLocalZOrder() < seaZ ? _lowerGroup : _upperGroup).push_back(child);
-    }
-    for (engine::Node* node : _upperGroup)
-        node->setVisible(false);
+    // Children are sorted by z: what lies below the sea is the front of the list.
+    const auto& children = getChildren().data();
+    const size_t split = static_cast<size_t>(
+        std::lower_bound(children.begin(), children.end(), seaZ,
+                         [](const engine::Node* child, int z) { return child->getLocalZOrder() < z; }) -
+        children.begin());
 
     GameScene* scene = getGameScene();
     engine::RenderTexture* capture = scene ? scene->sceneCapture.get() : nullptr;
     if (capture && !scene->blurEnabled && !scene->blurCapturing) {
         capture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        engine::Layer::visit(renderer, parentTransform, flags);
+        visitChildren(renderer, parentTransform, flags, 0, split);
         capture->end();
         if (engine::Sprite* sprite = capture->getSprite()) sprite->visit(renderer, parentTransform, flags);
     } else {
-        engine::Layer::visit(renderer, parentTransform, flags);
+        visitChildren(renderer, parentTransform, flags, 0, split);
     }
-
-    for (engine::Node* node : _lowerGroup)
-        node->setVisible(false);
-    for (engine::Node* node : _upperGroup)
-        node->setVisible(true);
-    engine::Layer::visit(renderer, parentTransform, flags);
-    for (engine::Node* node : _lowerGroup)
-        node->setVisible(true);
+    visitChildren(renderer, parentTransform, flags, split, children.size());
 }

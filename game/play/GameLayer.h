@@ -249,8 +249,5 @@ private:
     };
     Snapshot _frameCharacters;
     Snapshot _stepEntities;
-    // Storage reused by the two draw passes.
-    std::vector<engine::Node*> _lowerGroup;
-    std::vector<engine::Node*> _upperGroup;
     GameLayerTransitions _transitions{*this};
 };

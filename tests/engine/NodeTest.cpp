@@ -510,6 +510,50 @@ TEST_F(NodeTest, NestedWorldAndNodeSpaceRoundTrip) {
     EXPECT_TRUE(leaf->convertToWorldSpace(Vec2(5, 6)).fuzzyEquals(a, 1e-3f));
 }
 
+namespace {
+// Draws its children in two parts, as the play layer draws what lies below and above its sea.
+class SplitNode : public Node {
+public:
+    static SplitNode* create() { return engine::createRef(new (std::nothrow) SplitNode()); }
+    std::vector<std::pair<size_t, size_t>> parts;
+    void visit(engine::Renderer& renderer, const Mat4& parentTransform, uint32_t flags) override {
+        for (const auto& [first, last] : parts)
+            visitChildren(renderer, parentTransform, flags, first, last);
+    }
+};
+} // namespace
+
+// Each part draws its range of children in child order under the node's transform, the
+// invisible ones skipped; ranges beyond the list are clamped, empty ones draw nothing.
+TEST_F(NodeTest, VisitChildrenDrawsARangeOfChildrenUnderTheNodesTransform) {
+    Scene* scene = runScene();
+    auto* split = SplitNode::create();
+    split->setPosition(100, 0);
+    scene->addChild(split);
+    const char* names[] = {"a", "b", "c", "d", "e"};
+    std::vector<ProbeNode*> children;
+    for (int i = 0; i < 5; ++i) {
+        children.push_back(ProbeNode::create(names[i], &journal));
+        split->addChild(children.back(), i - 2);
+    }
+    children[1]->setVisible(false);
+    auto drawsOf = [&](std::vector<std::pair<size_t, size_t>> parts) {
+        split->parts = std::move(parts);
+        journal.entries.clear();
+        step();
+        std::vector<std::string> draws;
+        for (const auto& e : journal.entries)
+            if (e.size() > 5 && e.compare(e.size() - 5, 5, ".draw") == 0) draws.push_back(e);
+        return draws;
+    };
+    using Draws = std::vector<std::string>;
+    EXPECT_EQ(drawsOf({{0, 3}, {3, 5}}), (Draws{"scene.draw", "a.draw", "c.draw", "d.draw", "e.draw"}));
+    EXPECT_EQ(drawsOf({{3, 99}, {0, 1}}), (Draws{"scene.draw", "d.draw", "e.draw", "a.draw"}));
+    EXPECT_EQ(drawsOf({{2, 2}, {4, 3}, {7, 9}}), (Draws{"scene.draw"}));
+    drawsOf({{4, 5}});
+    EXPECT_TRUE(children[4]->lastDrawTransform.transformPoint(Vec2(1, 1)).fuzzyEquals(Vec2(101, 1), 1e-4f));
+}
+
 TEST_F(NodeTest, DrawGetsTheWorldTransform) {
     Scene* scene = runScene();
     auto* parent = ProbeNode::create("parent", &journal);

@@ -117,6 +117,90 @@ TEST(Renderer, QuadEntryKeepsVerticesBlendProgramAndSource) {
     AutoreleasePool::getInstance().drain(); // no director here: drain by hand
 }
 
+// A batch records what one addQuad per quad would: the same entries, in the same place among
+// the other commands of its global z, and the same hash.
+TEST(Renderer, QuadBatchRecordsWhatOneAddQuadPerQuadRecords) {
+    const std::string detail = "spark.png";
+    auto batchCommand = [&](float z) {
+        QuadCommand q = quadAt(Rect(0, 0, 1, 1), z, "sparks");
+        q.source.detail = detail;
+        q.blend = kAdditive;
+        return q;
+    };
+    auto cornersOf = [](int i) {
+        return Quad::fromRect(Mat4::IDENTITY, Rect(static_cast<float>(i), 2.0f * static_cast<float>(i), 3, 4),
+                              Color4B(static_cast<uint8_t>(10 * i), 20, 30, 255));
+    };
+    struct Frame {
+        std::vector<std::string> names;
+        uint64_t hash;
+        std::vector<Rect> bounds;
+    };
+    auto record = [&](bool batched) {
+        Renderer renderer;
+        Frame out;
+        for (int frame = 0; frame < 2; ++frame) { // the second reuses the storage of the first
+            renderer.beginFrame();
+            renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 1, "above"));
+            renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "before"));
+            const QuadCommand q = batchCommand(0);
+            if (batched) {
+                EXPECT_EQ(renderer.addQuads(q, 0), nullptr);
+                Quad* quads = renderer.addQuads(q, 5);
+                for (int i = 0; quads && i < 5; ++i)
+                    quads[i] = cornersOf(i + frame);
+            } else {
+                for (int i = 0; i < 5; ++i) {
+                    QuadCommand one = q;
+                    one.quad = cornersOf(i + frame);
+                    renderer.addQuad(one);
+                }
+            }
+            renderer.addQuad(quadAt(Rect(0, 0, 1, 1), 0, "after"));
+            renderer.addQuad(quadAt(Rect(0, 0, 1, 1), -1, "below"));
+            renderer.endFrame();
+        }
+        const RecordedFrame& frame = renderer.getLastFrame();
+        out.names = drawnNames(frame);
+        out.hash = frame.hash();
+        for (const DrawEntry& e : frame.entries) {
+            out.bounds.push_back(e.getBounds());
+            if (e.sourceName == "sparks") {
+                EXPECT_EQ(e.sourceDetail, detail);
+                EXPECT_EQ(e.blend, kAdditive);
+                EXPECT_EQ(e.vertices.size(), 4u);
+            }
+        }
+        EXPECT_EQ(frame.drawCalls, 9);
+        return out;
+    };
+    const Frame single = record(false), batched = record(true);
+    EXPECT_EQ(batched.names, (std::vector<std::string>{"below", "before", "sparks", "sparks", "sparks",
+                                                       "sparks", "sparks", "after", "above"}));
+    EXPECT_EQ(batched.names, single.names);
+    EXPECT_EQ(batched.bounds, single.bounds);
+    EXPECT_EQ(batched.hash, single.hash);
+}
+
+// Entries from one node keep its text once; a custom command in between may change that
+// text, and the entries after it record what it then holds.
+TEST(Renderer, EntriesAfterACustomCommandRecordTheTextAsItChanged) {
+    Renderer renderer;
+    std::string name = "before";
+    CustomCommand rename;
+    rename.init(0);
+    rename.func = [&] { name.replace(0, name.size(), "after!"); }; // in place, same length
+    QuadCommand q = quadAt(Rect(0, 0, 1, 1), 0, "");
+    q.source.name = name;
+    renderer.beginFrame();
+    renderer.addQuad(q);
+    renderer.addQuads(q, 1)[0] = q.quad;
+    renderer.addCommand(&rename);
+    renderer.addQuad(q);
+    renderer.endFrame();
+    EXPECT_EQ(drawnNames(renderer.getLastFrame()), (std::vector<std::string>{"before", "before", "after!"}));
+}
+
 TEST(Renderer, FindAndCountBySourceTypeAndDetail) {
     Renderer renderer;
     renderer.beginFrame();

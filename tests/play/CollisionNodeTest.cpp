@@ -205,6 +205,10 @@ TEST_F(CollisionNodeTest, BoxPreTestAndMayTouchGiveThePlainLoopsAnswerOnRandomPa
             b->setRotation(unit(random) * 720.0f - 360.0f);
             if (a->hasFastCollisions() && b->hasFastCollisions()) continue; // the circle test's own rule
             const bool plain = a->checkCollisionPlain(b.get());
+            // The hit loop's form: the shot placed once after its move, each target against it.
+            b->placeBoxesNow();
+            const bool placed = a->mayTouchPlaced(b.get());
+            ASSERT_EQ(placed, a->mayTouch(b.get())) << "round " << round << ", probe " << k;
             // The pre-test the shots' hit loop skips targets on never turns a touch away.
             if (plain) {
                 ASSERT_TRUE(a->mayTouch(b.get()) && b->mayTouch(a.get())) << "round " << round;
@@ -260,6 +264,16 @@ TEST_F(CollisionNodeTest, SceneAccessorsAreNullOutsideAPlayScene) {
 
     layer->removeFromParent();
     EXPECT_EQ(node->getGameLayer(), nullptr);
+
+    // The scene the accessors found is not kept past a switch, nor taken for the next one.
+    director->runWithScene(engine::Scene::create());
+    director->drainAutoreleasePool(); // the play scene dies: another may be made where it lived
+    EXPECT_EQ(node->getGameScene(), nullptr);
+    EXPECT_EQ(node->getGameState(), nullptr);
+    GameScene* next = GameScene::create(false, 1, false, nullptr);
+    director->runWithScene(next);
+    EXPECT_EQ(node->getGameScene(), next);
+    EXPECT_EQ(node->getGameState(), next->getGameState());
 }
 
 } // namespace

@@ -233,17 +233,21 @@ bool Gun::testEntities() {
         snapshot.stamp = layer->getChildrenStamp();
     }
     bool going = true, hit = false;
+    placeBoxesNow();
     for (GameEntity* entity : snapshot.targets) {
         if (entity == this) continue;
         // Most targets are far from most shots: their boxes settle it without the virtual tests.
-        if (entity->missesShotsQuietly() && !entity->mayTouch(this)) continue;
-        if (!canCollide(entity) || !entity->checkGunCollision(this)) continue;
+        if (entity->missesShotsQuietly() && !entity->mayTouchPlaced(this)) continue;
+        const bool touched = canCollide(entity) && entity->checkGunCollision(this);
+        placeBoxesNow(); // the tests may have moved the shot
+        if (!touched) continue;
         missed = false;
         hit = true;
         if (!didCollide(entity)) {
             going = false;
             break;
         }
+        placeBoxesNow();
     }
     // The commit point: what the hits removed is released here, after the walk.
     if (hit || !kept) snapshot.clear();

@@ -394,7 +394,12 @@ void SettingsStore::waitForWrites() {
     std::unique_lock<std::mutex> lock(_mutex);
     auto idle = [&] { return !_pending && _due.empty() && !_busy; };
     if (idle()) return;
-    if (!startWriter()) return;
+    if (!startWriter()) {
+        // Another calling thread writing: what it has in hand lands first.
+        const std::thread::id self = std::this_thread::get_id();
+        _callerDone.wait(lock, [&] { return _callerWriting == std::thread::id() || _callerWriting == self; });
+        return;
+    }
     _writer->handled.wait(lock, idle);
 }
 
@@ -433,6 +438,16 @@ SettingsStore::Batch::~Batch() {
     SettingsStore::getInstance()->endBatch();
 }
 
+namespace {
+bool writerThreadRefused = false;
+std::function<void()> beforeWriteForTests;
+} // namespace
+
+void SettingsStore::setWriterThreadRefused(bool refused, std::function<void()> beforeWrite) {
+    writerThreadRefused = refused;
+    beforeWriteForTests = refused ? std::move(beforeWrite) : std::function<void()>();
+}
+
 bool SettingsStore::startWriter() {
     const pid_t self = ::getpid();
     if (_writer && _writer->process == self) return true;
@@ -447,6 +462,8 @@ bool SettingsStore::startWriter() {
     auto writer = std::make_unique<Writer>();
     writer->process = self;
     try {
+        if (writerThreadRefused)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         Writer* mine = writer.get();
         writer->thread = std::thread([this, mine] { runWriter(mine); });
     } catch (const std::system_error& error) {
@@ -464,9 +481,18 @@ void SettingsStore::wakeWriter() {
         _writer->wake.notify_one();
         return;
     }
+    // The calling thread writes. Another caller writing meanwhile (its file write runs without
+    // the lock) is waited for: it writes the newer snapshot itself after its own, so an older
+    // one never lands after it. A call from one of its own deliveries writes at once, in turn.
     std::unique_lock<std::mutex> lock(_mutex, std::adopt_lock);
+    const std::thread::id self = std::this_thread::get_id();
+    _callerDone.wait(lock, [&] { return _callerWriting == std::thread::id() || _callerWriting == self; });
+    const std::thread::id outer = _callerWriting;
+    _callerWriting = self;
     while (_pending || !_due.empty())
         writeOnce(lock);
+    _callerWriting = outer;
+    if (outer == std::thread::id()) _callerDone.notify_all();
     lock.release();
 }
 
@@ -502,6 +528,7 @@ void SettingsStore::writeOnce(std::unique_lock<std::mutex>& lock) {
             error = "it would take " + std::to_string(text.size()) + " bytes, over the limit of " +
                     std::to_string(kMaxFileSize) + "; the file and its last good copy are kept";
         } else {
+            if (beforeWriteForTests) beforeWriteForTests();
             ok = writeFile(text, durable, error);
         }
         lock.lock();

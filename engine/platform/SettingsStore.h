@@ -125,6 +125,11 @@ public:
     std::string getLockPath() const { return _path + ".lock"; }
     std::string getBackupPath() const { return _path + ".bak"; }
 
+    // Tests: no writer thread starts while set (as where none can), so the calling threads
+    // write; `beforeWrite`, when given, runs on the writing thread before each file write,
+    // without the store's lock. Cleared by passing false.
+    static void setWriterThreadRefused(bool refused, std::function<void()> beforeWrite = {});
+
     ~SettingsStore();
 
 private:
@@ -183,6 +188,10 @@ private:
     bool _busy = false;                       // the writer is writing or delivering
     bool _stopping = false;
     bool _noThreadLogged = false;
+    // Without a writer thread: the calling thread writing now, and the wait of the others for
+    // it, so that one snapshot is written at a time and the newest lands last.
+    std::thread::id _callerWriting;
+    std::condition_variable _callerDone;
     std::vector<Acknowledgement> _acknowledgements; // waiting for their generation to be durable
     std::vector<std::function<void()>> _due;        // durable already: for the writer to deliver
     std::vector<std::function<void()>> _afterBatch; // asked inside the open batch: wait for its end

@@ -397,7 +397,7 @@ std::string_view Renderer::keyOf(const Texture* texture) {
 std::string_view Renderer::keepSourceText(std::string_view text, KeptText& last) {
     // The same view read again while the list executes holds the same text: nothing but a
     // custom command runs in between, and the cache is forgotten after each of those.
-    if (text.data() != last.from.data() || text.size() != last.from.size()) {
+    if (!sameView(text, last.from)) {
         last.from = text;
         last.kept = _recording->_frame.text.keep(text);
     }

@@ -591,3 +591,33 @@ TEST_F(SettingsStoreTest, KilledWriterNeverLeavesADamagedOrOlderFile) {
 }
 
 } // namespace
+
+// Where no writer thread can start, the calling threads write, the file write without the
+// lock: a second caller's newer snapshot must not land before the first caller's older one.
+TEST_F(SettingsStoreTest, WithoutAWriterThreadTheNewestSnapshotLandsLast) {
+    SettingsStore* s = reopen();
+    std::atomic<bool> firstInWrite{false}, secondDone{false};
+    std::atomic<int> writes{0};
+    SettingsStore::setWriterThreadRefused(true, [&] {
+        if (writes++ != 0) return;
+        firstInWrite = true;
+        // Long enough for the second caller's whole write, when nothing makes it wait.
+        for (int i = 0; i < 200 && !secondDone; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    std::thread first([&] { s->setInt("k", 1); });
+    while (!firstInWrite)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::thread second([&] {
+        s->setInt("k", 2);
+        secondDone = true;
+    });
+    first.join();
+    second.join();
+    s->waitForWrites();
+    SettingsStore::setWriterThreadRefused(false);
+    EXPECT_EQ(s->getInt("k"), 2);
+    const std::string text = platformtest::readFile(_path);
+    EXPECT_EQ(engine::FileUtils::getInstance()->parseValueMap(text.data(), text.size()),
+              (ValueMap{{"k", Value(2)}}));
+}
